@@ -1,0 +1,37 @@
+#pragma once
+// The viewer's own language texts: one text table for the library, filled from
+// "TracelumeRecord.xml" of the language the user chose for the program, falling
+// back to the texts built into the library. A command's tip and menu text has the
+// command's id ("tip\nmenu text").
+
+#include <cstdint>
+
+#include "lib/tinyres/TinyResourceManager.h"
+
+namespace tracelume {
+
+inline constexpr std::uint32_t kTextWindowProperties = 2;  // property XML template of the waveform window
+inline constexpr std::uint32_t kTextMarkProperties = 5;    // property XML template of a mark
+inline constexpr std::uint32_t kTextComment = 30001;
+inline constexpr std::uint32_t kTextTime = 30002;
+inline constexpr std::uint32_t kTextStartTime = 30003;
+inline constexpr std::uint32_t kTextEndTime = 30004;
+inline constexpr std::uint32_t kTextDataWidth = 30005;
+inline constexpr std::uint32_t kTextTimeOffset = 32803;
+inline constexpr std::uint32_t kTextDeleteAllMarks = 32804;
+inline constexpr std::uint32_t kTextFontFace = 32827;
+inline constexpr std::uint32_t kTextCollapse = 32828;
+inline constexpr std::uint32_t kTextExpand = 32829;
+
+// The library's built-in texts (Simplified Chinese).
+const CTinyResourceManager::StringTable& BuiltinTexts();
+
+// The library's text table, made on first use (it reads the program's language
+// list then). May throw when it cannot be made (memory).
+CTinyResourceManager& Texts();
+
+// Fills the table from "TracelumeRecord.xml" in the chosen language's folder, as
+// every new viewer does; without that file the built-in texts serve.
+void LoadLanguageFile();
+
+}  // namespace tracelume
