@@ -138,7 +138,7 @@ void BusyIndicator::End() {
     m_ended = true;
     if (m_waiting && wxTheApp != nullptr) {
         const std::uint64_t cycle = m_cycle;
-        wxTheApp->CallAfter([this, cycle] { Finish(cycle); });
+        QueueOnUiThread([this, cycle] { Finish(cycle); });
     }
 }
 
@@ -147,7 +147,17 @@ void BusyIndicator::QueueRefresh() {
         return;
     }
     m_refreshQueued = true;
-    wxTheApp->CallAfter([this] { Refresh(); });
+    QueueOnUiThread([this] { Refresh(); });
+}
+
+BusyIndicator::~BusyIndicator() { *m_alive = false; }
+
+void BusyIndicator::QueueOnUiThread(std::function<void()> call) {
+    wxTheApp->CallAfter([alive = m_alive, call = std::move(call)] {
+        if (*alive) {
+            call();
+        }
+    });
 }
 
 void BusyIndicator::Refresh() {

@@ -6,12 +6,15 @@
 // top-level windows themselves stay enabled and no modal loop runs, so that a
 // close request of the window manager still reaches them; the indicator itself
 // offers no close. Update, Increase, Notify, GetPos and End may come from any
-// thread and are carried to the user-interface thread;
+// thread and are carried to the user-interface thread; a call carried there after
+// the indicator is gone does nothing (the indicator itself goes on that thread).
 // An End that comes before Start (a worker quicker
 // than its starter) makes that Start return at once. The owner handle is a wx
 // window (null: the application's top window).
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -27,7 +30,9 @@ namespace ui {
 class BusyIndicator : public platform::IHourglaze {
 public:
     BusyIndicator() = default;
-    ~BusyIndicator() override = default;
+    ~BusyIndicator() override;
+    BusyIndicator(const BusyIndicator&) = delete;
+    BusyIndicator& operator=(const BusyIndicator&) = delete;
 
     void Start(void* ownerWindow) override;
     void Update(double percent) override;
@@ -43,6 +48,9 @@ public:
 
 private:
     void QueueRefresh();  // with m_lock held
+    // Queues the call for the user-interface thread, where it does nothing once the
+    // indicator is gone.
+    void QueueOnUiThread(std::function<void()> call);
     void Refresh();
     void Finish(std::uint64_t cycle);
 
@@ -53,6 +61,8 @@ private:
     std::uint64_t m_cycle = 0;
     double m_position = 0.0;
     std::wstring m_text;
+    // Cleared when the indicator goes; the calls it queued hold it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 
     // User-interface thread only.
     wxDialog* m_dialog = nullptr;

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/timer.h>
 
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/Application.h"
@@ -122,6 +125,27 @@ TEST(BusyIndicator, StartAndEndRacingNeverHang) {
         worker.join();
         EXPECT_TRUE(ended.load()) << "round " << round;
     }
+}
+
+// A refresh and an end that are still queued when their indicator goes find it gone
+// and do nothing (the sanitizer build sees a freed indicator touched otherwise).
+TEST(BusyIndicator, CallsQueuedForAnIndicatorThatIsGoneDoNothing) {
+    auto busy = std::make_unique<ui::BusyIndicator>();
+    // Inside the indicator's wait, from a timer rather than a queued call: its calls
+    // are queued, and the wait ends before they run.
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&busy](wxTimerEvent&) {
+        busy->Update(50.0);
+        busy->End();
+        wxTheApp->SuspendProcessingOfPendingEvents();
+        wxEventLoopBase::GetActive()->Exit(0);
+    });
+    timer.StartOnce(1);
+    busy->Start(nullptr);
+    busy.reset();
+    wxTheApp->ResumeProcessingOfPendingEvents();
+    ASSERT_TRUE(wxTheApp->HasPendingEvents()) << "the indicator's calls wait in the queue";
+    wxTheApp->ProcessPendingEvents();
 }
 
 TEST(BusyIndicator, PositionStaysBetweenZeroAndHundred) {
