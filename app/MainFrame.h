@@ -226,7 +226,6 @@ private:
     // Runs the report on a worker and tells the result, offering to open it.
     void RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
                    unsigned question);
-    void RunOnWorker(const std::function<void()>& work);
 
     // The opening road (MainFrameOpen.cpp).
     void OnOpenLocal();
@@ -244,9 +243,6 @@ private:
     bool AskDiscardWaveRecord();
     // A message with the program's title, OK and the exclamation icon.
     void PlainBox(unsigned textId);
-    // Runs the work on a worker while the busy indicator holds this thread; false
-    // when no worker could be started. The work ends the indicator last.
-    bool RunBusy(const std::function<void()>& work);
     void FinishLoad(bool loaded);
     void FailLoad();
     void RemoveEmptyItem(std::uint32_t itemId);

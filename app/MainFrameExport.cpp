@@ -4,22 +4,19 @@
 // wizard's answers, the request the workers read); the output runs on a worker
 // behind the busy indicator, and the user is told the result: success with where
 // it went, or the failing writer's own reason.
-#include <atomic>
 #include <ctime>
-#include <thread>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/ReportWriters.h"
+#include "controls/BusyJob.h"
 #include "waverecord/ui/WaveMainView.h"
-#include "core/CrashDump.h"
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
 #include "core/ZVResourceManager.h"
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -105,20 +102,6 @@ void CMainFrame::InstallExportCommands() {
 
 std::wstring CMainFrame::ReportDataPath() const {
     return (m_IsWaveShown != 0 || m_StatisticPath.empty()) ? m_WavePath : m_StatisticPath;
-}
-
-void CMainFrame::RunOnWorker(const std::function<void()>& work) {
-    std::atomic<bool> finished{false};
-    std::thread worker([&work, &finished] {
-        CCrashDump::ThreadGuard guard;
-        work();
-        finished = true;
-    });
-    StartHourglaze(GetWx());
-    // Another indicator running makes Start return at once: the worker's sends are
-    // served while it is waited for.
-    ui::WaitServing([&finished] { return finished.load(); });
-    worker.join();
 }
 
 bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result) {
@@ -215,7 +198,10 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
                            unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
-    RunOnWorker([&] { outcome = run(); });
+    if (!RunBusyJob(GetWx(), L"CMainFrame::RunReport", [&] { outcome = run(); }).Done()) {
+        outcome = ReportOutcome();
+        outcome.message = Text(kTextGeneralFailure);
+    }
     m_ReportResult = outcome.success ? 1 : 0;
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
@@ -260,7 +246,7 @@ void CMainFrame::OnExportTable() {
         return;
     }
     const int kind = static_cast<int>(view->RequestRange(IObserverView::kQueryKind, 0, 0));
-    RunOnWorker([&] {
+    const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", [&] {
         const TableExportOutcome outcome = RunTableExport(source, kind, m_TableFolder);
         if (outcome.code == 0) {
             if (outcome.count == 1) {
@@ -279,6 +265,9 @@ void CMainFrame::OnExportTable() {
                              : outcome.code;
         ui::PostMessage(this, kMsgExportDone, static_cast<ui::WParam>(static_cast<std::intptr_t>(code)), 0);
     });
+    if (!job.Done()) {
+        ui::PostMessage(this, kMsgExportDone, ITabulistEx::kFailed, 0);
+    }
 }
 
 void CMainFrame::OnExportDone(int code) {

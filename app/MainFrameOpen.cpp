@@ -4,7 +4,6 @@
 // for it, the data selection, the load behind the busy indicator and what the
 // frame does once the data is there.
 #include <algorithm>
-#include <atomic>
 #include <cfloat>
 #include <filesystem>
 #include <set>
@@ -18,17 +17,15 @@
 #include "app/ModuleDirectory.h"
 #include "app/NewDataSelectDlg.h"
 #include "app/SelectBoardDlg.h"
+#include "controls/BusyJob.h"
 #include "waverecord/ui/WaveMainView.h"
-#include "core/CrashDump.h"
 #include "core/Ini.h"
-#include "core/OndravaLog.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "device/ui/DeviceDownload.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/Hourglaze.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -282,12 +279,12 @@ void CMainFrame::CheckAndOpen() {
         return;
     }
     ui::PostMessage(m_WaveView.get(), CWaveMainView::kMsgClearRecord, 0, 0);
-    int code = 0;
+    // Stays "pre-processing failed" when the conversion could not run or did not end.
+    int code = -1;
     const std::wstring dataPath = m_DataPath;
     std::filesystem::path itemFolder;
-    if (!RunBusy([this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); })) {
-        return;
-    }
+    RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic",
+               [this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); });
     if (code == 0) {
         const std::filesystem::path own = platform::ResolveNoCase(
             platform::ToPath(WithSeparator(dataPath)), config.GetStatisticPath(false));
@@ -358,40 +355,15 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         ShowWaveClient(false);
         Invalidate();
     }
+    // Stays false when the load could not run or did not end.
     bool loaded = false;
-    bool ran = false;
     {
         // The load resets, shows and captions many panes: they are laid out once, after it.
         const ui::DockingPaneManager::LayoutHold hold(m_PaneMgr.GetManager());
-        ran = RunBusy([this, &loaded, path, selection = m_Selection] { loaded = LoadStatistic(path, selection); });
-    }
-    if (!ran) {
-        FailLoad();
-        return;
+        RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic",
+                   [this, &loaded, path, selection = m_Selection] { loaded = LoadStatistic(path, selection); });
     }
     FinishLoad(loaded);
-}
-
-bool CMainFrame::RunBusy(const std::function<void()>& work) {
-    std::atomic<bool> finished{false};
-    std::thread worker;
-    try {
-        worker = std::thread([&work, &finished] {
-            CCrashDump::ThreadGuard crashStack;
-            work();
-            finished = true;
-        });
-    } catch (const std::system_error& error) {
-        COndravaLog::GetInstance()->Write(L"CMainFrame: no worker could be started: " +
-                                          platform::Utf8ToWide(error.what()));
-        return false;
-    }
-    StartHourglaze(GetWx());
-    // The worker's last call ended the indicator, or another indicator running made
-    // Start return at once: its sends are served until it is done.
-    ui::WaitServing([&finished] { return finished.load(); });
-    worker.join();
-    return true;
 }
 
 void CMainFrame::FinishLoad(bool loaded) {

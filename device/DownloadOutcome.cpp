@@ -88,7 +88,9 @@ std::wstring ListingFailureText(int error) {
             reason = ErrorCodeText(error);
         }
     }
-    return LoadDeviceString(kTextListingFailed) + reason;
+    return ListingFailureText(reason);
 }
+
+std::wstring ListingFailureText(const std::wstring& reason) { return LoadDeviceString(kTextListingFailed) + reason; }
 
 }  // namespace device

@@ -22,5 +22,7 @@ DownloadOutcome OutcomeOfDownload(int result, const std::wstring& refusedName = 
 // What the dialog says when the terminal's folders could not be listed whole:
 // error is the transport's GetListingError.
 std::wstring ListingFailureText(int error);
+// The same message with the reason given as text.
+std::wstring ListingFailureText(const std::wstring& reason);
 
 }  // namespace device

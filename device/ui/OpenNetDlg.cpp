@@ -3,19 +3,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <system_error>
-#include <thread>
 
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 
 #include "controls/ControlTemplate.h"
-#include "core/CrashDump.h"
 #include "core/Ini.h"
 #include "core/OndravaLog.h"
 #include "device/DeviceTexts.h"
 #include "device/DownloadOutcome.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/Hourglaze.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/PictureStore.h"
 #include "platform/ui/FilePicker.h"
@@ -269,44 +266,21 @@ void COpenNetDlg::OpenDevice(int row) {
         ShowMessage(device::LoadDeviceString(device::kTextConnectFailed), ui::kMbIconExclamation);
         return;
     }
-    Listing listing;
-    ICommunicationBase* transport = m_current;
-    std::thread worker([this, transport, &listing] {
-        CCrashDump::ThreadGuard guard;
-        NotifyHourglaze(device::LoadDeviceString(device::kTextUpdatingList).c_str());
-        listing = ListWorker(transport);
-        EndHourglaze();
-    });
-    StartHourglaze(GetWx());
-    worker.join();
+    const FolderListing listing = ListFoldersBehindIndicator(GetWx(), *m_current);
     if (listing.verifyFailed) {
         RefreshDevices();
         return;
     }
     // What was listed whole is shown; the user hears that the rest is missing.
     ShowFolders(listing);
-    if (listing.error != 0) {
+    if (!listing.failure.empty()) {
+        ShowMessage(device::ListingFailureText(listing.failure), ui::kMbIconExclamation);
+    } else if (listing.error != 0) {
         ShowMessage(device::ListingFailureText(listing.error), ui::kMbIconExclamation);
     }
 }
 
-COpenNetDlg::Listing COpenNetDlg::ListWorker(ICommunicationBase* transport) {
-    Listing listing;
-    const bool whole = transport->ListFolders(listing.folders) != 0;
-    if (whole && listing.folders.empty() && transport->Verify() == 0) {
-        listing.verifyFailed = true;
-        return listing;
-    }
-    for (const ZVFolderInfo& folder : listing.folders) {
-        listing.locked.push_back(transport->IsRecordLocked(folder));
-        IncreaseHourglaze(1);
-    }
-    // The first listing that broke off, while the folders or their locks were looked for.
-    listing.error = transport->GetListingError();
-    return listing;
-}
-
-void COpenNetDlg::ShowFolders(const Listing& listing) {
+void COpenNetDlg::ShowFolders(const FolderListing& listing) {
     m_folders.clear();
     for (std::size_t i = 0; i < listing.folders.size(); ++i) {
         if (!listing.locked[i]) {

@@ -22,6 +22,7 @@
 #include "device/ZVDeviceInfo.h"
 #include "device/ui/DeviceListCtrl.h"
 #include "device/ui/DialogProgress.h"
+#include "device/ui/FolderListingJob.h"
 #include "device/ui/XTPHyperLinkEx.h"
 #include "platform/ui/Dialog.h"
 
@@ -71,20 +72,13 @@ public:
 
 private:
     class DiscoveryRelay;
-    struct Listing {
-        std::vector<ZVFolderInfo> folders;
-        std::vector<bool> locked;
-        bool verifyFailed = false;
-        int error = 0;  // why the listing broke off (the transport's GetListingError)
-    };
 
     void AddNetworkDevice(const CZVDeviceInfo& device);
     // The network status: the devices listed, or that listening stopped at the cap.
     void ShowNetworkCount();
     void DeviceSelectionChanged();
     void OpenDevice(int row);
-    Listing ListWorker(ICommunicationBase* transport);
-    void ShowFolders(const Listing& listing);
+    void ShowFolders(const FolderListing& listing);
     void FillFolderRows();
     void UpdateButtons();
     void SortFolders(int column);

@@ -7,8 +7,25 @@ namespace platform {
 namespace {
 
 std::atomic<IHourglaze*> g_installed{nullptr};
+thread_local unsigned t_ends = 0;
+thread_local bool t_silenced = false;
+
+// Takes the calls of a silenced thread and forgets them.
+class SilentHourglaze : public IHourglaze {
+public:
+    void Start(void*) override {}
+    void Update(double) override {}
+    void Increase(double) override {}
+    void Notify(const std::wstring&) override {}
+    double GetPos() override { return 0.0; }
+    void End() override {}
+};
 
 IHourglaze& Current() {
+    static SilentHourglaze silent;
+    if (t_silenced) {
+        return silent;
+    }
     IHourglaze* installed = g_installed.load();
     return installed != nullptr ? *installed : HeadlessHourglaze();
 }
@@ -16,6 +33,12 @@ IHourglaze& Current() {
 }  // namespace
 
 void SetHourglaze(IHourglaze* implementation) { g_installed.store(implementation); }
+
+unsigned HourglazeEndsOnThisThread() { return t_ends; }
+
+HourglazeSilence::HourglazeSilence() : m_previous(t_silenced) { t_silenced = true; }
+
+HourglazeSilence::~HourglazeSilence() { t_silenced = m_previous; }
 
 RecordingHourglaze& HeadlessHourglaze() {
     static RecordingHourglaze instance;
@@ -71,4 +94,7 @@ void UpdateHourglaze(double percent) { platform::Current().Update(percent); }
 void IncreaseHourglaze(double step) { platform::Current().Increase(step); }
 void NotifyHourglaze(const wchar_t* text) { platform::Current().Notify(text != nullptr ? text : L""); }
 double GetPosHourglaze() { return platform::Current().GetPos(); }
-void EndHourglaze() { platform::Current().End(); }
+void EndHourglaze() {
+    ++platform::t_ends;
+    platform::Current().End();
+}

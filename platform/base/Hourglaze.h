@@ -52,6 +52,25 @@ private:
 // The headless implementation in use while no other is installed.
 RecordingHourglaze& HeadlessHourglaze();
 
+// How many times the calling thread has ended the indicator: a job runner ends it
+// for a job that did not, and only then (a second end would make the next Start
+// return at once).
+unsigned HourglazeEndsOnThisThread();
+
+// While one lives on a thread, that thread's calls reach no indicator (its ends are
+// still counted): a job run inside another job moves and ends nothing of the
+// indicator that already shows.
+class HourglazeSilence {
+public:
+    HourglazeSilence();
+    ~HourglazeSilence();
+    HourglazeSilence(const HourglazeSilence&) = delete;
+    HourglazeSilence& operator=(const HourglazeSilence&) = delete;
+
+private:
+    bool m_previous;
+};
+
 }  // namespace platform
 
 void StartHourglaze(void* ownerWindow);

@@ -1,14 +1,11 @@
 #include "waverecord/ui/WaveMainView.h"
 
-#include <atomic>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
-#include <thread>
 
 #include <wx/window.h>
 
-#include "core/CrashDump.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
@@ -131,27 +128,17 @@ ui::LResult CWaveMainView::WindowProc(unsigned message, ui::WParam wParam, ui::L
     }
 }
 
-void CWaveMainView::RunBusy(const std::function<void()>& work)
+BusyJobResult CWaveMainView::RunBusy(const std::wstring& name, const std::function<void()>& work)
 {
     m_busy = true;
-    std::atomic<bool> finished{false};
-    std::thread worker([&work, &finished] {
-        CCrashDump::ThreadGuard guard;
-        work();
-        EndHourglaze();
-        finished = true;
-    });
-    StartHourglaze(GetWx());
-    // The indicator returns at once while another one runs: the worker may still be
-    // sending to this thread, so it is waited for with its sends served.
-    ui::WaitServing([&finished] { return finished.load(); });
-    worker.join();
+    const BusyJobResult result = RunBusyJob(GetWx(), name, work);
     m_busy = false;
     std::vector<std::function<void()>> after;
     after.swap(m_afterBusy);
     for (const auto& then : after) {
         then();
     }
+    return result;
 }
 
 bool CWaveMainView::DeferWhileBusy(std::function<void()> then)
@@ -176,16 +163,12 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
     const bool clear = !m_firstOpen;
     m_firstOpen = false;
     CWaveViewHost* host = m_viewerHost.get();
-    RunBusy([&] {
-        try {
-            NotifyHourglaze(WaveText(CWaveAnalysisStages::kTextInitialising).c_str());
-            if (clear) {
-                ui::SendMessage(this, kMsgClearRecord, 0, 0);
-            }
-            outcome = CWaveAnalysisStages::Open(*CWaveAnalysisManager::GetInstance(), record, host, m_progress);
-        } catch (...) {
-            outcome = WaveRunOutcome::Failed;
+    RunBusy(L"CWaveMainView::OnOpenRecord", [&] {
+        NotifyHourglaze(WaveText(CWaveAnalysisStages::kTextInitialising).c_str());
+        if (clear) {
+            ui::SendMessage(this, kMsgClearRecord, 0, 0);
         }
+        outcome = CWaveAnalysisStages::Open(*CWaveAnalysisManager::GetInstance(), record, host, m_progress);
     });
     switch (outcome) {
     case WaveRunOutcome::Done:
@@ -236,7 +219,7 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
     m_exportDir = *folder;
     CWaveStatisticMainFrame* statistics = GetStatisticFrame();
     ui::LResult written = 0;
-    RunBusy([&] {
+    RunBusy(L"CWaveMainView::OnExport", [&] {
         written = ui::SendMessage(statistics, CWaveStatisticMainFrame::kMsgExport,
                                   reinterpret_cast<ui::WParam>(&m_exportDir), 0);
     });
@@ -345,13 +328,8 @@ bool CWaveMainView::Reanalyse()
     WavePaneCommand replacing{5, 0, 0, 4};
     m_panes->SendToPane(SecondPane(), CWaveStatisticMainFrame::kMsgEvent, reinterpret_cast<ui::WParam>(&replacing), 0);
     WaveRunOutcome outcome = WaveRunOutcome::Failed;
-    RunBusy([&] {
-        try {
-            outcome = CWaveAnalysisStages::Reanalyse(*CWaveAnalysisManager::GetInstance(), m_progress);
-        } catch (...) {
-            outcome = WaveRunOutcome::Failed;
-        }
-    });
+    RunBusy(L"CWaveMainView::Reanalyse",
+            [&] { outcome = CWaveAnalysisStages::Reanalyse(*CWaveAnalysisManager::GetInstance(), m_progress); });
     if (outcome != WaveRunOutcome::Done) {
         ui::MessageBox(this, WaveText(kTextOutOfMemory), std::wstring(), ui::kMbOk | ui::kMbIconError);
         if (m_mainWindow) {

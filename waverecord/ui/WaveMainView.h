@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/BusyJob.h"
 #include "waverecord/WaveAnalysisManager.h"
 #include "waverecord/ui/WavePaneManager.h"
 
@@ -88,8 +89,9 @@ private:
     ui::LResult OnOpenRecord(const std::wstring& path);
     ui::LResult OnClearRecord();
     ui::LResult OnExport(const std::wstring& baseFolder);
-    // Runs the work on a worker while the busy indicator shows; returns after it ended.
-    void RunBusy(const std::function<void()>& work);
+    // Runs the work, named `name` in the log, on a worker while the busy indicator
+    // shows; returns after it ended, then runs what was deferred meanwhile.
+    BusyJobResult RunBusy(const std::wstring& name, const std::function<void()>& work);
     int FirstPane() const;
     int SecondPane() const;
 

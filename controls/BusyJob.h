@@ -1,0 +1,31 @@
+#pragma once
+// A long job behind the busy indicator. The job runs on a worker while the
+// user-interface thread shows the indicator over its owner and serves what the
+// worker sends. A job started while another one runs (from a handler the running
+// one's sends reach) shows nothing of its own: its worker's indicator calls are
+// silenced, and it is waited for with its sends served all the same. However the
+// job ends, the indicator ends once and the user-interface thread gets control
+// back: a worker that cannot be started and an exception that leaves the job are
+// written to the log and handed back to the caller, who tells the user.
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+struct BusyJobResult {
+    enum class State {
+        Done,        // the job ran to its end
+        NotStarted,  // no worker could be started: the job did not run
+        Failed,      // the job left with an exception
+    };
+    State state = State::Done;
+    std::wstring error;  // what went wrong, as the log has it; empty when done
+
+    bool Done() const { return state == State::Done; }
+};
+
+// Runs `job` on a worker and returns when the worker has ended (user-interface
+// thread). `name` names the job in the log ("CMainFrame::LoadStatistic"). The job
+// may end the indicator itself (its last call); otherwise it is ended for the job.
+BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::function<void()>& job);
