@@ -35,6 +35,7 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "bench/support/CatFiles.h"
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
@@ -256,12 +257,10 @@ int main(int argc, char** argv) {
     for (const Folder& folder : folders) {
         bytes += FolderBytes(folder.records);
     }
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes + bytes / 4 + (200u << 20)) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 1.25 + 200);
+    if (!EnoughFreeDisk(base, bytes + bytes / 4 + (200u << 20))) {
         return 1;
     }
+    std::error_code error;
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);

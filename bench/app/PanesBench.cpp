@@ -22,6 +22,7 @@
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
@@ -87,12 +88,10 @@ int main(int argc, char** argv) {
     options.filesPerFolder = 100;
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * kRecords;
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes * 2 + (100u << 20)) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 2 + 100);
+    if (!EnoughFreeDisk(base, bytes * 2 + (100u << 20))) {
         return 1;
     }
+    std::error_code error;
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);

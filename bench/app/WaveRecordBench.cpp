@@ -30,6 +30,7 @@
 
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
+#include "bench/support/FreeDisk.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
@@ -141,12 +142,10 @@ int main(int argc, char** argv)
     const fs::path record = scratch / "record";
     const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(25600, seconds, 0.004);
     const std::uint64_t bytes = gen::kWaveHeaderSize + options.frames * (8ull * 5120 * 2 + 4);
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes + bytes / 4 + (200u << 20)) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 1.25 + 200);
+    if (!EnoughFreeDisk(base, bytes + bytes / 4 + (200u << 20))) {
         return 1;
     }
+    std::error_code error;
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);

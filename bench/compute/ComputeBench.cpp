@@ -21,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "lib/compute/zv.h"
 
 namespace {
@@ -40,9 +41,7 @@ double CpuSeconds()
 
 bool EnoughDisk(benchmark::State& state)
 {
-    std::error_code error;
-    const auto space = std::filesystem::space(std::filesystem::temp_directory_path(), error);
-    if (error || space.available < (64u << 20)) {
+    if (!EnoughFreeDisk(std::filesystem::temp_directory_path(), 64u << 20)) {
         state.SkipWithError("less than 64 MB of free disk");
         return false;
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "tools/gen/StatisticFolder.h"
@@ -83,13 +84,11 @@ int main(int argc, char** argv)
     options.indexFiles = false;
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
     // The block files, their item files and the plain copy, with room to spare.
-    if (error || space.available < bytes * 3 + bytes / 2) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes * 3.5 / 1e6);
+    if (!EnoughFreeDisk(base, bytes * 3 + bytes / 2)) {
         return 1;
     }
+    std::error_code error;
     std::printf("generating %d days (%llu records) of all 461 items (%.0f MB) in %s\n", days,
                 static_cast<unsigned long long>(options.records), bytes / 1e6, folder.c_str());
     if (!gen::WriteStatisticFolder(folder, options)) {

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
 #include "tools/gen/WaveRecord.h"
@@ -129,12 +130,10 @@ int main(int argc, char** argv)
     const fs::path folder = base / ("ondrava-record-bench-" + std::to_string(getpid()));
     const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(25600, kSeconds, 0.004);
     const std::uint64_t bytes = 52 + options.frames * (8ull * 5120 * 2 + 4);
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes + bytes / 4) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 1.25);
+    if (!EnoughFreeDisk(base, bytes + bytes / 4)) {
         return 1;
     }
+    std::error_code error;
     std::printf("generating %.0f s of 8 channels at 25600 samples per second (%.0f MB) in %s\n", kSeconds,
                 bytes / 1e6, folder.c_str());
     if (!gen::WriteWaveRecord(folder, options)) {

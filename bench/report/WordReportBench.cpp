@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/ProgramFolder.h"
@@ -103,12 +104,10 @@ void Open(Models& models, const fs::path& folder, std::int64_t start, std::int64
 int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < kDiskNeeded) {
-        std::fprintf(stderr, "word_report_bench: needs %ju GB free in %s\n", kDiskNeeded >> 30, base.c_str());
+    if (!EnoughFreeDisk(base, kDiskNeeded)) {
         return 1;
     }
+    std::error_code error;
     const fs::path work = base / ("ondrava-word-report-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
     gfx::LoadFontConfig(platform::ProgramFolder());

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "lib/tables/Tabulist.h"
 #include "platform/base/Encoding.h"
 
@@ -46,9 +47,7 @@ private:
 };
 
 bool EnoughDisk(benchmark::State& state, const std::filesystem::path& folder) {
-    std::error_code error;
-    const auto space = std::filesystem::space(folder.empty() ? std::filesystem::temp_directory_path() : folder, error);
-    if (folder.empty() || error || space.available < kNeededDisk) {
+    if (folder.empty() || !EnoughFreeDisk(folder, kNeededDisk)) {
         state.SkipWithError("not enough free disk (2 GB) in the temporary folder");
         return false;
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -104,11 +105,7 @@ int main(int argc, char** argv)
 {
     const fs::path parent = argc > 1 ? platform::ToPath(std::string(argv[1])) : fs::temp_directory_path();
     const double megabytes = argc > 2 ? std::atof(argv[2]) : 100.0;
-    std::error_code error;
-    const fs::space_info space = fs::space(parent, error);
-    const double needed = 2.5 * megabytes * 1e6;
-    if (error || static_cast<double>(space.available) < needed) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", parent.c_str(), needed / 1e6);
+    if (!EnoughFreeDisk(parent, static_cast<std::uint64_t>(2.5 * megabytes * 1e6))) {
         return 1;
     }
     const fs::path folder = parent / "ondrava-comtrade-bench";

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/CatFiles.h"
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "terminal/HarmDataCollector.h"
 #include "terminal/StatCube.h"
@@ -102,12 +103,10 @@ int main(int argc, char** argv)
         floats += gen::ItemFloats(item);
     }
     const std::uint64_t bytes = floats * 3 * 4 * kRecords;
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes + bytes / 4) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 1.25);
+    if (!EnoughFreeDisk(base, bytes + bytes / 4)) {
         return 1;
     }
+    std::error_code error;
     std::printf("generating %llu records of %zu harmonic items (%.0f MB) in %s\n",
                 static_cast<unsigned long long>(kRecords), options.items.size(), bytes / 1e6, folder.c_str());
     if (!gen::WriteItemFiles(folder, options)) {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/FreeDisk.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/HarmHistDataManager.h"
@@ -130,12 +131,10 @@ int main(int argc, char** argv)
     options.indexFiles = false;
     const std::uint64_t bytes =
         static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * kRecords;
-    std::error_code error;
-    const fs::space_info space = fs::space(base, error);
-    if (error || space.available < bytes + bytes / 4) {
-        std::fprintf(stderr, "not enough free disk in %s: %.0f MB needed\n", base.c_str(), bytes / 1e6 * 1.25);
+    if (!EnoughFreeDisk(base, bytes + bytes / 4)) {
         return 1;
     }
+    std::error_code error;
     std::printf("generating %u records of all items (%.0f MB) in %s\n", kRecords, bytes / 1e6, folder.c_str());
     if (!gen::WriteStatisticFolder(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
