@@ -52,7 +52,7 @@ BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::f
             } catch (...) {
                 result.state = BusyJobResult::State::Failed;
                 result.error = platform::CaughtExceptionText();
-                COndravaLog::GetInstance()->Write(L"an exception occurs in " + name + L": " + result.error);
+                platform::LogCaughtException(name);
             }
             if (platform::HourglazeEndsOnThisThread() == endsBefore) {
                 EndHourglaze();

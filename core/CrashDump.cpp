@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
@@ -247,10 +248,8 @@ void OnTerminate() {
         reason += " after an uncaught exception";
         try {
             std::rethrow_exception(escaped);
-        } catch (const std::exception& error) {
-            reason += ": ";
-            reason += error.what();
         } catch (...) {
+            reason += ": " + platform::WideToUtf8(platform::CaughtExceptionText());
         }
     }
     CopyText(g_reason, kReasonBytes, reason);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/LogFile.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace {
@@ -11,6 +12,13 @@ constexpr const char* kLogFileName = "OndravaLog.log";
 
 // Set once the instance exists, so that Release never creates one.
 std::atomic<COndravaLog*> g_instance{nullptr};
+
+// What the code below the log caught comes here as soon as the log is loaded: the
+// libraries without a log of their own write through the base layer.
+const bool g_takesCaughtExceptions = [] {
+    platform::SetCaughtExceptionLog([](const std::wstring& line) { COndravaLog::GetInstance()->Write(line); });
+    return true;
+}();
 
 }  // namespace
 

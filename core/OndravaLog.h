@@ -3,7 +3,8 @@
 // one dated line per message ("%Y-%m-%d  %H:%M:%S >> " then the text and CR LF).
 // Created on first use from any thread; Release closes it at exit, after which
 // writes are ignored. The object itself outlives Release, so a thread that still
-// holds the pointer writes into a closed log rather than into freed memory.
+// holds the pointer writes into a closed log rather than into freed memory. The
+// lines of exceptions caught below it (platform::LogCaughtException) land here too.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <tinyxml2.h>
 
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 
@@ -53,6 +54,7 @@ bool CXmlHelper::LoadFile(tinyxml2::XMLDocument& document, std::string path) {
         const auto bytes = platform::ReadFileBytes(platform::ToPath(std::string_view(path)));
         return bytes && Parse(document, *bytes);
     } catch (...) {
+        platform::LogCaughtException(L"CXmlHelper::LoadFile");
         return false;
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "export/ExportTexts.h"
+#include "platform/base/CaughtException.h"
 #include "terminal/ZVDataManager.h"
 
 namespace {
@@ -69,7 +70,7 @@ int CComtradeTabulist::Export(const ExportSource& source, const std::wstring& fo
         }
         return ExportGroups(source, folder, GroupByOrderKey(source));
     } catch (...) {
-        ExportLog(L"an exception occurs in CComtradeTabulist::Export");
+        platform::LogCaughtException(L"CComtradeTabulist::Export");
         return kFailed;
     }
 }

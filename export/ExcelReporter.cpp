@@ -11,6 +11,7 @@
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
 #include "export/ExcelTexts.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
@@ -103,7 +104,7 @@ int CExcelReporter::CheckReady()
             return 1;
         }
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CExcelReporter::CheckReady");
+        platform::LogCaughtException(L"CExcelReporter::CheckReady");
     }
     Fail(exceltext::kTemplateMissing);
     return 0;
@@ -154,7 +155,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
     } catch (const std::bad_alloc&) {
         Fail(exceltext::kOutOfMemory);
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CExcelReporter::ReportOutput");
+        platform::LogCaughtException(L"CExcelReporter::ReportOutput");
         Fail(reporttext::kGeneralError);
     }
     return 0;

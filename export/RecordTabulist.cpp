@@ -4,6 +4,7 @@
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
 #include "export/ExportTexts.h"
+#include "platform/base/CaughtException.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/ZVDataManager.h"
 
@@ -129,7 +130,7 @@ int CRecordTabulist::Export(const ExportSource& source, const std::wstring& fold
         }
         return ExportGroups(source, folder, GroupByType(source));
     } catch (...) {
-        ExportLog(L"an exception occurs in CRecordTabulist::Export");
+        platform::LogCaughtException(L"CRecordTabulist::Export");
         return kFailed;
     }
 }

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "core/OndravaLog.h"
 #include "export/ComtradeTabulist.h"
 #include "export/RecordTabulist.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 
 namespace {
@@ -37,7 +37,7 @@ TableExportOutcome RunTableExport(const ExportSource& source, int viewKind, cons
         outcome.name = exporter->GetName();
         outcome.error = exporter->GetError();
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CMainFrame::ExportTables");
+        platform::LogCaughtException(L"CMainFrame::ExportTables");
         outcome.code = ITabulistEx::kFailed;
     }
     return outcome;

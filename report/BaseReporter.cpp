@@ -6,8 +6,8 @@
 #include <cwchar>
 
 #include "core/NumberHelpers.h"
-#include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "report/ReportConfig.h"
@@ -133,7 +133,7 @@ int CBaseReporter::Init(std::wstring dataPath, int levelCode, const BasicInfo* r
         return 1;
     } catch (...) {
         m_Ready = 0;
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CWordReporter::Init");
+        platform::LogCaughtException(L"CWordReporter::Init");
         m_ErrorText = CZVResourceManager::GetResourceManager()->LoadString(reporttext::kInitError);
         return 0;
     }

@@ -5,6 +5,7 @@
 
 #include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "report/ReportConfig.h"
@@ -77,7 +78,7 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         }
         return 1;
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in ImageReporter::ReportOutput");
+        platform::LogCaughtException(L"ImageReporter::ReportOutput");
         SetReportName(CZVResourceManager::GetResourceManager()->LoadString(reporttext::kGeneralError));
         m_Surface = gfx::Bitmap();
         m_Graphics.reset();

@@ -1,7 +1,7 @@
 #include "report/ReportJob.h"
 
-#include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 
 namespace {
@@ -75,7 +75,7 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         outcome.output = request.outputPath;
         return outcome;
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CMainFrame::ExportExcel");
+        platform::LogCaughtException(L"CMainFrame::ExportExcel");
         return Failed(GeneralFailure());
     }
 }
@@ -92,7 +92,7 @@ ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& doc
         outcome.output = document.GetOutputPath(request.outputPath);
         return outcome;
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CMainFrame::ExportWord");
+        platform::LogCaughtException(L"CMainFrame::ExportWord");
         return Failed(GeneralFailure());
     }
 }

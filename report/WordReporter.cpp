@@ -8,6 +8,7 @@
 
 #include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 #include "report/GridReportPainter.h"
 #include "report/ReportPageCanvas.h"
@@ -183,7 +184,7 @@ int CWordReporter::ReportOutput(const std::wstring& outputPath, int)
         }
         return 1;
     } catch (...) {
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CWordReporter::ReportOutput");
+        platform::LogCaughtException(L"CWordReporter::ReportOutput");
         m_TempFile.Discard();
         return 0;
     }

@@ -3,8 +3,8 @@
 // tables (WordReporterTables) and the SOE statistic chart pages: per alarm kind, how
 // many alarms fell into each of up to eight equal intervals of the report period.
 
-#include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
 #include "report/ComtradeEvents.h"
@@ -119,7 +119,7 @@ void CWordReporter::GetComtradeEventNum()
         CollectComtradeEvents(*this, events);
     } catch (...) {
         // The counts reached so far stand.
-        COndravaLog::GetInstance()->Write(L"an exception occurs in CWordReporter::GetComtradeEventNum");
+        platform::LogCaughtException(L"CWordReporter::GetComtradeEventNum");
     }
     m_ComtradeCounts = events.counts;
     m_IticEvents = std::move(events.points);

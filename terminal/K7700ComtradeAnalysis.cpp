@@ -6,6 +6,7 @@
 #include <cwctype>
 #include <filesystem>
 
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MemoryStatus.h"
@@ -139,7 +140,7 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
         file.Close();
         return 1;
     } catch (...) {
-        TerminalLog(L"an exception occurs in CK7700ComtradeAnalysis::LoadFile");
+        platform::LogCaughtException(L"CK7700ComtradeAnalysis::LoadFile");
         ReleaseFile();
         m_Failure = ComtradeLoadFailure::Exception;
         return 0;
@@ -278,7 +279,7 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         m_EventDuration = static_cast<std::int32_t>(std::clamp(duration, -2147483648.0, 2147483647.0));
         return 1;
     } catch (...) {
-        TerminalLog(L"an exception occurs in CK7700ComtradeAnalysis::ReadComtradeData");
+        platform::LogCaughtException(L"CK7700ComtradeAnalysis::ReadComtradeData");
         m_Failure = ComtradeLoadFailure::Exception;
         return 0;
     }

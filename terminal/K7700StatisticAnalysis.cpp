@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/NumberHelpers.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MemoryStatus.h"
@@ -20,7 +21,6 @@
 #include "terminal/ItemViewTable.h"
 #include "terminal/StatCube.h"
 #include "terminal/StatisticItemNames.h"
-#include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
 #include "terminal/ZVDataManager.h"
 
@@ -622,7 +622,7 @@ int CK7700StatisticAnalysis::GetData(QueryWord phaseWord, QueryWord blockTypeWor
         }
         return GetItemValues(phase, blockType, order, subValue, viewId, manager);
     } catch (...) {
-        TerminalLog(L"an exception occurs in CK7700StatisticAnalysis::GetData");
+        platform::LogCaughtException(L"CK7700StatisticAnalysis::GetData");
         return 0;
     }
 }

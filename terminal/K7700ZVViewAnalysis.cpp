@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/NumberHelpers.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "terminal/CalcDatMgr.h"
@@ -367,7 +368,7 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         }
         return 1;
     } catch (...) {
-        TerminalLog(L"an exception occurs in CK7700ZVViewAnalysis::GetData");
+        platform::LogCaughtException(L"CK7700ZVViewAnalysis::GetData");
         return 0;
     }
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 #include "terminal/Wiring.h"
 #include "waverecord/TracelumeProgress.h"
@@ -82,6 +83,7 @@ CWaveAnalysisManager* CWaveAnalysisManager::GetInstance()
         try {
             s_instance = new CWaveAnalysisManager();
         } catch (...) {
+            platform::LogCaughtException(L"CWaveAnalysisManager::GetInstance");
             s_instance = nullptr;
         }
     }
@@ -108,6 +110,7 @@ ISampolyxDataPool* MakePool(const CWaveAnalysisManager::PoolFactory& factory)
     try {
         return factory ? factory() : Sampolyx_CreateDataPool();
     } catch (...) {
+        platform::LogCaughtException(L"CWaveAnalysisManager MakePool");
         return nullptr;
     }
 }
@@ -129,6 +132,7 @@ bool CWaveAnalysisManager::HoldsRecord(const std::wstring& folder)
     try {
         holds = pool->Open(folder);
     } catch (...) {
+        platform::LogCaughtException(L"CWaveAnalysisManager::HoldsRecord");
         holds = false;
     }
     pool->Release();
@@ -186,6 +190,7 @@ bool CWaveAnalysisManager::OpenRecord(const std::wstring& path)
         }
         return true;
     } catch (...) {
+        platform::LogCaughtException(L"CWaveAnalysisManager::OpenRecord");
         ClearResults();
         ReleasePool();
         return false;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "core/ZVResourceManager.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 
 namespace {
@@ -43,6 +45,24 @@ std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()
 
 void Notify(unsigned id) { NotifyHourglaze(Text(id).c_str()); }
 
+// What a run that threw comes to: the log has it, the manager lets go of the
+// progress block, and what the user is told says why. Inside a catch block only.
+WaveRunOutcome Thrown(CWaveAnalysisManager& manager, const wchar_t* where, std::wstring* reason)
+{
+    platform::LogCaughtException(where);
+    manager.SetProgressBlock(nullptr);
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return WaveRunOutcome::Failed;
+    } catch (...) {
+        if (reason != nullptr) {
+            *reason = platform::CaughtExceptionText();
+        }
+        return WaveRunOutcome::Error;
+    }
+}
+
 }  // namespace
 
 std::span<const WaveStage> CWaveAnalysisStages::Stages() { return kStages; }
@@ -75,7 +95,7 @@ void CWaveAnalysisStages::RunStages(CWaveAnalysisManager& manager, IWaveViewHost
 }
 
 WaveRunOutcome CWaveAnalysisStages::Open(CWaveAnalysisManager& manager, const std::wstring& path, IWaveViewHost* host,
-                                         WaveProgressBlock& progress)
+                                         WaveProgressBlock& progress, std::wstring* reason)
 {
     try {
         Notify(kTextInitialising);
@@ -89,12 +109,12 @@ WaveRunOutcome CWaveAnalysisStages::Open(CWaveAnalysisManager& manager, const st
         UpdateHourglaze(100.0);
         return WaveRunOutcome::Done;
     } catch (...) {
-        manager.SetProgressBlock(nullptr);
-        return WaveRunOutcome::Failed;
+        return Thrown(manager, L"CWaveAnalysisStages::Open", reason);
     }
 }
 
-WaveRunOutcome CWaveAnalysisStages::Reanalyse(CWaveAnalysisManager& manager, WaveProgressBlock& progress)
+WaveRunOutcome CWaveAnalysisStages::Reanalyse(CWaveAnalysisManager& manager, WaveProgressBlock& progress,
+                                              std::wstring* reason)
 {
     try {
         progress.offset = 0.0;
@@ -103,7 +123,6 @@ WaveRunOutcome CWaveAnalysisStages::Reanalyse(CWaveAnalysisManager& manager, Wav
         UpdateHourglaze(100.0);
         return WaveRunOutcome::Done;
     } catch (...) {
-        manager.SetProgressBlock(nullptr);
-        return WaveRunOutcome::Failed;
+        return Thrown(manager, L"CWaveAnalysisStages::Reanalyse", reason);
     }
 }

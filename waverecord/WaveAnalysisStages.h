@@ -32,7 +32,8 @@ enum class WaveRunOutcome {
     Done,
     OpenFailed,  // the record could not be opened or analysed
     ConfigDamaged,  // the record's configuration file holds no usable values
-    Failed,      // an exception (memory ran out) while registering items
+    Failed,      // memory ran out while registering items
+    Error,       // another exception while registering items: the reason says which
 };
 
 class CWaveAnalysisStages {
@@ -46,12 +47,14 @@ public:
 
     // Opens and analyses the record, then registers every item (raw waveforms into
     // the host). The progress block is the window's: the manager reads it while it
-    // dispatches.
+    // dispatches. An exception is logged; for an Error, `reason` (when given) receives
+    // its text.
     static WaveRunOutcome Open(CWaveAnalysisManager& manager, const std::wstring& path, IWaveViewHost* host,
-                               WaveProgressBlock& progress);
+                               WaveProgressBlock& progress, std::wstring* reason = nullptr);
     // Drops the results that depend on the analysis windows and registers them again
     // under the windows now set.
-    static WaveRunOutcome Reanalyse(CWaveAnalysisManager& manager, WaveProgressBlock& progress);
+    static WaveRunOutcome Reanalyse(CWaveAnalysisManager& manager, WaveProgressBlock& progress,
+                                    std::wstring* reason = nullptr);
 
 private:
     static void RunStages(CWaveAnalysisManager& manager, IWaveViewHost* host, WaveProgressBlock& progress,

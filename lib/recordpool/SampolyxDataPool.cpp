@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lib/recordpool/WaveformChunk.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 
@@ -25,6 +26,7 @@ CSampolyxDataPool::CSampolyxDataPool()
         m_engine = std::make_unique<CStatisticEngine>();
     } catch (...) {
         // Operations that need the engine fail.
+        platform::LogCaughtException(L"CSampolyxDataPool::CSampolyxDataPool");
     }
 }
 
@@ -82,6 +84,7 @@ IDataSetManager* CSampolyxDataPool::FindDataSet(int kind, int index, int subInde
         const auto set = byIndex->second.find(subIndex);
         return set == byIndex->second.end() ? nullptr : set->second.Manager();
     } catch (...) {
+        platform::LogCaughtException(L"CSampolyxDataPool::FindDataSet");
         return nullptr;
     }
 }
@@ -199,6 +202,7 @@ bool CSampolyxDataPool::Open(const std::wstring& folder)
         m_lastError = RecordError::None;
         return true;
     } catch (...) {
+        platform::LogCaughtException(L"CSampolyxDataPool::Open");
         return Fail(RecordError::Rejected);
     }
 }
@@ -220,6 +224,7 @@ bool CSampolyxDataPool::Analyse(const std::wstring& folder)
         m_lastError = RecordError::None;
         return true;
     } catch (...) {
+        platform::LogCaughtException(L"CSampolyxDataPool::Analyse");
         if (m_engine) {
             m_engine->End();
         }
@@ -347,6 +352,7 @@ ISampolyxDataPool* Sampolyx_CreateDataPool()
     try {
         return new sampolyx::CSampolyxDataPool();
     } catch (...) {
+        platform::LogCaughtException(L"Sampolyx_CreateDataPool");
         return nullptr;
     }
 }

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/base/CaughtException.h"
+
 CTableToken::CTableToken(std::wstring name, std::vector<std::wstring> columns)
     : m_name(std::move(name)), m_columns(std::move(columns)) {}
 
@@ -16,6 +18,7 @@ bool CTableToken::AddRow(std::int64_t time, const std::vector<float>& values) {
     try {
         m_rows.push_back(std::make_shared<const CRecord>(CRecord{time, values}));
     } catch (...) {
+        platform::LogCaughtException(L"CTableToken::AddRow");
         return false;
     }
     return true;
@@ -29,6 +32,7 @@ bool CTableToken::GetHeader(std::wstring& name, std::vector<std::wstring>& colum
         name = m_name;
         columns = m_columns;
     } catch (...) {
+        platform::LogCaughtException(L"CTableToken::GetHeader");
         return false;
     }
     return true;
@@ -47,6 +51,7 @@ bool CTableToken::GetRow(int index, std::int64_t& time, std::vector<float>& valu
     try {
         values = row.values;
     } catch (...) {
+        platform::LogCaughtException(L"CTableToken::GetRow");
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "lib/tables/TableTextWriter.h"
 #include "lib/tables/TableToken.h"
 #include "lib/tables/TabulistTexts.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 
@@ -81,6 +82,7 @@ public:
         try {
             return m_savedPath;
         } catch (...) {
+            platform::LogCaughtException(L"CTabulist::GetSavedPath");
             return {};
         }
     }
@@ -101,6 +103,7 @@ bool CTabulist::Save(const std::wstring& path, int format) {
     } catch (const std::bad_alloc&) {
         m_saveError = ENOMEM;
     } catch (...) {
+        platform::LogCaughtException(L"CTabulist::Save");
         m_saveError = EIO;
     }
     return false;
@@ -179,6 +182,7 @@ bool CTabulist::AddTable(ITable* table) {
     try {
         m_tables.push_back(std::make_unique<CTableToken>(*token));
     } catch (...) {
+        platform::LogCaughtException(L"CTabulist::AddTable");
         return false;
     }
     return true;
@@ -204,6 +208,7 @@ ITabulist* Tabulist_CreateTabulist() {
     try {
         return new CTabulist();
     } catch (...) {
+        platform::LogCaughtException(L"Tabulist_CreateTabulist");
         return nullptr;
     }
 }
@@ -222,6 +227,7 @@ ITable* Tabulist_CreateTable(const std::wstring& name, const std::vector<std::ws
         }
         return new CTableToken(name, columns);
     } catch (...) {
+        platform::LogCaughtException(L"Tabulist_CreateTable");
         return nullptr;
     }
 }

@@ -2,8 +2,11 @@
 
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <stdexcept>
 #include <thread>
 
+#include "platform/base/CaughtException.h"
 #include "platform/base/DynamicLibrary.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
@@ -75,6 +78,35 @@ TEST(Hourglaze, HeadlessIndicatorRecordsWhatAWorkerTellsIt) {
     EXPECT_EQ(state.notes, std::vector<std::wstring>{L"正在加载数据"});
 }
 
+// What a catch block logs names where it was and what the exception said.
+TEST(CaughtException, TheLogLineNamesThePlaceAndWhatWasThrown) {
+    static std::vector<std::wstring> lines;
+    lines.clear();
+    platform::SetCaughtExceptionLog([](const std::wstring& line) { lines.push_back(line); });
+    struct Case {
+        const char* name;
+        std::function<void()> thrower;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"standard", [] { throw std::runtime_error("the file went away"); }, L"the file went away"},
+        {"UTF-8 text", [] { throw std::runtime_error("文件不见了"); }, L"文件不见了"},
+        {"not a standard exception", [] { throw 42; }, L"an exception that is not a standard one"},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        std::wstring text;
+        try {
+            c.thrower();
+        } catch (...) {
+            text = platform::CaughtExceptionText();
+            platform::LogCaughtException(L"CReader::Load");
+        }
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(lines, std::vector<std::wstring>{L"an exception occurs in CReader::Load: " + c.text}) << c.name;
+    }
+    platform::SetCaughtExceptionLog(nullptr);
+}
 
 TEST(UserFolders, TheDocumentsFolderIsTheDesktopsOrItsUsualPlace) {
     struct Case {

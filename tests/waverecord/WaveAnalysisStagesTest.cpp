@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <set>
+#include <stdexcept>
 
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
@@ -143,12 +145,36 @@ TEST_F(WaveAnalysisStagesTest, ARecordThatCannotBeOpenedIsAnOpenFailure)
     EXPECT_FALSE(Manager().HasRecord());
 }
 
+// Memory running out is a failure the window names as such; any other exception is
+// an error whose text the window can tell the user.
 TEST_F(WaveAnalysisStagesTest, AnExceptionWhileRegisteringIsAFailureNotACrash)
 {
-    struct ThrowingHost : testsupport::FakeWaveHost {
-        IWaveSource* CreateDataManager(ISimpleDataManager*) override { throw std::bad_alloc(); }
-    } host;
-    EXPECT_EQ(CWaveAnalysisStages::Open(Manager(), s_record->Folder(), &host, m_progress), WaveRunOutcome::Failed);
+    struct Case {
+        const char* name;
+        std::function<void()> thrower;
+        WaveRunOutcome outcome;
+        std::wstring reason;
+    };
+    const Case cases[] = {
+        {"memory ran out", [] { throw std::bad_alloc(); }, WaveRunOutcome::Failed, L""},
+        {"another exception", [] { throw std::runtime_error("the viewer refused the series"); }, WaveRunOutcome::Error,
+         L"the viewer refused the series"},
+    };
+    for (const Case& c : cases) {
+        struct ThrowingHost : testsupport::FakeWaveHost {
+            explicit ThrowingHost(std::function<void()> thrower) : m_thrower(std::move(thrower)) {}
+            IWaveSource* CreateDataManager(ISimpleDataManager*) override
+            {
+                m_thrower();
+                return nullptr;
+            }
+            std::function<void()> m_thrower;
+        } host(c.thrower);
+        std::wstring reason;
+        EXPECT_EQ(CWaveAnalysisStages::Open(Manager(), s_record->Folder(), &host, m_progress, &reason), c.outcome)
+            << c.name;
+        EXPECT_EQ(reason, c.reason) << c.name;
+    }
 }
 
 TEST_F(WaveAnalysisStagesTest, TheRecordTestLeavesTheOpenRecordAlone)

@@ -24,6 +24,7 @@ namespace {
 
 constexpr unsigned kTextOpenFailed = 10155;
 constexpr unsigned kTextOutOfMemory = 10156;
+constexpr unsigned kTextAnalysisError = 10490;
 constexpr unsigned kTextConfigDamaged = 10236;
 constexpr unsigned kTextConfigUnusual = 10237;
 constexpr unsigned kTextFolderFailed = 10214;
@@ -160,16 +161,21 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
     // busy indicator lets the program's events run.
     const std::wstring record = path;
     WaveRunOutcome outcome = WaveRunOutcome::Failed;
+    std::wstring reason;
     const bool clear = !m_firstOpen;
     m_firstOpen = false;
     CWaveViewHost* host = m_viewerHost.get();
-    RunBusy(L"CWaveMainView::OnOpenRecord", [&] {
+    const BusyJobResult job = RunBusy(L"CWaveMainView::OnOpenRecord", [&] {
         NotifyHourglaze(WaveText(CWaveAnalysisStages::kTextInitialising).c_str());
         if (clear) {
             ui::SendMessage(this, kMsgClearRecord, 0, 0);
         }
-        outcome = CWaveAnalysisStages::Open(*CWaveAnalysisManager::GetInstance(), record, host, m_progress);
+        outcome = CWaveAnalysisStages::Open(*CWaveAnalysisManager::GetInstance(), record, host, m_progress, &reason);
     });
+    if (!job.Done()) {
+        outcome = WaveRunOutcome::Error;
+        reason = job.error;
+    }
     switch (outcome) {
     case WaveRunOutcome::Done:
         m_panes->SendToPane(FirstPane(), CWaveOrginalViewFrame::kMsgLoad, 0, 0);
@@ -185,13 +191,21 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
         ui::MessageBox(this, WaveText(kTextConfigDamaged), std::wstring(), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     case WaveRunOutcome::Failed:
-        ui::MessageBox(this, WaveText(kTextOutOfMemory), std::wstring(), ui::kMbOk | ui::kMbIconError);
-        if (m_mainWindow) {
-            ui::PostMessage(m_mainWindow, ui::kMsgClose, kCloseReasonAnalysisFailed, 0);
-        }
+    case WaveRunOutcome::Error:
+        GiveUpAnalysis(outcome, reason);
         return 0;
     }
     return 0;
+}
+
+void CWaveMainView::GiveUpAnalysis(WaveRunOutcome outcome, const std::wstring& reason)
+{
+    const std::wstring text =
+        outcome == WaveRunOutcome::Error ? WaveFillField(WaveText(kTextAnalysisError), reason) : WaveText(kTextOutOfMemory);
+    ui::MessageBox(this, text, std::wstring(), ui::kMbOk | ui::kMbIconError);
+    if (m_mainWindow) {
+        ui::PostMessage(m_mainWindow, ui::kMsgClose, kCloseReasonAnalysisFailed, 0);
+    }
 }
 
 ui::LResult CWaveMainView::OnClearRecord()
@@ -328,13 +342,16 @@ bool CWaveMainView::Reanalyse()
     WavePaneCommand replacing{5, 0, 0, 4};
     m_panes->SendToPane(SecondPane(), CWaveStatisticMainFrame::kMsgEvent, reinterpret_cast<ui::WParam>(&replacing), 0);
     WaveRunOutcome outcome = WaveRunOutcome::Failed;
-    RunBusy(L"CWaveMainView::Reanalyse",
-            [&] { outcome = CWaveAnalysisStages::Reanalyse(*CWaveAnalysisManager::GetInstance(), m_progress); });
+    std::wstring reason;
+    const BusyJobResult job = RunBusy(L"CWaveMainView::Reanalyse", [&] {
+        outcome = CWaveAnalysisStages::Reanalyse(*CWaveAnalysisManager::GetInstance(), m_progress, &reason);
+    });
+    if (!job.Done()) {
+        outcome = WaveRunOutcome::Error;
+        reason = job.error;
+    }
     if (outcome != WaveRunOutcome::Done) {
-        ui::MessageBox(this, WaveText(kTextOutOfMemory), std::wstring(), ui::kMbOk | ui::kMbIconError);
-        if (m_mainWindow) {
-            ui::PostMessage(m_mainWindow, ui::kMsgClose, kCloseReasonAnalysisFailed, 0);
-        }
+        GiveUpAnalysis(outcome, reason);
         return false;
     }
     m_panes->SendToPane(FirstPane(), CWaveOrginalViewFrame::kMsgApplyWindows, 0, 0);

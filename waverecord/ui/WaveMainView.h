@@ -21,6 +21,7 @@
 
 #include "controls/BusyJob.h"
 #include "waverecord/WaveAnalysisManager.h"
+#include "waverecord/WaveAnalysisStages.h"
 #include "waverecord/ui/WavePaneManager.h"
 
 class CWaveViewHost;
@@ -92,6 +93,9 @@ private:
     // Runs the work, named `name` in the log, on a worker while the busy indicator
     // shows; returns after it ended, then runs what was deferred meanwhile.
     BusyJobResult RunBusy(const std::wstring& name, const std::function<void()>& work);
+    // Tells why the analysis failed (memory ran out, or the reason) and closes the
+    // main window, as after any failed analysis.
+    void GiveUpAnalysis(WaveRunOutcome outcome, const std::wstring& reason);
     int FirstPane() const;
     int SecondPane() const;
 

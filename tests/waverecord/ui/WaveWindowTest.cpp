@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include <wx/app.h>
 #include <wx/checkbox.h>
@@ -339,6 +342,43 @@ TEST_F(WaveWindowTest, ABrokenRecordShowsItsMessageAndTheWindowStaysUsable)
     EXPECT_EQ(m_boxes[0], WaveText(10155));
     EXPECT_FALSE(m_view->IsBusy());
     EXPECT_EQ(Open(s_record->Folder()), 1) << "the next record opens";
+}
+
+// An analysis that throws tells the user why: memory running out in the window's own
+// words, anything else with what the exception says.
+TEST_F(WaveWindowTest, AnAnalysisThatThrowsSaysWhy)
+{
+    struct ThrowingPool : wavetest::RecordingPool {
+        ThrowingPool(ISampolyxDataPool* inner, std::function<void()> thrower)
+            : RecordingPool(inner), m_thrower(std::move(thrower))
+        {
+        }
+        IDataSetManager* FindDataSet(int, int, int) override
+        {
+            m_thrower();
+            return nullptr;
+        }
+        std::function<void()> m_thrower;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> thrower;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"memory ran out", [] { throw std::bad_alloc(); }, WaveText(10156)},
+        {"another exception", [] { throw std::runtime_error("数据集已损坏"); },
+         WaveFillField(WaveText(10490), L"数据集已损坏")},
+    };
+    for (const Case& c : cases) {
+        CWaveAnalysisManager::SetPoolFactory(
+            [&c]() -> ISampolyxDataPool* { return new ThrowingPool(Sampolyx_CreateDataPool(), c.thrower); });
+        m_boxes.clear();
+        EXPECT_EQ(Open(s_record->Folder()), 0) << c.name;
+        EXPECT_EQ(m_boxes, std::vector<std::wstring>{c.message}) << c.name;
+        EXPECT_FALSE(m_view->IsBusy()) << c.name;
+    }
+    CWaveAnalysisManager::SetPoolFactory(nullptr);
 }
 
 // The same record opened again, then another: each time the window shows the record
