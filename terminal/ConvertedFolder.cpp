@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "lib/convert/ErrorResult.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
@@ -55,24 +56,6 @@ bool RealProbe(const fs::path& folder)
     ::close(fd);
     ::unlink(name.c_str());
     return true;
-}
-
-// What the user can be told of a folder that could not be made.
-int ResultOfError(int error)
-{
-    switch (error) {
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return kConvertReadOnly;
-    case ENOSPC:
-    case EDQUOT:
-        return kConvertDiskFull;
-    case ENAMETOOLONG:
-        return kConvertPathTooLong;
-    default:
-        return kConvertIoFailure;
-    }
 }
 
 int RunConverter(const fs::path& itemFolder, const fs::path& statisticFolder,
@@ -166,7 +149,7 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
             return code;
         }
     } else if (error) {
-        code = ResultOfError(error.value());
+        code = convertix::ResultOfError(error.value());
     }
 
     // The folder cannot take the item files: the user's cache can.
@@ -177,7 +160,7 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
     error.clear();
     fs::create_directories(cacheItems, error);
     if (error) {
-        return ResultOfError(error.value());
+        return convertix::ResultOfError(error.value());
     }
     if (!CanWriteInto(cacheItems)) {
         return kConvertReadOnly;
@@ -188,7 +171,7 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
     }
     if (!platform::ProfileWriteStrings(marker, {{L"data_convert", L"source", platform::FromPath(Absolute(terminalFolder))},
                                                 {L"data_convert", L"pre_convert", L"1"}})) {
-        return ResultOfError(errno);
+        return convertix::ResultOfError(errno);
     }
     usedFolder = cacheItems;
     return kConvertOk;

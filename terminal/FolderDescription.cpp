@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
-#include <cwctype>
 #include <limits>
 
 #include "core/Ini.h"
+#include "lib/convert/ItemText.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
@@ -15,21 +15,6 @@
 #include "terminal/ProfileInt.h"
 
 namespace {
-
-constexpr std::size_t kItemTextLimit = 10240;
-
-std::wstring Trim(const std::wstring& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && std::iswspace(static_cast<wint_t>(text[first]))) {
-        ++first;
-    }
-    while (last > first && std::iswspace(static_cast<wint_t>(text[last - 1]))) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
 
 // "%.2f" of a finite value, whatever its size (the largest double has 309 digits
 // before the point) and whatever the locale.
@@ -147,25 +132,10 @@ StatisticDescription ReadStatisticDescription(const std::wstring& path)
     description.blockCountPerFile = ReadProfileInt(ini, L"cfg", L"BlockCountPerFile", 300);
     description.blockTypeCount = ReadProfileInt(ini, L"cfg", L"BlockTypeCount", 3);
     description.itemText = ini.GetString(L"cfg", L"Item", L"***");
-    if (description.itemText.size() > kItemTextLimit - 1) {
-        description.itemText.resize(kItemTextLimit - 1);
+    if (description.itemText.size() > convertix::kItemTextLimit - 1) {
+        description.itemText.resize(convertix::kItemTextLimit - 1);
     }
     return description;
-}
-
-std::vector<std::wstring> SplitItemText(const std::wstring& text)
-{
-    std::vector<std::wstring> pieces;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(L','); comma != std::wstring::npos; comma = text.find(L',', start)) {
-        pieces.push_back(Trim(text.substr(start, comma - start)));
-        start = comma + 1;
-    }
-    std::wstring rest = Trim(text.substr(start));
-    if (!rest.empty()) {
-        pieces.push_back(std::move(rest));
-    }
-    return pieces;
 }
 
 std::vector<std::uint32_t> ParseItemList(const std::wstring& text)
@@ -174,7 +144,7 @@ std::vector<std::uint32_t> ParseItemList(const std::wstring& text)
     if (text.empty() || text == L"***") {
         return items;
     }
-    for (const std::wstring& piece : SplitItemText(text)) {
+    for (const std::wstring& piece : convertix::SplitItemText(text)) {
         const int id = platform::ParseProfileInt(piece);
         if (id == 1000) {
             items.clear();

@@ -46,10 +46,6 @@ struct StatisticDescription {
 };
 StatisticDescription ReadStatisticDescription(const std::wstring& path);
 
-// The pieces of an "Item" text: every piece before a "," trimmed and kept even when
-// empty, the rest after the last "," kept when not empty.
-std::vector<std::wstring> SplitItemText(const std::wstring& text);
-
 // The item ids of an "Item" text; 1000 stands for all ids 1 to 461. Empty when the
 // text is empty, "***" or yields no piece.
 std::vector<std::uint32_t> ParseItemList(const std::wstring& text);

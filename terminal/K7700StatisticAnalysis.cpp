@@ -9,6 +9,8 @@
 #include <set>
 
 #include "core/NumberHelpers.h"
+#include "lib/convert/ItemNameTable.h"
+#include "lib/convert/ItemText.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -20,7 +22,6 @@
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/ItemViewTable.h"
 #include "terminal/StatCube.h"
-#include "terminal/StatisticItemNames.h"
 #include "terminal/Wiring.h"
 #include "terminal/ZVDataManager.h"
 
@@ -208,7 +209,8 @@ bool CK7700StatisticAnalysis::Load(const std::wstring& folder)
     m_Interval = static_cast<std::uint32_t>(description.timePlot);
     m_Info.interval = static_cast<double>(description.timePlot);
     m_Info.recordCount = static_cast<std::uint32_t>(m_RecordCount);
-    if (description.itemText.empty() || description.itemText == L"***" || SplitItemText(description.itemText).empty()) {
+    if (description.itemText.empty() || description.itemText == L"***" ||
+        convertix::SplitItemText(description.itemText).empty()) {
         return false;
     }
     m_Items = ParseItemList(description.itemText);
@@ -317,10 +319,11 @@ std::optional<CK7700StatisticAnalysis::Location> CK7700StatisticAnalysis::Resolv
     } else if (ViewToItem(ruleView, &item) == 0) {
         return std::nullopt;
     }
-    const std::wstring name = StatisticItemName(item);
-    if (name.empty()) {
+    const auto named = convertix::ItemNames().find(static_cast<int>(item));
+    if (named == convertix::ItemNames().end()) {
         return std::nullopt;
     }
+    const std::wstring& name = named->second;
     const std::optional<ItemInfo> info = DescribeItem(name);
     if (!info || info->channel == 0) {
         return std::nullopt;

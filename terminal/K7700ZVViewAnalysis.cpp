@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/NumberHelpers.h"
+#include "lib/convert/ItemText.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -124,7 +125,8 @@ std::optional<std::wstring> CK7700ZVViewAnalysis::Load(const std::wstring& folde
         m_TimePlot *= 10;
     }
     m_RecordCount = m_Query[4];
-    if (description.itemText.empty() || description.itemText == L"***" || SplitItemText(description.itemText).empty()) {
+    if (description.itemText.empty() || description.itemText == L"***" ||
+        convertix::SplitItemText(description.itemText).empty()) {
         return L"statistic.cfg gives no Item list in " + folder;
     }
     m_Info.interval = static_cast<double>(m_TimePlot);

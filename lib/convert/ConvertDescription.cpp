@@ -1,11 +1,11 @@
 #include "lib/convert/ConvertDescription.h"
 
 #include <algorithm>
-#include <cwctype>
 #include <optional>
 #include <set>
 
 #include "lib/convert/ItemNameTable.h"
+#include "lib/convert/ItemText.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/ProgramFolder.h"
@@ -14,23 +14,9 @@ namespace convertix {
 
 namespace {
 
-constexpr std::size_t kItemTextLimit = 10240;
 constexpr int kAllItems = 1000;
 constexpr int kLastItem = 461;
 constexpr int kKindCount = 3;
-
-std::wstring Trim(const std::wstring& text)
-{
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && std::iswspace(static_cast<wint_t>(text[first]))) {
-        ++first;
-    }
-    while (last > first && std::iswspace(static_cast<wint_t>(text[last - 1]))) {
-        --last;
-    }
-    return text.substr(first, last - first);
-}
 
 // The profile reading of an integer key: the default when the key is missing or empty.
 int ReadInt(const std::filesystem::path& file, const wchar_t* section, const wchar_t* key, int defaultValue)
@@ -51,17 +37,8 @@ std::filesystem::path FileIn(const std::filesystem::path& folder, const wchar_t*
 
 std::vector<int> ParseItemIds(const std::wstring& text)
 {
-    std::vector<std::wstring> pieces;
-    std::size_t start = 0;
-    for (std::size_t comma = text.find(L','); comma != std::wstring::npos; comma = text.find(L',', start)) {
-        pieces.push_back(Trim(text.substr(start, comma - start)));
-        start = comma + 1;
-    }
-    if (std::wstring rest = Trim(text.substr(start)); !rest.empty()) {
-        pieces.push_back(std::move(rest));
-    }
     std::vector<int> ids;
-    for (const std::wstring& piece : pieces) {
+    for (const std::wstring& piece : SplitItemText(text)) {
         const int id = platform::ParseProfileInt(piece);
         if (id == kAllItems) {
             ids.clear();

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "lib/convert/ErrorResult.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/MemoryStatus.h"
@@ -86,27 +87,6 @@ std::vector<fs::path> ItemFilesIn(const fs::path& folder)
         }
     }
     return files;
-}
-
-// What the user can be told of a failed write.
-int ResultOfError(int error)
-{
-    switch (error) {
-    case EROFS:
-    case EACCES:
-    case EPERM:
-        return kConvertReadOnly;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return kConvertDiskFull;
-    case ENAMETOOLONG:
-        return kConvertPathTooLong;
-    case ENOMEM:
-        return kConvertNoMemory;
-    default:
-        return kConvertIoFailure;
-    }
 }
 
 }  // namespace
@@ -281,11 +261,11 @@ int CDataTransformManager::RunConvert(const fs::path& statisticFolder)
         }
         if (!m_Reader->Run(m_SourceFiles, m_ValuePositions, m_Buffers, *m_Writer)) {
             m_BytesWritten = m_Writer->BytesWritten();
-            return m_Reader->RefusedSource().empty() ? ResultOfError(m_Writer->LastError()) : kConvertNotRegular;
+            return m_Reader->RefusedSource().empty() ? convertix::ResultOfError(m_Writer->LastError()) : kConvertNotRegular;
         }
         m_BytesWritten = m_Writer->BytesWritten();
         if (!m_Writer->Commit(m_ReplacedFolders)) {
-            return ResultOfError(m_Writer->LastError());
+            return convertix::ResultOfError(m_Writer->LastError());
         }
     } catch (const std::bad_alloc&) {
         return kConvertNoMemory;

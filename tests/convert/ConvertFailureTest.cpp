@@ -3,11 +3,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <set>
 #include <unistd.h>
 
 #include "ConvertTestSupport.h"
+#include "lib/convert/ErrorResult.h"
 #include "platform/base/PrivateProfile.h"
 
 namespace {
@@ -124,6 +127,24 @@ TEST(ConvertFailure, GivesItsCodeAndLeavesThePreviousFiles)
         if (fs::exists(cfgFile)) {
             EXPECT_EQ(testsupport::ReadAll(cfgFile), cfgBefore) << c.row << ": no marker";
         }
+    }
+}
+
+// What a failed write tells the user, whether the converter's item files or the
+// folder they go into could not be written.
+TEST(ConvertFailure, ASystemErrorBecomesWhatTheUserCanActOn)
+{
+    struct Case {
+        int error;
+        int result;
+    };
+    const Case cases[] = {
+        {EROFS, kConvertReadOnly},      {EACCES, kConvertReadOnly},         {EPERM, kConvertReadOnly},
+        {ENOSPC, kConvertDiskFull},     {EDQUOT, kConvertDiskFull},         {EFBIG, kConvertDiskFull},
+        {ENAMETOOLONG, kConvertPathTooLong}, {ENOMEM, kConvertNoMemory},   {EIO, kConvertIoFailure},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convertix::ResultOfError(c.error), c.result) << std::strerror(c.error);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "lib/convert/ItemText.h"
 #include "platform/base/Encoding.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/FolderDescription.h"
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)ReadSysInfor(recordSet, info);
     (void)ReadWiring(recordSet, info);
     const StatisticDescription description = ReadStatisticDescription(TerminalFile(root, L"Statistic/statistic.cfg"));
-    (void)SplitItemText(description.itemText);
+    (void)convertix::SplitItemText(description.itemText);
     (void)ParseItemList(description.itemText);
     return 0;
 }

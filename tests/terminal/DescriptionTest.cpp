@@ -7,6 +7,7 @@
 
 #include "TerminalTestSupport.h"
 #include "core/Ini.h"
+#include "lib/convert/ItemNameTable.h"
 #include "platform/base/ProgramFolder.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ItemViewTable.h"
@@ -247,39 +248,22 @@ TEST(Wiring, TableCellsAndCodes)
 TEST(ItemInfo, AgreesWithTheBlockLayout)
 {
     const std::wstring file = Wide(platform::ProgramFolder() / "itemInfo.ini");
-    struct Head {
-        std::uint32_t id;
-        const wchar_t* name;
-    };
-    const Head heads[] = {
-        {1, L"ESIN_VRMS"},         {2, L"ESIN_VAVG"},        {3, L"ESIN_VPK_POS"},     {4, L"ESIN_VPK_NEG"},
-        {5, L"ESIN_VRMS_HALF"},    {6, L"ESIN_V_CF"},        {7, L"ESIN_FREQ"},        {8, L"ESIN_ARMS"},
-        {9, L"ESIN_AAVG"},         {10, L"ESIN_APK_POS"},    {11, L"ESIN_APK_NEG"},    {12, L"ESIN_ARMS_HALF"},
-        {13, L"ESIN_A_CF"},        {14, L"ESIN_W"},          {15, L"ESIN_VA"},         {16, L"ESIN_VAR"},
-        {17, L"ESIN_PF"},          {18, L"ESIN_DPF"},        {19, L"ESIN_WH"},         {20, L"ESIN_VAH"},
-        {21, L"ESIN_VARH"},        {22, L"ESIN_A_KF"},       {23, L"ESIN_V_THD"},      {24, L"ESIN_V_DC"},
-        {25, L"ESIN_V_HARM_1"},    {75, L"ESIN_V_INHARM_1"}, {125, L"ESIN_V_HIHARM_1"}, {160, L"ESIN_V_SUBHARM_1"},
-        {210, L"ESIN_A_THD"},      {211, L"ESIN_A_DC"},      {212, L"ESIN_A_HARM_1"},  {262, L"ESIN_A_INHARM_1"},
-        {312, L"ESIN_A_HIHARM_1"}, {347, L"ESIN_A_SUBHARM_1"}, {397, L"ESIN_W_THD"},   {398, L"ESIN_W_DC"},
-        {399, L"ESIN_W_HARM_1"},   {449, L"ESIN_PST"},       {450, L"ESIN_PLT"},       {451, L"ESIN_ST"},
-        {452, L"ESIN_FLUCT"},      {453, L"ESIN_FLUCT_MAX"}, {454, L"ESIN_DT"},        {455, L"ESIN_V_POS"},
-        {456, L"ESIN_V_NEG"},      {457, L"ESIN_V_ZERO"},    {458, L"ESIN_A_POS"},     {459, L"ESIN_A_NEG"},
-        {460, L"ESIN_A_ZERO"},     {461, L"ESIN_UNBAL"},
-    };
     CIni ini(file);
-    for (const Head& head : heads) {
-        const std::string name = platform::WideToUtf8(head.name);
-        const int channel = static_cast<int>(ini.GetUInt(head.name, L"Channel", 0xFFFFFFFFu));
-        const int kinds = static_cast<int>(ini.GetUInt(head.name, L"StaticsType", 0xFFFFFFFFu));
-        const int view = static_cast<int>(ini.GetUInt(head.name, L"View", 0xFFFFFFFFu));
+    // Every single item and family head the conversion names.
+    for (const auto& [head, section] : convertix::ItemNames()) {
+        const std::uint32_t id = static_cast<std::uint32_t>(head);
+        const std::string name = platform::WideToUtf8(section);
+        const int channel = static_cast<int>(ini.GetUInt(section.c_str(), L"Channel", 0xFFFFFFFFu));
+        const int kinds = static_cast<int>(ini.GetUInt(section.c_str(), L"StaticsType", 0xFFFFFFFFu));
+        const int view = static_cast<int>(ini.GetUInt(section.c_str(), L"View", 0xFFFFFFFFu));
         ASSERT_GE(channel, 1) << name;
         ASSERT_GE(kinds, 0) << name;
         EXPECT_LE(kinds, 3) << name;
         EXPECT_TRUE(view >= 0 && view <= 5) << name;
-        EXPECT_GE(static_cast<int>(ini.GetUInt(head.name, L"DataType", 0xFFFFFFFFu)), 0) << name;
-        EXPECT_GE(static_cast<int>(ini.GetUInt(head.name, L"Sequence", 0xFFFFFFFFu)), 0) << name;
-        EXPECT_EQ(static_cast<std::uint32_t>(channel * (kinds > 0 ? kinds : 1)), StatisticItemSize(head.id)) << name;
-        const ItemValueLayout* layout = StatisticItemLayout(head.id);
+        EXPECT_GE(static_cast<int>(ini.GetUInt(section.c_str(), L"DataType", 0xFFFFFFFFu)), 0) << name;
+        EXPECT_GE(static_cast<int>(ini.GetUInt(section.c_str(), L"Sequence", 0xFFFFFFFFu)), 0) << name;
+        EXPECT_EQ(static_cast<std::uint32_t>(channel * (kinds > 0 ? kinds : 1)), StatisticItemSize(id)) << name;
+        const ItemValueLayout* layout = StatisticItemLayout(id);
         ASSERT_NE(layout, nullptr) << name;
         if (kinds > 0) {
             EXPECT_EQ(layout->subValues.size(), static_cast<std::size_t>(kinds)) << name;
