@@ -6,27 +6,20 @@
 
 #include "platform/gfx/FontConfig.h"
 #include "report/RtfReportText.h"
-#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ProgramFolderEnvironment.h"
 
 namespace reporttest {
 
 namespace {
 
-// Fills the program folder (language files, itemInfo.ini, fonts.conf) before any test
-// reads it, loads the report wording of the selected language once, as the main frame
-// does, and the font mapping, as the program does at start.
-class ProgramFolderEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        const auto folder = testsupport::PrepareProgramFolder();
+// The language files, itemInfo.ini and fonts.conf come from the program folder; the
+// report wording of the selected language is loaded once, as the main frame does, and
+// the font mapping, as the program does at start.
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    testsupport::AddProgramFolderEnvironment([](const std::filesystem::path& folder) {
         CRtfReportText::Instance().Load();
         ASSERT_TRUE(gfx::LoadFontConfig(folder)) << "fonts.conf missing in " << folder;
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
+    });
 
 }  // namespace
 

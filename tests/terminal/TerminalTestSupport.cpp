@@ -8,21 +8,14 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
-#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ProgramFolderEnvironment.h"
 
 namespace terminaltest {
 
 namespace {
 
-// Fills the program folder (itemInfo.ini, language files) before any test writes to
-// the log, which is opened once per process.
-class ProgramFolderEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::PrepareProgramFolder(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
+// itemInfo.ini and the language files come from the program folder.
+[[maybe_unused]] ::testing::Environment* const g_environment = testsupport::AddProgramFolderEnvironment();
 
 std::string LogText()
 {

@@ -8,7 +8,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
-#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ProgramFolderEnvironment.h"
 #include "waverecord/WaveItemTable.h"
 #include "waverecord/WaveSettings.h"
 
@@ -16,14 +16,8 @@ namespace wavetest {
 
 namespace {
 
-// Fills the program folder (language texts) before any test runs.
-class ProgramFolderEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::PrepareProgramFolder(); }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_environment =
-    ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
+// The language texts come from the program folder.
+[[maybe_unused]] ::testing::Environment* const g_environment = testsupport::AddProgramFolderEnvironment();
 
 }  // namespace
 
