@@ -18,6 +18,7 @@
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
 #include "terminal/DataModel.h"
+#include "terminal/ItemViewTable.h"
 
 namespace {
 
@@ -40,8 +41,7 @@ constexpr std::int32_t kHarmonicOrders = 25;
 constexpr std::uint32_t kVoltageRmsItem = 1, kActivePowerItem = 15, kApparentPowerItem = 16,
                         kReactivePowerItem = 17, kPowerFactorItem = 18, kThdItem = 24, kFundamentalVoltageItem = 2000,
                         kFundamentalCurrentItem = 7000,
-                        kShortFlickerItem = 13000, kLongFlickerItem = 13001, kUnbalanceItem = 13013,
-                        kFrequencyItem = 13017;
+                        kShortFlickerItem = 13000, kLongFlickerItem = 13001, kUnbalanceItem = 13013;
 
 // A cell that cannot be written: the report ends.
 struct CellWriteFailure {};

@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "export/ExportTexts.h"
 #include "platform/base/CaughtException.h"
+#include "terminal/ItemViewTable.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/ZVDataManager.h"
 
@@ -77,7 +78,7 @@ constexpr ItemType kItemTypes[] = {
     {13014, L"ESIN_UNBAL", 6173, 0, L"%", false},
     {13015, L"ESIN_UNBAL", 6174, 0, L"%", false},
     {13016, L"ESIN_UNBAL", 6175, 0, L"%", false},
-    {13017, L"ESIN_FREQ", 9999, 0, L"Hz", false},
+    {kFrequencyItem, L"ESIN_FREQ", 9999, 0, L"Hz", false},
 };
 
 const ItemType* FindItemType(int type)

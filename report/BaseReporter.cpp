@@ -16,6 +16,7 @@
 #include "report/SeriesStatistics.h"
 #include "report/TrendKeyTables.h"
 #include "terminal/DataModel.h"
+#include "terminal/ItemViewTable.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ int CBaseReporter::IsItemSupported(std::uint32_t itemId) const
         return 4;
     case 13000:
         return 6;
-    case 13017:
+    case kFrequencyItem:
         return 5;
     default:
         return itemId >= 13001 && itemId <= 13016 ? 4 : 0;

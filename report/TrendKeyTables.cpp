@@ -1,6 +1,7 @@
 #include "report/TrendKeyTables.h"
 
 #include "report/RtfReportText.h"
+#include "terminal/ItemViewTable.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct TrendKey {
 };
 
 constexpr TrendKey kTrendKeys[] = {
-    {"ZVTrendFreq", 13017, L"[Hz]", 1, "ZV_TREND_NAME_FREQ"},
+    {"ZVTrendFreq", kFrequencyItem, L"[Hz]", 1, "ZV_TREND_NAME_FREQ"},
     {"ZVTrendUrms", 1, L"[V]", 3, "ZV_TREND_NAME_URMS"},
     {"ZVTrendUavg", 2, L"[V]", 3, "ZV_TREND_NAME_UAVG"},
     {"ZVTrendHalfUrms", 5, L"[V]", 3, "ZV_TREND_NAME_HALF_URMS"},

@@ -17,6 +17,7 @@
 #include "report/SeriesStatistics.h"
 #include "report/ZVReportUtil.h"
 #include "terminal/DataModel.h"
+#include "terminal/ItemViewTable.h"
 #include "terminal/SOEEventDataManager.h"
 
 namespace {
@@ -241,7 +242,7 @@ int CWordReporter::CollectReportData()
             AddRecords(list, channel, statistic, order, kind, item);
         }
     };
-    triple(kFrequency, kNoChannel, 0, 0, 13017);
+    triple(kFrequency, kNoChannel, 0, 0, kFrequencyItem);
     AppendToAll(kFrequency);
     triple(kUnbalance, kNoChannel, 0, 0, 13013);
     AppendToAll(kUnbalance);
@@ -292,7 +293,7 @@ int CWordReporter::CollectReportData()
         return 0;
     }
     // Opens the model's data when they are not open yet; the answer itself is not needed.
-    model->GetData(kNoChannel, kMax, 0, 0, 13017, 0);
+    model->GetData(kNoChannel, kMax, 0, 0, kFrequencyItem, 0);
     ChooseHarmonicSources();
     IDevFileAnalysis* reader = model->GetAnalysis();
     std::vector<ItemRequest*> requests(m_Lists[kAllRecords].begin(), m_Lists[kAllRecords].end());

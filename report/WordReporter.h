@@ -87,7 +87,7 @@ public:
     static constexpr std::size_t kAllRecords = 6;        // every record
     static constexpr std::size_t kPst = 7;               // item 13000, one record per phase
     static constexpr std::size_t kPlt = 8;               // item 13001
-    static constexpr std::size_t kFrequency = 9;         // item 13017
+    static constexpr std::size_t kFrequency = 9;         // item kFrequencyItem
     static constexpr std::size_t kUnbalance = 10;        // item 13013
     // The harmonic lists hold the subgroups; a recording without them gives the
     // harmonics instead (items 2000 and 7000), and the tables say so.

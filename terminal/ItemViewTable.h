@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// The view of the frequency (statistic item 7), the one item without a phase.
+inline constexpr std::uint32_t kFrequencyItem = 13017;
+
 // 1 and the view of the item, or 0 when the item has no view.
 int ItemToView(std::uint32_t itemId, std::uint32_t* viewId);
 // 1 and the item of a view that heads the table (single items and family heads), else 0.

@@ -75,7 +75,7 @@ std::optional<Rule> RuleOf(std::uint32_t head)
     if (head == 12000) {
         return Rule{0x7, 0x7};
     }
-    if (in(13006, 13012) || head == 13017) {
+    if (in(13006, 13012) || head == kFrequencyItem) {
         return Rule{0x1, 0};
     }
     return std::nullopt;

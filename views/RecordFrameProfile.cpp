@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/ColorPicker.h"
+#include "terminal/ItemViewTable.h"
 #include "terminal/RecordDataManager.h"
 
 namespace {
@@ -98,7 +99,7 @@ RecordFrameProfile MakeFreq()
     p.page = CColorPicker::kFrequency;
     p.templateId = 111;
     p.titleId = 10235;
-    p.fixedItem = {13017, recordtext::kFrequency, 7};
+    p.fixedItem = {kFrequencyItem, recordtext::kFrequency, 7};
     p.namesWithPhase = false;
     p.setsLimits = true;
     p.limitLow = 0.0;

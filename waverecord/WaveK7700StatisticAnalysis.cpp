@@ -11,6 +11,7 @@
 
 #include "platform/base/LocalTime.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/ItemViewTable.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/Wiring.h"
 #include "waverecord/WaveAnalysisManager.h"
@@ -80,7 +81,8 @@ std::vector<std::uint32_t> ItemList(CWaveAnalysisManager& manager)
     for (std::uint32_t item = 13003; item <= 13011; ++item) {
         items.push_back(item);
     }
-    for (std::uint32_t item = 13013; item <= 13017; ++item) {
+    // The sequence and unbalance views, then the frequency.
+    for (std::uint32_t item = 13013; item <= kFrequencyItem; ++item) {
         items.push_back(item);
     }
     return items;
@@ -123,7 +125,7 @@ int CWaveK7700StatisticAnalysis::MapItem(std::uint32_t reportItem)
         {6001, 6060},  {7000, 6061},   {8000, 6062},   {9000, 6063},   {10000, 6064},  {11000, 6077},
         {11001, 6065}, {12000, 6066},  {13000, 6043},  {13002, 13002}, {13003, 6040},  {13004, 6041},
         {13005, 6042}, {13006, 6046},  {13007, 6047},  {13008, 6048},  {13009, 6049},  {13010, 6050},
-        {13011, 6051}, {13013, 6068},  {13014, 6070},  {13015, 6069},  {13016, 6071},  {13017, 9999},
+        {13011, 6051}, {13013, 6068},  {13014, 6070},  {13015, 6069},  {13016, 6071},  {kFrequencyItem, 9999},
     };
     for (const Pair& pair : kPairs) {
         if (pair.report == reportItem) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <span>
 
+#include "terminal/ItemViewTable.h"
 #include "waverecord/WaveAnalysisManager.h"
 
 namespace {
@@ -39,7 +40,7 @@ constexpr WaveStatisticItem kUnbalance[] = {
 };
 
 constexpr WaveStatisticItem kFrequency[] = {
-    {9999, 13017, L"HZ", F::Frequency, 0},
+    {9999, kFrequencyItem, L"HZ", F::Frequency, 0},
 };
 
 constexpr WaveStatisticItem kFlicker[] = {

@@ -32,6 +32,7 @@
 #include "report/ZVReportUtil.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/ItemViewTable.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/StatisticFolder.h"
 
@@ -244,10 +245,10 @@ bool TablePage(Data& data, ImageReporter& reporter, CReportPageCanvas& canvas, c
     }
     table.AddHeader(header);
     CReportRow frequency(Text(RtfSection::ZvParam, "Fq"), 2);
-    const std::vector<float> f = data.Series(4, 2, 0, 0, 13017);
+    const std::vector<float> f = data.Series(4, 2, 0, 0, kFrequencyItem);
     const float fcp95 = GetCP95(f);
-    frequency.AddValues(CReportRowValues(L"", value(SeriesMax(data.Series(4, 0, 0, 0, 13017))),
-                                         value(SeriesMin(data.Series(4, 1, 0, 0, 13017))), value(SeriesMean(f)),
+    frequency.AddValues(CReportRowValues(L"", value(SeriesMax(data.Series(4, 0, 0, 0, kFrequencyItem))),
+                                         value(SeriesMin(data.Series(4, 1, 0, 0, kFrequencyItem))), value(SeriesMean(f)),
                                          value(fcp95), L"±0.2", L"", L"", L"",
                                          Text(RtfSection::ZvParam, std::fabs(fcp95 - 50.0f) <= 0.2f ? "Pass" : "Fail")));
     table.AddRow(frequency);

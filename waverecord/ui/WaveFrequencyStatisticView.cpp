@@ -1,5 +1,6 @@
 #include "waverecord/ui/WaveFrequencyStatisticView.h"
 
+#include "terminal/ItemViewTable.h"
 #include "waverecord/WaveAnalysisManager.h"
 #include "waverecord/WaveResultStore.h"
 #include "waverecord/WaveText.h"
@@ -9,7 +10,7 @@
 namespace {
 
 constexpr int kSystem = 4;
-constexpr std::uint32_t kHostCode = 13017;
+constexpr std::uint32_t kHostCode = kFrequencyItem;
 constexpr const wchar_t* kColourPage = L"Freq";
 
 }  // namespace

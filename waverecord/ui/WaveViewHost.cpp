@@ -15,6 +15,7 @@
 #include "platform/base/DynamicLibrary.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/MessageQueue.h"
+#include "terminal/ItemViewTable.h"
 #include "waverecord/WaveResultStore.h"
 #include "waverecord/WaveSelection.h"
 #include "waverecord/WaveText.h"
@@ -405,7 +406,7 @@ std::uint32_t CWaveViewHost::SeriesColour(int phase, int kind) const
     case 2: kindBits = 0x01; break;
     case 3: kindBits = 0x08; break;
     case 4: kindBits = 0x20; break;
-    case 5: kindBits = (code == 5 || code == 13 || code == 13017) ? 0x04 : 0x10; break;
+    case 5: kindBits = (code == 5 || code == 13 || code == kFrequencyItem) ? 0x04 : 0x10; break;
     default: return 255u;
     }
     return m_colours.GetItemColor(phaseBits, kindBits, -1);
@@ -425,7 +426,7 @@ int CWaveViewHost::ValueFormatCode(std::uint32_t code)
         {4002, 4002, 5},   {5002, 5002, 5},   {6000, 6000, 5},   {6003, 6003, 5},   {7003, 7003, 5},
         {8002, 8002, 5},   {9002, 9002, 5},   {10002, 10002, 5}, {11000, 11000, 5}, {11003, 11003, 5},
         {12002, 12002, 5}, {13003, 13004, 5}, {13013, 13016, 5}, {18, 18, 6},       {11002, 11002, 6},
-        {12001, 12001, 6}, {13017, 13017, 7}, {7, 7, 8},         {15, 15, 8},       {2001, 2001, 8},
+        {12001, 12001, 6}, {kFrequencyItem, kFrequencyItem, 7}, {7, 7, 8},         {15, 15, 8},       {2001, 2001, 8},
         {7001, 7001, 8},   {12003, 12003, 8}, {13005, 13005, 1}, {19, 19, 15},      {20, 20, 16},
         {23, 23, 17},      {24, 24, 18},      {25, 25, 19},
     };
