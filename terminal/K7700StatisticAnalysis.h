@@ -93,7 +93,6 @@ private:
     // Visits the item file of every kind of every listed item; false as soon as one
     // is missing or the visitor answers false.
     bool VisitItemFiles(const std::function<bool(const Location&)>& visit);
-    bool PhaseAllowed(std::uint32_t phase, std::uint32_t viewId) const;
     std::shared_ptr<const std::vector<float>> Values(const Location& location);
     bool ReadItemFile(const Location& location, std::vector<float>& values) const;
     std::optional<std::vector<float>> Series(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,

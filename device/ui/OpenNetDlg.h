@@ -84,7 +84,6 @@ private:
     void SortFolders(int column);
     void DownloadSelected();
     int DownloadFolder(long row, const std::wstring& downloadFolder);
-    void CleanUp();
     void ClearFolders();
     void EnableItem(unsigned id, bool enable);
     std::vector<long> SelectedFolderRows() const;

@@ -2,10 +2,10 @@
 // probe is sent to it and its replies come back to the tool's listener.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "device/DiscoveryReply.h"
@@ -23,11 +23,13 @@ public:
     void OnDeviceFound(const CZVDeviceInfo& device) override {
         std::lock_guard lock(m_lock);
         devices.push_back(device);
+        lastFoundAt = std::chrono::steady_clock::now();
         m_changed.notify_all();
     }
     void OnDiscoveryEnd() override {
         std::lock_guard lock(m_lock);
         ++ends;
+        endedAt = std::chrono::steady_clock::now();
         m_changed.notify_all();
     }
     void OnDiscoveryFailed() override {
@@ -50,7 +52,9 @@ public:
     }
 
     std::vector<CZVDeviceInfo> devices;
+    std::chrono::steady_clock::time_point lastFoundAt;
     int ends = 0;
+    std::chrono::steady_clock::time_point endedAt;
     int failures = 0;
     std::vector<std::size_t> limits;
 
@@ -170,15 +174,20 @@ TEST_F(DiscoveryToolTest, RepliesFromAnotherPortAreTaken) {
 }
 
 TEST_F(DiscoveryToolTest, ListeningEndsAQuietSpellAfterTheLastReply) {
-    Configure(400ms);
+    constexpr auto kQuietSpell = 400ms;
+    Configure(kQuietSpell);
     ASSERT_EQ(1, CDiscoveryTool::Start(&owner));
     responder.ReceiveProbe();
+    // Sent back to back, not spaced by sleeps that a loaded machine stretches past the
+    // spell: every reply is there to be taken before the spell can run out.
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(responder.Reply("devtype=K7700;devname=T" + std::to_string(i) + ";"));
-        std::this_thread::sleep_for(150ms);
     }
     ASSERT_TRUE(owner.WaitFor([&] { return owner.ends == 1; }));
     EXPECT_EQ(3u, owner.devices.size()) << "every reply came before the end";
+    // However late the machine runs, the end comes no sooner than a whole spell after
+    // the last reply was taken.
+    EXPECT_GE(owner.endedAt - owner.lastFoundAt, kQuietSpell);
 }
 
 // A flood of answers from ever new addresses ends listening at the cap, at once and
