@@ -10,17 +10,6 @@ std::atomic<IHourglaze*> g_installed{nullptr};
 thread_local unsigned t_ends = 0;
 thread_local bool t_silenced = false;
 
-// Takes the calls of a silenced thread and forgets them.
-class SilentHourglaze : public IHourglaze {
-public:
-    void Start(void*) override {}
-    void Update(double) override {}
-    void Increase(double) override {}
-    void Notify(const std::wstring&) override {}
-    double GetPos() override { return 0.0; }
-    void End() override {}
-};
-
 IHourglaze& Current() {
     static SilentHourglaze silent;
     if (t_silenced) {

@@ -52,6 +52,17 @@ private:
 // The headless implementation in use while no other is installed.
 RecordingHourglaze& HeadlessHourglaze();
 
+// Takes every call and keeps nothing; Start returns at once.
+class SilentHourglaze : public IHourglaze {
+public:
+    void Start(void*) override {}
+    void Update(double) override {}
+    void Increase(double) override {}
+    void Notify(const std::wstring&) override {}
+    double GetPos() override { return 0.0; }
+    void End() override {}
+};
+
 // How many times the calling thread has ended the indicator: a job runner ends it
 // for a job that did not, and only then (a second end would make the next Start
 // return at once).

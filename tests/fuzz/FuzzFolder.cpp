@@ -25,19 +25,6 @@ fs::path MemoryRoot() {
     return fs::temp_directory_path();
 }
 
-// The busy indicator of a process without windows keeps every note it is given; over
-// a million inputs that is memory growing without end, and every input would look
-// like a leak to the fuzzer.
-class QuietHourglaze : public platform::IHourglaze {
-public:
-    void Start(void*) override {}
-    void Update(double) override {}
-    void Increase(double) override {}
-    void Notify(const std::wstring&) override {}
-    double GetPos() override { return 0.0; }
-    void End() override {}
-};
-
 void WriteBytes(const fs::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -62,7 +49,10 @@ FuzzFolder::FuzzFolder()
     fs::create_directories(m_program);
     fs::create_symlink("/dev/null", m_program / "OndravaLog.log");
     ::setenv(platform::kProgramFolderVariable, m_program.c_str(), 1);
-    static QuietHourglaze quiet;
+    // The busy indicator of a process without windows keeps every note it is given;
+    // over a million inputs that is memory growing without end, and every input would
+    // look like a leak to the fuzzer.
+    static platform::SilentHourglaze quiet;
     platform::SetHourglaze(&quiet);
 }
 
