@@ -67,7 +67,9 @@ CommandState EvaluateRule(const CommandRule& rule, unsigned id, const FrameState
         result.enabled = statisticMode && anyPath;
         break;
     case Kind::StatisticExport:
-        result.enabled = statisticMode && state.activeObserver;
+        // With data loaded the button always answers: a pane in front that has no
+        // table (the harmonic histograms) is told after the folder is chosen.
+        result.enabled = statisticMode && (state.activeObserver || state.statisticLoaded);
         break;
     case Kind::WaveRecord:
         result.enabled = state.wavePath && state.waveShown;

@@ -24,7 +24,7 @@ enum class CommandRuleKind {
     StatisticPath,    // a statistic folder is open
     ViewMode,         // statistic data loaded; checked in its own view mode
     StatisticReport,  // statistic client, and a folder or record open
-    StatisticExport,  // statistic client, and an exportable pane in front
+    StatisticExport,  // statistic client, and data loaded or an exportable pane in front
     WaveRecord,       // waveform client with a record open
     WaveView,         // waveform client (the client checks it)
     WaveReport,       // waveform client, and a folder or record open

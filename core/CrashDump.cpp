@@ -18,6 +18,7 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/MappingGuard.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace {
@@ -303,6 +304,9 @@ void CCrashDump::Install(const wchar_t* applicationName) {
     for (const int signal : kFatalSignals) {
         ::sigaction(signal, &action, nullptr);
     }
+    // A read of a mapped file that was cut is no crash: the mapping guard stands in
+    // front of this handler and passes on only the faults outside its mappings.
+    platform::InstallMappingGuard();
     std::set_terminate(OnTerminate);
 }
 

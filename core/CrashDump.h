@@ -6,7 +6,9 @@
 // "<name>_%Y_%m_%d_%H_%M_%S.dmp", and holds the cause, a backtrace and the memory
 // map. A dying process cannot show a window, so the program names the dumps to the
 // user at its next start (TakeUnreportedDumps, ReportText); the crash itself only
-// writes a line to standard error.
+// writes a line to standard error. A SIGBUS inside one of the program's file
+// mappings (a file cut under it) is no crash: the mapping guard of platform/base
+// stands in front of the handler and passes on only the faults outside them.
 
 #include <memory>
 #include <string>

@@ -1,7 +1,6 @@
 #include "terminal/MappedFile.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,8 +25,11 @@ bool CMappedFile::Open(const std::filesystem::path& file)
         Close();
         return false;
     }
-    m_Size = static_cast<std::uint64_t>(status.st_size);
+    m_Path = file;
+    m_Opened = platform::FileIdentity::Of(m_Fd).value_or(platform::FileIdentity{});
+    m_Size = m_Opened.size;
     m_Error = 0;
+    m_Lost = false;
     return true;
 }
 
@@ -39,16 +41,13 @@ void CMappedFile::Close()
         m_Fd = -1;
     }
     m_Size = 0;
+    m_Lost = false;
 }
 
 void CMappedFile::Unmap()
 {
-    if (m_Window != nullptr) {
-        ::munmap(m_Window, m_WindowLength);
-        m_Window = nullptr;
-    }
+    m_Window = platform::MappedRegion();
     m_WindowOffset = 0;
-    m_WindowLength = 0;
 }
 
 const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
@@ -57,23 +56,37 @@ const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
         return nullptr;
     }
     const std::uint64_t end = offset + length;
-    if (m_Window == nullptr || offset < m_WindowOffset || end > m_WindowOffset + m_WindowLength) {
+    if (m_Window.Data() == nullptr || offset < m_WindowOffset || end > m_WindowOffset + m_Window.Size()) {
         Unmap();
         const std::uint64_t start = offset / kGranularity * kGranularity;
         std::uint64_t windowLength = (end - start + kGranularity - 1) / kGranularity * kGranularity;
         if (windowLength > m_Size - start) {
             windowLength = m_Size - start;
         }
-        void* window = ::mmap(nullptr, windowLength, PROT_READ, MAP_SHARED, m_Fd, static_cast<off_t>(start));
-        if (window == MAP_FAILED) {
-            m_Error = errno;
+        platform::MappedRegion window = platform::MappedRegion::Map(m_Fd, m_Path, start, windowLength);
+        if (window.Size() < end - start) {
+            // Mapped as far as the file holds it now: shorter means it was cut.
+            m_Error = window.MapFailed() ? ENOMEM : EIO;
+            m_Lost = m_Lost || !window.MapFailed();
             return nullptr;
         }
-        m_Window = window;
+        m_Window = std::move(window);
         m_WindowOffset = start;
-        m_WindowLength = windowLength;
     }
-    return static_cast<const std::uint8_t*>(m_Window) + (offset - m_WindowOffset);
+    return m_Window.Data() + (offset - m_WindowOffset);
+}
+
+bool CMappedFile::Holds(std::uint64_t offset, std::uint64_t length)
+{
+    const bool holds = offset >= m_WindowOffset &&
+                       m_Window.Holds(static_cast<std::size_t>(offset - m_WindowOffset), static_cast<std::size_t>(length));
+    m_Lost = m_Lost || !holds;
+    return holds;
+}
+
+bool CMappedFile::Changed() const
+{
+    return !m_Opened.StillAt(m_Path);
 }
 
 bool CMappedFile::ReadAt(std::uint64_t offset, void* destination, std::size_t length)

@@ -3,10 +3,17 @@
 // a time. Windows start at a multiple of the granularity and grow in whole
 // granularity steps; a window that already covers a request is reused. The file is
 // never copied; callers copy out what they keep before asking for another window.
+// A window is a guarded mapping (platform::MappedRegion): when the file is cut or
+// goes away under it, what it no longer holds reads as zeros and the file is marked
+// lost. A reader checks Holds() after copying bytes out, and Changed() before
+// reading again a file it opened a while ago.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/base/FileIdentity.h"
+#include "platform/base/MappedRegion.h"
 
 class CMappedFile {
 public:
@@ -22,23 +29,36 @@ public:
     bool Open(const std::filesystem::path& file);
     void Close();
     bool IsOpen() const { return m_Fd >= 0; }
+    // The size when the file was opened.
     std::uint64_t Size() const { return m_Size; }
+    const std::filesystem::path& Path() const { return m_Path; }
     // The system error of the last failed open, read or mapping.
     int LastError() const { return m_Error; }
 
     // The bytes [offset, offset + length) inside a mapped window; null when they do not
-    // lie inside the file or the window cannot be mapped.
+    // lie inside the file as opened, the file no longer holds them (Lost() then) or the
+    // window cannot be mapped.
     const std::uint8_t* Map(std::uint64_t offset, std::uint64_t length);
     // Drops the current window.
     void Unmap();
+    // Whether the bytes [offset, offset + length) read from the current window were
+    // the file's; false (and Lost()) when the file was cut or went away under them.
+    bool Holds(std::uint64_t offset, std::uint64_t length);
+    // Whether a mapping or a read found the file cut or gone since it was opened.
+    bool Lost() const { return m_Lost; }
+    // Whether the path no longer names the file as it was opened: another file, another
+    // size or modification time, or none.
+    bool Changed() const;
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);
 
 private:
     int m_Fd = -1;
+    std::filesystem::path m_Path;
     std::uint64_t m_Size = 0;
+    platform::FileIdentity m_Opened;
     int m_Error = 0;
-    void* m_Window = nullptr;
+    bool m_Lost = false;
+    platform::MappedRegion m_Window;
     std::uint64_t m_WindowOffset = 0;
-    std::uint64_t m_WindowLength = 0;
 };

@@ -1,6 +1,7 @@
 #include "waverecord/WaveDataManager.h"
 
 #include <cmath>
+#include <limits>
 
 #include "core/NumberHelpers.h"
 #include "terminal/ZVDataManager.h"
@@ -12,14 +13,34 @@ void CWaveDataManager::Release()
 
 std::uint64_t CWaveDataManager::GetCount()
 {
-    const std::int64_t count = m_descriptor.GetCount();
-    return count > 0 ? static_cast<std::uint64_t>(count) : 0;
+    return static_cast<std::uint64_t>(Length());
+}
+
+std::int64_t CWaveDataManager::Length() const
+{
+    if (m_hold.length >= 0) {
+        return m_hold.length;
+    }
+    const std::int64_t values = m_descriptor.GetCount();
+    if (values <= 0) {
+        return 0;
+    }
+    constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    return values > (kMost - m_hold.offset) / m_hold.perValue ? kMost : values * m_hold.perValue - m_hold.offset;
+}
+
+std::int64_t CWaveDataManager::HeldPosition(std::int64_t index) const
+{
+    if (index < 0 || index >= Length() || index > std::numeric_limits<std::int64_t>::max() - m_hold.offset) {
+        return -1;
+    }
+    return (index + m_hold.offset) / m_hold.perValue;
 }
 
 bool CWaveDataManager::GetValue(std::int64_t index, double* value)
 {
     float read = 0.0f;
-    if (value == nullptr || !m_descriptor.IsUsable() || !m_descriptor.ReadAt(index, &read)) {
+    if (value == nullptr || !m_descriptor.IsUsable() || !m_descriptor.ReadAt(HeldPosition(index), &read)) {
         return false;
     }
     *value = read;
@@ -43,11 +64,12 @@ std::int64_t CWaveDataManager::ToPosition(float value) const
 
 bool CWaveDataManager::ReadSample(std::int64_t index, std::int64_t* position) const
 {
-    if (position == nullptr || !m_descriptor.IsUsable() || index < 0 || index >= m_descriptor.GetCount()) {
+    const std::int64_t held = HeldPosition(index);
+    if (position == nullptr || !m_descriptor.IsUsable() || held < 0) {
         return false;
     }
     float value = 0.0f;
-    *position = m_descriptor.ReadAt(index, &value) ? ToPosition(value) : kNoValuePosition;
+    *position = m_descriptor.ReadAt(held, &value) ? ToPosition(value) : kNoValuePosition;
     return true;
 }
 
@@ -85,31 +107,39 @@ bool CWaveDataManager::GetMinMax(float* minimum, float* maximum) const
     if (minimum == nullptr || maximum == nullptr || !m_descriptor.IsUsable()) {
         return false;
     }
+    // A value that cannot be read counts as 0; one that is not finite is NaN here.
     const auto at = [this](std::int64_t i) {
         float value = 0.0f;
-        return m_descriptor.ReadAt(i, &value) ? value : 0.0f;
+        if (!m_descriptor.ReadAt(i, &value)) {
+            return 0.0f;
+        }
+        return std::isfinite(value) ? value : std::numeric_limits<float>::quiet_NaN();
     };
-    const std::int64_t count = m_descriptor.GetCount();
-    float low = 0.0f, high = 0.0f;
-    std::int64_t next = 0;
+    float low = std::numeric_limits<float>::infinity();
+    float high = -std::numeric_limits<float>::infinity();
     // Pairs: the smaller of a pair only meets the minimum, the larger only the
-    // maximum. An odd count starts from the first value alone.
-    if (count % 2 != 0) {
-        low = high = at(0);
-        next = 1;
-    } else {
-        const float a = at(0), b = at(1);
-        low = std::fmin(a, b);
-        high = std::fmax(a, b);
-        next = 2;
-    }
-    // What is left after the start is an even number of values.
-    for (; next < count; next += 2) {
-        const float a = at(next), b = at(next + 1);
+    // maximum. A value without value leaves the other of its pair alone.
+    const auto meet = [&low, &high](float a, float b) {
+        a = std::isnan(a) ? b : a;
+        b = std::isnan(b) ? a : b;
+        if (std::isnan(a)) {
+            return;
+        }
         const float small = a < b ? a : b;
         const float large = a < b ? b : a;
         low = small < low ? small : low;
         high = large > high ? large : high;
+    };
+    const std::int64_t count = m_descriptor.GetCount();
+    // An odd count starts from the first value alone, an even one from the first
+    // pair (an empty series from the unread pair, which counts as zeros).
+    std::int64_t next = count % 2 != 0 ? 1 : 2;
+    meet(at(0), at(next - 1));
+    for (; next < count; next += 2) {
+        meet(at(next), at(next + 1));
+    }
+    if (low > high) {
+        return false;
     }
     *minimum = low;
     *maximum = high;
@@ -124,9 +154,11 @@ bool CWaveDataManager::GetMean(float* mean) const
     double sum = 0.0;
     std::int64_t count = 0;
     float value = 0.0f;
-    while (m_descriptor.ReadAt(count, &value)) {
-        sum += value;
-        ++count;
+    for (std::int64_t i = 0; m_descriptor.ReadAt(i, &value); ++i) {
+        if (std::isfinite(value)) {
+            sum += value;
+            ++count;
+        }
     }
     if (count == 0) {
         return false;

@@ -73,9 +73,11 @@ std::vector<std::uint32_t> ItemList(CWaveAnalysisManager& manager)
     for (std::uint32_t item : {2000u, 3000u, 4000u, 5000u, 6000u, 6001u, 7000u, 8000u, 9000u, 10000u, 11000u, 11001u}) {
         items.push_back(item);
     }
-    // Pst only when the record was long enough to close a flicker period.
+    // Pst only when the flicker meter measured a minute of the record: the first
+    // minute, in which it settles, has none.
     const std::unique_ptr<CWaveResultStore> pst = manager.GetResult(kPstItem);
-    if (pst && pst->GetDescriptor(0, CWaveResultStore::kMaximum).GetCount() >= 1) {
+    float minimum = 0.0f, maximum = 0.0f;
+    if (pst && pst->GetRange(0, CWaveResultStore::kMaximum, minimum, maximum) != 0) {
         items.push_back(13000);
     }
     for (std::uint32_t item = 13003; item <= 13011; ++item) {

@@ -1,6 +1,7 @@
 #include "waverecord/WaveResultStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <vector>
 
@@ -211,7 +212,9 @@ int CWaveResultStore::GetSecondValue(int phase, int statistic, float& value)
             std::vector<CalcDatMgr::Pair> read;
             float one = 0.0f;
             for (std::int64_t i = 0; descriptor.IsUsable() && descriptor.ReadAt(i, &one); ++i) {
-                read.emplace_back(one, static_cast<std::uint32_t>(i));
+                if (std::isfinite(one)) {  // a value without value takes no part
+                    read.emplace_back(one, static_cast<std::uint32_t>(i));
+                }
             }
             CalcDatMgr::Pair percentile;
             if (!Percentile95(std::move(read), percentile)) {
@@ -295,6 +298,15 @@ int CWaveResultStore::ApplyRange(float minimum, float maximum)
         }
     });
     return 1;
+}
+
+void CWaveResultStore::SetHold(const CWaveDataManager::Hold& hold)
+{
+    ForEachItem([&hold](int, int, CWaveSeriesItem& item) {
+        if (CWaveDataManager* manager = item.Manager()) {
+            manager->SetHold(hold);
+        }
+    });
 }
 
 void CWaveResultStore::SetParameter(std::int64_t* first, std::int64_t* last)

@@ -75,6 +75,8 @@ public:
     // accepted positions are written back. Ranges and computed values of the series
     // that took them are worked out again when next asked for.
     void SetParameter(std::int64_t* first, std::int64_t* last);
+    // How the viewer walks every series (CWaveDataManager::Hold); shared with the copies.
+    void SetHold(const CWaveDataManager::Hold& hold);
     int RefreshRows(IWaveRow* row, IWaveViewHost* host);
     int DetachAllRows(IWaveRow* row);
     // Releases every series' caches and source, for this record and its copies.

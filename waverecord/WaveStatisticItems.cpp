@@ -121,3 +121,22 @@ double WaveFamilyRate(CWaveAnalysisManager& manager, WaveSeriesFamily family)
     }
     return manager.GetBlocksPerSecond();
 }
+
+WaveSeriesLayout WaveFamilyLayout(CWaveAnalysisManager& manager, WaveSeriesFamily family, std::int64_t first,
+                                  std::int64_t end, std::int64_t firstValue)
+{
+    if (family != F::Minute) {
+        return {WaveFamilyRate(manager, family), {}};
+    }
+    int rms = 0, harm = 0, pst = 0;
+    manager.ReadAnalysisSettings(rms, harm, pst);
+    // A minute is 300 blocks; a Pst value covers `pst` minutes from `firstValue` on.
+    constexpr std::int64_t kBlocksPerMinute = 300;
+    const WaveSeriesRange blocks = ConvertWaveRange(manager, F::Other, first, end);
+    WaveSeriesLayout layout;
+    layout.rate = manager.GetBlocksPerSecond();
+    layout.hold.perValue = kBlocksPerMinute * std::max(pst, 1);
+    layout.hold.offset = std::max<std::int64_t>(blocks.first - kBlocksPerMinute * firstValue, 0);
+    layout.hold.length = std::max<std::int64_t>(blocks.last - blocks.first, 0);
+    return layout;
+}

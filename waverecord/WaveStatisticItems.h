@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "waverecord/WaveDataManager.h"
+
 class CWaveAnalysisManager;
 
 // How a quantity's series is laid along the record.
@@ -54,5 +56,18 @@ struct WaveSeriesRange {
 };
 WaveSeriesRange ConvertWaveRange(const CWaveAnalysisManager& manager, WaveSeriesFamily family, std::int64_t first,
                                  std::int64_t end);
-// Values a second of a family's series: the time scale of its viewer.
+// Values a second of a family's series: the time step of its table.
 double WaveFamilyRate(CWaveAnalysisManager& manager, WaveSeriesFamily family);
+
+// How the viewer lays a family's series along its time axis for the selected sample
+// range [first, end), whose series start at value `firstValue` (as they took the
+// range): positions a second, and how long each value is held. Every family draws one
+// value a position at its own rate, but Pst: its one value a minute is drawn across
+// the minute's 200 ms blocks, so that the axis spans the selection however few
+// minutes it holds (the viewer draws at most 30 pixels a position).
+struct WaveSeriesLayout {
+    double rate = 0.0;
+    CWaveDataManager::Hold hold;
+};
+WaveSeriesLayout WaveFamilyLayout(CWaveAnalysisManager& manager, WaveSeriesFamily family, std::int64_t first,
+                                  std::int64_t end, std::int64_t firstValue);

@@ -116,11 +116,16 @@ bool CWaveTableExport::ExportColumns(const WaveTableRequest& request, const std:
         return false;
     }
     std::vector<float> values(series.size());
-    // The shortest series ends the table; a row some column has no value for is left out.
+    // The shortest series ends the table; a row some column cannot be read for is left
+    // out. A value without value (a flicker minute the meter did not measure) is
+    // written as a cell without value.
     const auto readRow = [&](std::int64_t row) {
         for (std::size_t i = 0; i < series.size(); ++i) {
             if (!series[i].ReadAt(row, &values[i])) {
                 return false;
+            }
+            if (!std::isfinite(values[i])) {
+                values[i] = kTabulistEmptyCell;
             }
         }
         return true;

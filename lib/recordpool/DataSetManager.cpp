@@ -71,7 +71,7 @@ bool CDataSetManager::Compute(std::int64_t first, std::int64_t count, Aggregate 
                                              m_starts.begin() - 1);
     std::int64_t at = first - m_starts[c];
     std::int64_t left = count;
-    bool any = false;
+    std::int64_t found = 0;
     float best = 0.0f;
     double sum = 0.0;
     float scratch[CSeriesChunk::kSpan];
@@ -88,14 +88,17 @@ bool CDataSetManager::Compute(std::int64_t first, std::int64_t count, Aggregate 
         }
         for (std::int64_t i = 0; i < n; ++i) {
             const float v = values[i];
+            if (std::isnan(v)) {
+                continue;  // no value (a flicker minute the meter did not measure)
+            }
             switch (aggregate) {
             case Aggregate::Maximum:
-                if (!any || v > best) {
+                if (found == 0 || v > best) {
                     best = v;
                 }
                 break;
             case Aggregate::Minimum:
-                if (!any || v < best) {
+                if (found == 0 || v < best) {
                     best = v;
                 }
                 break;
@@ -106,17 +109,21 @@ bool CDataSetManager::Compute(std::int64_t first, std::int64_t count, Aggregate 
                 sum += double(v) * v;
                 break;
             }
-            any = true;
+            ++found;
         }
         at += n;
         left -= n;
     }
+    if (found == 0) {
+        *out = std::numeric_limits<float>::quiet_NaN();  // a step of values without value
+        return true;
+    }
     switch (aggregate) {
     case Aggregate::Mean:
-        *out = static_cast<float>(sum / double(count));
+        *out = static_cast<float>(sum / double(found));
         break;
     case Aggregate::Rms:
-        *out = static_cast<float>(std::sqrt(sum / double(count)));
+        *out = static_cast<float>(std::sqrt(sum / double(found)));
         break;
     default:
         *out = best;

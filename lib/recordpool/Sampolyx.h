@@ -45,7 +45,9 @@ protected:
 public:
     // Type 0: maximum (minimum when the mode is not 0); 1: mean (average flag 1) or RMS
     // (flag 0); 2: minimum (maximum when the mode is not 0); 3: the value at the step's
-    // start. False when the step lies outside the range or lacks values.
+    // start. False when the step lies outside the range or lacks values. A value
+    // without value (NaN: a flicker minute the meter did not measure) takes no part in
+    // the aggregates; a step of such values alone reads as NaN.
     virtual bool ReadBlock(std::int64_t position, float* out, int type) = 0;
     virtual std::int64_t GetPointCount() = 0;
     virtual void SetStep(int step) = 0;

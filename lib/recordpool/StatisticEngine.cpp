@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <limits>
 
 namespace sampolyx {
 namespace {
@@ -39,6 +40,17 @@ float ReadStatisticF32(const unsigned char* p)
 int Bounded(int count)
 {
     return std::clamp(count, 0, CStatisticEngine::kMaxSubIndex);
+}
+
+// The Pst of a closed flicker period, or no value (NaN) when the meter was still
+// settling: it then clears its cumulative probability function, whereas a measured
+// period's function starts with every sample at or above its lowest level
+// (fraction 1). The meter settles during the record's first minute, so that minute
+// never has a Pst; its 0 is not a measurement.
+float ClosedPst(const flicker_record& flicker)
+{
+    const bool measured = flicker.points != nullptr && flicker.point_count > 0 && flicker.points[1] > 0.0f;
+    return measured ? flicker.pst : std::numeric_limits<float>::quiet_NaN();
 }
 
 }  // namespace
@@ -284,7 +296,7 @@ void CStatisticEngine::Collect(const item_record& item, bool flickerClosed)
             Series(34, p, 4).push_back(f->exceed_time);
         }
         if (flickerClosed && item.flicker[p]) {
-            Series(35, p, 4).push_back(item.flicker[p]->pst);
+            Series(35, p, 4).push_back(ClosedPst(*item.flicker[p]));
         }
     }
     CollectHarmonics(item);

@@ -19,7 +19,10 @@ MappedRegion::MappedRegion(MappedRegion&& other) noexcept
       m_Data(std::exchange(other.m_Data, nullptr)),
       m_Size(std::exchange(other.m_Size, 0)),
       m_OpenFailed(std::exchange(other.m_OpenFailed, false)),
-      m_MapFailed(std::exchange(other.m_MapFailed, false)) {}
+      m_MapFailed(std::exchange(other.m_MapFailed, false)),
+      m_Path(std::move(other.m_Path)),
+      m_Identity(other.m_Identity),
+      m_Guard(std::move(other.m_Guard)) {}
 
 MappedRegion& MappedRegion::operator=(MappedRegion&& other) noexcept {
     if (this != &other) {
@@ -30,11 +33,17 @@ MappedRegion& MappedRegion::operator=(MappedRegion&& other) noexcept {
         m_Size = std::exchange(other.m_Size, 0);
         m_OpenFailed = std::exchange(other.m_OpenFailed, false);
         m_MapFailed = std::exchange(other.m_MapFailed, false);
+        m_Path = std::move(other.m_Path);
+        m_Identity = other.m_Identity;
+        m_Guard = std::move(other.m_Guard);
     }
     return *this;
 }
 
 void MappedRegion::Release() noexcept {
+    // Out of the guard before the pages go: a mapping made at the same place later
+    // is not this one.
+    m_Guard = GuardedRange();
     if (m_Base != nullptr) {
         ::munmap(m_Base, m_Length);
     }
@@ -45,22 +54,31 @@ void MappedRegion::Release() noexcept {
 }
 
 MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
-    MappedRegion region;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        MappedRegion region;
         region.m_OpenFailed = true;
         return region;
     }
+    MappedRegion region = Map(fd, path, offset, length);
+    ::close(fd);  // the mapping keeps the file
+    return region;
+}
+
+MappedRegion MappedRegion::Map(int descriptor, const std::filesystem::path& path, std::uint64_t offset,
+                               std::uint64_t length) {
+    MappedRegion region;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    const std::optional<FileIdentity> identity = FileIdentity::Of(descriptor);
+    if (!identity || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
         region.m_OpenFailed = true;
         return region;
     }
-    const auto fileSize = static_cast<std::uint64_t>(status.st_size);
+    region.m_Path = path;
+    region.m_Identity = *identity;
+    const std::uint64_t fileSize = identity->size;
     const std::uint64_t size = offset < fileSize ? std::min(length, fileSize - offset) : 0;
     if (size == 0) {
-        ::close(fd);
         return region;
     }
     const auto page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
@@ -68,13 +86,18 @@ MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t 
     const std::uint64_t mapped = offset - start + size;
     if (mapped > std::numeric_limits<std::size_t>::max() ||
         start > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-        ::close(fd);
         region.m_MapFailed = true;
         return region;
     }
-    void* base = ::mmap(nullptr, static_cast<std::size_t>(mapped), PROT_READ, MAP_SHARED, fd, static_cast<off_t>(start));
-    ::close(fd);  // the mapping keeps the file
+    void* base = ::mmap(nullptr, static_cast<std::size_t>(mapped), PROT_READ, MAP_SHARED, descriptor,
+                        static_cast<off_t>(start));
     if (base == MAP_FAILED) {
+        region.m_MapFailed = true;
+        return region;
+    }
+    GuardedRange guard(base, static_cast<std::size_t>(mapped));
+    if (!guard.Registered()) {
+        ::munmap(base, static_cast<std::size_t>(mapped));
         region.m_MapFailed = true;
         return region;
     }
@@ -82,6 +105,7 @@ MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t 
     region.m_Length = static_cast<std::size_t>(mapped);
     region.m_Data = static_cast<const unsigned char*>(base) + (offset - start);
     region.m_Size = static_cast<std::size_t>(size);
+    region.m_Guard = std::move(guard);
     return region;
 }
 

@@ -2,13 +2,21 @@
 // MappedRegion: a stretch of a file mapped read-only into memory. The pages belong to
 // the system's file cache, so the memory they take is the cache's and is given back
 // under pressure instead of being a private copy of the file. The stretch is cut to
-// the file's size when it is mapped: bytes the file does not hold are never mapped,
-// so reading inside size() never touches a page past the end of the file (which
-// would stop the process). Unmapped when the object goes.
+// the file's size when it is mapped: bytes the file does not hold are never mapped.
+// The file may still shrink or go away while it is mapped: the region is registered
+// with the mapping guard (MappingGuard.h), which turns a read of a page the file no
+// longer holds into zeros and marks the region lost from there. A reader checks
+// Holds() after reading and takes nothing from what it does not hold. The guard sees
+// whole pages only (the rest of the page a file was cut inside reads as zeros without
+// a fault), so a reader also asks FileChanged() once it has read a batch of values.
+// Unmapped when the object goes.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+
+#include "platform/base/FileIdentity.h"
+#include "platform/base/MappingGuard.h"
 
 namespace platform {
 
@@ -25,6 +33,10 @@ public:
     // A file that cannot be opened, or holds nothing from `offset` on, gives an empty
     // region; OpenFailed() or MapFailed() then tells why.
     static MappedRegion Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length);
+    // The same from a file the caller holds open under `path` (the file as it was
+    // opened, whatever the path names now); the descriptor stays the caller's.
+    static MappedRegion Map(int descriptor, const std::filesystem::path& path, std::uint64_t offset,
+                            std::uint64_t length);
 
     const unsigned char* Data() const { return m_Data; }
     std::size_t Size() const { return m_Size; }
@@ -32,6 +44,20 @@ public:
     // The file holds the bytes but the system gave no mapping (address space or
     // mapping count exhausted).
     bool MapFailed() const { return m_MapFailed; }
+
+    // Whether the bytes [offset, offset + length) of Data() are still the file's: false
+    // once a read found them cut or gone (they read as zeros then) and outside the
+    // region. Ask after reading them.
+    bool Holds(std::size_t offset, std::size_t length) const
+    {
+        return offset <= m_Size && length <= m_Size - offset && m_Guard.Holds(m_Data + offset, length);
+    }
+    // Whether a read found part of the region cut or gone.
+    bool Lost() const { return m_Guard.Lost(); }
+    // Whether the path no longer names the file as it was mapped: cut, rewritten,
+    // replaced or gone. What was read from the region since may not be the file's.
+    bool FileChanged() const { return !m_Identity.StillAt(m_Path); }
+    const std::filesystem::path& Path() const { return m_Path; }
 
 private:
     void Release() noexcept;
@@ -42,6 +68,9 @@ private:
     std::size_t m_Size = 0;
     bool m_OpenFailed = false;
     bool m_MapFailed = false;
+    std::filesystem::path m_Path;
+    FileIdentity m_Identity;  // when it was mapped
+    GuardedRange m_Guard;
 };
 
 }  // namespace platform

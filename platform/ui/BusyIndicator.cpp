@@ -12,6 +12,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "platform/ui/InputSensitivity.h"
+
 namespace ui {
 namespace {
 
@@ -19,6 +21,8 @@ constexpr int kGaugeRange = 100;
 
 // Disables what the user could act on in every other top-level window (their
 // children) and returns what it disabled; the windows themselves stay enabled.
+// Windows moved into a held one meanwhile (a pane's view parked by the docking
+// panes) lose their own sensitivity to the move: GiveBackInput restores it too.
 std::vector<wxWeakRef<wxWindow>> HoldInput(const wxWindow* indicator) {
     std::vector<wxWeakRef<wxWindow>> held;
     for (wxWindow* top : wxTopLevelWindows) {
@@ -33,6 +37,15 @@ std::vector<wxWeakRef<wxWindow>> HoldInput(const wxWindow* indicator) {
         }
     }
     return held;
+}
+
+void GiveBackInput(const std::vector<wxWeakRef<wxWindow>>& held) {
+    for (const wxWeakRef<wxWindow>& window : held) {
+        if (window) {
+            window->Enable();
+            RestoreSensitivity(*window);
+        }
+    }
 }
 
 }  // namespace
@@ -87,11 +100,7 @@ void BusyIndicator::Start(void* ownerWindow) {
         m_loop = &loop;
         loop.Run();
         m_loop = nullptr;
-        for (const wxWeakRef<wxWindow>& window : held) {
-            if (window) {
-                window->Enable();
-            }
-        }
+        GiveBackInput(held);
     }
 
     m_dialog->Destroy();

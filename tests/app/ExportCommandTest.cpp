@@ -24,6 +24,7 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
+#include "platform/ui/RibbonBar.h"
 #include "platform/ui/Window.h"
 #include "report/ReportConfig.h"
 #include "terminal/CtrlItem.h"
@@ -328,6 +329,26 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     EXPECT_EQ(apptest::ReadProgramFile("Ondrava.ini").find("StatisticDataPath") != std::string::npos, true)
         << "the chosen folder is kept";
     // The frame lets go of the test's view as the program closes it.
+    apptest::Restart();
+}
+
+// The ribbon's Export Data with a pane in front that has no table (the harmonic
+// histograms): the user chooses the folder and hears that no view can be exported.
+TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysNoViewCanBeExported) {
+    Frame().SetStatisticPath(L"/数据/Board1");
+    Frame().SetStatisticLoaded(1);
+    Command(kCmdRecordData);
+    ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
+    apptest::Drain();
+    ASSERT_EQ(Frame().GetPaneManager().GetActiveObserver(), nullptr) << "the histograms are no export target";
+    FolderChoice choice(output.Path());
+    Boxes().Clear();
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData)) << "the button answers";
+    ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+    EXPECT_EQ(Frame().GetTableFolder(), platform::FromPath(output.Path())) << "the folder was chosen first";
+    EXPECT_EQ(LastBox(), Text(6121));
+    EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
+    EXPECT_TRUE(fs::is_empty(output.Path())) << "nothing is written";
     apptest::Restart();
 }
 

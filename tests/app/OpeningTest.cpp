@@ -37,6 +37,7 @@
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
+#include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/RibbonBar.h"
@@ -749,6 +750,51 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
     status->Unbind(wxEVT_PAINT, onPaint);
     EXPECT_TRUE(paintedMidLoad);
     EXPECT_TRUE(Frame().IsStatisticLoaded());
+}
+
+// The panes' views are made and parked while the load holds the input: afterwards
+// every control in them that the window layer calls enabled takes the user's input
+// (the trend panel's item list and phase boxes, the charts' toolbars, the lists).
+TEST_F(OpeningTest, EveryEnabledControlOfThePanesTakesInputAfterTheLoad) {
+    testsupport::TempDir dir;
+    WriteTerminal(dir / "data", Record(L"K7900"));
+    for (const std::uint32_t view : {kCmdRecordData, kCmdAllData}) {
+        Open(dir / "data");
+        ASSERT_TRUE(Frame().IsStatisticLoaded());
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(view));
+        Drain();
+        // Per pane, the first dead control and how many there are.
+        std::map<std::uint32_t, std::pair<std::wstring, int>> dead;
+        int checked = 0;
+        const std::function<void(std::uint32_t, wxWindow&)> visit = [&](std::uint32_t pane, wxWindow& window) {
+            if (window.IsEnabled()) {
+                ++checked;
+                if (!ui::TakesInput(window)) {
+                    auto& [first, count] = dead[pane];
+                    if (count++ == 0) {
+                        first = std::wstring(window.GetClassInfo()->GetClassName()) + L" '" +
+                                window.GetLabel().ToStdWstring() + L"'";
+                    }
+                }
+            }
+            for (wxWindow* child : window.GetChildren()) {
+                if (!child->IsTopLevel()) {
+                    visit(pane, *child);
+                }
+            }
+        };
+        for (std::uint32_t id = 40001; id <= 40012; ++id) {
+            if (const ui::Window* pane = Frame().GetPaneManager().GetView(id); pane != nullptr && pane->GetWx()) {
+                visit(id, *pane->GetWx());
+            }
+        }
+        EXPECT_GT(checked, 100) << "view " << view;
+        for (const auto& [pane, control] : dead) {
+            ADD_FAILURE() << "view " << view << ", pane " << pane << ": " << control.second
+                          << " enabled controls take no input, the first "
+                          << platform::WideToUtf8(control.first);
+        }
+    }
 }
 
 // The frame object goes while its window is up and its panes hold the views of

@@ -1,7 +1,8 @@
 // The main road as a user walks it, on a desktop with a window manager and with
 // real mouse clicks and keys only: the built program started from its program
 // folder, a generated folder opened through the folder chooser and the data
-// selection, every docking tab clicked, a table exported from a clicked trend
+// selection, the trend pane's own item list and phase boxes used (the chart's
+// pixels change), every docking tab clicked, a table exported from a clicked trend
 // pane, the RTF and the spreadsheet report made through their wizard, a waveform
 // record opened, and the program closed through the window manager with data
 // loaded. Beside it, the other ways out: SIGTERM and a lost display.
@@ -43,6 +44,34 @@ constexpr int kScreenWidth = 1600;
 constexpr int kScreenHeight = 1000;
 // The program's own title, in the default language.
 const std::string kFrameTitle = "Ondrava电能质量分析软件";
+// The toolkit theme's check boxes, ticked (filled in its blue) or not, and the
+// frame of its drop-down lists.
+constexpr Rgb kTickedBox{53, 132, 228};
+constexpr Rgb kClearBox{191, 184, 177};
+constexpr Rgb kDropDownFrame{205, 199, 194};
+// A chart changed: this share of its pixels at least.
+constexpr double kChartChange = 0.002;
+
+struct CheckBox {
+    Rect rect;
+    bool ticked = false;
+};
+
+// The check boxes in the area, top to bottom, then left to right.
+std::vector<CheckBox> CheckBoxes(const ScreenShot& shot, const Rect& area) {
+    std::vector<CheckBox> boxes;
+    for (const bool ticked : {true, false}) {
+        for (const Rect& rect : FindFramedBoxes(shot, area, ticked ? kTickedBox : kClearBox, 8, 8)) {
+            if (rect.width <= 24 && rect.height <= 24) {
+                boxes.push_back({rect, ticked});
+            }
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const CheckBox& a, const CheckBox& b) {
+        return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+    });
+    return boxes;
+}
 
 std::string ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -291,6 +320,59 @@ protected:
         }
     }
 
+    // Waits until the area looks other than in `before` (a chart redrawn).
+    bool WaitForChange(const ScreenShot& before, const Rect& area, double share = kChartChange) {
+        return m_desktop->WaitUntil([&] { return m_desktop->Grab(m_frame->rect).Difference(before, area) > share; },
+                                    20s);
+    }
+
+    // The trend pane in front after a load, with its side panel at the right: another
+    // item chosen from its drop-down list, then phase L2 and the maxima ticked, each
+    // redraws the chart.
+    void UseTheTrendPanel() {
+        const std::vector<TabRow> rows = TabRows();
+        ASSERT_EQ(rows.size(), 1u) << "the trends' tab row alone";
+        const Rect& frame = m_frame->rect;
+        const Rect pane{frame.x, rows[0].strip.Bottom(), frame.width, frame.Bottom() - rows[0].strip.Bottom() - 30};
+        const Rect panel{pane.x + pane.width * 2 / 3, pane.y, pane.width / 3, pane.height};
+        ScreenShot shot = m_desktop->Grab(frame);
+        const std::vector<Rect> lists = FindFramedBoxes(shot, panel, kDropDownFrame, 100, 16);
+        ASSERT_FALSE(lists.empty()) << "no item list in the trend panel";
+        const Rect list = lists.front();
+        const Rect chart{pane.x + 80, pane.y + 80, list.x - 40 - pane.x - 80, pane.height - 120};
+
+        // Seven items down the list: the current's RMS values after the voltage's.
+        m_desktop->Click(list.CentreX(), list.CentreY());
+        m_desktop->Settle();
+        for (int item = 0; item < 7; ++item) {
+            m_desktop->Key("Down");
+        }
+        m_desktop->Key("Return");
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after another item was chosen";
+
+        shot = m_desktop->Grab(frame);
+        std::vector<CheckBox> boxes = CheckBoxes(shot, panel);
+        ASSERT_EQ(boxes.size(), 7u) << "L1, L2, L3, N, MAX, MIN and AVG in the trend panel";
+        const std::pair<std::size_t, const char*> ticks[] = {{1, "L2"}, {4, "MAX"}};
+        for (const auto& [index, name] : ticks) {
+            EXPECT_FALSE(boxes[index].ticked) << name;
+            m_desktop->Click(boxes[index].rect.CentreX(), boxes[index].rect.CentreY());
+            AwayFromButtons();
+            EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after " << name << " was ticked";
+            // The box's tick is drawn over a moment.
+            EXPECT_TRUE(m_desktop->WaitUntil(
+                [&] {
+                    shot = m_desktop->Grab(frame);
+                    boxes = CheckBoxes(shot, panel);
+                    return boxes.size() == 7u && boxes[index].ticked;
+                },
+                5s))
+                << name << " is not ticked after a click on it";
+            ASSERT_EQ(boxes.size(), 7u) << name;
+        }
+    }
+
     testsupport::TempDir m_temp;
     fs::path m_logs;
     std::unique_ptr<Desktop> m_desktop;
@@ -334,6 +416,9 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
             loaded.Save(m_logs / "loaded.png");
         }
     }
+
+    // Inside the trend pane: its item list and phase and kind boxes.
+    ASSERT_NO_FATAL_FAILURE(UseTheTrendPanel());
 
     // Every pane of all three groups, every tab clicked.
     ASSERT_NO_FATAL_FAILURE(ClickIcon(4126, 2));

@@ -279,4 +279,41 @@ std::vector<Rect> FindButtons(const ScreenShot& shot, int y, int x0, int x1) {
     return buttons;
 }
 
+std::vector<Rect> FindFramedBoxes(const ScreenShot& shot, const Rect& area, Rgb edge, int width, int height) {
+    constexpr int kCorner = 4;
+    std::vector<Rect> boxes;
+    for (int y = area.y; y < area.Bottom(); ++y) {
+        for (int x = area.x; x < area.Right();) {
+            if (!Near(shot.At(x, y), edge, 3) || Near(shot.At(x, y - 1), edge, 3)) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < area.Right() && Near(shot.At(end, y), edge, 3)) {
+                ++end;
+            }
+            if (end - x >= width) {
+                // The left edge: a column of the colour a rounded corner's width to the left.
+                for (int column = x - kCorner; column <= x; ++column) {
+                    int top = y + 1;
+                    while (top <= y + kCorner && !Near(shot.At(column, top), edge, 3)) {
+                        ++top;
+                    }
+                    int bottom = top;
+                    while (bottom < area.Bottom() && Near(shot.At(column, bottom), edge, 3)) {
+                        ++bottom;
+                    }
+                    if (bottom - top >= height) {
+                        const int inset = x - column;
+                        boxes.push_back(Rect{column, y, end - x + 2 * inset, bottom - y + (top - y)});
+                        break;
+                    }
+                }
+            }
+            x = end;
+        }
+    }
+    return boxes;
+}
+
 }  // namespace journey

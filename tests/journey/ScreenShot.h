@@ -85,4 +85,9 @@ std::vector<Rect> FindRunsFromBottom(const ScreenShot& shot, const Rect& area, R
 // frames in the toolkit theme's border colour.
 std::vector<Rect> FindButtons(const ScreenShot& shot, int y, int x0, int x1);
 
+// Boxes framed in one colour inside the area (the toolkit theme's check boxes and
+// drop-down lists): a top edge at least `width` pixels long over a left edge at
+// least `height` long, rounded corners allowed. Top to bottom, then left to right.
+std::vector<Rect> FindFramedBoxes(const ScreenShot& shot, const Rect& area, Rgb edge, int width, int height);
+
 }  // namespace journey

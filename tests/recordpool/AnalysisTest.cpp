@@ -310,7 +310,10 @@ TEST_P(RecordAnalysis, FlickerAndFluctuationMatchTheLibraryFedDirectly)
     for (int p = 0; p < 4; ++p) {
         SCOPED_TRACE("phase " + std::to_string(p));
         ASSERT_EQ(Set(35, p).GetPointCount(), 2);
-        EXPECT_EQ(At(35, p, 0), 0.0);  // the meter is still settling after one minute
+        // The meter is still settling when the first minute closes: that minute has no
+        // Pst (the library's 0 is not a measurement).
+        EXPECT_TRUE(std::isnan(At(35, p, 0)));
+        EXPECT_EQ(reference.pst[0][p], 0.0f);
         EXPECT_FLOAT_EQ(At(35, p, 1), reference.pst[1][p]);
         for (std::int64_t n = 0; n < 630; ++n) {
             ASSERT_FLOAT_EQ(At(32, p, n), reference.dc[n][p]) << n;

@@ -2,7 +2,9 @@
 // counts, ranges and the settings that change what a read returns.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -169,6 +171,48 @@ TEST(DataSetManager, FirstOfEqualExtremesWinsAndNonPositiveStepIsIgnored)
     float minimum = 1.0f;
     ASSERT_TRUE(manager.ReadBlock(0, &minimum, 2));
     EXPECT_TRUE(std::signbit(minimum));  // -0.0 came first
+}
+
+// A value without value (NaN: a flicker minute the meter did not measure) takes no
+// part in a step's aggregate; a step of such values alone has none either.
+TEST(DataSetManager, ValuesWithoutValueTakeNoPartInAggregates)
+{
+    const float none = std::numeric_limits<float>::quiet_NaN();
+    auto values = std::make_unique<float[]>(6);
+    const float series[] = {none, 2.0f, 4.0f, none, none, 1.0f};
+    std::copy(std::begin(series), std::end(series), values.get());
+    struct Case {
+        const char* name;
+        int flag, type;
+        std::int64_t position;
+        float value;  // NaN: no value
+    };
+    // Steps of two: (none, 2), (4, none), (none, 1); and (none, none) from position 3.
+    const Case cases[] = {
+        {"maximum", 1, 0, 0, 2.0f}, {"minimum", 1, 2, 1, 4.0f},         {"mean", 1, 1, 2, 1.0f},
+        {"rms", 0, 1, 0, 2.0f},     {"plain value", 1, 3, 0, none},
+    };
+    CDataSet set;
+    set.Append(std::make_unique<CFloatChunk>(std::move(values), 6));
+    CDataSetManager& manager = *set.Manager();
+    manager.SetStep(2);
+    for (const Case& c : cases) {
+        manager.SetFlag(c.flag);
+        float value = -1.0f;
+        ASSERT_TRUE(manager.ReadBlock(c.position, &value, c.type)) << c.name;
+        if (std::isnan(c.value)) {
+            EXPECT_TRUE(std::isnan(value)) << c.name;
+        } else {
+            EXPECT_FLOAT_EQ(value, c.value) << c.name;
+        }
+    }
+    std::int64_t first = 3, last = 5;
+    manager.SetRange(&first, &last);
+    for (const int type : {0, 1, 2}) {
+        float value = -1.0f;
+        ASSERT_TRUE(manager.ReadBlock(0, &value, type)) << type;
+        EXPECT_TRUE(std::isnan(value)) << "no value in the step, type " << type;
+    }
 }
 
 TEST(DataSetManager, GrowsWithChunksAppendedLater)

@@ -3,6 +3,7 @@
 // across slices.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,7 @@ TEST(StatisticEngine, ResultsDoNotDependOnHowTheRecordIsCut)
         for (std::int64_t i = 0; i < c.count; ++i) {
             float x = 0.0f, y = 1.0f;
             ASSERT_TRUE(a->ReadBlock(i, &x, 3) && b->ReadBlock(i, &y, 3));
-            ASSERT_EQ(x, y) << "kind " << c.kind << " at " << i;
+            ASSERT_EQ(std::bit_cast<std::uint32_t>(x), std::bit_cast<std::uint32_t>(y)) << "kind " << c.kind << " at " << i;
         }
     }
 }

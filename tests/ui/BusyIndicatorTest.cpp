@@ -1,8 +1,10 @@
 // The busy indicator holds the user-interface thread until the worker ends, serves
-// the worker's sends meanwhile, and never hangs when the worker ended first.
+// the worker's sends meanwhile, never hangs when the worker ended first, and gives
+// back exactly the input it held, whatever moved between windows meanwhile.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -10,11 +12,13 @@
 #include <wx/button.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/timer.h>
 
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 
@@ -100,6 +104,80 @@ TEST(BusyIndicator, TheOwnerTakesACloseWhileItsContentWaits) {
     EXPECT_TRUE(closeSeen);
     EXPECT_TRUE(button->IsEnabled()) << "input comes back with the end";
     frame->Destroy();
+}
+
+// Windows move while the input is held, as the docking panes park a view made
+// during a load in their body and move pages between tab books: after the end
+// each control takes the user's input again unless its owner disabled it, and the
+// window layer's enabled state says the same.
+TEST(BusyIndicator, TheEndGivesBackTheInputItHeldWhateverMovedMeanwhile) {
+    struct Windows {
+        wxFrame* frame;
+        wxPanel* body;  // held: a direct child of the frame
+        wxPanel* book;  // inside the body
+        wxWindow* page = nullptr;
+        wxButton* control = nullptr;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Windows&)> before;  // ahead of the hold
+        std::function<void(Windows&)> during;  // while the input is held
+        bool takesInput;
+    };
+    const auto pageIn = [](Windows& w, wxWindow* parent) {
+        w.page = new wxPanel(parent);
+        w.control = new wxButton(w.page, wxID_ANY, "L2");
+    };
+    const Case cases[] = {
+        {"a page made beside the body and parked in it", nullptr,
+         [&](Windows& w) {
+             pageIn(w, w.frame);
+             w.page->Reparent(w.body);
+         },
+         true},
+        {"a page moved from the body into its book", [&](Windows& w) { pageIn(w, w.body); },
+         [](Windows& w) { w.page->Reparent(w.book); }, true},
+        {"a page parked in a hidden window and then in the body",
+         [&](Windows& w) { pageIn(w, new wxFrame(w.frame, wxID_ANY, "parking")); },
+         [](Windows& w) { w.page->Reparent(w.body); }, true},
+        {"a page its owner disabled after parking it", nullptr,
+         [&](Windows& w) {
+             pageIn(w, w.frame);
+             w.page->Reparent(w.body);
+             w.page->Disable();
+         },
+         false},
+        {"a control disabled before the hold", [&](Windows& w) {
+             pageIn(w, w.book);
+             w.control->Disable();
+         },
+         nullptr, false},
+    };
+    for (const Case& c : cases) {
+        Windows w{new wxFrame(nullptr, wxID_ANY, "owner"), nullptr, nullptr};
+        w.body = new wxPanel(w.frame);
+        w.book = new wxPanel(w.body);
+        w.frame->Show();
+        if (c.before) {
+            c.before(w);
+        }
+        std::thread worker([&] {
+            if (c.during) {
+                ui::CallOnUiThread([&] {
+                    c.during(w);
+                    return ui::LResult{0};
+                });
+            }
+            EndHourglaze();
+        });
+        StartHourglaze(w.frame);
+        worker.join();
+        ASSERT_NE(w.control, nullptr) << c.name;
+        EXPECT_EQ(ui::TakesInput(*w.control), c.takesInput) << c.name;
+        EXPECT_EQ(w.control->IsEnabled(), c.takesInput) << c.name;
+        EXPECT_TRUE(ui::TakesInput(*w.body)) << c.name;
+        w.frame->Destroy();
+    }
 }
 
 TEST(BusyIndicator, WorkerThatEndedBeforeTheStartDoesNotHangIt) {

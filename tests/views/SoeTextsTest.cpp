@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 
+#include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
 #include "terminal/SOEBlock.h"
 #include "views/data/SOESceneDataManager.h"
 #include "views/data/SoeEventText.h"
@@ -79,6 +82,37 @@ TEST(SoeEventText, NamesValuesAndTimes)
         EXPECT_EQ(soetext::Time(c.row), L"2013-05-06 07:08:09.045") << c.what;
     }
     EXPECT_EQ(soetext::Image(head), 1);
+}
+
+// An event name is read as words: Latin words (a phase, an English kind) stand apart,
+// Chinese ones together, in each language pack the program ships.
+TEST(SoeEventText, NamesReadAsWordsInEveryLanguage)
+{
+    struct Case {
+        const char* what;
+        SOERow row;
+        std::wstring chinese;
+        std::wstring english;
+    };
+    const Case cases[] = {
+        {"phase and kind", Event(4, 1, 1, 0, 6.5f), L"L2电流上越限开始", L"L2 Current above upper limit start"},
+        {"neutral, end", Event(13, 0, 3, 0, 240.0f), L"N电压上越限结束", L"N Voltage above upper limit end"},
+        {"unknown phase", Event(16, 1, 9, 0, 1.0f), L"Unknown长闪变越限开始", L"Unknown Long-term flicker over limit start"},
+        {"harmonic order", Event(17, 1, 0, 4, 3.0f), L"L1第05次谐波电压含有率越限开始",
+         L"L1 order 05 Harmonic voltage ratio over limit start"},
+        {"no phase", Event(6, 0, 2, 0, 50.25f), L"频率上越限结束", L"Frequency above upper limit end"},
+    };
+    const auto pack = [](const char* language) {
+        return platform::FromPath(std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml");
+    };
+    for (const char* language : {"Chinese", "English"}) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(pack(language))) << language;
+        for (const Case& c : cases) {
+            EXPECT_EQ(soetext::Name(c.row), std::string(language) == "English" ? c.english : c.chinese)
+                << language << ": " << c.what;
+        }
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST(SoeEventText, PicturesOfEveryRowKindDiffer)

@@ -105,23 +105,61 @@ TEST(WaveDataManager, ExtremesAndMean)
         float minimum, maximum;
         bool hasMean;
         float mean;
+        bool hasRange = true;
     };
+    constexpr float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {"odd count", {3.0f, -1.0f, 7.0f, 2.0f, 5.0f}, -1.0f, 7.0f, true, 3.2f},
         {"even count", {4.0f, 9.0f, -2.0f, 1.0f}, -2.0f, 9.0f, true, 3.0f},
         {"one value", {6.5f}, 6.5f, 6.5f, true, 6.5f},
         {"empty: the unread pair counts as zeros", {}, 0.0f, 0.0f, false, 0.0f},
+        {"values without value take no part", {NAN, 2.0f, 8.0f, NAN, -inf, 5.0f, NAN}, 2.0f, 8.0f, true, 5.0f},
+        {"no value at all", {NAN, NAN, NAN}, 1.0f, 1.0f, false, 0.0f, false},
     };
     for (const Case& c : cases) {
         FakeDataSet set(c.values);
         CWaveDataManager manager{CWaveSeriesDescriptor(&set)};
         float minimum = 1.0f, maximum = 1.0f, mean = 42.0f;
-        ASSERT_TRUE(manager.GetMinMax(&minimum, &maximum)) << c.name;
+        ASSERT_EQ(manager.GetMinMax(&minimum, &maximum), c.hasRange) << c.name;
         EXPECT_EQ(minimum, c.minimum) << c.name;
         EXPECT_EQ(maximum, c.maximum) << c.name;
         EXPECT_EQ(manager.GetMean(&mean), c.hasMean) << c.name;
         EXPECT_FLOAT_EQ(mean, c.hasMean ? c.mean : 42.0f) << c.name << ": no mean leaves the output alone";
     }
+}
+
+// A hold walks each value across several positions (a minute's Pst across its 200 ms
+// blocks), from an offset into the first value, for a length past the last value.
+TEST(WaveDataManager, HoldsEachValueAcrossItsPositions)
+{
+    FakeDataSet set({NAN, 2.0f, 4.0f});
+    CWaveDataManager manager{CWaveSeriesDescriptor(&set)};
+    manager.SetValueRange(0.0f, 4.0f);
+    manager.SetHold({3, 1, 10});
+    EXPECT_EQ(manager.GetCount(), 10u);
+    // Positions 0-1 hold the first value, 2-4 the second, 5-7 the third; 8-9 are past them.
+    const double expected[] = {NAN, NAN, 2.0, 2.0, 2.0, 4.0, 4.0, 4.0, NAN, NAN};
+    std::int64_t index = 0;
+    for (const double value : expected) {
+        std::int64_t position = 0;
+        ASSERT_TRUE(manager.GetNext(&index, &position)) << index;
+        EXPECT_EQ(position, std::isnan(value) ? kNoValuePosition : manager.ToPosition(static_cast<float>(value)))
+            << index - 1;
+        double read = 0.0;
+        if (!std::isnan(value)) {
+            EXPECT_TRUE(manager.GetValue(index - 1, &read));
+            EXPECT_EQ(read, value) << index - 1;
+        }
+    }
+    std::int64_t position = 0;
+    EXPECT_FALSE(manager.GetNext(&index, &position)) << "the walk ends with its length";
+    double read = 0.0;
+    EXPECT_FALSE(manager.GetValue(8, &read)) << "past the values";
+    // Without a length the walk ends with the last value; a hold of no positions is none.
+    manager.SetHold({3, 1, -1});
+    EXPECT_EQ(manager.GetCount(), 8u);
+    manager.SetHold({0, 5, 2});
+    EXPECT_EQ(manager.GetCount(), 3u);
 }
 
 TEST(WaveDataManager, ClampsItsDataSetToARange)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,32 @@ TEST_F(WaveAdaptorTest, DescribesTheRecord)
     items.insert(items.end(), {2000, 3000, 4000, 5000, 6000, 6001, 7000, 8000, 9000, 10000, 11000, 11001, 13003, 13004,
                                13005, 13006, 13007, 13008, 13009, 13010, 13011, 13013, 13014, 13015, 13016, 13017});
     EXPECT_EQ(info.viewIds, items) << "no Pst (13000): two seconds close no flicker period";
+}
+
+// Reports list Pst only for a record with a minute the flicker meter measured: in
+// the first minute it settles, and that minute's Pst is a value without value.
+TEST_F(WaveAdaptorTest, ListsPstOnlyWhenTheMeterMeasuredAMinute)
+{
+    struct Case {
+        double seconds;
+        bool listed;
+    };
+    for (const Case& c : {Case{70.0, false}, Case{130.0, true}}) {
+        const GeneratedRecord record(gen::ThreePhaseWaveRecord(6400, c.seconds, 0.005));
+        CWaveAnalysisManager* manager = CWaveAnalysisManager::GetInstance();
+        ASSERT_TRUE(wavetest::OpenAndDispatchAll(*manager, record)) << c.seconds;
+        CWaveSelection::Instance().Clear();
+        BasicInfo info;
+        ASSERT_EQ(m_reader.GetBasicInfo(&info), 1) << c.seconds;
+        EXPECT_EQ(std::count(info.viewIds.begin(), info.viewIds.end(), 13000u), c.listed ? 1 : 0) << c.seconds;
+        const auto pst = Read({13000, 1, kAverage});
+        ASSERT_TRUE(pst) << c.seconds;
+        ASSERT_EQ(pst->size(), c.listed ? 2u : 1u) << c.seconds;
+        EXPECT_TRUE(std::isnan(pst->front())) << c.seconds << ": the settling minute";
+        if (c.listed) {
+            EXPECT_NEAR(pst->back(), record.Expected("phase1.pst"), 0.1 * record.Expected("phase1.pst"));
+        }
+    }
 }
 
 TEST_F(WaveAdaptorTest, DeliversEachItemPhaseAndStatistic)

@@ -1,7 +1,8 @@
 // Scenes of the trend views of the waveform-record window: a generated raw record
 // opened in the main frame with one trend view in the statistic area (voltage and
 // current, power and energy, unbalance, frequency, fluctuation and flicker). The
-// record is long enough that its trends fill the views' width.
+// record is long enough that its trends fill the views' width; the flicker view's
+// record holds minutes the flicker meter measured once it settled in the first.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -44,13 +45,13 @@ bool GlyphsFound(const std::vector<unsigned>& ids)
 }
 
 bool ShootView(screenshot::SceneContext& context, int kind, unsigned item, std::uint32_t kinds,
-               const std::vector<unsigned>& texts, double modulation)
+               const std::vector<unsigned>& texts, double modulation, double seconds = 70.0)
 {
     if (!GlyphsFound(texts)) {
         return false;
     }
     screenshot::SceneFolder folder;
-    if (folder.Path().empty() || !gen::WriteWaveRecord(folder.Path(), gen::ThreePhaseWaveRecord(6400, 70.0, modulation))) {
+    if (folder.Path().empty() || !gen::WriteWaveRecord(folder.Path(), gen::ThreePhaseWaveRecord(6400, seconds, modulation))) {
         return false;
     }
     context.frame->GetFrame()->SetSize(1400, 860);
@@ -117,8 +118,8 @@ const screenshot::SceneRegistrar kFrequency("waverecord-frequency", [](screensho
 });
 
 const screenshot::SceneRegistrar kFlicker("waverecord-flicker", [](screenshot::SceneContext& context) {
-    return ShootView(context, CWaveWaveAndFlickerStatisticView::kKind, 6041, 0x01, {6040, 6041, 6043, 10080, 10107},
-                     0.005);
+    return ShootView(context, CWaveWaveAndFlickerStatisticView::kKind, 6043, 0x04, {6040, 6041, 6043, 10080, 10109},
+                     0.005, 250.0);
 });
 
 }  // namespace

@@ -85,14 +85,16 @@ std::wstring Name(const SOERow& row)
     case 17: case 18: {
         wchar_t order[16];
         std::swprintf(order, 16, L"%02d", static_cast<int>(static_cast<std::int64_t>(w[3]) + 1));
-        return viewtext::Fill(viewtext::Load(viewtext::kOrderPrefix), PhaseLabel(w[2]), order) + typeName + edge;
+        return viewtext::JoinWords(viewtext::Fill(viewtext::Load(viewtext::kOrderPrefix), PhaseLabel(w[2]), order),
+                                   typeName) +
+               edge;
     }
     case 19:
         return viewtext::Fill(viewtext::Load(viewtext::kWiringChanged), WiringName(w[2], w[3]));
     case 8:
         return {};
     default:
-        return PhaseLabel(w[2]) + typeName + edge;
+        return viewtext::JoinWords(PhaseLabel(w[2]), typeName) + edge;
     }
 }
 

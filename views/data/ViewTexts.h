@@ -35,6 +35,10 @@ std::wstring Load(unsigned id);
 // in place of its one number field ("%I64d" or "%d").
 std::wstring CountCaption(unsigned titleId, std::int64_t count);
 
+// Two words of a label read as one: Chinese words stand together, Latin words get a
+// space between them ("电压" "平均值", "Voltage Average", "L1 Current ...").
+std::wstring JoinWords(const std::wstring& first, const std::wstring& second);
+
 // "%.3f" without regard to the user's locale (a NaN reads "nan" or "-nan").
 std::wstring Fixed3(double value);
 

@@ -32,6 +32,7 @@ constexpr unsigned kTextExportFailedCaption = 10215;
 constexpr unsigned kTextExported = 10216;
 constexpr unsigned kTextDiskFull = 10217;
 constexpr unsigned kTextViewFailed = 10218;
+constexpr unsigned kTextNoTable = 10500;
 constexpr unsigned kTextExportCaption = 32766;
 constexpr unsigned kMsgRawRequest = 0x723;
 constexpr unsigned kMsgRawSelection = 0x725;
@@ -246,18 +247,27 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
                        ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     }
-    // The user hears which views could not be written; one failure is not a success.
+    // The user hears which views could not be written (one failure is not a success)
+    // and which have no table to write.
     std::wstring failed;
+    std::wstring skipped;
     if (statistics) {
         for (const std::wstring& title : statistics->ExportFailures()) {
             failed += L"\n" + title;
         }
+        for (const std::wstring& title : statistics->ExportSkipped()) {
+            skipped += L"\n" + title;
+        }
+    }
+    if (!skipped.empty()) {
+        skipped = WaveText(kTextNoTable) + skipped;
     }
     if (written == 0 || !failed.empty()) {
-        ui::MessageBox(this, WaveText(kTextViewFailed) + failed, WaveText(kTextExportFailedCaption),
-                       ui::kMbOk | ui::kMbIconExclamation);
+        ui::MessageBox(this, WaveText(kTextViewFailed) + failed + (skipped.empty() ? L"" : L"\n\n" + skipped),
+                       WaveText(kTextExportFailedCaption), ui::kMbOk | ui::kMbIconExclamation);
     } else {
-        if (ui::MessageBox(this, WaveText(kTextExported), WaveText(kTextExportCaption),
+        if (ui::MessageBox(this, (skipped.empty() ? L"" : skipped + L"\n\n") + WaveText(kTextExported),
+                           WaveText(kTextExportCaption),
                            ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes &&
             m_openFolder) {
             m_openFolder(m_exportDir);

@@ -184,11 +184,18 @@ void CWaveStatisticMainFrame::Clear()
 ui::LResult CWaveStatisticMainFrame::Export(ui::WParam folder)
 {
     m_failures.clear();
+    m_skipped.clear();
     m_diskFull = false;
     const int count = m_panes.GetPaneCount();
     if (count == 0) {
         return 0;
     }
+    // A view is named by its caption, or by its kind while it has none.
+    const auto nameOf = [this](int id) {
+        ui::DockingPane* pane = m_panes.Docking().FindPane(static_cast<unsigned>(id));
+        std::wstring name = pane ? pane->GetTitle() : std::wstring();
+        return name.empty() ? WaveText(CWaveViewLimits::NameText(m_panes.GetKind(id))) : name;
+    };
     const double step = 100.0 / count;
     double reached = 0.0;
     ui::LResult written = 0;
@@ -196,14 +203,10 @@ ui::LResult CWaveStatisticMainFrame::Export(ui::WParam folder)
     for (int id = m_panes.GetFirstPaneId(); id >= 0; id = m_panes.GetNextPaneId(id), ++index) {
         if (m_panes.SendToPane(id, kMsgExport, folder, 0) != 0) {
             written |= ui::LResult{1} << std::min(index, 62);
-        } else if (CWavePaneView* view = m_panes.GetView(id); view && view->HasTableExport()) {
-            // Named by its caption, or by its kind while it has none.
-            ui::DockingPane* pane = m_panes.Docking().FindPane(static_cast<unsigned>(id));
-            std::wstring name = pane ? pane->GetTitle() : std::wstring();
-            if (name.empty()) {
-                name = WaveText(CWaveViewLimits::NameText(m_panes.GetKind(id)));
-            }
-            m_failures.push_back(name);
+        } else if (CWavePaneView* view = m_panes.GetView(id); view && !view->HasTableExport()) {
+            m_skipped.push_back(nameOf(id));
+        } else if (view) {
+            m_failures.push_back(nameOf(id));
             // The views after it would find the disk as full.
             if (platform::IsDiskFullError(view->GetExportError())) {
                 m_diskFull = true;

@@ -13,8 +13,9 @@
 //   kMsgRefresh      : relayed to every view
 //   kMsgExport       (const std::wstring* folder, 0): each view writes its table;
 //                    the answer has a bit set for each view written (in pane order)
-//                    and ExportFailures() names the views that were not; a full
-//                    disk ends the export (ExportFoundDiskFull())
+//                    and ExportFailures() names the views that were not,
+//                    ExportSkipped() those without a table; a full disk ends
+//                    the export (ExportFoundDiskFull())
 //   0x723, 0x725     : a view's request, answered by the owner
 //
 // The views stack in a column 300 pixels a view high (never lower than the area),
@@ -58,6 +59,8 @@ public:
     const CWaveViewLimits& Limits() const { return m_limits; }
     // The titles of the views whose export failed in the last export.
     const std::vector<std::wstring>& ExportFailures() const { return m_failures; }
+    // The titles of the views the last export left out: they have no table.
+    const std::vector<std::wstring>& ExportSkipped() const { return m_skipped; }
     // Whether the last export stopped because the disk was full.
     bool ExportFoundDiskFull() const { return m_diskFull; }
     // The column and how far it is scrolled, in pixels.
@@ -81,5 +84,6 @@ private:
     wxScrollBar* m_bar = nullptr;
     int m_scroll = 0;
     std::vector<std::wstring> m_failures;
+    std::vector<std::wstring> m_skipped;
     bool m_diskFull = false;
 };

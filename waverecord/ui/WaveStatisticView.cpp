@@ -188,7 +188,8 @@ IRowItem* CWaveStatisticView::EnsureRow()
 }
 
 bool CWaveStatisticView::ExportTable(const std::wstring& folder, const std::wstring& title,
-                                     const std::wstring& tableName, const std::wstring& fourthPrefix)
+                                     const std::wstring& tableName, const std::wstring& fourthPrefix,
+                                     double secondsPerRow)
 {
     if (!m_host) {
         return false;
@@ -201,7 +202,7 @@ bool CWaveStatisticView::ExportTable(const std::wstring& folder, const std::wstr
     request.fourthPrefix = fourthPrefix;
     std::int64_t endMs = 0;
     CWaveSelection::Instance().GetSelectedTimeRange(request.startMs, endMs);
-    request.stepNs = CWaveTableExport::StepFromSeconds(m_host->SampleToTime(1.0));
+    request.stepNs = CWaveTableExport::StepFromSeconds(secondsPerRow > 0.0 ? secondsPerRow : m_host->SampleToTime(1.0));
     CWaveAnalysisManager* manager = CWaveAnalysisManager::GetInstance();
     std::unique_ptr<CWaveResultStore> store = manager ? manager->GetResult(static_cast<int>(m_itemId)) : nullptr;
     return CWaveTableExport::Export(request, store.get(), &m_exported);

@@ -103,9 +103,10 @@ protected:
 
     // Writes what the view shows (the host's masks) into a CSV table in the folder:
     // the item's record fetched again, one row per value from the start of the
-    // selected time range. `tableName` names the table inside the file.
+    // selected time range, `secondsPerRow` apart (0: a position of the viewer).
+    // `tableName` names the table inside the file.
     bool ExportTable(const std::wstring& folder, const std::wstring& title, const std::wstring& tableName,
-                     const std::wstring& fourthPrefix);
+                     const std::wstring& fourthPrefix, double secondsPerRow = 0.0);
     // Where a view's own export tells what it wrote.
     WaveTableWritten* LastExport() { return &m_exported; }
 

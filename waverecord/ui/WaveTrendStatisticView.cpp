@@ -50,15 +50,25 @@ void CWaveTrendStatisticView::ApplyRange(std::uint32_t item)
     const WaveStatisticItem facts = FindWaveStatisticItem(m_traits.kind, item);
     std::int64_t first = -1, end = -1;
     AskRange(first, end);
-    WaveSeriesRange range = ConvertWaveRange(*manager, facts.family, first, end);
-    m_host->SetSampleRate(WaveFamilyRate(*manager, facts.family));
-    m_host->SetTimeOrigin();
     if (!m_store || item != m_itemId) {
         FetchStore(item);
     }
+    m_host->SetSampleRate(SelectRange(*manager, facts.family, first, end));
+    m_host->SetTimeOrigin();
+}
+
+double CWaveTrendStatisticView::SelectRange(CWaveAnalysisManager& manager, WaveSeriesFamily family,
+                                            std::int64_t first, std::int64_t end)
+{
+    WaveSeriesRange range = ConvertWaveRange(manager, family, first, end);
     if (m_store) {
         m_store->SetParameter(&range.first, &range.last);
     }
+    const WaveSeriesLayout layout = WaveFamilyLayout(manager, family, first, end, range.first);
+    if (m_store) {
+        m_store->SetHold(layout.hold);
+    }
+    return layout.rate;
 }
 
 void CWaveTrendStatisticView::ShowItem(std::uint32_t item, std::uint32_t phaseBits, std::uint32_t kindBits)
@@ -122,10 +132,7 @@ ui::LResult CWaveTrendStatisticView::OnPaneCommand(const WavePaneCommand& comman
             return -1;
         }
         const WaveStatisticItem facts = FindWaveStatisticItem(m_traits.kind, m_itemId);
-        WaveSeriesRange range = ConvertWaveRange(*manager, facts.family, command.first, command.second);
-        if (m_store) {
-            m_store->SetParameter(&range.first, &range.last);
-        }
+        SelectRange(*manager, facts.family, command.first, command.second);
         m_host->SetTimeOrigin();
         if (m_row) {
             m_host->SetRowStore(m_row, m_store.get());
@@ -165,5 +172,11 @@ ui::LResult CWaveTrendStatisticView::OnColoursChanged()
 
 ui::LResult CWaveTrendStatisticView::OnExport(const std::wstring& folder)
 {
-    return ExportTable(folder, ExportTitle(m_itemId), ExportTableName(m_itemId), m_traits.fourthPrefix) ? 1 : 0;
+    // A row a value, also where the viewer holds each value across several positions.
+    CWaveAnalysisManager* manager = CWaveAnalysisManager::GetInstance();
+    const double rate = manager ? WaveFamilyRate(*manager, FindWaveStatisticItem(m_traits.kind, m_itemId).family) : 0.0;
+    return ExportTable(folder, ExportTitle(m_itemId), ExportTableName(m_itemId), m_traits.fourthPrefix,
+                       rate > 0.0 ? 1.0 / rate : 0.0)
+               ? 1
+               : 0;
 }

@@ -47,6 +47,9 @@ protected:
 private:
     // The selected range as positions of the item's series, handed to the record.
     void ApplyRange(std::uint32_t item);
+    // Hands the record the selected sample range [first, end) as positions of its
+    // series and how the viewer walks them; the viewer's positions a second.
+    double SelectRange(CWaveAnalysisManager& manager, WaveSeriesFamily family, std::int64_t first, std::int64_t end);
 
     WaveTrendTraits m_traits;
 };

@@ -85,6 +85,7 @@ TEST_F(CrashDumpTest, EveryWayOfDyingLeavesADumpNamedByTheRule) {
         {"thread-overflow", "Signal: 11 (SIGSEGV)\n"},  // and so has a guarded worker
         {"abort", "Signal: 6 (SIGABRT)\n"},
         {"fpe", "Signal: 8 (SIGFPE)\n"},
+        {"bus", "Signal: 7 (SIGBUS)\n"},  // a mapping the guard does not know: passed on to the handler
         {"throw", "Reason: terminate called after an uncaught exception: probe failure\n"},
         {"thread-throw", "Reason: terminate called after an uncaught exception: probe failure\n"},
     };
@@ -114,6 +115,17 @@ TEST_F(CrashDumpTest, EveryWayOfDyingLeavesADumpNamedByTheRule) {
         EXPECT_NE(dump.find("libondrava_core.so", backtrace), std::string::npos) << "no handler frame in the backtrace";
         EXPECT_NE(dump.find("crash_probe\n", map), std::string::npos) << "no probe mapping in the memory map";
     }
+}
+
+// A read of a file cut under a guarded mapping, with the crash handler installed as
+// the program installs it: no dump, and the process lives on.
+TEST_F(CrashDumpTest, AReadOfACutFileThroughAGuardedMappingIsNoCrash) {
+    testsupport::TempDir folder;
+    const ProbeRun run = RunProbe("guarded-bus", folder.Path());
+    ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<fs::path>{});
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CrashDumpTest, TheNextStartReportsEachDumpOnce) {

@@ -1,17 +1,27 @@
 // Installs the crash handler as the program does, then does what its argument says:
 //   segv | overflow | thread-overflow | abort | fpe | throw | thread-throw   die that way
+//   bus              read a mapped file cut under a plain mapping: dies of SIGBUS
+//   guarded-bus      the same under a guarded mapping: lives and exits with 0 when the
+//                    read gave zeros and the region says what it lost
 //   report                                                 print the dumps a new start reports, one per line
 // The program folder comes from ONDRAVA_PROGRAM_DIR.
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "core/CrashDump.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/MappedRegion.h"
 
 namespace {
 
@@ -29,11 +39,33 @@ int Recurse(int depth) {
     return Recurse(depth + 1) + frame[0];
 }
 
+constexpr std::size_t kCutFileBytes = 3 * 4096;
+
+// A file of three pages beside the system's temporary files, gone from its folder
+// and cut to nothing as soon as `map` has mapped it.
+template <class Map>
+auto MapThenCut(Map map) {
+    std::string path = (std::getenv("TMPDIR") != nullptr ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) +
+                       "/crash-probe-XXXXXX";
+    const int fd = ::mkstemp(path.data());
+    const std::string bytes(kCutFileBytes, 'x');
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        std::exit(4);
+    }
+    auto mapped = map(path, fd);
+    ::unlink(path.c_str());
+    if (::ftruncate(fd, 0) != 0) {
+        std::exit(4);
+    }
+    ::close(fd);
+    return mapped;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: crash_probe segv|overflow|thread-overflow|abort|fpe|throw|thread-throw|report\n");
+        std::fprintf(stderr, "usage: crash_probe segv|overflow|thread-overflow|abort|fpe|throw|thread-throw|bus|guarded-bus|report\n");
         return 2;
     }
     CCrashDump::Install(L"CrashProbe");
@@ -61,6 +93,23 @@ int main(int argc, char** argv) {
             Recurse(0);
         });
         worker.join();
+    } else if (mode == "bus") {
+        const auto* bytes = MapThenCut([](const std::string&, int fd) {
+            return static_cast<const volatile unsigned char*>(
+                ::mmap(nullptr, kCutFileBytes, PROT_READ, MAP_SHARED, fd, 0));
+        });
+        return bytes[5000];
+    } else if (mode == "guarded-bus") {
+        const platform::MappedRegion region = MapThenCut([](const std::string& path, int) {
+            platform::MappedRegion mapped = platform::MappedRegion::Map(path, 0, kCutFileBytes);
+            // The start run again (a restart) installs the crash handler once more, after
+            // the guard: it must stay in front.
+            CCrashDump::Install(L"CrashProbe");
+            return mapped;
+        });
+        const volatile unsigned char* bytes = region.Data();
+        const bool zeros = bytes[5000] == 0 && bytes[kCutFileBytes - 1] == 0;
+        return zeros && region.Lost() && region.Holds(0, 4096) && !region.Holds(4096, 1) ? 0 : 5;
     } else if (mode == "thread-throw") {
         std::thread worker(Throw);
         worker.join();

@@ -2,7 +2,7 @@
 // through the main view: its first bars against the generator's harmonic values,
 // the panel's phase and quantity choices, range changes from the raw-waveform
 // viewer, the pane's title, the folding panel and an export that does not count
-// the histogram as a failed table.
+// the histogram as a failed table but names it as not exported.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -308,6 +308,13 @@ TEST_F(WaveHistogramsTest, PanelFoldsAndExportSkipsTheHistogram)
                                                 reinterpret_cast<ui::WParam>(&folder), 0);
     EXPECT_NE(written, 0) << "the table view wrote its table";
     EXPECT_TRUE(m_view->GetStatisticFrame()->ExportFailures().empty()) << "a histogram has no table to fail";
+
+    // The user's export says which view it left out, then that the rest was written.
+    m_boxes.clear();
+    EXPECT_NE(ui::SendMessage(m_view.get(), CWaveMainView::kMsgExport, reinterpret_cast<ui::WParam>(&folder), 0), 0);
+    const std::wstring title = m_view->GetStatisticFrame()->Panes().Docking().FindPane(HistogramPane())->GetTitle();
+    ASSERT_FALSE(title.empty());
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{WaveText(10500) + L"\n" + title + L"\n\n" + WaveText(10216)});
 }
 
 // The panel is taller than the view's pane: its scroll bar brings every control

@@ -115,7 +115,8 @@ Table ReadTable(const std::wstring& file)
         table.times.push_back(fields[0]);
         std::vector<double> values;
         for (std::size_t k = 1; k < fields.size(); ++k) {
-            values.push_back(std::stod(platform::WideToUtf8(fields[k])));
+            // "-": a cell without value.
+            values.push_back(fields[k] == L"-" ? NAN : std::stod(platform::WideToUtf8(fields[k])));
         }
         table.rows.push_back(values);
     }
@@ -527,27 +528,65 @@ TEST_F(WaveTrendViewsTest, TheListPaneCollapsesAndTheViewerTakesItsPlace)
 
 namespace {
 
-TEST_F(WaveTrendViewsTest, TheFlickerViewShowsPstPerMinute)
+// Pst has one value per minute the flicker meter measured. The meter settles during
+// the record's first minute: that minute has no value (a gap in the view, "-" in the
+// table), and a last minute cut short is never closed. The time axis spans the record,
+// each minute's value drawn across its minute.
+TEST_F(WaveTrendViewsTest, TheFlickerViewShowsPstOnlyForMinutesTheMeterMeasured)
 {
-    // 1 % modulation at 10 Hz: a steady flicker the generator knows the Pst of.
-    const wavetest::GeneratedRecord modulated(gen::ThreePhaseWaveRecord(6400, 126.0, 0.005));
-    Open(modulated);
-    auto* flicker = Add<CWaveWaveAndFlickerStatisticView>();
-    ASSERT_NE(flicker, nullptr);
-    Choose(flicker, 6043, 0x04);
-    EXPECT_DOUBLE_EQ(flicker->GetHost()->SampleToTime(1.0), 60.0) << "one value a minute";
-    const Table table = Export(flicker);
-    EXPECT_EQ(table.name, WaveText(6043) + WaveText(10105) + WaveText(10106));
-    EXPECT_EQ(table.columns, (std::vector<std::wstring>{L"L1_AVG", L"L2_AVG", L"L3_AVG"})) << "Pst has no fourth phase";
-    ASSERT_EQ(table.rows.size(), 2u) << "two minutes";
-    // The second minute: the meter has settled.
-    for (int p = 0; p < 3; ++p) {
-        const double expected = modulated.Expected(Phase(p, "pst"));
-        EXPECT_NEAR(table.At(1, L"L" + std::to_wstring(p + 1) + L"_AVG"), expected, 0.1 * expected) << p;
-        EXPECT_NEAR(Value(flicker, p, kTrendAvg, 1), expected, 0.1 * expected) << p;
+    struct Case {
+        double seconds;
+        std::size_t minutes;  // closed, the first of them unmeasured
+    };
+    for (const Case& c : {Case{70.0, 1}, Case{130.0, 2}}) {
+        SCOPED_TRACE(c.seconds);
+        // 1 % modulation at 10 Hz: a steady flicker the generator knows the Pst of.
+        const wavetest::GeneratedRecord modulated(gen::ThreePhaseWaveRecord(6400, c.seconds, 0.005));
+        ASSERT_GT(modulated.Expected(Phase(0, "pst")), 1.0);
+        Open(modulated);
+        auto* flicker = Add<CWaveWaveAndFlickerStatisticView>();
+        ASSERT_NE(flicker, nullptr);
+        Choose(flicker, 6043, 0x07);
+        CWaveViewHost* host = flicker->GetHost();
+        const double shownSeconds = static_cast<double>(host->GetViewer()->GetDataLength()) * host->SampleToTime(1.0);
+        EXPECT_NEAR(shownSeconds, c.seconds, 0.2) << "the time axis spans the record";
+        const std::int64_t positionsPerMinute = std::llround(60.0 / host->SampleToTime(1.0));
+
+        // What the viewer draws: nothing in the first minute and after the last closed
+        // one, each phase's value across the minutes between.
+        IRowItem* row = flicker->GetRow();
+        ASSERT_EQ(row->GetImpCount(), 9) << "three phases, three statistics";
+        for (int i = 0; i < row->GetImpCount(); ++i) {
+            std::wstring text;
+            for (std::size_t minute = 0; minute <= c.minutes; ++minute) {
+                for (const std::int64_t at : {std::int64_t{0}, positionsPerMinute / 2, positionsPerMinute - 1}) {
+                    const std::int64_t position = static_cast<std::int64_t>(minute) * positionsPerMinute + at;
+                    const bool measured = minute >= 1 && minute < c.minutes;
+                    EXPECT_EQ(row->GetImp(i)->GetValueAt(row, position, nullptr, nullptr, &text), measured ? 1 : 0)
+                        << "series " << i << " at " << position;
+                }
+            }
+        }
+
+        const Table table = Export(flicker);
+        EXPECT_EQ(table.name, WaveText(6043) + WaveText(10105) + WaveText(10106));
+        EXPECT_EQ(table.columns.size(), 9u) << "Pst has no fourth phase";
+        ASSERT_EQ(table.rows.size(), c.minutes) << "one row a closed minute";
+        for (int p = 0; p < 3; ++p) {
+            const std::wstring column = L"L" + std::to_wstring(p + 1) + L"_AVG";
+            EXPECT_TRUE(std::isnan(table.At(0, column))) << "the first minute has no value: " << p;
+            EXPECT_TRUE(std::isnan(Value(flicker, p, kTrendAvg, 0))) << p;
+            if (c.minutes > 1) {
+                // The second minute: the meter has settled.
+                const double expected = modulated.Expected(Phase(p, "pst"));
+                EXPECT_NEAR(table.At(1, column), expected, 0.1 * expected) << p;
+                EXPECT_NEAR(Value(flicker, p, kTrendAvg, 1), expected, 0.1 * expected) << p;
+            }
+        }
+        if (c.minutes > 1) {
+            EXPECT_NE(table.times[1].find(L"07:09:09"), std::wstring::npos) << platform::WideToUtf8(table.times[1]);
+        }
     }
-    EXPECT_GT(modulated.Expected(Phase(0, "pst")), 1.0);
-    EXPECT_NE(table.times[1].find(L"07:09:09"), std::wstring::npos) << platform::WideToUtf8(table.times[1]);
 }
 
 TEST_F(WaveTrendViewsTest, AColourSchemeChangeAndAReanalysisRedrawTheViews)
