@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "terminal/Percentile95.h"
+
 bool CalcDatMgr::AddValue(double value)
 {
     m_Pairs.emplace_back(static_cast<float>(value), m_Index);
@@ -16,11 +18,7 @@ bool Percentile95(std::vector<CalcDatMgr::Pair> pairs, CalcDatMgr::Pair& result)
     }
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const CalcDatMgr::Pair& a, const CalcDatMgr::Pair& b) { return a.first < b.first; });
-    volatile float product = static_cast<float>(pairs.size()) * 0.95f;
-    volatile float sum = product + 0.5f;
-    std::int64_t rank = static_cast<std::int64_t>(sum) - 1;
-    rank = std::clamp<std::int64_t>(rank, 0, static_cast<std::int64_t>(pairs.size()) - 1);
-    result = pairs[static_cast<std::size_t>(rank)];
+    result = pairs[Percentile95Index(pairs.size())];
     return true;
 }
 

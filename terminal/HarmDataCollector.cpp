@@ -12,6 +12,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/PositionalFile.h"
+#include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 
 namespace fs = std::filesystem;
@@ -86,7 +87,7 @@ std::array<CStatValue, P> Summarise(const float* values, std::size_t records, fl
         cell.minimum = minimum[p];
         cell.sum = sum;
         cell.count = static_cast<std::uint32_t>(count);
-        cell.percentile95 = CHarmDataCollector::ComputeCp95InPlace(std::span<float>(packed, count));
+        cell.percentile95 = Percentile95Value(std::span<float>(packed, count));
         cell.valid = count != 0 ? 1 : 0;
     }
     return cells;
@@ -191,53 +192,7 @@ bool CHarmDataCollector::HasOrders(const std::wstring& family)
 
 float CHarmDataCollector::ComputeCp95(std::vector<float> values)
 {
-    return ComputeCp95InPlace(values);
-}
-
-float CHarmDataCollector::ComputeCp95InPlace(std::span<float> values)
-{
-    if (values.empty()) {
-        return 0.0f;
-    }
-    const float rank = static_cast<float>(values.size()) * 0.95f + 0.5f;
-    const std::size_t index = std::clamp<std::size_t>(static_cast<std::size_t>(rank), 1, values.size()) - 1;
-    // Only the element at the rank is needed, not the whole order. For many values a
-    // threshold a little below the rank, taken from a sample of them, leaves a few
-    // hundred values at or above it among which the element is chosen; all the
-    // others are only counted.
-    constexpr std::size_t kSampled = 128;
-    constexpr std::size_t kMargin = 8;  // sample ranks: about three standard deviations
-    const std::size_t n = values.size();
-    if (n > 4 * kSampled) {
-        thread_local std::vector<float> t_kept;
-        std::vector<float>& kept = t_kept;
-        kept.clear();
-        const std::size_t step = n / kSampled;
-        for (std::size_t i = 0; i < n; i += step) {
-            kept.push_back(values[i]);
-        }
-        const std::size_t estimate = index * kept.size() / n;
-        const std::size_t pick = estimate > kMargin ? estimate - kMargin : 0;
-        std::nth_element(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(pick), kept.end());
-        const float threshold = kept[pick];
-        // Without branches: every value is written, those at or above the threshold
-        // stay. Values equal over long stretches (a ratio of the fundamental to itself)
-        // may put most of them there: then the plain selection is as quick.
-        kept.resize(n);
-        std::size_t count = 0;
-        for (const float value : values) {
-            kept[count] = value;
-            count += value < threshold ? 0 : 1;
-        }
-        const std::size_t below = n - count;
-        if (count <= n / 4 && below <= index && index - below < count) {
-            const auto at = kept.begin() + static_cast<std::ptrdiff_t>(index - below);
-            std::nth_element(kept.begin(), at, kept.begin() + static_cast<std::ptrdiff_t>(count));
-            return *at;
-        }
-    }
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
+    return Percentile95Value(values);
 }
 
 void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)

@@ -86,11 +86,8 @@ public:
     static std::wstring BuildItemName(const std::wstring& family, std::uint32_t type, int order);
     // False for the single-valued families (THD, DC, K factor).
     static bool HasOrders(const std::wstring& family);
-    // The 95 % value: the element at rank n x 0.95 + 0.5 (single precision,
-    // truncated) of the sorted values; 0 for none.
+    // The 95 % value (Percentile95Value); 0 for none.
     static float ComputeCp95(std::vector<float> values);
-    // The same over values that may be reordered in place.
-    static float ComputeCp95InPlace(std::span<float> values);
 
 private:
     struct Query {

@@ -14,6 +14,7 @@
 #include "terminal/FolderDescription.h"
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/ItemViewTable.h"
+#include "terminal/Percentile95.h"
 #include "terminal/StatisticItems.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
@@ -407,13 +408,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
         if (values.empty()) {
             return 0;
         }
-        // The value at the rank of Percentile95 in ascending order.
-        volatile float product = static_cast<float>(values.size()) * 0.95f;
-        volatile float sum = product + 0.5f;
-        const std::int64_t rank =
-            std::clamp<std::int64_t>(static_cast<std::int64_t>(sum) - 1, 0, static_cast<std::int64_t>(values.size()) - 1);
-        std::nth_element(values.begin(), values.begin() + rank, values.end());
-        histogram.TakeStatistic(3, values[static_cast<std::size_t>(rank)]);
+        histogram.TakeStatistic(3, Percentile95Value(values));
         return 1;
     }
     // The same figures as the manager's running extremes and sample mean: every value

@@ -10,6 +10,7 @@
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/OriginalDataManager.h"
+#include "terminal/Percentile95.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/Wiring.h"
 
@@ -329,6 +330,27 @@ TEST(Percentile95, RankFromSinglePrecision)
     }
     CalcDatMgr::Pair result;
     EXPECT_FALSE(Percentile95({}, result));
+}
+
+// The trend views' 95 % (over indexed pairs) and the histograms' (a selection over
+// bare values, with a quicker road for long series) are one rule: they agree at every
+// length, the quick road's lengths and ties included.
+TEST(Percentile95, PairsAndValuesAgree)
+{
+    for (std::size_t count = 1; count < 3000; count += count < 40 ? 1 : 97) {
+        std::vector<float> values;
+        std::vector<CalcDatMgr::Pair> pairs;
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto value = static_cast<float>((i * 7919) % 613) * 0.5f;  // shuffled, with ties
+            values.push_back(value);
+            pairs.emplace_back(value, static_cast<std::uint32_t>(i));
+        }
+        CalcDatMgr::Pair fromPairs;
+        ASSERT_TRUE(Percentile95(pairs, fromPairs));
+        EXPECT_EQ(Percentile95Value(values), fromPairs.first) << "n = " << count;
+        EXPECT_EQ(values.size(), count);
+    }
+    EXPECT_EQ(Percentile95Value({}), 0.0f);
 }
 
 TEST(CalcDatMgr, NumbersTheValues)
