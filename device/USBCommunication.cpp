@@ -95,18 +95,36 @@ int CUSBCommunication::ListFolders(std::vector<ZVFolderInfo>& folders) {
     return 1;
 }
 
+int CUSBCommunication::ListScreenFiles(const std::wstring&, int) {
+    ListScreenFilesOnce();
+    return 1;
+}
+
+int CUSBCommunication::CopyFiles(const std::wstring& source, const std::wstring& destination, int) {
+    CFileManager files;
+    if (files.SetRootPath(m_device.m_address) == 0) {
+        return 0;
+    }
+    return files.CopyFolderTree(source, destination, SizeLocalTree(platform::ToPath(source)).bytes);
+}
+
+void CUSBCommunication::ListScreenFilesOnce() {
+    if (m_screenFilesListed) {
+        return;
+    }
+    CFileManager files;
+    if (files.SetRootPath(m_device.m_address) != 0) {
+        files.CollectFileTimes(kScreenFolder, m_screenFiles);
+    }
+    m_screenFilesListed = true;
+}
+
 int CUSBCommunication::GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder,
                                     const SystemTime& start, const SystemTime& end) {
     const fs::path snapshots = platform::ToPath(LocalRecordFolder(folder, localFolder)) / kSnapshotFolder;
     std::error_code error;
     fs::create_directories(snapshots, error);
-    if (!m_screenFilesListed) {
-        CFileManager files;
-        if (files.SetRootPath(m_device.m_address) != 0) {
-            files.CollectFileTimes(kScreenFolder, m_screenFiles);
-        }
-        m_screenFilesListed = true;
-    }
+    ListScreenFilesOnce();
     const std::optional<std::time_t> lower = TimeValue(start);
     const std::time_t upper = TimeValue(end).value_or(0);
     for (const CZVBoardInfo& file : m_screenFiles) {

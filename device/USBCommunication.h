@@ -17,6 +17,11 @@ public:
     int Verify() override;
     int Disconnect() override;
     int ListFolders(std::vector<ZVFolderInfo>& folders) override;
+    // Lists the drive's screenshots once (the download's snapshots use the list); 1.
+    int ListScreenFiles(const std::wstring& recordName, int unused) override;
+    // Copies the source folder under its own name into the destination folder; 1 when
+    // everything was copied.
+    int CopyFiles(const std::wstring& source, const std::wstring& destination, int unused) override;
     int GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder, const SystemTime& start,
                      const SystemTime& end) override;
     int ReadRecordTimes(const ZVFolderInfo& folder, const std::wstring& localFolder, SystemTime& start,
@@ -25,6 +30,8 @@ public:
     bool IsRecordLocked(const ZVFolderInfo& folder) override;
 
 private:
+    void ListScreenFilesOnce();
+
     CZVDeviceInfo m_device;
     // The drive's screenshots, listed once per device.
     std::vector<CZVBoardInfo> m_screenFiles;

@@ -124,6 +124,26 @@ TEST_F(USBCommunicationTest, ScreenshotsAreListedAgainForAnotherDrive) {
               devicetest::TreeListing(dir / "local/20260301_080000/Snapshot"));
 }
 
+// The screenshot listing and the plain folder copy the drive transport offers beside
+// the download: a listing made before the drive's screenshots change is the one the
+// snapshots use, and a copy takes the folder under its own name.
+TEST_F(USBCommunicationTest, ListsScreenshotsAheadAndCopiesFolders) {
+    const std::vector<ZVFolderInfo> folders = List(kModeStatistic);
+    EXPECT_EQ(1, transport.ListScreenFiles(L"20260301_080000", 0));
+    fs::remove(dir / "usb/SCREEN/SCR_0003.bmp");
+    ASSERT_EQ(0, transport.DownloadRecord(folders[1], Local()));
+    SystemTime start{2026, 3, 0, 1, 0, 0, 0, 0};
+    SystemTime end{2026, 3, 0, 3, 0, 0, 0, 0};
+    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    EXPECT_EQ(2u, devicetest::TreeListing(dir / "local/20260301_080000/Snapshot").size())
+        << "the listed shot that went since copies nothing";
+
+    fs::create_directories(dir / "copies");
+    EXPECT_EQ(1, transport.CopyFiles(folders[2].GetDisplayName(), platform::FromPath(dir / "copies"), 0));
+    EXPECT_EQ("", devicetest::CompareTrees(dir / "usb/EXPORT/20260302_090000", dir / "copies/20260302_090000"));
+    EXPECT_EQ(0, transport.CopyFiles(platform::FromPath(dir / "usb/EXPORT/none"), platform::FromPath(dir / "copies"), 0));
+}
+
 TEST_F(USBCommunicationTest, LockedRecordsAreKnown) {
     gen::TerminalMediumOptions options;
     options.exportRecords = {{"20260301_080000", 0, true}};
