@@ -82,6 +82,8 @@ unsigned ConversionFailureText(int code) {
         return 6114;  // memory ran out
     case kConvertOldFormat:
         return kStringOldData;
+    case kConvertDamaged:
+        return kStringDataDamaged;
     default:
         return 6111;  // pre-processing failed
     }
