@@ -11,6 +11,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/TerminalTexts.h"
@@ -32,6 +33,18 @@ float FloatAt(const unsigned char* bytes)
 }
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
+
+bool WantsPoint(const ItemRequest* request, std::uint64_t point)
+{
+    return request != nullptr && request->enabled != 0 && point < request->values.size();
+}
+
+// The offset of a request's value of one record into the requested stretch.
+std::uint64_t PointOffset(const ItemRequest& request, std::uint64_t point, std::uint64_t recordStride)
+{
+    return point * recordStride + request.blockTypeOffset + request.layout.offset + request.phaseOffset +
+           request.subValueOffset;
+}
 
 // The number of a block file name "statistic<digits><extension>" (letters in any
 // case); nothing for any other name.
@@ -80,6 +93,9 @@ void CDataFileLoader::Reset()
     m_BlockTypeCount = 3;
     m_Cache.clear();
     m_CacheFirstFile = 0;
+    m_TouchedFirst = 0;
+    m_TouchedEnd = 0;
+    m_LostWhileReading = false;
     m_MissingLogged = false;
 }
 
@@ -251,15 +267,82 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     return true;
 }
 
-unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
+CDataFileLoader::CachedPart* CDataFileLoader::TouchPart(std::uint64_t part)
 {
-    const std::uint64_t part = absolute / FileBytes() - m_CacheFirstFile;
-    if (part < m_Cache.size() && absolute - m_Cache[part].start < m_Cache[part].valid) {
-        return m_Cache[part].region.Data()[absolute - m_Cache[part].start];
+    if (part >= m_Cache.size()) {
+        return nullptr;
+    }
+    const auto index = static_cast<std::size_t>(part);
+    if (m_TouchedFirst == m_TouchedEnd) {
+        m_TouchedFirst = index;
+        m_TouchedEnd = index + 1;
+    } else {
+        m_TouchedFirst = std::min(m_TouchedFirst, index);
+        m_TouchedEnd = std::max(m_TouchedEnd, index + 1);
+    }
+    return &m_Cache[index];
+}
+
+void CDataFileLoader::LosePart(CachedPart& part)
+{
+    if (!part.lost) {
+        part.lost = true;
+        part.valid = 0;
+        m_LostWhileReading = true;
+        CDataLoss::Instance().Note(part.region.Path());
+    }
+}
+
+float CDataFileLoader::CachedFloat(std::uint64_t absolute)
+{
+    CachedPart* part = TouchPart(absolute / FileBytes() - m_CacheFirstFile);
+    if (part != nullptr && absolute - part->start + 4 <= part->valid) {
+        const std::uint64_t at = absolute - part->start;
+        const float value = FloatAt(part->region.Data() + at);
+        // Asked after the read: a fault in it has marked the loss by now.
+        if (part->region.Holds(static_cast<std::size_t>(at), 4)) {
+            return value;
+        }
+        LosePart(*part);
+        return kNoValueFloat;
+    }
+    // Across the end of a file, or where a file holds nothing.
+    const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),
+                                    CachedByte(absolute + 3)};
+    return FloatAt(bytes);
+}
+
+unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute)
+{
+    CachedPart* part = TouchPart(absolute / FileBytes() - m_CacheFirstFile);
+    if (part != nullptr && absolute - part->start < part->valid) {
+        const std::uint64_t at = absolute - part->start;
+        const unsigned char byte = part->region.Data()[at];
+        if (part->region.Holds(static_cast<std::size_t>(at), 1)) {
+            return byte;
+        }
+        LosePart(*part);
     }
     unsigned char pattern[4];
     std::memcpy(pattern, &kNoValueFloat, 4);
     return pattern[absolute % 4];
+}
+
+bool CDataFileLoader::ReadsStillHeld()
+{
+    // A file cut inside a page reads as zeros up to the page's end without a fault,
+    // and one rewritten in place reads as its new bytes: the files read are asked
+    // whether they are still as they were mapped.
+    for (std::size_t p = m_TouchedFirst; p < m_TouchedEnd && p < m_Cache.size(); ++p) {
+        CachedPart& part = m_Cache[p];
+        if (!part.lost && part.region.Size() != 0 && (part.region.Lost() || part.region.FileChanged())) {
+            LosePart(part);
+        }
+    }
+    const bool held = !m_LostWhileReading;
+    m_TouchedFirst = m_TouchedEnd = 0;
+    m_LostWhileReading = false;
+    return held;
 }
 
 int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_t firstRecord, std::uint64_t,
@@ -379,14 +462,7 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     const std::uint64_t absolute = m_StartOffset + offset;
     const std::uint64_t fileBytes = FileBytes();
     if (m_IsCacheMode != 0) {
-        const std::uint64_t part = absolute / fileBytes - m_CacheFirstFile;
-        if (part < m_Cache.size() && absolute - m_Cache[part].start + 4 <= m_Cache[part].valid) {
-            return FloatAt(m_Cache[part].region.Data() + (absolute - m_Cache[part].start));
-        }
-        // Across the end of a file, or where a file holds nothing.
-        const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),
-                                        CachedByte(absolute + 3)};
-        return FloatAt(bytes);
+        return CachedFloat(absolute);
     }
     const std::uint64_t index = absolute / fileBytes;
     unsigned char bytes[4];
@@ -426,11 +502,10 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
             ++counter;
         }
         for (ItemRequest* request : requests) {
-            if (request == nullptr || request->enabled == 0 || i >= request->values.size()) {
+            if (!WantsPoint(request, i)) {
                 continue;
             }
-            const std::uint64_t offset = i * recordStride + request->blockTypeOffset + request->layout.offset +
-                                         request->phaseOffset + request->subValueOffset;
+            const std::uint64_t offset = PointOffset(*request, i, recordStride);
             float value = kNoValueFloat;
             if (m_IsCacheMode != 0) {
                 value = GetDataAt(offset);
@@ -453,6 +528,16 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
                 value = 0.0f;
             }
             request->values[static_cast<std::size_t>(i)] = value;
+        }
+    }
+    // A block file lost while the series were read gives no value now: they read it again.
+    while (m_IsCacheMode != 0 && !ReadsStillHeld()) {
+        for (std::uint64_t i = 0; i < points; ++i) {
+            for (ItemRequest* request : requests) {
+                if (WantsPoint(request, i)) {
+                    request->values[static_cast<std::size_t>(i)] = GetDataAt(PointOffset(*request, i, recordStride));
+                }
+            }
         }
     }
     UpdateHourglaze(40.0);

@@ -360,13 +360,15 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         std::int64_t first = 0;
         std::int64_t count = -1;
         manager->GetRange(&first, &count);
-        const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-        const std::uint64_t inRecord = resolved->blockTypeOffset + resolved->subValueOffset +
-                                       resolved->layout.offset + resolved->phaseOffset;
-        std::int64_t given = 0;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0);
-             i < static_cast<std::int64_t>(m_RecordCount) && (count < 0 || given < count); ++i, ++given) {
-            manager->AddValue(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        const std::int64_t begin = std::max<std::int64_t>(first, 0);
+        std::int64_t end = static_cast<std::int64_t>(m_RecordCount);
+        if (count >= 0 && count < end - begin) {
+            end = begin + count;
+        }
+        for (const float value : ReadRecords(resolved->blockTypeOffset + resolved->subValueOffset +
+                                                 resolved->layout.offset + resolved->phaseOffset,
+                                             begin, end)) {
+            manager->AddValue(value);
         }
         return 1;
     } catch (...) {
@@ -387,19 +389,18 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     std::int64_t first = 0;
     std::int64_t count = -1;
     histogram.GetRange(&first, &count);
-    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    const std::uint64_t inRecord =
-        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
     const std::int64_t begin = std::max<std::int64_t>(first, 0);
     std::int64_t end = static_cast<std::int64_t>(m_RecordCount);
     if (count >= 0) {
         end = std::min(end, begin + count);
     }
+    std::vector<float> samples = ReadRecords(
+        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset, begin,
+        end);
     if (blockType == 3) {
         std::vector<float> values;
-        values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
-        for (std::int64_t i = begin; i < end; ++i) {
-            const float value = m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord);
+        values.reserve(samples.size());
+        for (const float value : samples) {
             if (!IsNoValue(value) && !std::isnan(value)) {
                 values.push_back(value);
             }
@@ -423,8 +424,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     double minimum = 99999999999.0;
     double total = 0.0;
     std::int64_t taken = 0;
-    for (std::int64_t i = begin; i < end; ++i) {
-        const float sample = m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord);
+    for (const float sample : samples) {
         // A record the terminal did not write (a gap) holds no value: it must not pull
         // the extremes or the mean towards the marker.
         if (IsNoValue(sample) || std::isnan(sample)) {
@@ -449,4 +449,18 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                            : total / static_cast<double>(taken);
     histogram.TakeStatistic(blockType, figure);
     return 1;
+}
+
+std::vector<float> CK7700ZVViewAnalysis::ReadRecords(std::uint64_t inRecord, std::int64_t begin, std::int64_t end)
+{
+    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    std::vector<float> values;
+    do {
+        values.clear();
+        values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
+        for (std::int64_t i = begin; i < end; ++i) {
+            values.push_back(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        }
+    } while (!m_Loader->ReadsStillHeld());
+    return values;
 }

@@ -65,6 +65,9 @@ private:
     std::optional<Resolved> Resolve(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId) const;
     void ResetLoaded();
+    // The values of records [begin, end) at a byte offset inside the record, read again
+    // when a block file was lost meanwhile, so that none comes from a lost file.
+    std::vector<float> ReadRecords(std::uint64_t inRecord, std::int64_t begin, std::int64_t end);
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
     // 95 % value of the maximum series) for the harmonic histograms.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
