@@ -105,12 +105,14 @@ int CComtradeModel::OpenData(void* item)
         break;
     case ctrl::kComtradeRecord:
         path = m_Root + request.text;
+        m_RecordLost = false;
         Release();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
         m_OpenedRecords.clear();
+        m_RecordLost = false;
         path.clear();
         Release();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
@@ -125,6 +127,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
     m_OpenedRecords.clear();
+    m_RecordLost = false;
     path = request.text;
     Release();
     if (request.param1 != 0) {
@@ -165,11 +168,17 @@ bool CComtradeModel::LoadRecord()
     if (loaded != 0) {
         return true;
     }
-    if (analysis->LoadFile(path, 0) == 0) {
-        analysis->ReleaseFile();
+    // A record whose data file was lost stays unshown until another is chosen: a load
+    // again would show what the file holds now as that record.
+    if (m_RecordLost) {
         return false;
     }
     const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
+    if (analysis->LoadFile(path, 0) == 0) {
+        m_RecordLost = record != nullptr && record->GetFailure() == ComtradeLoadFailure::DataLost;
+        analysis->ReleaseFile();
+        return false;
+    }
     if (record == nullptr) {
         loaded = 1;
         return true;
@@ -177,6 +186,7 @@ bool CComtradeModel::LoadRecord()
     const auto [opened, first] = m_OpenedRecords.emplace(path, record->GetDataIdentity());
     if (!first && !(opened->second == record->GetDataIdentity())) {
         CDataLoss::Instance().Note(record->GetDataPath());
+        m_RecordLost = true;
         analysis->ReleaseFile();
         return false;
     }

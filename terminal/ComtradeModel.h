@@ -72,4 +72,5 @@ private:
     std::uint32_t m_FilesPerFolder = 300;
     // The data file of each record of the folder as it was when first opened.
     std::map<std::wstring, platform::FileIdentity> m_OpenedRecords;
+    bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
 };
