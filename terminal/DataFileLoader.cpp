@@ -93,9 +93,7 @@ void CDataFileLoader::Reset()
     m_BlockTypeCount = 3;
     m_Cache.clear();
     m_CacheFirstFile = 0;
-    m_TouchedFirst = 0;
-    m_TouchedEnd = 0;
-    m_LostWhileReading = false;
+    m_Watch.reset();
     m_MissingLogged = false;
 }
 
@@ -242,6 +240,7 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         return false;
     }
     m_CacheFirstFile = firstIndex;
+    m_Watch = std::make_unique<platform::FileWatch>();
     bool complete = true;
     std::uint64_t done = 0;
     for (std::size_t index = firstIndex; done < m_TotalBytes && index < m_StrPaths.size(); ++index) {
@@ -250,6 +249,8 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         ShowBusyText(m_StrPaths[index], step);
         CachedPart part;
         part.start = m_StartOffset + done;
+        // Watched before it is mapped: a change in between is told too.
+        part.watch = m_Watch->Watch(m_StrPaths[index]);
         part.region = MapFilePart(m_StrPaths[index], inFile, size);
         part.valid = part.region.Size();
         if (part.valid < size) {
@@ -267,61 +268,20 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     return true;
 }
 
-CDataFileLoader::CachedPart* CDataFileLoader::TouchPart(std::uint64_t part)
-{
-    if (part >= m_Cache.size()) {
-        return nullptr;
-    }
-    const auto index = static_cast<std::size_t>(part);
-    if (m_TouchedFirst == m_TouchedEnd) {
-        m_TouchedFirst = index;
-        m_TouchedEnd = index + 1;
-    } else {
-        m_TouchedFirst = std::min(m_TouchedFirst, index);
-        m_TouchedEnd = std::max(m_TouchedEnd, index + 1);
-    }
-    return &m_Cache[index];
-}
-
 void CDataFileLoader::LosePart(CachedPart& part)
 {
     if (!part.lost) {
         part.lost = true;
         part.valid = 0;
-        m_LostWhileReading = true;
         CDataLoss::Instance().Note(part.region.Path());
     }
 }
 
-float CDataFileLoader::CachedFloat(std::uint64_t absolute)
+unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
 {
-    CachedPart* part = TouchPart(absolute / FileBytes() - m_CacheFirstFile);
-    if (part != nullptr && absolute - part->start + 4 <= part->valid) {
-        const std::uint64_t at = absolute - part->start;
-        const float value = FloatAt(part->region.Data() + at);
-        // Asked after the read: a fault in it has marked the loss by now.
-        if (part->region.Holds(static_cast<std::size_t>(at), 4)) {
-            return value;
-        }
-        LosePart(*part);
-        return kNoValueFloat;
-    }
-    // Across the end of a file, or where a file holds nothing.
-    const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),
-                                    CachedByte(absolute + 3)};
-    return FloatAt(bytes);
-}
-
-unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute)
-{
-    CachedPart* part = TouchPart(absolute / FileBytes() - m_CacheFirstFile);
-    if (part != nullptr && absolute - part->start < part->valid) {
-        const std::uint64_t at = absolute - part->start;
-        const unsigned char byte = part->region.Data()[at];
-        if (part->region.Holds(static_cast<std::size_t>(at), 1)) {
-            return byte;
-        }
-        LosePart(*part);
+    const std::uint64_t part = absolute / FileBytes() - m_CacheFirstFile;
+    if (part < m_Cache.size() && absolute - m_Cache[part].start < m_Cache[part].valid) {
+        return m_Cache[part].region.Data()[absolute - m_Cache[part].start];
     }
     unsigned char pattern[4];
     std::memcpy(pattern, &kNoValueFloat, 4);
@@ -330,18 +290,27 @@ unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute)
 
 bool CDataFileLoader::ReadsStillHeld()
 {
-    // A file cut inside a page reads as zeros up to the page's end without a fault,
-    // and one rewritten in place reads as its new bytes: the files read are asked
-    // whether they are still as they were mapped.
-    for (std::size_t p = m_TouchedFirst; p < m_TouchedEnd && p < m_Cache.size(); ++p) {
-        CachedPart& part = m_Cache[p];
-        if (!part.lost && part.region.Size() != 0 && (part.region.Lost() || part.region.FileChanged())) {
+    // A page the file no longer holds reads as zeros (the mapping guard marks its
+    // region lost), so does the rest of a page the file was cut inside, without a
+    // mark, and a file rewritten in place reads as its new bytes: the watch tells of
+    // those; a file it cannot watch is asked whether it is still as it was mapped.
+    if (m_IsCacheMode == 0) {
+        return true;
+    }
+    const platform::FileWatch::Changes changes = m_Watch ? m_Watch->Take() : platform::FileWatch::Changes{};
+    bool held = true;
+    for (CachedPart& part : m_Cache) {
+        if (part.lost || part.region.Size() == 0) {
+            continue;
+        }
+        const bool told = part.watch >= 0 &&
+                          std::find(changes.files.begin(), changes.files.end(), part.watch) != changes.files.end();
+        const bool unwatched = part.watch < 0 || changes.dropped;
+        if (told || part.region.Lost() || (unwatched && part.region.FileChanged())) {
             LosePart(part);
+            held = false;
         }
     }
-    const bool held = !m_LostWhileReading;
-    m_TouchedFirst = m_TouchedEnd = 0;
-    m_LostWhileReading = false;
     return held;
 }
 
@@ -462,7 +431,14 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     const std::uint64_t absolute = m_StartOffset + offset;
     const std::uint64_t fileBytes = FileBytes();
     if (m_IsCacheMode != 0) {
-        return CachedFloat(absolute);
+        const std::uint64_t part = absolute / fileBytes - m_CacheFirstFile;
+        if (part < m_Cache.size() && absolute - m_Cache[part].start + 4 <= m_Cache[part].valid) {
+            return FloatAt(m_Cache[part].region.Data() + (absolute - m_Cache[part].start));
+        }
+        // Across the end of a file, or where a file holds nothing.
+        const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),
+                                        CachedByte(absolute + 3)};
+        return FloatAt(bytes);
     }
     const std::uint64_t index = absolute / fileBytes;
     unsigned char bytes[4];

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileWatch.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/base/PositionalFile.h"
@@ -72,16 +73,11 @@ private:
     std::uint64_t RecordsPerFile() const;
     std::uint64_t FileBytes() const { return RecordsPerFile() * m_RecordBytes; }
     bool LoadCache(std::uint32_t progressBudget, std::uint64_t recordCount);
-    // The float at a stream offset inside the stretch in cache mode: the file's, or
-    // no value where the file holds nothing or was lost.
-    float CachedFloat(std::uint64_t absolute);
     // The byte at a stream offset inside the stretch in cache mode: the file's, or
-    // the sentinel's byte where the file holds nothing or was lost.
-    unsigned char CachedByte(std::uint64_t absolute);
-    // Part p of the cache, marked as read since the last ReadsStillHeld.
-    struct CachedPart;
-    CachedPart* TouchPart(std::uint64_t part);
+    // the sentinel's byte where the file holds nothing or was found lost.
+    unsigned char CachedByte(std::uint64_t absolute) const;
     // The part's file was cut, changed or went away: none of its values is read from then on.
+    struct CachedPart;
     void LosePart(CachedPart& part);
     // Reads the part of file `index` that starts `inFile` bytes into it into `out`;
     // what the file does not hold becomes the sentinel. Returns the bytes read.
@@ -113,14 +109,12 @@ private:
         std::uint64_t start = 0;  // stream offset of region byte 0
         std::uint64_t valid = 0;  // bytes read from the region; the rest is no value
         bool lost = false;        // the file was cut, changed or went away
+        int watch = -1;           // its number in m_Watch; -1: its size and time are asked
     };
     std::vector<CachedPart> m_Cache;
     std::uint64_t m_CacheFirstFile = 0;
-    // The parts read since the last ReadsStillHeld, [first, end), and whether one of
-    // them was lost while they were read.
-    std::size_t m_TouchedFirst = 0;
-    std::size_t m_TouchedEnd = 0;
-    bool m_LostWhileReading = false;
+    // Tells which mapped block files changed since they were mapped.
+    std::unique_ptr<platform::FileWatch> m_Watch;
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;
     std::uint32_t m_BlockTypeCount = 0;

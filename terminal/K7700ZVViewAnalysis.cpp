@@ -333,6 +333,22 @@ int CK7700ZVViewAnalysis::GetData(QueryWord phase, QueryWord blockType, QueryWor
                      reinterpret_cast<IZVDataManager*>(manager));
 }
 
+template <class Take, class Restart>
+void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take,
+                                         Restart&& restart)
+{
+    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    for (;;) {
+        for (std::int64_t i = begin; i < end; ++i) {
+            take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        }
+        if (m_Loader->ReadsStillHeld()) {
+            return;
+        }
+        restart();
+    }
+}
+
 int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager)
 {
@@ -365,9 +381,13 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         if (count >= 0 && count < end - begin) {
             end = begin + count;
         }
-        for (const float value : ReadRecords(resolved->blockTypeOffset + resolved->subValueOffset +
-                                                 resolved->layout.offset + resolved->phaseOffset,
-                                             begin, end)) {
+        // The manager is given the series once it is known to hold nothing a lost
+        // block file read as (a manager cannot be told to forget what it was given).
+        m_Series.clear();
+        ForEachRecord(
+            resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset,
+            begin, end, [this](float value) { m_Series.push_back(value); }, [this] { m_Series.clear(); });
+        for (const float value : m_Series) {
             manager->AddValue(value);
         }
         return 1;
@@ -394,17 +414,19 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     if (count >= 0) {
         end = std::min(end, begin + count);
     }
-    std::vector<float> samples = ReadRecords(
-        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset, begin,
-        end);
+    const std::uint64_t inRecord =
+        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
     if (blockType == 3) {
         std::vector<float> values;
-        values.reserve(samples.size());
-        for (const float value : samples) {
-            if (!IsNoValue(value) && !std::isnan(value)) {
-                values.push_back(value);
-            }
-        }
+        values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
+        ForEachRecord(
+            inRecord, begin, end,
+            [&values](float value) {
+                if (!IsNoValue(value) && !std::isnan(value)) {
+                    values.push_back(value);
+                }
+            },
+            [&values] { values.clear(); });
         if (values.empty()) {
             return 0;
         }
@@ -424,21 +446,29 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     double minimum = 99999999999.0;
     double total = 0.0;
     std::int64_t taken = 0;
-    for (const float sample : samples) {
-        // A record the terminal did not write (a gap) holds no value: it must not pull
-        // the extremes or the mean towards the marker.
-        if (IsNoValue(sample) || std::isnan(sample)) {
-            continue;
-        }
-        ++taken;
-        const double value = sample;
-        if (blockType == 2) {
-            total += RoundToDecimals(value, 3);
-        } else {
-            maximum = value > maximum ? value : maximum;
-            minimum = value < minimum ? value : minimum;
-        }
-    }
+    ForEachRecord(
+        inRecord, begin, end,
+        [&](float sample) {
+            // A record the terminal did not write (a gap) holds no value: it must not
+            // pull the extremes or the mean towards the marker.
+            if (IsNoValue(sample) || std::isnan(sample)) {
+                return;
+            }
+            ++taken;
+            const double value = sample;
+            if (blockType == 2) {
+                total += RoundToDecimals(value, 3);
+            } else {
+                maximum = value > maximum ? value : maximum;
+                minimum = value < minimum ? value : minimum;
+            }
+        },
+        [&] {
+            maximum = -99999999999.0;
+            minimum = 99999999999.0;
+            total = 0.0;
+            taken = 0;
+        });
     if (taken == 0) {
         // Nothing to sum up: the manager stays empty, as after no value at all.
         histogram.Release();
@@ -449,18 +479,4 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                            : total / static_cast<double>(taken);
     histogram.TakeStatistic(blockType, figure);
     return 1;
-}
-
-std::vector<float> CK7700ZVViewAnalysis::ReadRecords(std::uint64_t inRecord, std::int64_t begin, std::int64_t end)
-{
-    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    std::vector<float> values;
-    do {
-        values.clear();
-        values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
-        for (std::int64_t i = begin; i < end; ++i) {
-            values.push_back(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
-        }
-    } while (!m_Loader->ReadsStillHeld());
-    return values;
 }
