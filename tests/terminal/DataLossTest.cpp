@@ -79,15 +79,22 @@ protected:
     static std::optional<fs::path> Lost() { return CDataLoss::Instance().First(); }
 };
 
+// Block files of 20 records of every item, several pages each.
+gen::StatisticFolderOptions BlockFilesOfPages(std::uint64_t records)
+{
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = records;
+    options.blockCountPerFile = 20;
+    options.indexFiles = false;
+    return options;
+}
+
 // Three block files of several pages each, held mapped; the second goes from under
 // the loader after the series were read once.
 TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
 {
-    gen::StatisticFolderOptions options;
-    options.items = gen::AllStatisticItems();
-    options.records = 60;
-    options.blockCountPerFile = 20;
-    options.indexFiles = false;
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
     testsupport::TempDir dir;
     ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
     const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
@@ -133,11 +140,7 @@ TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
 // value of it the files', so a view never receives the zeros a cut file reads as.
 TEST_F(DataLossTest, ASeriesOfTheTrendReaderHoldsNoValueOfALostFile)
 {
-    gen::StatisticFolderOptions options;
-    options.items = gen::AllStatisticItems();
-    options.records = 40;
-    options.blockCountPerFile = 20;
-    options.indexFiles = false;
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(40);
     testsupport::TempDir dir;
     ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
     terminaltest::TrendReader reader;
@@ -180,12 +183,6 @@ std::array<std::uint32_t, 10> AllTimes()
     return {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0x7FFFFFFFu};
 }
 
-class SceneCopy : public CSOEEventDataManager, public ISOESceneSink {
-public:
-    void SetScene(const std::uint8_t* scene) override { bytes.assign(scene, scene + kSOESceneBytes); }
-    std::vector<std::uint8_t> bytes;
-};
-
 // The SOE file stays open while its folder is: a later reading of it (a report's, a
 // scene the user picks) finds it gone from under the reader and delivers nothing.
 TEST_F(DataLossTest, AnSoeFileLostWhileOpenDeliversNoEventAndNoScene)
@@ -213,7 +210,7 @@ TEST_F(DataLossTest, AnSoeFileLostWhileOpenDeliversNoEventAndNoScene)
         events.Release();
         EXPECT_EQ(reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 0) << cut.name;
         EXPECT_EQ(events.GetCount(), 0u) << cut.name << ": no event of the file as it is now";
-        SceneCopy scene;
+        terminaltest::SceneSink scene;
         EXPECT_EQ(reader.GetData(0, 0, gen::SoeBlockOffset(blocks, 30) + 28, 0, 1, reinterpret_cast<QueryWord>(&scene)),
                   0)
             << cut.name;
