@@ -29,6 +29,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Picture.h"
 #include "report/RtfReportText.h"
+#include "terminal/DataLoss.h"
 #include "terminal/HarmDataCollector.h"
 
 namespace {
@@ -111,6 +112,7 @@ CMainFrame::CMainFrame() : m_wndView(std::make_unique<CChildView>()), m_WaveView
     OnCommand(kCmdColorScheme, [this] { OnColorScheme(); });
     OnCommand(kCmdShowPanes, [this] { OnShowPanes(); });
     InstallExportCommands();
+    InstallDataLossNotice();
     OnCommand(kCmdAnalysisSetup, [this] { m_WaveView->OnAnalysisSetup(); });
     OnCommand(kCmdReopenWave, [this] { OnReopenWave(); });
     for (unsigned id = kCmdFirstWaveView; id <= kCmdLastWaveView; ++id) {
@@ -136,7 +138,10 @@ CMainFrame::CMainFrame() : m_wndView(std::make_unique<CChildView>()), m_WaveView
 }
 
 // The collector reads the models: it ends before they go.
-CMainFrame::~CMainFrame() { StopHarmonicCollector(); }
+CMainFrame::~CMainFrame() {
+    CDataLoss::Instance().SetListener(nullptr);
+    StopHarmonicCollector();
+}
 
 bool CMainFrame::LoadFrame(unsigned resourceId) {
     if (!Create(String(resourceId))) {

@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <stop_token>
@@ -77,6 +78,10 @@ inline constexpr unsigned kMsgConvertDone = 0x52C;
 // Sent by the load worker once the models are loaded (no parameters): the frame
 // starts the harmonic collector.
 inline constexpr unsigned kMsgStartCollect = 0x52D;
+
+// Posted to the frame (no parameters) when a file of the open data changed or went
+// away: the frame tells the user of the files lost that nobody has told of yet.
+inline constexpr unsigned kMsgDataLost = 0x0728;
 
 // Hands a percentage of the statistic conversion to the busy indicator; the
 // conversion library calls it on the worker that converts.
@@ -212,6 +217,10 @@ private:
     void OnHelpDocument();
     void OnViewMode(int mode);
     void OnShowPanes();
+    // Tells the user of the files of the open data lost since they were told last,
+    // as soon as nothing holds the frame (MainFrameDataLoss.cpp).
+    void InstallDataLossNotice();
+    void OnDataLost();
     // The export and report commands (MainFrameExport.cpp).
     void InstallExportCommands();
     void OnExportData();
@@ -293,6 +302,7 @@ private:
     std::wstring m_TableFolder;
     std::wstring m_OpenTarget;
     std::wstring m_OpenQuestion;
+    std::filesystem::path m_ExportLostFile;  // the file the data of a refused export lost
     std::unique_ptr<IReportWriterFactory> m_Writers;
     // A close that waits for the frame to be free, with its reason.
     std::unique_ptr<wxTimer> m_DeferredClose;

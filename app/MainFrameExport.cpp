@@ -24,6 +24,7 @@
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
+#include "terminal/DataLoss.h"
 #include "report/ui/BasicPage.h"
 #include "report/ui/BasicPage2.h"
 #include "report/ui/ReportSheet.h"
@@ -48,9 +49,10 @@ constexpr unsigned kTextGeneralFailure = 6294;
 constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportDiskFull = 6297;
 
-// The export-done code of an export that found the disk full (beside the
-// exporters' own results and -1 for no view).
+// The export-done codes of an export that found the disk full and of one on data
+// that lost a file (beside the exporters' own results and -1 for no view).
 constexpr int kExportDoneDiskFull = 3;
+constexpr int kExportDoneDataLost = 4;
 
 constexpr int kModeRtf = 0;
 constexpr int kModeSpreadsheet = 1;
@@ -260,9 +262,13 @@ void CMainFrame::OnExportTable() {
                 m_OpenTarget = m_TableFolder;
             }
         }
-        const int code = outcome.code == ITabulistEx::kFailed && platform::IsDiskFullError(outcome.error)
-                             ? kExportDoneDiskFull
-                             : outcome.code;
+        int code = outcome.code == ITabulistEx::kFailed && platform::IsDiskFullError(outcome.error)
+                       ? kExportDoneDiskFull
+                       : outcome.code;
+        if (outcome.lostFile) {
+            m_ExportLostFile = *outcome.lostFile;
+            code = kExportDoneDataLost;
+        }
         ui::PostMessage(this, kMsgExportDone, static_cast<ui::WParam>(static_cast<std::intptr_t>(code)), 0);
     });
     if (!job.Done()) {
@@ -290,6 +296,9 @@ void CMainFrame::OnExportDone(int code) {
         break;
     case kExportDoneDiskFull:
         ui::MessageBox(this, Text(kTextExportDiskFull), caption, ui::kMbIconExclamation);
+        break;
+    case kExportDoneDataLost:
+        ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);
         break;
     case -1:
         ui::MessageBox(this, Text(kTextNoView), caption, ui::kMbIconExclamation);

@@ -32,6 +32,7 @@
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
+#include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmDataCollector.h"
@@ -82,6 +83,8 @@ unsigned ConversionFailureText(int code) {
         return 6114;  // memory ran out
     case kConvertOldFormat:
         return kStringOldData;
+    case kConvertDamaged:
+        return kStringDataDamaged;
     default:
         return 6111;  // pre-processing failed
     }
@@ -193,6 +196,7 @@ void CMainFrame::OpenWaveRecord(const std::wstring& path) {
     }
     m_WavePath = folder;
     m_StatisticPath.clear();
+    CDataLoss::Instance().Forget();
     if (m_IsWaveShown == 0) {
         StopHarmonicCollector();
         CCtrlItem request{ctrl::kCloseAll, 0, 0, folder};
@@ -348,6 +352,8 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         m_IsPrepared = 1;
     }
     StopHarmonicCollector();
+    // The files the data shown until now lost are theirs, not the new data's.
+    CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
     m_StatisticPath = path;
     m_WavePath.clear();

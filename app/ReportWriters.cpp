@@ -1,6 +1,9 @@
 #include "app/ReportWriters.h"
 
+#include <filesystem>
+
 #include "export/ExcelReporter.h"
+#include "platform/base/Encoding.h"
 #include "report/ImageReporter.h"
 #include "report/WordReporter.h"
 
@@ -9,6 +12,13 @@ namespace {
 class WorkbookWriter : public IReportWriter {
 public:
     CBaseReporter& GetReporter() override { return m_reporter; }
+    void DiscardOutput() override
+    {
+        if (!m_reporter.GetOutputFile().empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(platform::ToPath(m_reporter.GetOutputFile()), ignored);
+        }
+    }
 
 private:
     CExcelReporter m_reporter;

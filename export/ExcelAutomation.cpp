@@ -14,6 +14,7 @@
 #include "export/ExcelTemplate.h"
 #include "export/ExcelWorkbook.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace fs = std::filesystem;
 
@@ -38,10 +39,27 @@ std::optional<std::size_t> SheetIndex(const std::wstring& sheet, std::size_t cou
     return number - 1;
 }
 
+// Workbooks of earlier reports into the folder that a kill left before they were
+// put in place: "<report><extension>.tmp-<process>-<number>".
+void RemoveStaleWorkbooks(const fs::path& target)
+{
+    const std::string marker = platform::PathToUtf8(target.extension()) + ".tmp-";
+    platform::RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : fs::path("."),
+                                     [&marker](std::string_view name) -> std::optional<std::int64_t> {
+                                         const std::size_t at = name.rfind(marker);
+                                         if (at == std::string_view::npos || at == 0) {
+                                             return std::nullopt;
+                                         }
+                                         return platform::WriterInName(name.substr(at), marker, "",
+                                                                       platform::IsDecimalTail);
+                                     });
+}
+
 // A new, empty file beside `target` that nothing else uses; the workbook is written
 // there first.
 std::optional<std::string> ClaimTemporary(const fs::path& target)
 {
+    RemoveStaleWorkbooks(target);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         const std::string name = platform::PathToUtf8(target) + ".tmp-" + std::to_string(::getpid()) + "-" +

@@ -120,12 +120,20 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
 {
     try {
         m_OutputFile.clear();
+        if (FailsOnLostData()) {
+            m_Automation.Quit();
+            return 0;
+        }
         if (!m_Automation.IsOpen()) {
             Fail(exceltext::kTemplateMissing);
             return 0;
         }
         if (!CollectStatisticData()) {
-            Fail(exceltext::kReaderFailed);
+            if (FailsOnLostData()) {
+                m_Automation.Quit();
+            } else {
+                Fail(exceltext::kReaderFailed);
+            }
             return 0;
         }
         m_ProgressStart = static_cast<float>(GetPosHourglaze());
@@ -143,6 +151,11 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
         FillStatisticTables();
         WritePowerSummary();
 
+        // Values read from a file that was lost meanwhile are no report.
+        if (FailsOnLostData()) {
+            m_Automation.Quit();
+            return 0;
+        }
         if (!m_Automation.SaveAs(path)) {
             Fail(exceltext::kSaveFailed);
             return 0;

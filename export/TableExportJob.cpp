@@ -6,6 +6,7 @@
 #include "export/RecordTabulist.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ TableExportOutcome RunTableExport(const ExportSource& source, int viewKind, cons
 {
     const BusyRun busy;
     TableExportOutcome outcome;
+    outcome.lostFile = CDataLoss::Instance().First();
+    if (outcome.lostFile) {
+        return outcome;
+    }
     try {
         std::unique_ptr<ITabulistEx> exporter;
         if (source.kind == 0) {

@@ -2,8 +2,11 @@
 // The table export worker's part: the exporter that suits the data (statistic
 // records or a COMTRADE record) writes the request, gathered on the user-interface
 // thread from the view in front, into the chosen folder, its progress moving the
-// busy indicator, which is ended on every way out.
+// busy indicator, which is ended on every way out. Data that lost a file since they
+// were opened (CDataLoss) are not exported: nothing is written.
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "export/ExportSource.h"
@@ -13,6 +16,7 @@ struct TableExportOutcome {
     int count = 0;      // files written
     std::wstring name;  // the last file written, without ".csv"
     int error = 0;      // why a file could not be saved (errno), 0 when none failed so
+    std::optional<std::filesystem::path> lostFile;  // the file the data lost, when they did
 };
 
 // `viewKind` is the kind code of the view the request came from.

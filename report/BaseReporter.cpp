@@ -15,6 +15,7 @@
 #include "report/RtfReportText.h"
 #include "report/SeriesStatistics.h"
 #include "report/TrendKeyTables.h"
+#include "terminal/DataLoss.h"
 #include "terminal/DataModel.h"
 #include "terminal/ItemViewTable.h"
 
@@ -344,4 +345,13 @@ std::size_t CBaseReporter::KeepValidSamples(std::vector<float>& values, int phas
     }
     values = std::move(kept);
     return values.size();
+}
+
+bool CBaseReporter::FailsOnLostData()
+{
+    const std::optional<std::filesystem::path> lost = CDataLoss::Instance().First();
+    if (lost) {
+        SetReportName(DataLossText({*lost}));
+    }
+    return lost.has_value();
 }

@@ -48,6 +48,9 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         m_Share = static_cast<float>(static_cast<std::uint32_t>(share));
         m_Folder = outputPath;
         m_FailedFile.clear();
+        if (FailsOnLostData()) {
+            return 0;
+        }
         ComputeItemStats(2);
         const CReportConfig* config = GetModel();
         const std::vector<CReportTrendItem> trendItems = config != nullptr ? config->GetTrendPart()
@@ -71,6 +74,11 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
             BuildIticPicture(platform::FromPath(platform::ToPath(m_Folder) / platform::ToPath(name + L".png")));
         }
         UpdateHourglaze(m_Share / 100.0f * 100.0f + m_StartPos);
+        // Pictures drawn from a file that was lost meanwhile are no report: none stays.
+        if (FailsOnLostData()) {
+            RemoveWrittenFiles();
+            return 0;
+        }
         if (!m_FailedFile.empty()) {
             SetReportName(ReplaceText(CZVResourceManager::GetResourceManager()->LoadString(kPictureWriteFailed),
                                       m_FailedFile));
@@ -175,6 +183,15 @@ void ImageReporter::NoteWriteFailure(const std::wstring& file)
     if (m_FailedFile.empty()) {
         m_FailedFile = file;
     }
+}
+
+void ImageReporter::RemoveWrittenFiles()
+{
+    for (const std::wstring& file : m_Written) {
+        std::error_code ignored;
+        std::filesystem::remove(platform::ToPath(file), ignored);
+    }
+    m_Written.clear();
 }
 
 bool ImageReporter::SavePicture(const std::wstring& text, const std::wstring& fallback)

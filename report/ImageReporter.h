@@ -117,6 +117,8 @@ private:
     CZVTrendPic NewPicture(const std::wstring& title, const std::wstring& unit, std::uint32_t id) const;
     std::wstring GraphText(const char* key) const;
     void NoteWriteFailure(const std::wstring& file);
+    // Removes the pictures this run wrote.
+    void RemoveWrittenFiles();
 
     gfx::Bitmap m_Surface;
     std::unique_ptr<gfx::Context> m_Graphics;

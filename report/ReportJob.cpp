@@ -3,6 +3,7 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 
 namespace {
 
@@ -57,6 +58,8 @@ std::wstring FailureText(IReportWriter& writer)
 ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* workbook, IReportWriter* pictures)
 {
     const BusyRun busy;
+    // A file lost while the report reads is the report's to tell.
+    const CDataLoss::Quiet quiet;
     try {
         const bool wantsWorkbook = request.workbook && workbook != nullptr;
         const bool wantsPictures = request.WantsPictures() && pictures != nullptr;
@@ -69,6 +72,10 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
             return outcome;
         }
         if (wantsPictures && !RunWriter(*pictures, request.outputPath, shares.pictures, outcome)) {
+            // The workbook holds values of data that lost a file since: it goes too.
+            if (wantsWorkbook && CDataLoss::Instance().First()) {
+                workbook->DiscardOutput();
+            }
             return outcome;
         }
         outcome.success = true;
@@ -83,6 +90,7 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
 ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& document)
 {
     const BusyRun busy;
+    const CDataLoss::Quiet quiet;
     try {
         ReportOutcome outcome;
         if (!RunWriter(document, request.outputPath, 0, outcome)) {

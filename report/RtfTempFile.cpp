@@ -1,11 +1,9 @@
 #include "report/RtfTempFile.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <optional>
 #include <string_view>
 
 #include <cerrno>
@@ -14,6 +12,7 @@
 #include <random>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace {
 
@@ -33,46 +32,18 @@ std::string TempName(std::mt19937& random)
     return name;
 }
 
-bool AllOf(std::string_view text, int (*test)(int))
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
-}
-
 // Temporary files of earlier reports into this folder that a kill left behind: ours
-// by their name, and of a process that no longer runs (names of older versions hold
-// no process number and are removed as they are).
+// by their name (names of older versions hold no process number).
 void RemoveStaleTempFiles(const std::filesystem::path& folder)
 {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = platform::PathToUtf8(it->path().filename());
-        if (name.size() <= kTempPrefix.size() + kTempSuffix.size() || name.rfind(kTempPrefix, 0) != 0 ||
-            name.compare(name.size() - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) != 0) {
-            continue;
+    platform::RemoveStaleTemporaries(folder, [](std::string_view name) -> std::optional<std::int64_t> {
+        if (name.size() == kTempPrefix.size() + 8 + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
+            name.ends_with(kTempSuffix) && platform::IsHexadecimalTail(name.substr(kTempPrefix.size(), 8))) {
+            return 0;
         }
-        const std::string_view middle =
-            std::string_view(name).substr(kTempPrefix.size(), name.size() - kTempPrefix.size() - kTempSuffix.size());
-        const std::size_t dash = middle.find('-');
-        if (dash == std::string_view::npos) {
-            if (middle.size() != 8 || !AllOf(middle, ::isxdigit)) {
-                continue;
-            }
-        } else {
-            const std::string_view pid = middle.substr(0, dash);
-            const std::string_view random = middle.substr(dash + 1);
-            if (pid.size() > 9 || !AllOf(pid, ::isdigit) || random.size() != 8 || !AllOf(random, ::isxdigit)) {
-                continue;
-            }
-            const long number = std::stol(std::string(pid));
-            if (number <= 0 || ::kill(static_cast<pid_t>(number), 0) == 0 || errno != ESRCH) {
-                continue;  // its process still runs (or cannot be told apart)
-            }
-        }
-        std::error_code ignored;
-        if (it->is_regular_file(ignored)) {
-            std::filesystem::remove(it->path(), ignored);
-        }
-    }
+        return platform::WriterInName(name, kTempPrefix, kTempSuffix,
+                                      [](std::string_view tail) { return tail.size() == 8 && platform::IsHexadecimalTail(tail); });
+    });
 }
 
 }  // namespace

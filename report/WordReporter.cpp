@@ -107,7 +107,7 @@ int CWordReporter::ReportOutput(const std::wstring& outputPath, int)
         m_KeptPages.clear();
         m_RenderSeconds = 0.0;
         m_PagesWritten = 0;
-        if (m_Canvas == nullptr) {
+        if (m_Canvas == nullptr || FailsOnLostData()) {
             return 0;
         }
         // The file first: a folder that cannot take it fails before anything is read or drawn.
@@ -120,7 +120,9 @@ int CWordReporter::ReportOutput(const std::wstring& outputPath, int)
         // A recording without a single value to report is no report: the tables
         // would show nothing but "--".
         if (CollectReportData() == 0 || !HoldsAnyValue()) {
-            SetReportName(CZVResourceManager::GetResourceManager()->LoadString(kDataStepFailed));
+            if (!FailsOnLostData()) {
+                SetReportName(CZVResourceManager::GetResourceManager()->LoadString(kDataStepFailed));
+            }
             m_TempFile.Discard();
             return 0;
         }
@@ -133,7 +135,7 @@ int CWordReporter::ReportOutput(const std::wstring& outputPath, int)
             if (progress > 0.0) {
                 UpdateHourglaze(progress);
             }
-            return !Failed();
+            return !Failed() && !FailsOnLostData();
         };
         bool going = step([&] { WriteBasicInfoPage(); }, 44) && step([&] { WriteParameterTable(); }, 54) &&
                      step([&] { WriteHarmVoltageTable(0, 13, texts.Text(RtfSection::VHarm, "TableTitle")); }, 60) &&
@@ -171,13 +173,17 @@ int CWordReporter::ReportOutput(const std::wstring& outputPath, int)
         if (!going) {
             if (!m_TempFile.Healthy()) {
                 SetSaveMessage(m_TempFile.GetError());
-            } else {
+            } else if (!FailsOnLostData()) {
                 COndravaLog::GetInstance()->Write(L"a page of the report could not be drawn or written");
             }
             m_TempFile.Discard();
             return 0;
         }
         UpdateHourglaze(99.9);
+        if (FailsOnLostData()) {
+            m_TempFile.Discard();
+            return 0;
+        }
         const int result = m_TempFile.CloseAndCopy(outputPath);
         if (result != 0) {
             SetSaveMessage(result);

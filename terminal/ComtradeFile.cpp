@@ -462,9 +462,28 @@ std::uint64_t CComtradeFile::ReadMore(float* destination, std::uint64_t count)
     if (count == 0 || destination == nullptr) {
         return 0;
     }
+    const std::uint64_t from = ReadPosition();
     const std::uint64_t read = IsBinary() ? ReadBinary(count, destination) : ReadAscii(count, destination);
+    if (!HeldSince(from)) {
+        return 0;
+    }
     m_SectionLeft = read < count ? 0 : m_SectionLeft - read;
     return read;
+}
+
+std::uint64_t CComtradeFile::ReadPosition() const
+{
+    return IsBinary() ? m_NextSample * BinaryRecordBytes() : m_NextByte;
+}
+
+bool CComtradeFile::HeldSince(std::uint64_t from)
+{
+    const std::uint64_t to = ReadPosition();
+    if (to <= from || m_Dat.Holds(from, std::min(to, m_Dat.Size()) - from)) {
+        return true;
+    }
+    m_SectionLeft = 0;
+    return false;
 }
 
 std::uint64_t CComtradeFile::ReadAnalog(std::span<float* const> outputs, std::uint64_t count)
@@ -474,6 +493,7 @@ std::uint64_t CComtradeFile::ReadAnalog(std::span<float* const> outputs, std::ui
     if (count == 0 || outputs.empty()) {
         return 0;
     }
+    const std::uint64_t from = ReadPosition();
     std::uint64_t read = 0;
     if (IsBinary()) {
         read = ReadBinaryAnalog(outputs.first(channels), count);
@@ -497,6 +517,9 @@ std::uint64_t CComtradeFile::ReadAnalog(std::span<float* const> outputs, std::ui
                 break;
             }
         }
+    }
+    if (!HeldSince(from)) {
+        return 0;
     }
     m_SectionLeft = read < count ? 0 : m_SectionLeft - read;
     return read;

@@ -4,6 +4,9 @@
 // samples converted into scaled floats (analog channels, then digital channels as
 // 0.0 or 1.0), and the two values of the terminal's ".INF" side file.
 // Lines may end in CR LF or LF alone; 0x1A padding after the text is ignored.
+// A data file cut or gone while it is read ends the reading at once: what the
+// mapping no longer held is not handed out, and Lost() tells it; DataChanged()
+// tells a file cut inside its last page or rewritten, which reads without a fault.
 
 #include <cstdint>
 #include <filesystem>
@@ -109,6 +112,13 @@ public:
     bool IsBinary() const { return m_FileType != "ASCII" && m_FileType != "ascii"; }
     // Bytes of the mapped data file.
     std::uint64_t GetDataSize() const { return m_Dat.Size(); }
+    const std::filesystem::path& GetDataPath() const { return m_Dat.Path(); }
+    // The data file as it was opened (which file, its size and modification time).
+    const platform::FileIdentity& GetDataIdentity() const { return m_Dat.Identity(); }
+    // Whether a reading found the data file cut or gone.
+    bool Lost() const { return m_Dat.Lost(); }
+    // Whether the data file is no longer as it was opened.
+    bool DataChanged() const { return m_Dat.Changed(); }
     // The most samples the data file can hold: exact for BINARY (whole records), an
     // upper bound for ASCII (the shortest possible lines).
     std::uint64_t GetSamplesInData() const;
@@ -127,6 +137,11 @@ private:
     std::uint64_t ReadBinary(std::uint64_t count, float* destination);
     std::uint64_t ReadBinaryAnalog(std::span<float* const> outputs, std::uint64_t count);
     std::uint64_t ReadAscii(std::uint64_t count, float* destination);
+    // The byte of the data file the next sample starts at.
+    std::uint64_t ReadPosition() const;
+    // Whether the bytes read since `from` were the data file's; when they were not, the
+    // section ends.
+    bool HeldSince(std::uint64_t from);
 
     std::string m_StationName = "NONE";
     std::string m_DeviceId = "NONE";

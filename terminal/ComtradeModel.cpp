@@ -9,6 +9,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/Wiring.h"
@@ -104,11 +105,14 @@ int CComtradeModel::OpenData(void* item)
         break;
     case ctrl::kComtradeRecord:
         path = m_Root + request.text;
+        m_RecordLost = false;
         Release();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
+        m_OpenedRecords.clear();
+        m_RecordLost = false;
         path.clear();
         Release();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
@@ -122,6 +126,8 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
+    m_OpenedRecords.clear();
+    m_RecordLost = false;
     path = request.text;
     Release();
     if (request.param1 != 0) {
@@ -150,10 +156,42 @@ int CComtradeModel::GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord 
         }
         return 0;
     }
-    if (analysis == nullptr || !IsPhaseInMask(m_RecordSet.phaseMask, static_cast<std::uint32_t>(w0))) {
+    if (analysis == nullptr || !IsPhaseInMask(m_RecordSet.phaseMask, static_cast<std::uint32_t>(w0)) ||
+        !LoadRecord()) {
         return 0;
     }
-    return IDataModel::GetData(w0, w1, w2, w3, w4, w5) != 0 ? 1 : 0;
+    return analysis->GetData(w0, w1, w2, w3, w4, w5) != 0 ? 1 : 0;
+}
+
+bool CComtradeModel::LoadRecord()
+{
+    if (loaded != 0) {
+        return true;
+    }
+    // A record whose data file was lost stays unshown until another is chosen: a load
+    // again would show what the file holds now as that record.
+    if (m_RecordLost) {
+        return false;
+    }
+    const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
+    if (analysis->LoadFile(path, 0) == 0) {
+        m_RecordLost = record != nullptr && record->GetFailure() == ComtradeLoadFailure::DataLost;
+        analysis->ReleaseFile();
+        return false;
+    }
+    if (record == nullptr) {
+        loaded = 1;
+        return true;
+    }
+    const auto [opened, first] = m_OpenedRecords.emplace(path, record->GetDataIdentity());
+    if (!first && !(opened->second == record->GetDataIdentity())) {
+        CDataLoss::Instance().Note(record->GetDataPath());
+        m_RecordLost = true;
+        analysis->ReleaseFile();
+        return false;
+    }
+    loaded = 1;
+    return true;
 }
 
 int CComtradeModel::RecordFileFilter(std::uint32_t startLow, std::uint32_t startHigh, std::uint32_t endLow,
@@ -228,13 +266,8 @@ int CComtradeModel::QueryBasicInfo(BasicInfo* info)
     if (info == nullptr) {
         return 0;
     }
-    if (analysis != nullptr) {
-        if (loaded == 0) {
-            loaded = analysis->LoadFile(path, 0) != 0 ? 1 : 0;
-        }
-        if (loaded != 0) {
-            analysis->GetBasicInfo(info);
-        }
+    if (analysis != nullptr && LoadRecord()) {
+        analysis->GetBasicInfo(info);
     }
     info->wiringName = m_RecordSet.wiringName;
     info->phaseMask = m_RecordSet.phaseMask;

@@ -3,10 +3,15 @@
 // records below a terminal folder's "COMTRADE" sub-folders (names
 // "<xx>_<yyyymmdd>_<hhmmss>_<mmm>", filtered by the selection's time range) and,
 // once a record is chosen, lets the waveform panes pull its series through the
-// COMTRADE reader.
+// COMTRADE reader. A record opened again is checked against the data file it was
+// the first time: a file changed since is not shown as that record (the loss is
+// noted, CDataLoss).
 
 #include <cstdint>
+#include <map>
 #include <string>
+
+#include "platform/base/FileIdentity.h"
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
@@ -57,9 +62,15 @@ public:
 private:
     void OpenFolder(CCtrlItem& request);
     void ListRecords(IComtradeRecordSink& sink);
+    // Loads the chosen record when it is not loaded; false when it cannot be, or its
+    // data file is no longer the one it was when the record was first opened.
+    bool LoadRecord();
 
     std::wstring m_Root;
     BasicInfo m_RecordSet;
     std::uint32_t m_ScanScale = 10;
     std::uint32_t m_FilesPerFolder = 300;
+    // The data file of each record of the folder as it was when first opened.
+    std::map<std::wstring, platform::FileIdentity> m_OpenedRecords;
+    bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -76,6 +77,39 @@ int RunConverter(const fs::path& itemFolder, const fs::path& statisticFolder,
     return code;
 }
 
+// The folders made on the way to an item folder: removed again when the conversion
+// into it did not succeed (a folder something else was put in meanwhile stays).
+class MadeFolders {
+public:
+    MadeFolders() = default;
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+    ~MadeFolders()
+    {
+        for (const fs::path& folder : m_Made) {  // the innermost first
+            std::error_code ignored;
+            fs::remove(folder, ignored);
+        }
+    }
+
+    void Make(const fs::path& folder, std::error_code& error)
+    {
+        for (fs::path missing = folder; !missing.empty() && !fs::exists(missing, error);
+             missing = missing.parent_path()) {
+            m_Made.push_back(missing);
+            if (missing == missing.parent_path()) {
+                break;
+            }
+        }
+        error.clear();
+        fs::create_directories(folder, error);
+    }
+    void Keep() { m_Made.clear(); }
+
+private:
+    std::vector<fs::path> m_Made;
+};
+
 }  // namespace
 
 fs::path CacheRoot()
@@ -137,11 +171,13 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
 {
     const fs::path statisticFolder = platform::ResolveNoCase(terminalFolder, L"Statistic");
     std::error_code error;
-    fs::create_directories(itemFolder, error);
+    MadeFolders own;
+    own.Make(itemFolder, error);
     int code = kConvertReadOnly;
     if (!error && CanWriteInto(itemFolder)) {
         code = RunConverter(itemFolder, statisticFolder, makeConverter, progress);
         if (code == kConvertOk) {
+            own.Keep();
             usedFolder = itemFolder;
             return code;
         }
@@ -157,8 +193,8 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
     const fs::path cacheItems = cache / "newfiles";
     const fs::path marker = cache / platform::ToPath(std::wstring(kMarkerName));
     fs::remove(marker, error);
-    error.clear();
-    fs::create_directories(cacheItems, error);
+    MadeFolders cached;
+    cached.Make(cacheItems, error);
     if (error) {
         return convertix::ResultOfError(error.value());
     }
@@ -173,6 +209,7 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
                                                 {L"data_convert", L"pre_convert", L"1"}})) {
         return convertix::ResultOfError(errno);
     }
+    cached.Keep();
     usedFolder = cacheItems;
     return kConvertOk;
 }

@@ -11,6 +11,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/TerminalTexts.h"
@@ -32,6 +33,18 @@ float FloatAt(const unsigned char* bytes)
 }
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
+
+bool WantsPoint(const ItemRequest* request, std::uint64_t point)
+{
+    return request != nullptr && request->enabled != 0 && point < request->values.size();
+}
+
+// The offset of a request's value of one record into the requested stretch.
+std::uint64_t PointOffset(const ItemRequest& request, std::uint64_t point, std::uint64_t recordStride)
+{
+    return point * recordStride + request.blockTypeOffset + request.layout.offset + request.phaseOffset +
+           request.subValueOffset;
+}
 
 // The number of a block file name "statistic<digits><extension>" (letters in any
 // case); nothing for any other name.
@@ -80,6 +93,7 @@ void CDataFileLoader::Reset()
     m_BlockTypeCount = 3;
     m_Cache.clear();
     m_CacheFirstFile = 0;
+    m_Watch.reset();
     m_MissingLogged = false;
 }
 
@@ -226,6 +240,7 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         return false;
     }
     m_CacheFirstFile = firstIndex;
+    m_Watch = std::make_unique<platform::FileWatch>();
     bool complete = true;
     std::uint64_t done = 0;
     for (std::size_t index = firstIndex; done < m_TotalBytes && index < m_StrPaths.size(); ++index) {
@@ -234,6 +249,8 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         ShowBusyText(m_StrPaths[index], step);
         CachedPart part;
         part.start = m_StartOffset + done;
+        // Watched before it is mapped: a change in between is told too.
+        part.watch = m_Watch->Watch(m_StrPaths[index]);
         part.region = MapFilePart(m_StrPaths[index], inFile, size);
         part.valid = part.region.Size();
         if (part.valid < size) {
@@ -251,6 +268,15 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     return true;
 }
 
+void CDataFileLoader::LosePart(CachedPart& part)
+{
+    if (!part.lost) {
+        part.lost = true;
+        part.valid = 0;
+        CDataLoss::Instance().Note(part.region.Path());
+    }
+}
+
 unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
 {
     const std::uint64_t part = absolute / FileBytes() - m_CacheFirstFile;
@@ -260,6 +286,32 @@ unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
     unsigned char pattern[4];
     std::memcpy(pattern, &kNoValueFloat, 4);
     return pattern[absolute % 4];
+}
+
+bool CDataFileLoader::ReadsStillHeld()
+{
+    // A page the file no longer holds reads as zeros (the mapping guard marks its
+    // region lost), so does the rest of a page the file was cut inside, without a
+    // mark, and a file rewritten in place reads as its new bytes: the watch tells of
+    // those; a file it cannot watch is asked whether it is still as it was mapped.
+    if (m_IsCacheMode == 0) {
+        return true;
+    }
+    const platform::FileWatch::Changes changes = m_Watch ? m_Watch->Take() : platform::FileWatch::Changes{};
+    bool held = true;
+    for (CachedPart& part : m_Cache) {
+        if (part.lost || part.region.Size() == 0) {
+            continue;
+        }
+        const bool told = part.watch >= 0 &&
+                          std::find(changes.files.begin(), changes.files.end(), part.watch) != changes.files.end();
+        const bool unwatched = part.watch < 0 || changes.dropped;
+        if (told || part.region.Lost() || (unwatched && part.region.FileChanged())) {
+            LosePart(part);
+            held = false;
+        }
+    }
+    return held;
 }
 
 int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_t firstRecord, std::uint64_t,
@@ -426,11 +478,10 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
             ++counter;
         }
         for (ItemRequest* request : requests) {
-            if (request == nullptr || request->enabled == 0 || i >= request->values.size()) {
+            if (!WantsPoint(request, i)) {
                 continue;
             }
-            const std::uint64_t offset = i * recordStride + request->blockTypeOffset + request->layout.offset +
-                                         request->phaseOffset + request->subValueOffset;
+            const std::uint64_t offset = PointOffset(*request, i, recordStride);
             float value = kNoValueFloat;
             if (m_IsCacheMode != 0) {
                 value = GetDataAt(offset);
@@ -453,6 +504,16 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
                 value = 0.0f;
             }
             request->values[static_cast<std::size_t>(i)] = value;
+        }
+    }
+    // A block file lost while the series were read gives no value now: they read it again.
+    while (m_IsCacheMode != 0 && !ReadsStillHeld()) {
+        for (std::uint64_t i = 0; i < points; ++i) {
+            for (ItemRequest* request : requests) {
+                if (WantsPoint(request, i)) {
+                    request->values[static_cast<std::size_t>(i)] = GetDataAt(PointOffset(*request, i, recordStride));
+                }
+            }
         }
     }
     UpdateHourglaze(40.0);

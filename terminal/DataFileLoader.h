@@ -8,7 +8,11 @@
 // cache, so the program holds no second copy of them and the system can take the
 // pages back under pressure. Values that the files do not hold (a short or
 // unreadable file, a stream that ends early) read as the no-value sentinel; the
-// load logs one line about them.
+// load logs one line about them. A block file cut, changed or gone while it is
+// mapped is lost whole: its values read as no value from then on, never as the
+// zeros or the other data found in its place, and the loss is noted (CDataLoss).
+// Whoever reads a series asks ReadsStillHeld() after it and reads it again when a
+// file was lost meanwhile.
 
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileWatch.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/base/PositionalFile.h"
@@ -37,6 +42,10 @@ public:
     std::uint64_t CountRecords(const std::wstring& statisticFolder, std::uint64_t recordSize);
     // The float at a byte offset into the requested stretch; 0.0 outside it.
     float GetDataAt(std::uint64_t offset);
+    // Whether every value read since the last call was the block files': false when
+    // a file was found cut, changed or gone meanwhile (its values read as no value
+    // now, so reading them again gives no value where the file was lost).
+    bool ReadsStillHeld();
     // Fills the series of the enabled requests with `points` records.
     int ReadSeries(const std::vector<ItemRequest*>& requests, std::uint64_t points, std::uint64_t blockSize);
     std::uint64_t GetLoadedLength() const;
@@ -65,8 +74,11 @@ private:
     std::uint64_t FileBytes() const { return RecordsPerFile() * m_RecordBytes; }
     bool LoadCache(std::uint32_t progressBudget, std::uint64_t recordCount);
     // The byte at a stream offset inside the stretch in cache mode: the file's, or
-    // the sentinel's byte where the file holds nothing.
+    // the sentinel's byte where the file holds nothing or was found lost.
     unsigned char CachedByte(std::uint64_t absolute) const;
+    // The part's file was cut, changed or went away: none of its values is read from then on.
+    struct CachedPart;
+    void LosePart(CachedPart& part);
     // Reads the part of file `index` that starts `inFile` bytes into it into `out`;
     // what the file does not hold becomes the sentinel. Returns the bytes read.
     std::size_t ReadFilePart(std::size_t index, const platform::PositionalFile* file, std::uint64_t inFile,
@@ -96,9 +108,13 @@ private:
         platform::MappedRegion region;
         std::uint64_t start = 0;  // stream offset of region byte 0
         std::uint64_t valid = 0;  // bytes read from the region; the rest is no value
+        bool lost = false;        // the file was cut, changed or went away
+        int watch = -1;           // its number in m_Watch; -1: its size and time are asked
     };
     std::vector<CachedPart> m_Cache;
     std::uint64_t m_CacheFirstFile = 0;
+    // Tells which mapped block files changed since they were mapped.
+    std::unique_ptr<platform::FileWatch> m_Watch;
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;
     std::uint32_t m_BlockTypeCount = 0;

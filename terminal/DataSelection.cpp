@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "core/Ini.h"
+#include "lib/convert/BlockSizeLimit.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
@@ -22,7 +23,6 @@
 namespace {
 
 constexpr int kYearLimit = 2101;
-constexpr int kBlockSizeLimit = 16 * 1024 * 1024;
 constexpr int kTrackInset = 20;
 // Measured on loads of generated folders: the block data, mapped and read whole, and
 // the series the views keep beside it.
@@ -102,9 +102,7 @@ CDataSelection::Description CDataSelection::Read(const std::wstring& folder)
     const int timePlot = ReadProfileInt(statistic, L"cfg", L"TimePlot", 0);
     const int blockSize = ReadProfileInt(statistic, L"cfg", L"BlockSize", 0);
     const int blockTypeCount = ReadProfileInt(statistic, L"cfg", L"BlockTypeCount", 0);
-    // No terminal writes blocks of more than a few tens of kilobytes: a block size in
-    // the gigabytes (or past what the key can hold) is a damaged description.
-    if (blockSize <= 0 || blockSize > kBlockSizeLimit || blockTypeCount <= 0 || timePlot <= 0 || blockCount < 0) {
+    if (!convertix::IsUsableBlockSize(blockSize) || blockTypeCount <= 0 || timePlot <= 0 || blockCount < 0) {
         return Description::Damaged;
     }
     m_BlockCount = static_cast<std::uint64_t>(blockCount);

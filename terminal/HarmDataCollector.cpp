@@ -25,13 +25,13 @@ std::atomic<IHarmDataCollector*> g_installed{nullptr};
 // P phases is 3 × P little-endian float32 values.
 constexpr std::uint64_t kRecordBytesPerPhase = 12;
 // The terminal writes this for an interval it could not measure.
-constexpr float kNoValue = -5368709.0f;
+constexpr float kNoValueMarker = -5368709.0f;
 
 // Finite and not the marker. (Floats this near the marker lie 0.5 apart, so "not
 // within 0.01 of it" is "not equal to it".)
 bool IsValue(float value)
 {
-    return (std::bit_cast<std::uint32_t>(value) & 0x7F800000u) != 0x7F800000u && value != kNoValue;
+    return (std::bit_cast<std::uint32_t>(value) & 0x7F800000u) != 0x7F800000u && value != kNoValueMarker;
 }
 
 bool IsSingleValued(std::wstring_view family)

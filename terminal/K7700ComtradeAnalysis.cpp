@@ -11,6 +11,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/ComtradeFile.h"
+#include "terminal/DataLoss.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
 
@@ -123,7 +124,11 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
     try {
         CComtradeFile file;
         if (file.Open(BasePath(path)) == 0) {
-            m_Failure = ComtradeLoadFailure::Unreadable;
+            // A data file cut between its opening and its mapping is one lost under the reader.
+            m_Failure = file.Lost() ? ComtradeLoadFailure::DataLost : ComtradeLoadFailure::Unreadable;
+            if (file.Lost()) {
+                CDataLoss::Instance().Note(file.GetDataPath());
+            }
             file.Close();
             return 0;
         }
@@ -137,6 +142,8 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
         m_SampleInterval = 1.0 / static_cast<double>(file.GetSampleRates().front().rate);
         m_InfFirst = file.GetInfFirst();
         m_InfSecond = file.GetInfSecond();
+        m_DataPath = file.GetDataPath();
+        m_DataIdentity = file.GetDataIdentity();
         file.Close();
         return 1;
     } catch (...) {
@@ -254,6 +261,12 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
                 }
             }
         }
+        // Samples of a file cut or rewritten while they were read may be zeros or
+        // another record's: the record is not shown.
+        if (file.Lost() || file.DataChanged()) {
+            CDataLoss::Instance().Note(file.GetDataPath());
+            return Refuse(ComtradeLoadFailure::DataLost, L"the data file changed or went away while it was read");
+        }
         if (present == 0) {
             return Refuse(ComtradeLoadFailure::EmptyData, L"the data file holds no readable sample");
         }
@@ -289,6 +302,8 @@ int CK7700ComtradeAnalysis::ReleaseFile()
 {
     m_EventDuration = 0;
     m_Path.clear();
+    m_DataPath.clear();
+    m_DataIdentity = {};
     m_Loaded = false;
     m_SampleCount = 0;
     for (int k = 0; k < kPhases; ++k) {

@@ -9,11 +9,13 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/base/BulkAllocator.h"
+#include "platform/base/FileIdentity.h"
 #include "terminal/DevFileAnalysis.h"
 
 class CComtradeFile;
@@ -32,6 +34,7 @@ enum class ComtradeLoadFailure {
     NotVoltagesAndCurrents,  // channels 1-4 not in volts or channels 5-8 not in amperes
     EmptyData,           // the ".DAT" holds no sample
     TooLargeForMemory,   // the samples would not fit in the memory the machine has free
+    DataLost,            // the ".DAT" was cut, changed or went away while it was read
     Exception,
 };
 
@@ -58,6 +61,9 @@ public:
     // machine has available.
     void SetMemoryLimit(std::uint64_t bytes) { m_MemoryLimit = bytes; }
     ComtradeLoadFailure GetFailure() const { return m_Failure; }
+    // The ".DAT" of the loaded record and the file it was when it was read.
+    const std::filesystem::path& GetDataPath() const { return m_DataPath; }
+    const platform::FileIdentity& GetDataIdentity() const { return m_DataIdentity; }
 
     // The samples of the record as loaded: those the ".DAT" holds of what the ".CFG"
     // declares.
@@ -91,6 +97,8 @@ private:
     std::int32_t m_InfSecond = -1;
     double m_SampleInterval = 0.0;
     std::int32_t m_EventDuration = 0;
+    std::filesystem::path m_DataPath;
+    platform::FileIdentity m_DataIdentity;
 
     std::uint32_t m_SamplesPerRms = 64;
     std::uint64_t m_MemoryLimit = 0;

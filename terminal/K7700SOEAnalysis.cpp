@@ -7,6 +7,7 @@
 #include "core/ZVTimeStamp.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 #include "terminal/SOEBlock.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
@@ -56,7 +57,17 @@ int CK7700SOEAnalysis::ReleaseFile()
     m_EventCount = 0;
     m_FileSize = 0;
     m_File.Close();
+    m_Lost = false;
     return 1;
+}
+
+bool CK7700SOEAnalysis::StillOpened()
+{
+    m_Lost = m_Lost || m_File.Lost() || m_File.Changed();
+    if (m_Lost) {
+        CDataLoss::Instance().Note(m_File.Path());
+    }
+    return !m_Lost;
 }
 
 int CK7700SOEAnalysis::GetBasicInfo(BasicInfo*)
@@ -110,12 +121,19 @@ int CK7700SOEAnalysis::ReadScene(std::uint64_t position, IZVDataManager* sink)
     if (scene == nullptr || position > m_FileSize || kSOESceneBytes > m_FileSize - position) {
         return 0;
     }
+    if (!StillOpened()) {
+        return 0;
+    }
     const std::uint8_t* bytes = m_File.Map(position, kSOESceneBytes);
     if (bytes == nullptr) {
+        StillOpened();
         return 0;
     }
     std::array<std::uint8_t, kSOESceneBytes> copy;
     std::memcpy(copy.data(), bytes, copy.size());
+    if (!m_File.Holds(position, kSOESceneBytes) || !StillOpened()) {
+        return 0;
+    }
     scene->SetScene(copy.data());
     return 1;
 }
@@ -130,6 +148,9 @@ void CK7700SOEAnalysis::Damaged(std::uint64_t offset, std::uint64_t totalBefore)
 int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 {
     m_ActiveCount = 0;
+    if (!StillOpened()) {
+        return 0;
+    }
     m_File.Unmap();
     std::uint64_t offset = 4;
     std::uint8_t head[4];
@@ -156,6 +177,9 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
             break;
         }
         std::memcpy(block.header.data(), header, kSOEHeaderBytes);
+        if (!m_File.Holds(offset, kSOEHeaderBytes)) {
+            break;
+        }
         const std::uint64_t count = block.DeclaredCount();
         const std::uint64_t recordBytes = count * kSOERecordBytes;
         const std::uint64_t blockBytes = std::uint64_t{kSOEHeaderBytes} + recordBytes + kSOETrailerBytes;
@@ -175,12 +199,19 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
                     block.records[r].w[w] = static_cast<std::int32_t>(Word32(records + r * kSOERecordBytes + 4 * w));
                 }
             }
+            if (!m_File.Holds(offset + kSOEHeaderBytes, recordBytes)) {
+                break;
+            }
         }
         const std::uint8_t* trailer = m_File.Map(offset + kSOEHeaderBytes + recordBytes, kSOETrailerBytes);
         if (trailer == nullptr) {
             break;
         }
-        if (total + count != Word32(trailer + 8)) {
+        const std::uint32_t trailerTotal = Word32(trailer + 8);
+        if (!m_File.Holds(offset + kSOEHeaderBytes + recordBytes, kSOETrailerBytes)) {
+            break;
+        }
+        if (total + count != trailerTotal) {
             Damaged(offset, total);
             result = 0;
             break;
@@ -201,5 +232,12 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
         offset += blockBytes;
     }
     m_ProgressSpan = kNoProgress;
+    // A file cut or rewritten while it was read delivers nothing: what it gave may be
+    // zeros or another file's events.
+    if (!StillOpened()) {
+        m_ActiveCount = 0;
+        sink->Release();
+        return 0;
+    }
     return result;
 }

@@ -4,6 +4,10 @@
 // copied out and handed to a sink (IZVDataManager::AddData). A block whose record
 // count does not fit in the bytes left, or whose trailer total disagrees, ends the
 // reading: what came before stays delivered and the reader shrinks to that part.
+// The file stays open while the folder is; every later reading checks that it is
+// still the file as opened (its size and modification time, and every byte read
+// its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
+// it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss).
 
 #include <array>
 #include <cstdint>
@@ -43,6 +47,8 @@ private:
     int ReadAllBlocks(IZVDataManager* sink);
     int ReadScene(std::uint64_t position, IZVDataManager* sink);
     void Damaged(std::uint64_t offset, std::uint64_t totalBefore);
+    // Whether the open file is still the one opened; once it is not, never again.
+    bool StillOpened();
 
     std::wstring m_Path;
     CMappedFile m_File;
@@ -52,4 +58,5 @@ private:
     std::int64_t m_TimeFrom = 0;
     std::int64_t m_TimeTo = 0;
     std::uint32_t m_ProgressSpan = kNoProgress;
+    bool m_Lost = false;
 };

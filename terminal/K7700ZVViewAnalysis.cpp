@@ -334,6 +334,22 @@ int CK7700ZVViewAnalysis::GetData(QueryWord phase, QueryWord blockType, QueryWor
                      reinterpret_cast<IZVDataManager*>(manager));
 }
 
+template <class Take, class Restart>
+void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take,
+                                         Restart&& restart)
+{
+    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    for (;;) {
+        for (std::int64_t i = begin; i < end; ++i) {
+            take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        }
+        if (m_Loader->ReadsStillHeld()) {
+            return;
+        }
+        restart();
+    }
+}
+
 int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager)
 {
@@ -361,13 +377,19 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         std::int64_t first = 0;
         std::int64_t count = -1;
         manager->GetRange(&first, &count);
-        const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-        const std::uint64_t inRecord = resolved->blockTypeOffset + resolved->subValueOffset +
-                                       resolved->layout.offset + resolved->phaseOffset;
-        std::int64_t given = 0;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0);
-             i < static_cast<std::int64_t>(m_RecordCount) && (count < 0 || given < count); ++i, ++given) {
-            manager->AddValue(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        const std::int64_t begin = std::max<std::int64_t>(first, 0);
+        std::int64_t end = static_cast<std::int64_t>(m_RecordCount);
+        if (count >= 0 && count < end - begin) {
+            end = begin + count;
+        }
+        // The manager is given the series once it is known to hold nothing a lost
+        // block file read as (a manager cannot be told to forget what it was given).
+        m_Series.clear();
+        ForEachRecord(
+            resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset,
+            begin, end, [this](float value) { m_Series.push_back(value); }, [this] { m_Series.clear(); });
+        for (const float value : m_Series) {
+            manager->AddValue(value);
         }
         return 1;
     } catch (...) {
@@ -388,23 +410,24 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     std::int64_t first = 0;
     std::int64_t count = -1;
     histogram.GetRange(&first, &count);
-    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    const std::uint64_t inRecord =
-        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
     const std::int64_t begin = std::max<std::int64_t>(first, 0);
     std::int64_t end = static_cast<std::int64_t>(m_RecordCount);
     if (count >= 0) {
         end = std::min(end, begin + count);
     }
+    const std::uint64_t inRecord =
+        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
     if (blockType == 3) {
         std::vector<float> values;
         values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
-        for (std::int64_t i = begin; i < end; ++i) {
-            const float value = m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord);
-            if (!IsNoValue(value) && !std::isnan(value)) {
-                values.push_back(value);
-            }
-        }
+        ForEachRecord(
+            inRecord, begin, end,
+            [&values](float value) {
+                if (!IsNoValue(value) && !std::isnan(value)) {
+                    values.push_back(value);
+                }
+            },
+            [&values] { values.clear(); });
         if (values.empty()) {
             return 0;
         }
@@ -418,22 +441,29 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     double minimum = 99999999999.0;
     double total = 0.0;
     std::int64_t taken = 0;
-    for (std::int64_t i = begin; i < end; ++i) {
-        const float sample = m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord);
-        // A record the terminal did not write (a gap) holds no value: it must not pull
-        // the extremes or the mean towards the marker.
-        if (IsNoValue(sample) || std::isnan(sample)) {
-            continue;
-        }
-        ++taken;
-        const double value = sample;
-        if (blockType == 2) {
-            total += RoundToDecimals(value, 3);
-        } else {
-            maximum = value > maximum ? value : maximum;
-            minimum = value < minimum ? value : minimum;
-        }
-    }
+    ForEachRecord(
+        inRecord, begin, end,
+        [&](float sample) {
+            // A record the terminal did not write (a gap) holds no value: it must not
+            // pull the extremes or the mean towards the marker.
+            if (IsNoValue(sample) || std::isnan(sample)) {
+                return;
+            }
+            ++taken;
+            const double value = sample;
+            if (blockType == 2) {
+                total += RoundToDecimals(value, 3);
+            } else {
+                maximum = value > maximum ? value : maximum;
+                minimum = value < minimum ? value : minimum;
+            }
+        },
+        [&] {
+            maximum = -99999999999.0;
+            minimum = 99999999999.0;
+            total = 0.0;
+            taken = 0;
+        });
     if (taken == 0) {
         // Nothing to sum up: the manager stays empty, as after no value at all.
         histogram.Release();

@@ -65,6 +65,12 @@ private:
     std::optional<Resolved> Resolve(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId) const;
     void ResetLoaded();
+    // Hands the values of records [begin, end) at a byte offset inside the record to
+    // `take`, in order; when a block file was found lost meanwhile, calls `restart` and
+    // hands them again (those of the lost file as no value now), so that what was
+    // taken holds nothing a lost file read as.
+    template <class Take, class Restart>
+    void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
     // 95 % value of the maximum series) for the harmonic histograms.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
@@ -83,4 +89,5 @@ private:
     std::uint32_t m_Loaded = 0;
     BasicInfo m_Info;
     std::vector<ItemLayoutEntry> m_ItemLayout;
+    std::vector<float> m_Series;  // a series on its way to a data manager
 };

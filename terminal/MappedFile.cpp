@@ -41,7 +41,6 @@ void CMappedFile::Close()
         m_Fd = -1;
     }
     m_Size = 0;
-    m_Lost = false;
 }
 
 void CMappedFile::Unmap()

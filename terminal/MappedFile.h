@@ -32,6 +32,8 @@ public:
     // The size when the file was opened.
     std::uint64_t Size() const { return m_Size; }
     const std::filesystem::path& Path() const { return m_Path; }
+    // The file as it was opened.
+    const platform::FileIdentity& Identity() const { return m_Opened; }
     // The system error of the last failed open, read or mapping.
     int LastError() const { return m_Error; }
 
@@ -44,7 +46,8 @@ public:
     // Whether the bytes [offset, offset + length) read from the current window were
     // the file's; false (and Lost()) when the file was cut or went away under them.
     bool Holds(std::uint64_t offset, std::uint64_t length);
-    // Whether a mapping or a read found the file cut or gone since it was opened.
+    // Whether a mapping or a read found the file cut or gone since it was opened (kept
+    // after Close, until the next Open).
     bool Lost() const { return m_Lost; }
     // Whether the path no longer names the file as it was opened: another file, another
     // size or modification time, or none.

@@ -141,10 +141,19 @@ int main(int argc, char** argv)
         fs::remove_all(folder, error);
         return 1;
     }
+    // The folder goes when the run ends, not before: the reader maps the block files
+    // and takes a file that went away for one whose values are lost.
+    struct RemovedAtEnd {
+        const fs::path& folder;
+        ~RemovedAtEnd()
+        {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } removed{folder};
     CK7700ZVViewAnalysis reader;
     reader.SetQueryParams({0, 0, kRecords, 0, kRecords, 0, 0, 0, 0, 0});
     const bool loaded = reader.LoadFile(platform::FromPath(folder), 0) != 0;
-    fs::remove_all(folder, error);  // cache mode: the records are in memory now
     if (!loaded) {
         std::fprintf(stderr, "the folder did not load\n");
         return 1;

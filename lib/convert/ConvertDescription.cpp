@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 
+#include "lib/convert/BlockSizeLimit.h"
+#include "lib/convert/DataTransform.h"
 #include "lib/convert/ItemNameTable.h"
 #include "lib/convert/ItemText.h"
 #include "platform/base/FileSystem.h"
@@ -81,9 +83,13 @@ int ReadItemDescription(const std::wstring& section, ItemRecord& record)
 int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description)
 {
     const std::filesystem::path file = FileIn(statisticFolder, L"statistic.cfg");
-    description.blockSize = ReadInt(file, L"cfg", L"BlockSize", -1);
-    if (description.blockSize < 0) {
-        return 2;
+    const std::optional<std::wstring> blockSize = platform::ProfileGetString(file, L"cfg", L"BlockSize");
+    if (!blockSize || blockSize->empty()) {
+        return kConvertBadInput;
+    }
+    description.blockSize = platform::ParseProfileInt(*blockSize);
+    if (!IsUsableBlockSize(description.blockSize)) {
+        return kConvertDamaged;
     }
     description.blockCountPerFile = ReadInt(file, L"cfg", L"BlockCountPerFile", -1);
     description.blockCount = ReadInt(file, L"cfg", L"BlockCount", -1);

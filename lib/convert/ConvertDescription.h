@@ -36,7 +36,8 @@ struct ConvertDescription {
 // An item that "itemInfo.ini" does not fully describe is listed without values.
 // 0 read; 2 geometry or item list missing, an id that names no statistic item,
 // items whose values do not add up to BlockSize, or records of fewer blocks than the
-// item files hold; 5 "BlockTypeCount" missing.
+// item files hold; 5 "BlockTypeCount" missing; 11 a "BlockSize" no terminal writes
+// (the results of IDataTransform::Convert).
 int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description);
 
 // Fills Channel, DataType, Sequence and StaticsType from `section` of

@@ -20,6 +20,7 @@ enum ConvertResult : int {
     kConvertDiskFull = 8,     // the output's disk (or the user's quota) is full
     kConvertPathTooLong = 9,  // an output path is longer than the system accepts
     kConvertNoMemory = 10,    // memory ran out
+    kConvertDamaged = 11,     // statistic.cfg gives the blocks a size no terminal writes: the data are damaged
 };
 
 class IDataTransform {

@@ -7,15 +7,14 @@
 #include <set>
 #include <system_error>
 
-#include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
+#include <optional>
 #include <string_view>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace convertix {
 
@@ -37,47 +36,20 @@ bool WriteFloats(std::FILE* file, const std::vector<float>& values)
 }
 
 // Work folders of earlier conversions into this folder that a kill left behind: ours
-// by their name ("<prefix><process>-XXXXXX"), of a process that no longer runs; those
-// of older versions ("<prefix>XXXXXX") hold no process number and go as they are.
+// by their name ("<prefix><process>-XXXXXX"; those of older versions, "<prefix>XXXXXX",
+// hold no process number).
 void RemoveStaleWorkFolders(const fs::path& parent, const std::string& prefix)
 {
-    const auto allOf = [](std::string_view text, int (*test)(int)) {
-        return !text.empty() &&
-               std::all_of(text.begin(), text.end(), [test](char c) { return test(static_cast<unsigned char>(c)) != 0; });
-    };
-    std::error_code error;
-    std::vector<fs::path> stale;
-    for (fs::directory_iterator it(parent, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = platform::PathToUtf8(it->path().filename());
-        if (name.size() <= prefix.size() || name.rfind(prefix, 0) != 0) {
-            continue;
-        }
-        const std::string_view rest = std::string_view(name).substr(prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == std::string_view::npos) {
-            if (rest.size() != 6 || !allOf(rest, ::isalnum)) {
-                continue;
+    const auto sixLetters = [](std::string_view tail) { return tail.size() == 6 && platform::IsAlphanumericTail(tail); };
+    platform::RemoveStaleTemporaries(
+        parent,
+        [&](std::string_view name) -> std::optional<std::int64_t> {
+            if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && sixLetters(name.substr(prefix.size()))) {
+                return 0;
             }
-        } else {
-            const std::string_view pid = rest.substr(0, dash);
-            if (pid.size() > 9 || !allOf(pid, ::isdigit) || rest.size() - dash - 1 != 6 ||
-                !allOf(rest.substr(dash + 1), ::isalnum)) {
-                continue;
-            }
-            const long number = std::stol(std::string(pid));
-            if (number <= 0 || ::kill(static_cast<pid_t>(number), 0) == 0 || errno != ESRCH) {
-                continue;  // its conversion may still run
-            }
-        }
-        std::error_code ignored;
-        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
-            stale.push_back(it->path());
-        }
-    }
-    for (const fs::path& folder : stale) {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-    }
+            return platform::WriterInName(name, prefix, "", sixLetters);
+        },
+        true);
 }
 
 }  // namespace

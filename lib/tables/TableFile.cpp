@@ -2,19 +2,18 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
-#include <signal.h>
 #include <string_view>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace tabulist {
 
@@ -32,34 +31,12 @@ constexpr int kTemporaryAttempts = 100;
 
 std::string Utf8Path(const std::wstring& path) { return platform::PathToUtf8(platform::ToPath(std::wstring_view(path))); }
 
-// The process that wrote a temporary of ours, or nothing for any other name.
-std::optional<pid_t> WriterOfTemporary(std::string_view name) {
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
-        return std::nullopt;
-    }
-    name = name.substr(kTemporaryPrefix.size(), name.size() - kTemporaryPrefix.size() - kTemporarySuffix.size());
-    const std::size_t dash = name.find('-');
-    if (dash == std::string_view::npos) {
-        return std::nullopt;
-    }
-    pid_t pid = 0;
-    const auto [end, error] = std::from_chars(name.data(), name.data() + dash, pid);
-    if (error != std::errc() || end != name.data() + dash || pid <= 0) {
-        return std::nullopt;
-    }
-    return pid;
-}
-
 // Removes the temporaries in the folder whose writing process is gone: a save that
 // was killed leaves its temporary behind.
 void RemoveStaleTemporaries(const std::filesystem::path& folder) {
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::optional<pid_t> writer = WriterOfTemporary(platform::PathToUtf8(it->path().filename()));
-        if (writer && ::kill(*writer, 0) != 0 && errno == ESRCH) {
-            ::unlink(platform::PathToUtf8(it->path()).c_str());
-        }
-    }
+    platform::RemoveStaleTemporaries(folder, [](std::string_view name) {
+        return platform::WriterInName(name, kTemporaryPrefix, kTemporarySuffix, platform::IsDecimalTail);
+    });
 }
 
 // Renames `from` to `to` only when `to` does not exist; 0 or the errno. Where the

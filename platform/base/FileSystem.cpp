@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace platform {
 namespace fs = std::filesystem;
@@ -143,10 +144,15 @@ bool AtomicWriteFile(const fs::path& link, std::string_view bytes) {
     // the umask itself is never changed, since other threads create files meanwhile.
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    // Those a write of this file killed at its rename left behind go first.
+    const std::string temporaryPrefix = PathToUtf8(file.filename()) + ".tmp-";
+    RemoveStaleTemporaries(folder, [&temporaryPrefix](std::string_view name) {
+        return WriterInName(name, temporaryPrefix, "", IsDecimalTail);
+    });
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = PathToUtf8(folder / (PathToUtf8(file.filename()) + ".tmp-" + std::to_string(::getpid()) + "-" +
+        temporary = PathToUtf8(folder / (temporaryPrefix + std::to_string(::getpid()) + "-" +
                                          std::to_string(counter.fetch_add(1))));
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {

@@ -34,6 +34,7 @@
 #include "device/ui/OpenNetDlg.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/PrivateProfile.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
@@ -273,6 +274,13 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
         gen::StatisticFolderOptions options = Record(L"K7700");
         return options;
     };
+    const auto damagedBlockSize = [](const wchar_t* model) {
+        return [model](const fs::path& folder) {
+            WriteTerminal(folder, Record(model));
+            ASSERT_TRUE(platform::ProfileWriteString(folder / "Statistic/statistic.cfg", L"cfg", L"BlockSize",
+                                                     L"4294967295"));
+        };
+    };
     const Case cases[] = {
         {"K7700 needing conversion, its statistic folder picked with a separator", terminal(k7700()),
          L"/Statistic/", L"", ui::kIdYes, {}, {}, "", 120, wye, true},
@@ -334,6 +342,13 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
              WriteTerminal(folder, options);
          },
          L"", L"", ui::kIdYes, {String(10068)}, {}, "-", 0, L"", false},
+        // A block size no terminal writes is damaged data, whether the folder is
+        // converted first (K7700) or read as it is (K7900); the refused conversion
+        // leaves no item folder behind.
+        {"K7700 with a block size past what the key holds", damagedBlockSize(L"K7700"), L"", L"", ui::kIdYes,
+         {String(10068)}, {}, "-", 0, L"", false},
+        {"K7900 with a block size past what the key holds", damagedBlockSize(L"K7900"), L"", L"", ui::kIdYes,
+         {String(10068)}, {}, "-", 0, L"", false},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -356,9 +371,9 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
             EXPECT_NE(std::find(m_indicator.notes.begin(), m_indicator.notes.end(), String(6110)),
                       m_indicator.notes.end());
         } else if (c.opened == "-") {
-            // Refused before any conversion: the folder is as it was.
+            // Refused before any conversion, or by it: the folder is as it was.
             EXPECT_EQ(StatisticCfg(folder), cfgBefore);
-            EXPECT_FALSE(fs::exists(folder / "Statistic/newfiles") && !fs::exists(folder / "Statistic/newfiles/ESIN_VRMS.data"));
+            EXPECT_FALSE(fs::exists(folder / "Statistic/newfiles"));
         }
         if (c.opened == "-") {
             EXPECT_EQ(Frame().GetWindowText(), String(200));

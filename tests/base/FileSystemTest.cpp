@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/FileSystem.h"
 #include "platform/base/Encoding.h"
@@ -52,6 +58,29 @@ TEST(FileSystem, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
 
     ASSERT_TRUE(platform::AtomicWriteFile(dir / "fresh.ini", ""));
     EXPECT_EQ(*platform::ReadFileBytes(dir / "fresh.ini"), "");
+}
+
+// A settings write killed at its rename leaves its temporary; the next write of the
+// same file removes those of processes that have ended, and nothing else.
+TEST(FileSystem, AtomicWriteRemovesTheTemporariesOfKilledWrites) {
+    TempDir dir;
+    const auto file = dir.Write("Ondrava.ini", "old");
+    const std::string running = "Ondrava.ini.tmp-" + std::to_string(::getpid()) + "-7";
+    const std::vector<std::pair<std::string, bool>> entries = {
+        {"Ondrava.ini.tmp-999999999-3", false},  // its process is gone
+        {running, true},                         // a write of this process may still run
+        {"color.cfg.tmp-999999999-3", true},     // another file's: its own write takes it
+        {"Ondrava.ini.tmp-notes", true},         // not a name of ours
+        {"Ondrava.ini.bak", true},
+    };
+    for (const auto& [name, kept] : entries) {
+        dir.Write(name, "partial");
+    }
+    ASSERT_TRUE(platform::AtomicWriteFile(file, "new"));
+    for (const auto& [name, kept] : entries) {
+        EXPECT_EQ(std::filesystem::exists(dir / name), kept) << name;
+    }
+    EXPECT_EQ(*platform::ReadFileBytes(file), "new");
 }
 
 TEST(FileSystem, AtomicWriteKeepsLinksAndModes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 
 #include "ConvertTestSupport.h"
 #include "terminal/ConvertedFolder.h"
@@ -85,6 +86,57 @@ TEST(ConvertedFolder, ConvertsWhereItCanWriteAndReadsFromThere)
         config.SetItemFolder(std::wstring(), std::wstring());
         config.SetKind(CGlobalDataConfig::Unknown);
         ::unsetenv("XDG_CACHE_HOME");
+    }
+}
+
+// A converter that ends every conversion with the result it was given.
+class EndingConverter : public IDataTransform {
+public:
+    explicit EndingConverter(int result) : m_result(result) {}
+    int SetPath(std::wstring) override { return 0; }
+    void SetProgressCallback(TransProgressCallback) override {}
+    int Convert(std::wstring) override { return m_result; }
+    int DeleteDataFiles(std::wstring) override { return 1; }
+    void Release() override { delete this; }
+
+private:
+    int m_result;
+};
+
+// A refused or failed conversion takes back the item folders it made, in the
+// terminal folder and in the cache; one that was there before stays.
+TEST(ConvertedFolder, AConversionThatFailsLeavesNoFolderItMade)
+{
+    struct Case {
+        const char* row;
+        int result;            // of every conversion
+        bool itemFolderBefore; // the terminal folder held converted item files already
+    };
+    const Case cases[] = {
+        {"refused description", kConvertDamaged, false},
+        {"disk full in the folder and in the cache", kConvertDiskFull, false},
+        {"read-only medium and cache", kConvertReadOnly, false},
+        {"disk full, with an earlier conversion kept", kConvertDiskFull, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        Terminal terminal(gen::StatisticFolderOptions{});
+        testsupport::TempDir cache;
+        ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+        if (c.itemFolderBefore) {
+            fs::create_directories(terminal.ItemFolder());
+            std::ofstream(terminal.ItemFolder() / "ESIN_VRMS.data") << "kept";
+        }
+        fs::path used;
+        const int result = converted::ConvertInto(
+            terminal.dir.Path(), terminal.ItemFolder(), [&c] { return new EndingConverter(c.result); }, nullptr, used);
+        ::unsetenv("XDG_CACHE_HOME");
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(fs::exists(terminal.ItemFolder()), c.itemFolderBefore);
+        EXPECT_TRUE(fs::is_empty(cache.Path())) << "nothing made in the cache stays";
+        if (c.itemFolderBefore) {
+            EXPECT_TRUE(fs::exists(terminal.ItemFolder() / "ESIN_VRMS.data"));
+        }
     }
 }
 

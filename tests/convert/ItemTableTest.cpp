@@ -98,7 +98,10 @@ TEST(ConvertDescription, ReadsGeometryItemsAndRefusesWhatDoesNotDescribeTheBlock
         {"records of two blocks", [](gen::IniDocument& d) { d.Set(L"cfg", L"BlockTypeCount", L"2"); }, 2},
         {"records of no block", [](gen::IniDocument& d) { d.Set(L"cfg", L"BlockTypeCount", L"0"); }, 2},
         {"no BlockSize", [](gen::IniDocument& d) { d.Remove(L"cfg", L"BlockSize"); }, 2},
-        {"negative BlockSize", [](gen::IniDocument& d) { d.Set(L"cfg", L"BlockSize", L"-4"); }, 2},
+        // A size no terminal writes is a damaged description, not a missing item.
+        {"negative BlockSize", [](gen::IniDocument& d) { d.Set(L"cfg", L"BlockSize", L"-4"); }, 11},
+        {"BlockSize past what the key holds", [](gen::IniDocument& d) { d.Set(L"cfg", L"BlockSize", L"4294967295"); },
+         11},
         {"no BlockCount", [](gen::IniDocument& d) { d.Remove(L"cfg", L"BlockCount"); }, 2},
         {"no Item", [](gen::IniDocument& d) { d.Remove(L"cfg", L"Item"); }, 2},
         {"Item ***", [](gen::IniDocument& d) { d.Set(L"cfg", L"Item", L"***"); }, 2},

@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "XlsxReader.h"
 #include "export/ExcelAutomation.h"
 #include "platform/base/Encoding.h"
@@ -112,6 +118,30 @@ TEST(ExcelAutomation, CopiesAreSavedUnderNamesOfTheirOwn)
     automation.Quit();
     EXPECT_FALSE(automation.IsOpen());
     EXPECT_FALSE(automation.SaveAs(platform::FromPath(dir / "after.xlsx")));
+}
+
+// A report killed before its workbook was put in place leaves the temporary; the
+// next report into the folder removes those of processes that have ended.
+TEST(ExcelAutomation, TheWorkbooksOfKilledReportsGoWithTheNextReport)
+{
+    testsupport::TempDir dir;
+    const std::string running = "数据_09-00-00.xlsx.tmp-" + std::to_string(::getpid()) + "-2";
+    const std::vector<std::pair<std::string, bool>> entries = {
+        {"数据_09-00-00.xlsx.tmp-999999999-0", false},  // its process is gone
+        {running, true},
+        {"数据_09-00-00.xlsx", true},
+        {"notes.xlsx.tmp-draft", true},  // not a name of ours
+    };
+    for (const auto& [name, kept] : entries) {
+        dir.Write(name, "partial");
+    }
+    CExcelAutomation automation;
+    ASSERT_TRUE(automation.OpenWorkbook(platform::FromPath(ChineseTemplate())));
+    ASSERT_TRUE(automation.SaveAs(platform::FromPath(dir / "数据_10-00-00.xlsx")));
+    for (const auto& [name, kept] : entries) {
+        EXPECT_EQ(std::filesystem::exists(dir / name), kept) << name;
+    }
+    automation.Quit();
 }
 
 }  // namespace

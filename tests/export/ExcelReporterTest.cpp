@@ -13,6 +13,7 @@
 #include "ExcelReportSupport.h"
 #include "ExportTestSupport.h"
 #include "export/ExcelReporter.h"
+#include "terminal/DataLoss.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
@@ -481,6 +482,27 @@ TEST(ExcelReporter, OpensInLibreOffice)
     std::snprintf(shown, sizeof shown, "%.3f", static_cast<double>(fundamental.maximum));
     EXPECT_NE(csv.find("2026/03/01 00:00:00 - 2026/03/01 00:30:00"), std::string::npos) << csv;
     EXPECT_NE(csv.find(shown), std::string::npos) << shown << " in " << csv;
+}
+
+// A block file cut while the folder is open: the spreadsheet report fails naming it
+// and writes no workbook, not even a temporary one.
+TEST(ExcelReporter, DataThatLostAFileMakeNoWorkbook)
+{
+    CDataLoss::Instance().Forget();
+    ReportInputs inputs;
+    const std::filesystem::path lost = inputs.data.folder / "Statistic" / "001" / "statistic1.data";
+    std::filesystem::resize_file(lost, 0);
+    CExcelReporter reporter;
+    ASSERT_EQ(inputs.Init(reporter, 3), 1);
+    ASSERT_EQ(reporter.CheckReady(), 1);
+    testsupport::TempDir output;
+    EXPECT_EQ(reporter.ReportOutput(platform::FromPath(output.Path()), 60), 0);
+    ASSERT_TRUE(CDataLoss::Instance().First());
+    EXPECT_EQ(*CDataLoss::Instance().First(), lost);
+    EXPECT_EQ(reporter.GetReportName(), DataLossText({*CDataLoss::Instance().First()}));
+    EXPECT_TRUE(reporter.GetOutputFile().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(output.Path()));
+    CDataLoss::Instance().Forget();
 }
 
 }  // namespace

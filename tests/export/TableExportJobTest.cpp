@@ -7,6 +7,7 @@
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/DataLoss.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFault.h"
 
@@ -61,15 +62,22 @@ TEST(TableExportJob, ExportsByTheKindOfDataAndAlwaysEndsTheBusyIndicator)
     }
 }
 
+// A source of statistic records, one a minute.
+SourceBuilder RecordsOfMinutes()
+{
+    SourceBuilder builder;
+    builder.source.kind = 0;
+    builder.source.interval = 60.0;
+    builder.source.startTime = L"2026-03-01 00:00:00.000";
+    return builder;
+}
+
 // A full disk fails the export with its reason and leaves no file of the group
 // it was writing.
 TEST(TableExportJob, AFullDiskFailsWithItsReason)
 {
     testsupport::TempDir dir;
-    SourceBuilder builder;
-    builder.source.kind = 0;
-    builder.source.interval = 60.0;
-    builder.source.startTime = L"2026-03-01 00:00:00.000";
+    SourceBuilder builder = RecordsOfMinutes();
     builder.Add(Item(1, 0, 2), Ramp(3, 230.0)).Add(Item(8, 0, 2), Ramp(3, 5.0));
     const testsupport::WriteFault full(dir.Path(), testsupport::WriteFault::Kind::DiskFull);
     const TableExportOutcome outcome = RunTableExport(builder.source, 0, Wide(dir.Path()));
@@ -77,6 +85,25 @@ TEST(TableExportJob, AFullDiskFailsWithItsReason)
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_EQ(outcome.count, 0);
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// Data that lost a file since they were opened are not exported: the export names
+// the file and writes nothing.
+TEST(TableExportJob, DataThatLostAFileAreNotExported)
+{
+    testsupport::TempDir dir;
+    SourceBuilder builder = RecordsOfMinutes();
+    builder.Add(Item(1, 0, 2), Ramp(3, 230.0));
+    CDataLoss::Instance().Forget();
+    CDataLoss::Instance().Note("/data/Statistic/001/statistic1.data");
+    platform::HeadlessHourglaze().Reset();
+    const TableExportOutcome outcome = RunTableExport(builder.source, 0, Wide(dir.Path()));
+    CDataLoss::Instance().Forget();
+    EXPECT_EQ(outcome.code, ITabulistEx::kFailed);
+    EXPECT_EQ(outcome.lostFile, std::filesystem::path("/data/Statistic/001/statistic1.data"));
+    EXPECT_EQ(outcome.count, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_EQ(platform::HeadlessHourglaze().Get().ends, 1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/base/Hourglaze.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
+#include "terminal/DataLoss.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ public:
             if (m_Writer.throwInOutput) {
                 throw std::runtime_error("disk gone");
             }
+            if (m_Writer.losesData) {
+                CDataLoss::Instance().Note("/data/Statistic/001/statistic1.data");
+                return FailsOnLostData() ? 0 : 1;
+            }
             if (!m_Writer.output) {
                 SetReportName(m_Writer.reason);
             }
@@ -46,6 +51,7 @@ public:
     FakeWriter(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) {}
     CBaseReporter& GetReporter() override { return m_Reporter; }
     void ApplyOptions() override { Note("options"); }
+    void DiscardOutput() override { Note("discard"); }
     std::wstring GetOutputPath(const std::wstring& requested) const override
     {
         return written.empty() ? requested : written;
@@ -55,6 +61,7 @@ public:
     int ready = 1;
     int output = 1;
     bool throwInOutput = false;
+    bool losesData = false;  // a file of the data is found lost while the output is made
     std::wstring reason = L"磁盘已满";
     std::wstring outputPath;
     std::wstring written;
@@ -176,6 +183,25 @@ TEST(ReportJob, TheSpreadsheetRunSharesTheBusyIndicatorAndStopsAtTheFirstFailure
         }
     }
     EXPECT_EQ(SplitSpreadsheetShares(false, false).workbook + SplitSpreadsheetShares(false, false).pictures, 0);
+}
+
+// The workbook was written before the pictures found that the data lost a file: the
+// report fails as a whole, naming the file, and the workbook goes with it.
+TEST(ReportJob, AWorkbookWrittenBeforeTheDataLostAFileGoesWithTheRun)
+{
+    CDataLoss::Instance().Forget();
+    std::vector<std::string> log;
+    FakeWriter workbook("workbook", log);
+    FakeWriter pictures("pictures", log);
+    pictures.losesData = true;
+    const ReportOutcome outcome = RunSpreadsheetReport(SpreadsheetRequest(true, true), &workbook, &pictures);
+    EXPECT_FALSE(outcome.success);
+    EXPECT_EQ(outcome.message, DataLossText({"/data/Statistic/001/statistic1.data"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"workbook check", "workbook options", "workbook output 30",
+                                             "pictures check", "pictures options", "pictures output 30",
+                                             "workbook discard"}));
+    EXPECT_TRUE(CDataLoss::Instance().TakeUntold().empty()) << "the run tells of the file itself";
+    CDataLoss::Instance().Forget();
 }
 
 TEST(ReportJob, TheDocumentRunReportsTheFileWrittenOrTheReason)

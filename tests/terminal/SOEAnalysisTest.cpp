@@ -17,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using terminaltest::SceneSink;
 using terminaltest::Wide;
 
 // Calendar time of generated block b (one minute apart from 2024-03-05 08:30 local time).
@@ -37,12 +38,6 @@ int ReadAll(CK7700SOEAnalysis& reader, IZVDataManager& sink)
 {
     return reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&sink));
 }
-
-class SceneSink : public CSOEEventDataManager, public ISOESceneSink {
-public:
-    void SetScene(const std::uint8_t* scene) override { bytes.assign(scene, scene + kSOESceneBytes); }
-    std::vector<std::uint8_t> bytes;
-};
 
 TEST(SOEAnalysis, DeliversEveryBlockInRangeWithItsRecords)
 {

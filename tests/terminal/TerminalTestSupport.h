@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataFileLoader.h"
 #include "terminal/K7700ZVViewAnalysis.h"
+#include "terminal/SOEBlock.h"
+#include "terminal/SOEEventDataManager.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace terminaltest {
@@ -51,6 +54,13 @@ public:
 };
 
 std::wstring Wide(const std::filesystem::path& path);
+
+// A sink of the SOE reader that keeps the field data of the block it is given.
+class SceneSink : public CSOEEventDataManager, public ISOESceneSink {
+public:
+    void SetScene(const std::uint8_t* scene) override { bytes.assign(scene, scene + kSOESceneBytes); }
+    std::vector<std::uint8_t> bytes;
+};
 
 // A memory figure of this process from /proc/self/status ("VmRSS", "VmHWM",
 // "RssAnon"), in bytes; 0 when the system does not give it.

@@ -1,0 +1,101 @@
+#include "terminal/DataLoss.h"
+
+#include <algorithm>
+
+#include "platform/base/Encoding.h"
+#include "terminal/TerminalTexts.h"
+
+namespace {
+
+constexpr unsigned kDataLossText = 6305;
+
+}  // namespace
+
+CDataLoss& CDataLoss::Instance()
+{
+    static CDataLoss instance;
+    return instance;
+}
+
+void CDataLoss::Note(const std::filesystem::path& file)
+{
+    std::function<void()> listener;
+    {
+        const std::lock_guard hold(m_Lock);
+        if (std::any_of(m_Files.begin(), m_Files.end(), [&file](const Lost& lost) { return lost.file == file; })) {
+            return;
+        }
+        m_Files.push_back({file, m_Quiet != 0});
+        if (m_Quiet == 0) {
+            listener = m_Listener;
+        }
+    }
+    TerminalLog(L"the data file " + platform::FromPath(file) +
+                L" changed or went away while it was open; what it no longer holds is no value");
+    if (listener) {
+        listener();
+    }
+}
+
+void CDataLoss::Forget()
+{
+    const std::lock_guard hold(m_Lock);
+    m_Files.clear();
+}
+
+std::optional<std::filesystem::path> CDataLoss::First() const
+{
+    const std::lock_guard hold(m_Lock);
+    if (m_Files.empty()) {
+        return std::nullopt;
+    }
+    return m_Files.front().file;
+}
+
+std::vector<std::filesystem::path> CDataLoss::TakeUntold()
+{
+    const std::lock_guard hold(m_Lock);
+    std::vector<std::filesystem::path> untold;
+    for (Lost& lost : m_Files) {
+        if (!lost.told) {
+            lost.told = true;
+            untold.push_back(lost.file);
+        }
+    }
+    return untold;
+}
+
+void CDataLoss::SetListener(std::function<void()> listener)
+{
+    const std::lock_guard hold(m_Lock);
+    m_Listener = std::move(listener);
+}
+
+CDataLoss::Quiet::Quiet()
+{
+    CDataLoss& loss = Instance();
+    const std::lock_guard hold(loss.m_Lock);
+    ++loss.m_Quiet;
+}
+
+CDataLoss::Quiet::~Quiet()
+{
+    CDataLoss& loss = Instance();
+    const std::lock_guard hold(loss.m_Lock);
+    --loss.m_Quiet;
+}
+
+std::wstring DataLossText(const std::vector<std::filesystem::path>& files)
+{
+    std::wstring names;
+    for (const std::filesystem::path& file : files) {
+        names += (names.empty() ? L"" : L"\n") + platform::FromPath(file);
+    }
+    std::wstring text = TerminalText(kDataLossText);
+    if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
+        text.replace(at, 2, names);
+    } else {
+        text += L"\n\n" + names;
+    }
+    return text;
+}

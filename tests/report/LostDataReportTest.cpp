@@ -1,0 +1,123 @@
+// Reports on data that lost a file while the folder was open: the SOE file or a
+// statistic block file cut after the folder was opened, as a card pulled out or a
+// terminal rewriting its drive does it. The report fails with the text naming the
+// file and leaves nothing in the output folder: no report, no picture, no temporary.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "ReportFolderFixture.h"
+#include "WordReportFixture.h"
+#include "platform/base/Encoding.h"
+#include "report/ImageReporter.h"
+#include "report/WordReporter.h"
+#include "terminal/DataLoss.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::OpenedReportFolder;
+
+std::set<std::string> EntriesBelow(const fs::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.insert(platform::PathToUtf8(fs::relative(entry.path(), folder)));
+    }
+    return names;
+}
+
+fs::path FirstBlockFile(const fs::path& folder)
+{
+    return folder / "Statistic" / "001" / "statistic1.data";
+}
+
+struct LossCase {
+    const char* name;
+    std::function<fs::path(const OpenedReportFolder&)> lost;  // the file cut, by the folder
+    bool readBefore;  // the data were read once before the cut, as views read them
+};
+
+std::vector<LossCase> LossCases()
+{
+    return {
+        {"SOE file cut to nothing", [](const OpenedReportFolder& f) { return f.folder / "SOE" / "K7700.soe"; }, true},
+        {"block file cut to nothing", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); }, false},
+        {"block file cut after the views read it", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); },
+         true},
+    };
+}
+
+// The report's message is the text of the lost file, which the data noted.
+void ExpectToldOf(const CBaseReporter& reporter, const fs::path& file)
+{
+    const std::optional<fs::path> lost = CDataLoss::Instance().First();
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(*lost, file);
+    EXPECT_EQ(reporter.GetReportName(), DataLossText({*lost}));
+}
+
+class LostDataReportTest : public ::testing::Test {
+protected:
+    void SetUp() override { CDataLoss::Instance().Forget(); }
+    void TearDown() override { CDataLoss::Instance().Forget(); }
+};
+
+TEST_F(LostDataReportTest, TheRtfReportFailsNamingTheFileAndLeavesNoFile)
+{
+    for (const LossCase& c : LossCases()) {
+        SCOPED_TRACE(c.name);
+        CDataLoss::Instance().Forget();
+        OpenedReportFolder folder;
+        reporttest::ConfigureSections(folder.config);
+        testsupport::TempDir out;
+        if (c.readBefore) {
+            CWordReporter first;
+            ASSERT_TRUE(folder.Init(first));
+            first.SetSections(1, 1);
+            ASSERT_EQ(first.ReportOutput(platform::FromPath(out / "before.rtf"), 0), 1);
+            fs::remove(out / "before.rtf");
+        }
+        const fs::path lost = c.lost(folder);
+        fs::resize_file(lost, 0);
+
+        CWordReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(1, 1);
+        EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 0);
+        ExpectToldOf(reporter, lost);
+        EXPECT_TRUE(EntriesBelow(out.Path()).empty()) << testing::PrintToString(EntriesBelow(out.Path()));
+    }
+}
+
+TEST_F(LostDataReportTest, ThePicturesFailNamingTheFileAndNoneStays)
+{
+    OpenedReportFolder folder;
+    reporttest::ConfigureSections(folder.config);
+    testsupport::TempDir out;
+    {
+        ImageReporter before;
+        ASSERT_TRUE(folder.Init(before));
+        before.SetOptions(1, 1, 1);
+        ASSERT_EQ(before.ReportOutput(platform::FromPath(out / "before"), 0), 1);
+        ASSERT_FALSE(before.GetWrittenFiles().empty());
+    }
+    const fs::path lost = FirstBlockFile(folder.folder);
+    fs::resize_file(lost, fs::file_size(lost) / 2);
+
+    ImageReporter reporter;
+    ASSERT_TRUE(folder.Init(reporter));
+    reporter.SetOptions(1, 1, 1);
+    EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "pictures"), 0), 0);
+    ExpectToldOf(reporter, lost);
+    EXPECT_TRUE(reporter.GetWrittenFiles().empty());
+    EXPECT_TRUE(!fs::exists(out / "pictures") || fs::is_empty(out / "pictures"));
+}
+
+}  // namespace

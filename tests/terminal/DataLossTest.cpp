@@ -1,0 +1,397 @@
+// Files cut, rewritten or gone while their data are open: every reader of a mapped
+// file (the statistic block files, the SOE file, a COMTRADE data file) goes on
+// without a crash, gives what it lost as no value or not at all, never as the zeros
+// or the other data found in its place, and notes the file (CDataLoss), whose text
+// names it for the user.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TerminalTestSupport.h"
+#include "platform/base/Encoding.h"
+#include "terminal/CalcDatMgr.h"
+#include "terminal/ComtradeDataManager.h"
+#include "terminal/ComtradeFile.h"
+#include "terminal/ComtradeModel.h"
+#include "terminal/DataLoss.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+#include "terminal/K7700SOEAnalysis.h"
+#include "terminal/SOEEventDataManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SoeFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using terminaltest::Wide;
+
+const float kLost = static_cast<float>(kNoValue);
+
+// Each way a file goes from under the program; `file` is cut, rewritten or removed.
+struct Cut {
+    const char* name;
+    std::function<void(const fs::path& file)> apply;
+};
+
+// The same bytes with every byte changed, written over the file where it lies; its
+// time moves on as a later write's would (a write in the same clock tick keeps it).
+void RewriteInPlace(const fs::path& file)
+{
+    const auto time = fs::last_write_time(file);
+    std::string bytes = testsupport::ReadAll(file);
+    for (char& c : bytes) {
+        c = static_cast<char>(c ^ 0x5A);
+    }
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(),
+                                                                             static_cast<std::streamsize>(bytes.size()));
+    fs::last_write_time(file, time + std::chrono::seconds(1));
+}
+
+std::vector<Cut> Cuts()
+{
+    return {
+        {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"cut inside a page", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2 + 100); }},
+        {"cut by a few bytes, inside its last page",
+         [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 10); }},
+        {"rewritten where it lies", RewriteInPlace},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+        {"replaced by another file", [](const fs::path& file) {
+             const fs::path other = file.string() + ".new";
+             std::ofstream(other, std::ios::binary) << std::string(fs::file_size(file) / 3, 'x');
+             fs::rename(other, file);
+         }},
+    };
+}
+
+class DataLossTest : public ::testing::Test {
+protected:
+    void SetUp() override { CDataLoss::Instance().Forget(); }
+    void TearDown() override { CDataLoss::Instance().Forget(); }
+
+    static std::optional<fs::path> Lost() { return CDataLoss::Instance().First(); }
+};
+
+// Block files of 20 records of every item, several pages each.
+gen::StatisticFolderOptions BlockFilesOfPages(std::uint64_t records)
+{
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = records;
+    options.blockCountPerFile = 20;
+    options.indexFiles = false;
+    return options;
+}
+
+// Three block files of several pages each, held mapped; the second goes from under
+// the loader after the series were read once.
+TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    const std::uint64_t recordBytes = blockSize * options.blockTypeCount;
+    constexpr std::uint32_t kFloat = 1234;  // a value deep inside each record
+
+    for (const Cut& cut : Cuts()) {
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options)) << cut.name;
+        CDataLoss::Instance().Forget();
+        terminaltest::MemoryFiguresLoader loader({std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1), 1)
+            << cut.name;
+        ASSERT_EQ(loader.GetPaths().size(), 3u);
+        ItemRequest request;
+        request.enabled = 1;
+        request.blockTypeOffset = blockSize;
+        request.layout = {1, kFloat * 4, 4};
+        request.values.assign(options.records, 0.0f);
+        std::vector<ItemRequest*> requests = {&request};
+        ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1);
+        ASSERT_EQ(request.values[25], gen::StatisticValue(25, 1, kFloat)) << cut.name;
+        EXPECT_FALSE(Lost()) << cut.name;
+
+        const fs::path second = loader.GetPaths()[1];
+        cut.apply(second);
+        ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1) << cut.name;
+        for (std::uint64_t r = 0; r < options.records; ++r) {
+            const bool lost = r >= 20 && r < 40;
+            ASSERT_EQ(request.values[r], lost ? kLost : gen::StatisticValue(r, 1, kFloat))
+                << cut.name << ", record " << r;
+        }
+        EXPECT_EQ(Lost(), second) << cut.name;
+        EXPECT_NE(DataLossText({second}).find(platform::FromPath(second)), std::wstring::npos) << cut.name;
+        // The file stays lost for single values too, and the others stay whole.
+        EXPECT_EQ(loader.GetDataAt(30 * recordBytes + blockSize + kFloat * 4), kLost) << cut.name;
+        EXPECT_EQ(loader.GetDataAt(45 * recordBytes + blockSize + kFloat * 4), gen::StatisticValue(45, 1, kFloat))
+            << cut.name;
+        EXPECT_TRUE(loader.ReadsStillHeld()) << cut.name << ": nothing more was lost";
+    }
+}
+
+// The trend reader hands a series to a data manager only once it has found every
+// value of it the files', so a view never receives the zeros a cut file reads as.
+TEST_F(DataLossTest, ASeriesOfTheTrendReaderHoldsNoValueOfALostFile)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(40);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    terminaltest::TrendReader reader;
+    reader.UseLoader(std::make_unique<terminaltest::MemoryFiguresLoader>(
+        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30}));
+    reader.SetQueryParams(terminaltest::QueryWords(0, 40));
+    ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
+    ASSERT_TRUE(reader.GetLoader().IsCacheMode());
+    const fs::path first = reader.GetLoader().GetPaths()[0];
+    fs::resize_file(first, fs::file_size(first) - 10);  // no page lost: only the file's size tells
+
+    CalcDatMgr series;
+    ASSERT_EQ(reader.GetSeries(0, 2, 0, 0, 1, &series), 1);  // the L1 voltage's averages
+    ASSERT_EQ(series.GetPairs().size(), 40u);
+    for (std::size_t r = 0; r < 40; ++r) {
+        if (r < 20) {
+            EXPECT_EQ(series.GetPairs()[r].first, kLost) << "record " << r;
+        } else {
+            EXPECT_NE(series.GetPairs()[r].first, kLost) << "record " << r;
+        }
+    }
+    EXPECT_EQ(Lost(), first);
+}
+
+// The first analog channel of a record, read whole before anything is cut.
+std::vector<float> FirstChannel(const fs::path& base)
+{
+    CComtradeFile whole;
+    EXPECT_EQ(whole.Open(base), 1);
+    std::uint64_t count = 0;
+    EXPECT_TRUE(whole.BeginSamples(3200.0f, &count));
+    std::vector<float> values(count);
+    std::vector<float*> into = {values.data()};
+    EXPECT_EQ(whole.ReadAnalog(into, count), count);
+    return values;
+}
+
+std::array<std::uint32_t, 10> AllTimes()
+{
+    return {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0x7FFFFFFFu};
+}
+
+// The SOE file stays open while its folder is: a later reading of it (a report's, a
+// scene the user picks) finds it gone from under the reader and delivers nothing.
+TEST_F(DataLossTest, AnSoeFileLostWhileOpenDeliversNoEventAndNoScene)
+{
+    testsupport::TempDir dir;
+    const auto blocks = gen::MakeSoeBlocks(std::vector<std::size_t>(60, 20));
+    std::vector<Cut> cuts = Cuts();
+    cuts.push_back({"a shorter file of events copied over it", [](const fs::path& file) {
+                        const std::string other = gen::SoeFileBytes(gen::MakeSoeBlocks({1, 1}));
+                        std::ofstream(file, std::ios::binary | std::ios::trunc).write(
+                            other.data(), static_cast<std::streamsize>(other.size()));
+                    }});
+    for (const Cut& cut : cuts) {
+        CDataLoss::Instance().Forget();
+        const fs::path file = dir / "K7700.soe";
+        ASSERT_TRUE(gen::WriteSoeFile(file, blocks));
+        CK7700SOEAnalysis reader;
+        reader.SetQueryParams(AllTimes());
+        ASSERT_EQ(reader.LoadFile(Wide(file), 0), 1);
+        CSOEEventDataManager events;
+        ASSERT_EQ(reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 1) << cut.name;
+        ASSERT_EQ(events.GetCount(), 1200u);
+
+        cut.apply(file);
+        events.Release();
+        EXPECT_EQ(reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 0) << cut.name;
+        EXPECT_EQ(events.GetCount(), 0u) << cut.name << ": no event of the file as it is now";
+        terminaltest::SceneSink scene;
+        EXPECT_EQ(reader.GetData(0, 0, gen::SoeBlockOffset(blocks, 30) + 28, 0, 1, reinterpret_cast<QueryWord>(&scene)),
+                  0)
+            << cut.name;
+        EXPECT_TRUE(scene.bytes.empty()) << cut.name;
+        EXPECT_EQ(Lost(), file) << cut.name;
+    }
+}
+
+// The reading of an SOE file that is cut while it runs: the guard turns the pages
+// lost into zeros, and the blocks already handed over are taken back.
+TEST_F(DataLossTest, AnSoeFileCutWhileItIsReadDeliversNothing)
+{
+    testsupport::TempDir dir;
+    const fs::path file = dir / "K7700.soe";
+    const auto blocks = gen::MakeSoeBlocks(std::vector<std::size_t>(400, 20));
+    ASSERT_TRUE(gen::WriteSoeFile(file, blocks));
+    CK7700SOEAnalysis reader;
+    reader.SetQueryParams(AllTimes());
+    ASSERT_EQ(reader.LoadFile(Wide(file), 0), 1);
+
+    // A sink that cuts the file when the hundredth block arrives.
+    class CuttingSink : public CSOEEventDataManager {
+    public:
+        explicit CuttingSink(fs::path file) : m_file(std::move(file)) {}
+        bool AddData(std::uintptr_t block) override
+        {
+            if (++m_blocks == 100) {
+                fs::resize_file(m_file, fs::file_size(m_file) / 2);
+            }
+            return CSOEEventDataManager::AddData(block);
+        }
+
+    private:
+        fs::path m_file;
+        int m_blocks = 0;
+    };
+    CuttingSink sink(file);
+    EXPECT_EQ(reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&sink))), 0);
+    EXPECT_EQ(sink.GetCount(), 0u);
+    EXPECT_EQ(Lost(), file);
+}
+
+// A COMTRADE data file cut while its samples are read: a lost page ends the reading,
+// and the samples handed out before are the file's. What reads without a fault (a
+// file cut inside its last page, or changed where it lies) the file tells after the
+// reading, and its reader refuses the record then (below).
+TEST_F(DataLossTest, AComtradeDataFileCutWhileItIsReadEndsTheReading)
+{
+    testsupport::TempDir dir;
+    for (const gen::ComtradeFormat format : {gen::ComtradeFormat::Binary, gen::ComtradeFormat::Ascii}) {
+        for (const Cut& cut : Cuts()) {
+            const std::string name = std::string(format == gen::ComtradeFormat::Binary ? "binary, " : "ASCII, ") +
+                                     cut.name;
+            CDataLoss::Instance().Forget();
+            gen::ComtradeOptions options;
+            options.format = format;
+            options.samples = 20000;
+            const fs::path base = dir / "rec";
+            ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+            const std::vector<float> expected = FirstChannel(base);
+
+            CComtradeFile file;
+            std::uint64_t count = 0;
+            ASSERT_EQ(file.Open(base), 1);
+            ASSERT_TRUE(file.BeginSamples(3200.0f, &count));
+            std::vector<float> channel(count, -7.0f);
+            std::vector<float*> outputs = {channel.data()};
+            ASSERT_EQ(file.ReadAnalog(outputs, 1000), 1000u) << name;
+            cut.apply(dir / "rec.DAT");
+            std::uint64_t read = 1000;
+            for (std::uint64_t got = 1; got != 0; read += got) {
+                outputs = {channel.data() + read};
+                got = file.ReadAnalog(outputs, 1000);
+            }
+            ASSERT_TRUE(file.DataChanged()) << name;
+            if (file.Lost()) {
+                EXPECT_LT(read, count) << name;
+                for (std::uint64_t i = 0; i < read; ++i) {
+                    ASSERT_EQ(channel[i], expected[i]) << name << ", sample " << i << " of " << read << " handed out";
+                }
+            }
+        }
+    }
+}
+
+// A record whose data file is cut while the reader loads it, at whatever moment: the
+// record is the file's samples as they were (cut before it was opened: those it
+// still holds; after it was read: all of them) or it is refused and the file noted,
+// never a record with the zeros of the lost pages.
+TEST_F(DataLossTest, AComtradeRecordCutWhileItLoadsIsWholeOrRefused)
+{
+    testsupport::TempDir dir;
+    gen::ComtradeOptions options;
+    options.samples = 400000;
+    const fs::path base = dir / "rec";
+    int refused = 0;
+    for (const int delay : {0, 1, 2, 4, 8, 16}) {
+        CDataLoss::Instance().Forget();
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const std::vector<float> expected = FirstChannel(base);
+
+        CK7700ComtradeAnalysis analysis;
+        std::thread cutter([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+            fs::resize_file(dir / "rec.DAT", fs::file_size(dir / "rec.DAT") / 3);
+        });
+        const int loaded = analysis.LoadFile(Wide(base), 0);
+        cutter.join();
+        if (loaded == 0) {
+            ++refused;
+            EXPECT_EQ(analysis.GetFailure(), ComtradeLoadFailure::DataLost) << delay << " ms";
+            EXPECT_EQ(Lost(), dir / "rec.DAT") << delay << " ms";
+            continue;
+        }
+        const std::span<const float> voltage = analysis.GetSeries(1);
+        ASSERT_GT(voltage.size(), 0u);
+        for (std::size_t i = 0; i < voltage.size(); ++i) {
+            ASSERT_EQ(voltage[i], expected[i]) << delay << " ms, sample " << i << " of " << voltage.size();
+        }
+    }
+    RecordProperty("refused", refused);
+}
+
+// The waveform of a record chosen again is read again: a data file changed since
+// the record was first opened is not shown as that record.
+TEST_F(DataLossTest, AComtradeRecordOpenedAgainAfterItsDataChangedIsNotShown)
+{
+    testsupport::TempDir dir;
+    gen::ComtradeOptions options;
+    options.samples = 6400;
+    const auto written = gen::WriteComtradeFolder(dir.Path(), options, {1}, {});
+    ASSERT_EQ(written.size(), 1u);
+    CComtradeModel model;
+    model.CreateAnalysis(0);
+    std::array<std::uint32_t, 14> selection{};
+    selection[10] = 0xFFFFFFFFu;
+    selection[11] = 0x7FFFFFFFu;
+    CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+    model.OpenData(&open);
+    const std::wstring record = platform::Utf8ToWide(written[0]);
+    const auto choose = [&] {
+        CCtrlItem request{ctrl::kComtradeRecord, 0, 0, record};
+        model.OpenData(&request);
+        CComtradeDataManager series;
+        model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&series));
+        return series.GetSeries().size();
+    };
+    ASSERT_EQ(choose(), 6400u);
+    EXPECT_EQ(choose(), 6400u) << "chosen again, unchanged";
+    EXPECT_FALSE(Lost());
+
+    std::wstring dat = record.substr(0, record.size() - 4) + L".DAT";
+    const fs::path datFile = dir.Path() / platform::ToPath(dat.substr(1));
+    RewriteInPlace(datFile);
+    EXPECT_EQ(choose(), 0u);
+    EXPECT_EQ(Lost(), datFile);
+    BasicInfo info;
+    model.QueryBasicInfo(&info);
+    EXPECT_TRUE(info.startText.empty()) << "no time of a record that is not shown";
+}
+
+// The user hears of a lost file once, unless the job that read it tells them itself.
+TEST_F(DataLossTest, TheListenerHearsOfEachFileOnceAndNotWhileAJobTellsItself)
+{
+    int heard = 0;
+    CDataLoss::Instance().SetListener([&heard] { ++heard; });
+    CDataLoss::Instance().Note("/data/a.soe");
+    CDataLoss::Instance().Note("/data/a.soe");
+    {
+        const CDataLoss::Quiet quiet;
+        CDataLoss::Instance().Note("/data/Statistic/001/statistic1.data");
+    }
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(CDataLoss::Instance().TakeUntold(), std::vector<fs::path>{"/data/a.soe"});
+    EXPECT_TRUE(CDataLoss::Instance().TakeUntold().empty());
+    EXPECT_EQ(Lost(), fs::path("/data/a.soe"));
+    CDataLoss::Instance().Forget();
+    EXPECT_FALSE(Lost());
+    CDataLoss::Instance().Note("/data/a.soe");
+    EXPECT_EQ(heard, 2) << "lost again in data opened anew";
+    CDataLoss::Instance().SetListener(nullptr);
+}
+
+}  // namespace
