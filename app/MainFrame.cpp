@@ -27,6 +27,7 @@
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ModalDialogs.h"
 #include "platform/ui/Picture.h"
 #include "report/RtfReportText.h"
 #include "terminal/HarmDataCollector.h"
@@ -300,7 +301,9 @@ void CMainFrame::OnClose() {
 bool CMainFrame::IsFree() const {
     const auto* app = dynamic_cast<ui::Application*>(wxTheApp);
     const bool busy = app != nullptr && app->GetBusyIndicator() != nullptr && app->GetBusyIndicator()->IsShowing();
-    return !busy && GetFrame() != nullptr && GetFrame()->IsEnabled();
+    // A message box (a report's result) leaves the frame enabled: it is waited for
+    // all the same, or the frame would go from under it.
+    return !busy && !ui::IsModalDialogUp() && GetFrame() != nullptr && GetFrame()->IsEnabled();
 }
 
 void CMainFrame::OnViewMode(int mode) {

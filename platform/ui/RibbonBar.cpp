@@ -9,6 +9,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/weakref.h>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/PictureStore.h"
@@ -99,11 +100,13 @@ RibbonBar::RibbonBar(Frame& frame, wxRibbonBar* bar)
         if (*self == nullptr) {
             return;
         }
+        // The command may end the window (a close it ran): what is touched after it
+        // must still be there.
+        const wxWeakRef<wxRibbonButtonBar> buttons(event.GetBar());
         (*self)->Issue(CommandForMenuId(event.GetId()));
         // A dialog the command ran took the pointer: the button and its group heard
         // nothing of it leaving and would stay lit.
-        wxRibbonButtonBar* buttons = event.GetBar();
-        if (*self != nullptr && (*self)->m_bar != nullptr && buttons != nullptr) {
+        if (*self != nullptr && (*self)->m_bar != nullptr && buttons) {
             const wxPoint pointer = buttons->ScreenToClient(wxGetMousePosition());
             if (!wxRect(buttons->GetClientSize()).Contains(pointer)) {
                 wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
