@@ -336,8 +336,17 @@ bool CDockPaneMgr::RestoreLayout(std::wstring& problem) {
             return false;
         }
     }
+    // The arrangement comes back, not the panes: without data the start page shows,
+    // and each pane appears in its saved place when data ask for it.
+    ui::DockLayout closed = *layout;
+    for (ui::DockLayout::Group& group : closed.groups) {
+        for (ui::DockLayout::Pane& pane : group.panes) {
+            pane.shown = false;
+        }
+        group.selected = 0;
+    }
     m_Views.clear();
-    m_Manager.SetLayout(*layout);
+    m_Manager.SetLayout(closed);
     for (const PaneEntry& entry : kPanes) {
         if (ui::DockingPane* pane = Find(entry.id)) {
             Describe(*pane);

@@ -10,8 +10,9 @@
 // area (the start page) shows only while no pane is shown.
 //
 // The layout is saved under "NormalLayout" when the frame closes and put back by
-// RestoreLayout at the next start: the same panes shown or closed in the same
-// groups, with their views made only when they are asked for.
+// RestoreLayout at the next start: the same panes in the same groups and places,
+// every one closed until data show it (the start page shows meanwhile), with their
+// views made only when they are asked for.
 
 #include <cstdint>
 #include <map>
@@ -59,9 +60,9 @@ public:
     // activated: the waveform panes with 40001, the field data with 40004.
     void SwitchPaneGroup(std::uint32_t id);
 
-    // Puts back the layout saved under kLayoutName. False when none is saved (the
-    // reason left empty) or it does not describe these panes (the reason said);
-    // nothing changes then.
+    // Puts back the arrangement saved under kLayoutName, every pane closed. False
+    // when none is saved (the reason left empty) or it does not describe these panes
+    // (the reason said); nothing changes then.
     bool RestoreLayout(std::wstring& problem);
 
     ui::DockingPaneManager& GetManager() { return m_Manager; }

@@ -14,6 +14,7 @@
 #include "app/LanguageDlg.h"
 #include "app/ModuleDirectory.h"
 #include "app/ProgramStart.h"
+#include "controls/BusyJob.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/CrashDump.h"
 #include "core/LanguageInfo.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ModalDialogs.h"
 #include "platform/ui/Picture.h"
 #include "report/RtfReportText.h"
 #include "terminal/DataLoss.h"
@@ -304,8 +306,12 @@ void CMainFrame::OnClose() {
 
 bool CMainFrame::IsFree() const {
     const auto* app = dynamic_cast<ui::Application*>(wxTheApp);
-    const bool busy = app != nullptr && app->GetBusyIndicator() != nullptr && app->GetBusyIndicator()->IsShowing();
-    return !busy && GetFrame() != nullptr && GetFrame()->IsEnabled();
+    // A job's worker may still be finishing after its indicator ended, and a message
+    // box (a report's result) leaves the frame enabled: both are waited for all the
+    // same, or the frame would go from under the command that runs them.
+    const bool busy = IsBusyJobRunning() || (app != nullptr && app->GetBusyIndicator() != nullptr &&
+                                              app->GetBusyIndicator()->IsShowing());
+    return !busy && !ui::IsModalDialogUp() && GetFrame() != nullptr && GetFrame()->IsEnabled();
 }
 
 void CMainFrame::OnViewMode(int mode) {

@@ -250,6 +250,10 @@ private:
     void CheckAndOpen();
     bool SelectBoard(std::wstring& path, int mode);
     bool AskDiscardWaveRecord();
+    // The waveform record goes for statistic data: its window lets it go, and, when
+    // it was shown, the title, the status bar and the shown client no longer name it.
+    void DropWaveRecord();
+    void ClearStatusText();
     // A message with the program's title, OK and the exclamation icon.
     void PlainBox(unsigned textId);
     void FinishLoad(bool loaded);

@@ -282,7 +282,7 @@ void CMainFrame::CheckAndOpen() {
     if (m_IsWaveShown != 0 && !AskDiscardWaveRecord()) {
         return;
     }
-    ui::PostMessage(m_WaveView.get(), CWaveMainView::kMsgClearRecord, 0, 0);
+    DropWaveRecord();
     // Stays "pre-processing failed" when the conversion could not run or did not end.
     int code = -1;
     const std::wstring dataPath = m_DataPath;
@@ -324,6 +324,25 @@ bool CMainFrame::SelectBoard(std::wstring& path, int mode) {
     return true;
 }
 
+void CMainFrame::DropWaveRecord() {
+    ui::PostMessage(m_WaveView.get(), CWaveMainView::kMsgClearRecord, 0, 0);
+    if (m_IsWaveShown == 0) {
+        return;  // what is shown is statistic data, and stays until the new data come
+    }
+    // Whatever comes of the open now, nothing names the record any more.
+    m_WavePath.clear();
+    ShowWaveClient(false);
+    Invalidate();
+    UpdateTitle();
+    ClearStatusText();
+}
+
+void CMainFrame::ClearStatusText() {
+    if (wxStatusBar* status = GetFrame()->GetStatusBar()) {
+        status->SetStatusText(wxString(), kStatusDataPane);
+    }
+}
+
 void CMainFrame::PlainBox(unsigned textId) {
     ui::MessageBox(this, String(textId), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }
@@ -348,7 +367,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         if (m_IsWaveShown != 0 && !AskDiscardWaveRecord()) {
             return;
         }
-        ui::PostMessage(m_WaveView.get(), CWaveMainView::kMsgClearRecord, 0, 0);
+        DropWaveRecord();
         m_IsPrepared = 1;
     }
     StopHarmonicCollector();
@@ -399,9 +418,7 @@ void CMainFrame::FailLoad() {
     m_StatisticPath.clear();
     m_RecordInfo = BasicInfo();
     UpdateTitle();
-    if (wxStatusBar* status = GetFrame()->GetStatusBar()) {
-        status->SetStatusText(wxString(), kStatusDataPane);
-    }
+    ClearStatusText();
     PlainBox(kStringDataDamaged);
 }
 

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <new>
 
+#include <wx/frame.h>
+#include <wx/timer.h>
+
+#include "app/AppText.h"
 #include "app/MainFrame.h"
 #include "app/ToolkitLog.h"
 #include "core/CrashDump.h"
@@ -71,21 +75,56 @@ bool COndravaApp::InitInstance() {
     return true;
 }
 
+std::wstring COndravaApp::CrashDumpNotice(const std::wstring& dumpPath) {
+    std::wstring text = apptext::String(kStringCrashDumpNotice);
+    if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
+        text.replace(at, 2, dumpPath);
+    } else {
+        text += L" " + dumpPath;
+    }
+    return text;
+}
+
 void COndravaApp::ReportCrashDumps() {
+    // Over the frame once the window manager has placed it: a box shown before lands
+    // in a corner of the screen, over the ribbon. The frame is shown maximised (it
+    // then covers the screen's work area); where no window manager maximises it, its
+    // size staying put for a while will do.
+    const wxFrame* frame = m_pMainFrame && m_pMainFrame->IsWindow() ? m_pMainFrame->GetFrame() : nullptr;
+    if (frame != nullptr && m_FrameShownChecks < kFrameShownChecks) {
+        const wxRect now = frame->GetScreenRect();
+        m_FrameSteadyChecks = now == m_FrameLastRect ? m_FrameSteadyChecks + 1 : 0;
+        m_FrameLastRect = now;
+        const wxRect work = wxGetClientDisplayRect();
+        const bool maximised =
+            frame->IsMaximized() && now.width * 10 >= work.width * 9 && now.height * 10 >= work.height * 9;
+        const bool placed = frame->IsShownOnScreen() && (maximised || m_FrameSteadyChecks >= kFrameSteadyChecks);
+        if (!placed) {
+            ++m_FrameShownChecks;
+            if (!m_FrameShownWait) {
+                m_FrameShownWait = std::make_unique<wxTimer>();
+                m_FrameShownWait->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportCrashDumps(); });
+            }
+            m_FrameShownWait->StartOnce(kFrameShownCheckMs);
+            return;
+        }
+    }
+    m_FrameShownChecks = 0;
+    m_FrameSteadyChecks = 0;
     const auto dumps = CCrashDump::TakeUnreportedDumps();
     if (dumps.empty()) {
         return;
     }
     std::wstring text;
     for (const auto& dump : dumps) {
-        text += (text.empty() ? L"" : L"\n") + CCrashDump::ReportText(dump);
+        text += (text.empty() ? L"" : L"\n") + CrashDumpNotice(dump);
     }
-    ui::MessageBox(m_pMainFrame && m_pMainFrame->IsWindow() ? m_pMainFrame.get() : nullptr, text, kApplicationName,
-                   ui::kMbOk);
+    ui::MessageBox(frame != nullptr ? m_pMainFrame.get() : nullptr, text, kApplicationName, ui::kMbOk);
 }
 
 int COndravaApp::ExitInstance() {
     // The frame's window is gone with the message loop; its object goes now.
+    m_FrameShownWait.reset();
     SetMainWindow(nullptr);
     m_pMainFrame.reset();
 

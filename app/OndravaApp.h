@@ -11,11 +11,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include <wx/gdicmn.h>
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Profile.h"
 
 class CMainFrame;
+class wxTimer;
 
 class COndravaApp : public ui::Application {
 public:
@@ -38,9 +42,23 @@ public:
     // The application name of the crash dumps and their report.
     static constexpr const wchar_t* kApplicationName = L"Ondrava";
 
+    // The notice of one dump at the next start, in the interface language.
+    static std::wstring CrashDumpNotice(const std::wstring& dumpPath);
+    static constexpr unsigned kStringCrashDumpNotice = 6395;
+
 private:
+    // Names the new dumps in one message box over the frame, once the frame is on
+    // screen (or after a few seconds without it).
     void ReportCrashDumps();
+
+    static constexpr int kFrameShownChecks = 100;
+    static constexpr int kFrameShownCheckMs = 100;
+    static constexpr int kFrameSteadyChecks = 20;
 
     ui::RecentFileList m_RecentFiles{4};
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<wxTimer> m_FrameShownWait;
+    int m_FrameShownChecks = 0;
+    int m_FrameSteadyChecks = 0;
+    wxRect m_FrameLastRect;
 };

@@ -32,6 +32,11 @@ private:
 
 }  // namespace
 
+bool IsBusyJobRunning()
+{
+    return g_running > 0;
+}
+
 BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::function<void()>& job)
 {
     const Running running;

@@ -29,3 +29,8 @@ struct BusyJobResult {
 // thread). `name` names the job in the log ("CMainFrame::LoadStatistic"). The job
 // may end the indicator itself (its last call); otherwise it is ended for the job.
 BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::function<void()>& job);
+
+// Whether a job runs now, its indicator shown or already ended while its worker
+// finishes (user-interface thread): what the user-interface thread serves meanwhile
+// must not take away the windows the job's caller goes on with.
+bool IsBusyJobRunning();

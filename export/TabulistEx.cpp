@@ -66,12 +66,20 @@ int ITabulistEx::ExportGroups(const ExportSource& source, const std::wstring& fo
     for (std::size_t k = 0; k < ranges.size(); ++k) {
         const Group group{ranges[k].first, ranges[k].second, static_cast<double>(k) * share, share};
         GroupTable table;
-        if (!DescribeGroup(source, group, table) || !WriteGroup(source, group, table, folder)) {
+        if (!DescribeGroup(source, group, table)) {
+            return kFailed;
+        }
+        // A table of headers alone tells the user nothing: a group without rows is
+        // not written, and an export that writes no file says there was nothing.
+        if (table.rows <= 0) {
+            continue;
+        }
+        if (!WriteGroup(source, group, table, folder)) {
             return kFailed;
         }
         ++m_Count;
     }
-    return kExported;
+    return m_Count > 0 ? kExported : kNothingToExport;
 }
 
 bool ITabulistEx::WriteGroup(const ExportSource& source, const Group& group, const GroupTable& table,

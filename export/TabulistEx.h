@@ -68,7 +68,8 @@ protected:
     virtual bool DescribeGroup(const ExportSource& source, const Group& group, GroupTable& table) = 0;
 
     // Writes the groups [first, end) in order, sharing the progress evenly; stops at
-    // the first group that cannot be written.
+    // the first group that cannot be written. Groups without rows are left out;
+    // nothing to export when no group has any.
     int ExportGroups(const ExportSource& source, const std::wstring& folder,
                      const std::vector<std::pair<std::size_t, std::size_t>>& ranges);
     void ReportProgress(double percent);

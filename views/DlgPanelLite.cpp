@@ -49,6 +49,8 @@ void CDlgPanelLite::Enable(int index, bool enable)
 
 int CDlgPanelLite::IsChecked(int index)
 {
+    // The box's own state: while a load holds the user's input every window is
+    // disabled from above, and a record opened then is still drawn whole.
     wxCheckBox* box = GetBox(index);
-    return box != nullptr && box->IsEnabled() && box->GetValue() ? 1 : 0;
+    return box != nullptr && box->IsThisEnabled() && box->GetValue() ? 1 : 0;
 }

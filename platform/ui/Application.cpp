@@ -3,6 +3,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ModalDialogs.h"
 
 namespace ui {
 
@@ -16,6 +17,7 @@ Application::~Application() {
 
 bool Application::OnInit() {
     StartMessageDelivery();
+    TrackModalDialogs();
     m_busy = std::make_unique<BusyIndicator>();
     platform::SetHourglaze(m_busy.get());
     return InitInstance();

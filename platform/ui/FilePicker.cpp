@@ -12,6 +12,12 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 
+// GTK 3, which wx is built on and links: the chooser's own answer, as bytes.
+extern "C" {
+char* gtk_file_chooser_get_filename(GtkWidget* chooser);
+void g_free(void* memory);
+}
+
 namespace ui {
 namespace {
 
@@ -44,7 +50,18 @@ std::wstring ShowFolder(const PickerRequest& request, Window* owner) {
     if (dialog.ShowModal() != wxID_OK) {
         return {};
     }
-    return dialog.GetPath().ToStdWstring();
+    if (!dialog.GetPath().empty()) {
+        return dialog.GetPath().ToStdWstring();
+    }
+    // A name that is not valid text comes back empty from the toolkit, as if the
+    // user had cancelled: the chosen folder is returned with such bytes marked
+    // (U+FFFD), so that the caller can say why it cannot be opened.
+    std::wstring chosen;
+    if (char* bytes = gtk_file_chooser_get_filename(dialog.GetHandle())) {
+        chosen = platform::Utf8ToWide(bytes);
+        g_free(bytes);
+    }
+    return chosen;
 }
 
 std::wstring ShowFile(const PickerRequest& request, Window* owner) {

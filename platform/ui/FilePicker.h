@@ -26,7 +26,8 @@ void SetPickerResponder(PickerResponder responder);
 // The folder dialog: existing file-system folders only, no new-folder button. A
 // non-empty root is where the dialog opens when the initial folder does not exist;
 // an existing initial folder is selected when it opens. The chosen folder's path,
-// or empty when the user cancels.
+// or empty when the user cancels; bytes of its name that are not valid text come
+// back as U+FFFD.
 std::wstring BrowseForFolder(const std::wstring& title, Window* owner, const std::wstring& initialFolder,
                              const std::wstring& rootFolder);
 

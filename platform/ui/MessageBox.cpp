@@ -7,6 +7,7 @@
 
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ModalDialogs.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -73,6 +74,7 @@ void SetMessageBoxResponder(MessageBoxResponder responder) {
 int MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
     const MessageBoxRequest request{text, caption, flags};
     const auto shown = CallOnUiThread([&]() -> LResult {
+        const ModalScope modal;
         if (const MessageBoxResponder responder = CurrentMessageBoxResponder()) {
             return responder(request);
         }

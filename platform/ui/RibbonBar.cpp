@@ -9,6 +9,7 @@
 #include <wx/ribbon/buttonbar.h>
 #include <wx/ribbon/page.h>
 #include <wx/ribbon/panel.h>
+#include <wx/weakref.h>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/PictureStore.h"
@@ -27,6 +28,8 @@ constexpr int kTabRowButtonWidth = 24;
 constexpr int kMenuArrowWidth = 10;
 constexpr int kApplicationPadding = 8;
 constexpr int kDefaultTabRowHeight = 24;
+// How far a disabled caption goes from the text colour towards the face.
+constexpr double kDisabledTextShare = 0.6;
 
 wxColour ToWx(gfx::Color color) { return wxColour(color.r, color.g, color.b); }
 
@@ -97,11 +100,13 @@ RibbonBar::RibbonBar(Frame& frame, wxRibbonBar* bar)
         if (*self == nullptr) {
             return;
         }
+        // The command may end the window (a close it ran): what is touched after it
+        // must still be there.
+        const wxWeakRef<wxRibbonButtonBar> buttons(event.GetBar());
         (*self)->Issue(CommandForMenuId(event.GetId()));
         // A dialog the command ran took the pointer: the button and its group heard
         // nothing of it leaving and would stay lit.
-        wxRibbonButtonBar* buttons = event.GetBar();
-        if (*self != nullptr && (*self)->m_bar != nullptr && buttons != nullptr) {
+        if (*self != nullptr && (*self)->m_bar != nullptr && buttons) {
             const wxPoint pointer = buttons->ScreenToClient(wxGetMousePosition());
             if (!wxRect(buttons->GetClientSize()).Contains(pointer)) {
                 wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
@@ -142,8 +147,11 @@ bool RibbonBar::AddTab(const RibbonTabSpec& spec) {
             const RibbonButtonSpec& button = group.buttons[i];
             const int id = MenuIdForCommand(button.command);
             // Toggle buttons, so that an update handler can show any of them checked.
-            buttons->AddToggleButton(id, wxString(button.caption), StripIcon(strip, static_cast<int>(i), kIconSide),
-                                     wxString(button.caption));
+            // A disabled button shows its icon faded (the toolkit's own grey copy of a
+            // grey icon looks enabled).
+            const wxBitmap icon = StripIcon(strip, static_cast<int>(i), kIconSide);
+            buttons->AddButton(id, wxString(button.caption), icon, wxNullBitmap, icon.ConvertToDisabled(),
+                               wxNullBitmap, wxRIBBON_BUTTON_TOGGLE, wxString(button.caption));
             buttons->SetButtonMinSizeClass(id, wxRIBBON_BUTTONBAR_BUTTON_LARGE);
             m_buttons.push_back({{button.command, button.caption, m_tabs.size(), group.id, true, false}, buttons});
         }
@@ -342,6 +350,9 @@ void RibbonBar::SetStyle(const RibbonStyle& style) {
     }
     wxRibbonArtProvider* art = m_bar->GetArtProvider();
     art->SetColourScheme(ToWx(style.face), ToWx(style.highlight), ToWx(style.text));
+    // A disabled button's caption between the text and the face, as it is drawn
+    // nowhere else.
+    art->SetColour(wxRIBBON_ART_BUTTON_BAR_LABEL_DISABLED_COLOUR, ToWx(Mix(style.text, style.face, kDisabledTextShare)));
     const wxFont font = ToWxFont(style.font);
     art->SetFont(wxRIBBON_ART_TAB_LABEL_FONT, font);
     art->SetFont(wxRIBBON_ART_BUTTON_BAR_LABEL_FONT, font);

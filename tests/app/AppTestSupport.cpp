@@ -46,6 +46,9 @@ MessageBoxes& Boxes() {
 void InstallResponder() {
     ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
         Boxes().shown.push_back(request);
+        if (const auto whileShown = Boxes().whileShown) {
+            whileShown(request);
+        }
         return Boxes().answer;
     });
 }
@@ -178,6 +181,7 @@ void AppTest::SetUp() {
     m_settings = keep("Ondrava.ini");
     Boxes().Clear();
     Boxes().answer = ui::kIdOk;
+    Boxes().whileShown = {};
     // A command that opens a folder or file picker finds the user cancelling it,
     // unless the test answers otherwise.
     ui::SetPickerResponder([](const ui::PickerRequest&) { return std::wstring(); });
@@ -195,6 +199,7 @@ void AppTest::TearDown() {
     WriteProgramFile("Ondrava.ini", m_settings);
     Boxes().Clear();
     Boxes().answer = ui::kIdOk;
+    Boxes().whileShown = {};
 }
 
 std::wstring String(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }

@@ -39,6 +39,9 @@ void Drain();
 struct MessageBoxes {
     std::vector<ui::MessageBoxRequest> shown;
     int answer = ui::kIdOk;
+    // Runs while a box is up, before it is answered (a user reading it: the program's
+    // events go on meanwhile).
+    std::function<void(const ui::MessageBoxRequest&)> whileShown;
     void Clear() { shown.clear(); }
 };
 MessageBoxes& Boxes();

@@ -4,10 +4,13 @@
 // view in front; and every failure reaches the user with its own message.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include <wx/button.h>
@@ -56,6 +59,9 @@ class DocumentReporter : public CBaseReporter {
 public:
     int Prepare(std::wstring, std::wstring) override { return prepare; }
     int ReportOutput(const std::wstring& path, int) override {
+        if (duringOutput) {
+            duringOutput();
+        }
         if (!write) {
             SetReportName(L"磁盘已满");
             return 0;
@@ -65,6 +71,7 @@ public:
     }
     int prepare = 1;
     bool write = true;
+    std::function<void()> duringOutput;  // on the report's worker
 };
 
 class Writers : public IReportWriterFactory {
@@ -82,11 +89,13 @@ public:
         auto document = std::make_unique<Document>();
         document->reporter.prepare = prepare;
         document->reporter.write = write;
+        document->reporter.duringOutput = duringOutput;
         return document;
     }
     std::array<int, 2> sections{-1, -1};
     int prepare = 1;
     bool write = true;
+    std::function<void()> duringOutput;
 };
 
 class ExportCommandTest : public apptest::AppTest {
@@ -225,6 +234,47 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         }
     }
     apptest::Restart();
+}
+
+// The main window closed while a report is written (the window manager's close
+// reaches the frame then): the report ends, its result is shown and answered with
+// the frame still there, and only then comes the exit question, after which the
+// frame goes.
+TEST_F(ExportCommandTest, ACloseDuringAReportWaitsForTheReportAndItsResultThenAsks) {
+    OpenGeneratedFolder();
+    auto writers = std::make_unique<Writers>();
+    writers->duringOutput = [] {
+        ui::PostMessage(&Frame(), ui::kMsgClose, 0, 0);
+        // The close arrives while the report still runs.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    Frame().SetReportWriters(std::move(writers));
+    bool frameWhileShown = true;
+    std::size_t boxesWhileShown = 0;
+    Boxes().whileShown = [&](const ui::MessageBoxRequest& box) {
+        if (box.text != Text(10046)) {
+            return;
+        }
+        // The user reads the result for a while; the program's events go on.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+        apptest::PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+        frameWhileShown = Frame().IsWindow();
+        boxesWhileShown = Boxes().shown.size();
+    };
+    {
+        FolderChoice choice(output.Path());
+        Boxes().answer = ui::kIdOk;  // the result's question: not Yes, so nothing opens
+        FinishWizardWhenItOpens(6093);
+        Boxes().Clear();
+        Command(kCmdWordReport);
+    }
+    EXPECT_TRUE(frameWhileShown) << "the frame went while the report's result was shown";
+    EXPECT_EQ(boxesWhileShown, 1u) << "a question came over the report's result";
+    ASSERT_TRUE(apptest::PumpUntil([] { return !Frame().IsWindow(); })) << "the close was lost";
+    ASSERT_EQ(Boxes().shown.size(), 2u);
+    EXPECT_EQ(Boxes().shown[0].text, Text(10046));
+    EXPECT_EQ(Boxes().shown[1].text, Text(6089)) << "the exit question after the result";
+    EXPECT_TRUE(fs::is_regular_file(platform::ToPath(Frame().GetReportPath())));
 }
 
 // A record view of the test's own that offers one series of three values.

@@ -49,6 +49,7 @@
 #include "terminal/ConvertedFolder.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/DescriptionFiles.h"
 #include "tools/gen/ItemFiles.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
@@ -532,6 +533,33 @@ TEST_F(OpeningTest, AWaveformFolderOpensInTheWaveformClient) {
         EXPECT_EQ(Frame().GetWindowText(), String(200) + L" - [" + Wide(opened) + L"]");
         EXPECT_TRUE(ShownPanes().empty());
     }
+}
+
+// A statistic open over a waveform record that fails after the record was let go
+// (a folder of transient events only: the conversion finds no statistic data):
+// nothing names the record any more, neither the title nor the status bar.
+TEST_F(OpeningTest, AFailedOpenAfterTheRecordWentLeavesNothingOfIt) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteWaveRecord(dir / "wave", gen::ThreePhaseWaveRecord(6400, 0.2)));
+    FreshFrame();
+    m_pick = Wide(dir / "wave");
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenWaveLocal));
+    Drain();
+    ASSERT_EQ(Frame().IsWaveShown(), 1);
+    ASSERT_EQ(Frame().GetWindowText(), String(200) + L" - [" + Wide(dir / "wave") + L"]");
+
+    const fs::path events = dir / "events";
+    ASSERT_TRUE(gen::WriteDescriptionFiles(events, gen::DescriptionFiles{}));
+    WriteEvents(events);
+    Boxes().answer = ui::kIdYes;  // the waveform record may go
+    Open(events);
+    ASSERT_EQ(BoxTexts().size(), 2u);
+    EXPECT_EQ(BoxTexts()[0], String(6100));
+    EXPECT_EQ(Frame().IsStatisticLoaded(), 0);
+    EXPECT_EQ(Frame().IsWaveShown(), 0);
+    EXPECT_TRUE(Frame().GetWavePath().empty());
+    EXPECT_EQ(Frame().GetWindowText(), String(200));
+    EXPECT_EQ(StatusText(), L"");
 }
 
 // Sets the file system's immutable flag on a folder, so that even root cannot add

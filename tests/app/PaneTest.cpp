@@ -325,29 +325,34 @@ TEST_F(PaneTest, AViewThatCannotBeMadeLeavesNoPaneAndNothingBound) {
     EXPECT_EQ(Panes().IsPaneHidden(40006), 0) << "its neighbours stay";
 }
 
-TEST_F(PaneTest, TheLayoutComesBackAtTheNextStartWithoutViews) {
+// The next start shows the start page, whatever was shown at the close: the saved
+// arrangement comes back with every pane closed and without views, and the panes
+// the data ask for appear in their saved groups.
+TEST_F(PaneTest, TheLayoutComesBackAtTheNextStartClosedUntilDataShowIt) {
     LoadedStatistic();
     Command(kCmdEventData);
     Command(kCmdRecordData);
     Command(kCmdAllData);
     Panes().ClosePane(40009);
-    const auto hidden = Hidden();
-    const auto selected = Selected();
     const auto groups = Groups();
+    ASSERT_FALSE(Panes().GetManager().IsClientShown());
 
     Restart();
-    EXPECT_EQ(Hidden(), hidden);
-    EXPECT_EQ(Selected(), selected);
-    EXPECT_EQ(Groups(), groups);
+    EXPECT_EQ(Hidden(), Range(kFirst, kLast)) << "no pane without data";
+    EXPECT_TRUE(Panes().GetManager().IsClientShown()) << "the start page";
+    EXPECT_EQ(Groups(), groups) << "the arrangement is kept";
     for (std::uint32_t id = kFirst; id <= kLast; ++id) {
         EXPECT_EQ(Panes().GetView(id), nullptr) << id;
     }
-    // A view is made when its pane is first asked for.
+    // A view is made when its pane is first asked for, in its saved group.
     LoadedStatistic();
     Command(kCmdRecordData);
     EXPECT_NE(Panes().GetView(40006), nullptr);
     EXPECT_EQ(Panes().GetView(40001), nullptr);
     EXPECT_EQ(Panes().IsPaneHidden(40009), 0);
+    EXPECT_EQ(Panes().IsPaneHidden(40001), 1);
+    EXPECT_EQ(Groups(), groups);
+    EXPECT_FALSE(Panes().GetManager().IsClientShown());
 }
 
 TEST_F(PaneTest, ABrokenOrStrangeLayoutIsLeftAsideWithALogLine) {

@@ -177,6 +177,39 @@ TEST(ComtradeTabulist, HasNothingToExportWithoutTwoSamples)
     }
 }
 
+// Suppliers that hold samples but count no row (phases a pane hides) give files of
+// headers alone: none is written, and the export says there was nothing; a group
+// with rows beside them is still written.
+TEST(ComtradeTabulist, WritesNoFileOfHeadersAlone)
+{
+    struct Case {
+        const char* name;
+        std::vector<bool> counted;  // per channel: its samples count
+        int result;
+        std::size_t files;
+    };
+    const Case cases[] = {
+        {"every channel counts none", {false, false, false, false}, ITabulistEx::kNothingToExport, 0},
+        {"the effective values count none", {true, true, false, false}, ITabulistEx::kExported, 1},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        SourceBuilder builder = Record(kVoltage);
+        const int types[] = {1, 2, 5, 6};
+        for (std::size_t i = 0; i < c.counted.size(); ++i) {
+            auto samples = std::make_unique<Samples>(Ramp(128));
+            if (!c.counted[i]) {
+                samples->SetCount(0);
+            }
+            builder.Add(Channel(static_cast<int>(i % 2), types[i]), std::move(samples));
+        }
+        CComtradeTabulist exporter;
+        EXPECT_EQ(exporter.Export(builder.source, Wide(dir.Path())), c.result) << c.name;
+        EXPECT_EQ(CsvFiles(dir.Path()).size(), c.files) << c.name;
+        EXPECT_EQ(exporter.GetCount(), static_cast<int>(c.files)) << c.name;
+    }
+}
+
 // Progress: within a group every twentieth of its rows reports the first half of
 // its share; the end of each group reports its whole share.
 TEST(ComtradeTabulist, ReportsProgressPerGroup)
@@ -359,7 +392,8 @@ TEST(ComtradeTabulist, TellsTheBusyIndicatorWhatItExports)
     testsupport::TempDir dir;
     platform::HeadlessHourglaze().Reset();
     SourceBuilder builder = Record(kVoltage);
-    builder.Add(Channel(0, 1), Ramp(2)).Add(Channel(0, 5), Ramp(2));
+    // Two effective values of 64 samples each: a row in each file.
+    builder.Add(Channel(0, 1), Ramp(128)).Add(Channel(0, 5), Ramp(128));
     CComtradeTabulist exporter;
     ASSERT_EQ(exporter.Export(builder.source, Wide(dir.Path())), ITabulistEx::kExported);
     EXPECT_EQ(platform::HeadlessHourglaze().Get().notes,

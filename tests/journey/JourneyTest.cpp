@@ -2,22 +2,28 @@
 // real mouse clicks and keys only: the built program started from its program
 // folder, a generated folder opened through the folder chooser and the data
 // selection, the trend pane's own item list and phase boxes used (the chart's
-// pixels change), every docking tab clicked, a table exported from a clicked trend
-// pane, the RTF and the spreadsheet report made through their wizard, a waveform
-// record opened, and the program closed through the window manager with data
-// loaded. Beside it, the other ways out: SIGTERM and a lost display.
+// pixels change), the event data's first transient drawn and exported, the second
+// one clicked, another alarm's field data shown, every docking tab clicked, a table
+// exported from a clicked trend pane, the RTF and the spreadsheet report made
+// through their wizard, the main window closed while a report runs; then started
+// again (the start page, an earlier crash named over the frame), a waveform record
+// opened, and the program closed through the window manager. Beside it, the other
+// ways out: SIGTERM and a lost display.
 //
 // What is checked is what a user sees: no top-level window but the frame and the
 // dialogs the road opens (the X window tree), the ribbon as on the start page (no
-// window of a hidden pane over it), the clicked tab in front with its pane's title
-// in the caption, whole output files, and the process gone soon after it is told
-// to go. A failing step leaves a picture of the screen in the test's folder.
+// window of a hidden pane over it), buttons that need data drawn disabled without
+// it, the clicked tab in front with its pane's title in the caption, curves in the
+// waveform panes' phase colours, whole output files, dialogs in their order, and
+// the process gone soon after it is told to go, without a crash dump. A failing
+// step leaves a picture of the screen in the test's folder.
 
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -51,6 +57,12 @@ constexpr Rgb kClearBox{191, 184, 177};
 constexpr Rgb kDropDownFrame{205, 199, 194};
 // A chart changed: this share of its pixels at least.
 constexpr double kChartChange = 0.002;
+// The highlighted line of a list, in the toolkit theme's blue.
+constexpr Rgb kSelectedLine{53, 132, 228};
+// The waveform panes' phases L1, L2 and L3, as they draw them.
+constexpr Rgb kPhaseColours[] = {{180, 180, 0}, {0, 180, 0}, {220, 0, 0}};
+// A caption drawn enabled differs from one drawn disabled in this share of its band.
+constexpr double kCaptionsChange = 0.03;
 
 struct CheckBox {
     Rect rect;
@@ -71,6 +83,15 @@ std::vector<CheckBox> CheckBoxes(const ScreenShot& shot, const Rect& area) {
         return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
     });
     return boxes;
+}
+
+// Pixels of the rectangle in the waveform panes' phase colours.
+int CurvePixels(const ScreenShot& shot, const Rect& rect) {
+    int count = 0;
+    for (const Rgb& colour : kPhaseColours) {
+        count += CountNear(shot, rect, colour, 40);
+    }
+    return count;
 }
 
 std::string ReadFile(const fs::path& file) {
@@ -113,6 +134,17 @@ private:
     std::map<fs::path, std::string> m_saved;
 };
 
+// A dump of an earlier run, named as the program names its dumps after the time: a
+// name no run before has seen, so that the next start names it.
+std::string EarlierDumpName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "Ondrava_%Y_%m_%d_%H_%M_%S.dmp", &local);
+    return name;
+}
+
 // Every crash dump in the program folder.
 std::vector<fs::path> CrashDumps() {
     std::vector<fs::path> dumps;
@@ -124,6 +156,18 @@ std::vector<fs::path> CrashDumps() {
     return dumps;
 }
 
+// The lines of every ".csv" file of the folder, by file name.
+std::map<std::string, long> TableLines(const fs::path& folder) {
+    std::map<std::string, long> lines;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".csv") {
+            const std::string table = ReadFile(entry.path());
+            lines[entry.path().filename().string()] = std::count(table.begin(), table.end(), '\n');
+        }
+    }
+    return lines;
+}
+
 void Generate(const std::vector<std::string>& arguments, const fs::path& log) {
     ChildProcess generator(kProgramFolder / "ondrava-gen", arguments, {}, log);
     ASSERT_EQ(generator.WaitForExit(60s), 0) << "ondrava-gen " << arguments.front();
@@ -133,7 +177,8 @@ class Journey : public ::testing::Test {
 protected:
     void SetUp() override {
         m_logs = TestFolder();
-        for (const fs::path& picture : {m_logs / "failure.png", m_logs / "program.log"}) {
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const fs::path& picture : {m_logs / (test + "-failure.png"), m_logs / "program.log"}) {
             std::error_code ignored;
             fs::remove(picture, ignored);
         }
@@ -142,7 +187,8 @@ protected:
 
     void TearDown() override {
         if (HasFailure() && m_desktop) {
-            m_desktop->GrabScreen().Save(m_logs / "failure.png");
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            m_desktop->GrabScreen().Save(m_logs / (test + "-failure.png"));
         }
         m_program.reset();
         m_desktop.reset();
@@ -373,6 +419,144 @@ protected:
         }
     }
 
+    // The export button with the pane in front, into the folder; the result is not
+    // opened. The tables written, with their lines.
+    std::map<std::string, long> ExportThePaneInFront(const fs::path& folder) {
+        fs::create_directories(folder);
+        ClickIcon(4125, 2);
+        ChooseFolder(folder);
+        const std::optional<TopWindow> result = WaitForDialog("the export's result");
+        if (result) {
+            m_desktop->Key("Escape");  // do not open it
+            EXPECT_TRUE(WaitForNoDialog());
+        }
+        return TableLines(folder);
+    }
+
+    // The highlighted line of the list: the highest run of its colour near the
+    // list's left edge (its text may stand in some columns).
+    static std::optional<Rect> HighlightedLine(const ScreenShot& shot, const Rect& list) {
+        std::optional<Rect> line;
+        for (int x = list.x; x < list.x + 8; ++x) {
+            const std::optional<Rect> run = FindRunDown(shot, x, list.y, list.Bottom(), kSelectedLine);
+            if (run && (!line || run->height > line->height)) {
+                line = run;
+            }
+        }
+        return line;
+    }
+
+    // The event data: the first transient, which the list selects by itself, drawn
+    // with its effective values and exported whole; the second one clicked, drawn
+    // instead; then the alarm list, and another alarm's field data shown.
+    void UseTheEventViews() {
+        ASSERT_NO_FATAL_FAILURE(ClickIcon(4126, 1));
+        m_desktop->Settle(1s);
+        std::vector<TabRow> rows = TabRows();
+        ASSERT_EQ(rows.size(), 2u) << "the event lists' and the waveforms' tab rows";
+        std::sort(rows.begin(), rows.end(), [](const TabRow& a, const TabRow& b) { return a.strip.x < b.strip.x; });
+        const TabRow lists = rows[0];
+        const Rect& frame = m_frame->rect;
+        const int bottom = frame.Bottom() - 30;
+        const Rect list{lists.strip.x, lists.strip.Bottom(), lists.strip.width, bottom - lists.strip.Bottom()};
+        const Rect pane{rows[1].strip.x, rows[1].strip.Bottom(), frame.Right() - rows[1].strip.x,
+                        bottom - rows[1].strip.Bottom()};
+        // Below the viewer's toolbar and ruler, right of the channel names: the
+        // waveform row over the effective-value row.
+        const int top = pane.y + 90;
+        const Rect waves{pane.x + 120, top, pane.width - 130, (bottom - top) / 2 - 20};
+        const Rect values{waves.x, waves.Bottom() + 40, waves.width, bottom - waves.Bottom() - 50};
+
+        ScreenShot shot = m_desktop->Grab(frame);
+        EXPECT_GT(CurvePixels(shot, waves), 2000) << "the first transient's waveform is not drawn";
+        EXPECT_GT(CurvePixels(shot, values), 500) << "the first transient's effective values are not drawn";
+        const std::map<std::string, long> first = ExportThePaneInFront(m_temp / "first event");
+        ASSERT_EQ(first.size(), 2u) << "the waveform and its effective values";
+        for (const auto& [name, lines] : first) {
+            EXPECT_GT(lines, 10) << name << ": the first transient's rows";
+        }
+
+        // The line below the highlighted one.
+        shot = m_desktop->Grab(frame);
+        std::optional<Rect> line = HighlightedLine(shot, list);
+        ASSERT_TRUE(line) << "no line of the transient list is highlighted";
+        m_desktop->Click(list.x + 30, line->Bottom() + line->height / 2 + 1);
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, waves)) << "the waveform stayed as it was after the second transient was clicked";
+        shot = m_desktop->Grab(frame);
+        EXPECT_GT(CurvePixels(shot, waves), 2000) << "the second transient's waveform is not drawn";
+        const std::map<std::string, long> second = ExportThePaneInFront(m_temp / "second event");
+        ASSERT_EQ(second.size(), 2u) << "the waveform and its effective values";
+        for (const auto& [name, lines] : second) {
+            EXPECT_GT(lines, 10) << name << ": the second transient's rows";
+        }
+
+        // The alarms: their list's tab brings the field data; the line two below
+        // the highlighted one is the next alarm's.
+        ASSERT_GE(lists.tabs.size(), 2u);
+        m_desktop->Click(lists.tabs[1].CentreX(), lists.tabs[1].CentreY());
+        AwayFromButtons();
+        m_desktop->Settle(1s);
+        shot = m_desktop->Grab(frame);
+        line = HighlightedLine(shot, list);
+        ASSERT_TRUE(line) << "no line of the alarm list is highlighted";
+        const Rect table{pane.x, pane.y + 40, pane.width / 2, pane.height - 40};
+        m_desktop->Click(list.x + 30, line->Bottom() + line->height * 3 / 2 + 1);
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, table, 0.001)) << "the field data stayed as they were for another alarm";
+    }
+
+    // The spreadsheet report, and the main window's close button clicked while it
+    // runs: its result comes first (answered No), then the exit question (OK), and
+    // the process ends cleanly.
+    void CloseDuringAReport() {
+        fs::create_directories(m_temp / "closing");
+        ASSERT_NO_FATAL_FAILURE(ClickIcon(4125, 0));
+        const std::optional<TopWindow> wizard = WaitForDialog("the spreadsheet report");
+        ASSERT_TRUE(wizard);
+        const std::vector<Rect> buttons =
+            FindButtons(m_desktop->Grab(wizard->rect), wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
+        ASSERT_GE(buttons.size(), 2u) << "the wizard's buttons";
+        m_desktop->Click(buttons[buttons.size() - 2].CentreX(), buttons[buttons.size() - 2].CentreY());
+        ASSERT_NO_FATAL_FAILURE(ChooseFolder(m_temp / "closing", {*wizard}));
+        // The busy indicator (no title) over the frame, then the frame's own close
+        // button at the right end of its title bar.
+        ASSERT_TRUE(m_desktop->WaitForWindow(
+            [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && w.title.empty(); }, 60s))
+            << "the report showed no busy indicator";
+        m_desktop->Click(m_frame->rect.Right() - 9, m_frame->rect.y / 2);
+        const std::optional<TopWindow> result = WaitForDialog("the report's result", {}, 180s);
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->title, "Ondrava") << "the exit question came before the report's result";
+        m_desktop->Settle(1s);
+        EXPECT_EQ(StrayWindows({result->title}), std::vector<std::string>{}) << "over the report's result";
+        m_desktop->Key("Escape");  // do not open it
+        const std::optional<TopWindow> question = WaitForDialog("the exit question", {*result}, 30s);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->title, "Ondrava");
+        m_desktop->Key("Return");
+        const std::optional<int> status = m_program->WaitForExit(10s);
+        ASSERT_TRUE(status) << "the program still runs 10 s after the close";
+        EXPECT_EQ(*status, 0) << "the program did not end cleanly";
+    }
+
+    // The terminal stayed quiet: no toolkit diagnostics, no warnings; and no crash
+    // dump was left beside those there were before.
+    void ExpectAQuietEnd(const std::vector<fs::path>& dumpsBefore) {
+        std::istringstream output(ReadFile(m_logs / "program.log"));
+        for (std::string line; std::getline(output, line);) {
+            EXPECT_TRUE(line.find("Debug:") == std::string::npos && line.find("CRITICAL") == std::string::npos &&
+                        line.find("WARNING") == std::string::npos && line.find("Warning:") == std::string::npos)
+                << "the program said: " << line;
+        }
+        for (const fs::path& dump : CrashDumps()) {
+            if (std::find(dumpsBefore.begin(), dumpsBefore.end(), dump) == dumpsBefore.end()) {
+                ADD_FAILURE() << "the program left a crash dump, moved to " << (m_logs / dump.filename());
+                fs::rename(dump, m_logs / dump.filename());
+            }
+        }
+    }
+
     testsupport::TempDir m_temp;
     fs::path m_logs;
     std::unique_ptr<Desktop> m_desktop;
@@ -381,7 +565,8 @@ protected:
 };
 
 TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
+    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log",
+                          kProgramFolder / "Ondrava_ReportedDumps.lst"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path data = m_temp / "sample";
     const fs::path wave = m_temp / "wave";
@@ -400,6 +585,9 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     AwayFromButtons();
     const ScreenShot startPage = m_desktop->Grab(m_frame->rect);
     EXPECT_EQ(StrayWindows(), std::vector<std::string>{}) << "on the start page";
+    // What lies below the ribbon and above the status bar.
+    const Rect client{m_frame->rect.x, openIcon->y + 80, m_frame->rect.width,
+                      m_frame->rect.Bottom() - 30 - (openIcon->y + 80)};
 
     // Open the folder: chooser, data selection, load.
     ASSERT_NO_FATAL_FAILURE(OpenFolder(data));
@@ -416,9 +604,19 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
             loaded.Save(m_logs / "loaded.png");
         }
     }
+    // The captions of the report and export buttons: drawn disabled on the start
+    // page, enabled with data.
+    const std::optional<Rect> excelIcon = FindIcon(4125, 0);
+    const std::optional<Rect> exportIcon = FindIcon(4125, 2);
+    ASSERT_TRUE(excelIcon && exportIcon) << "the report and export buttons after the load";
+    const Rect captions{excelIcon->x - 12, excelIcon->Bottom() + 2, exportIcon->Right() - excelIcon->x + 24, 14};
+    EXPECT_GT(loaded.Difference(startPage, captions), kCaptionsChange)
+        << "the report and export buttons look the same without data and with it";
 
     // Inside the trend pane: its item list and phase and kind boxes.
     ASSERT_NO_FATAL_FAILURE(UseTheTrendPanel());
+    // Inside the event data: the waveforms, the lists and the field data.
+    ASSERT_NO_FATAL_FAILURE(UseTheEventViews());
 
     // Every pane of all three groups, every tab clicked.
     ASSERT_NO_FATAL_FAILURE(ClickIcon(4126, 2));
@@ -436,22 +634,12 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     ASSERT_GE(trends.tabs.size(), 2u);
     m_desktop->Click(trends.tabs[1].CentreX(), trends.tabs[1].CentreY());
     AwayFromButtons();
-    ASSERT_NO_FATAL_FAILURE(ClickIcon(4125, 2));
-    ASSERT_NO_FATAL_FAILURE(ChooseFolder(m_temp / "tables"));
-    const std::optional<TopWindow> exported = WaitForDialog("the table export's result");
-    ASSERT_TRUE(exported);
-    m_desktop->Key("Escape");  // do not open it
-    ASSERT_TRUE(WaitForNoDialog());
-    std::vector<fs::path> tables;
-    for (const auto& entry : fs::directory_iterator(m_temp / "tables")) {
-        tables.push_back(entry.path());
-    }
+    const std::map<std::string, long> tables = ExportThePaneInFront(m_temp / "tables");
     ASSERT_EQ(tables.size(), 1u) << "one table";
-    EXPECT_EQ(tables[0].filename().string().rfind("有功功率", 0), 0u)
-        << "the power trend's table, not " << tables[0].filename();
-    const std::string table = ReadFile(tables[0]);
-    EXPECT_GT(std::count(table.begin(), table.end(), '\n'), 100) << "rows of the three days";
-    EXPECT_TRUE(table.ends_with("\r\n")) << "the table ends with a whole row";
+    EXPECT_EQ(tables.begin()->first.rfind("有功功率", 0), 0u) << "the power trend's table, not " << tables.begin()->first;
+    EXPECT_GT(tables.begin()->second, 100) << "rows of the three days";
+    EXPECT_TRUE(ReadFile(m_temp / "tables" / tables.begin()->first).ends_with("\r\n"))
+        << "the table ends with a whole row";
 
     // The RTF report and the spreadsheet report through the wizard: its finish
     // button is the one before Cancel, then the output folder.
@@ -473,9 +661,11 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
         ASSERT_TRUE(WaitForNoDialog());
     }
     std::vector<fs::path> documents;
-    for (const auto& entry : fs::recursive_directory_iterator(m_temp.Path())) {
-        if (entry.path().extension() == ".rtf" || entry.path().extension() == ".xlsx") {
-            documents.push_back(entry.path());
+    for (const char* folder : {"rtf", "xlsx"}) {
+        for (const auto& entry : fs::recursive_directory_iterator(m_temp / folder)) {
+            if (entry.path().extension() == ".rtf" || entry.path().extension() == ".xlsx") {
+                documents.push_back(entry.path());
+            }
         }
     }
     ASSERT_EQ(documents.size(), 2u) << "an RTF and a spreadsheet report";
@@ -489,8 +679,35 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
         }
     }
 
-    // The waveform record: the ribbon's next tab, its open button, the question
-    // whether the statistic data may go (Yes), the analysis, the window.
+    // The main window closed while the next report runs.
+    ASSERT_NO_FATAL_FAILURE(CloseDuringAReport());
+    ExpectAQuietEnd(dumpsBefore);
+
+    // Started again, with a dump of an earlier run: the notice over the frame, then
+    // the start page, whatever was shown at the close, and the buttons that need
+    // data drawn disabled.
+    const fs::path earlierDump = kProgramFolder / EarlierDumpName();
+    const KeptFiles earlier({earlierDump});
+    std::ofstream(earlierDump) << "dump";
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const std::optional<TopWindow> notice = WaitForDialog("the notice of the earlier crash");
+    ASSERT_TRUE(notice);
+    EXPECT_LT(std::abs(notice->rect.CentreX() - m_frame->rect.CentreX()), 40) << "the crash notice is not over the frame";
+    EXPECT_LT(std::abs(notice->rect.CentreY() - m_frame->rect.CentreY()), 60) << "the crash notice is not over the frame";
+    m_desktop->Key("Return");
+    ASSERT_TRUE(WaitForNoDialog());
+    AwayFromButtons();
+    m_desktop->Settle(1s);
+    const ScreenShot again = m_desktop->Grab(m_frame->rect);
+    if (again.Difference(startPage, client) >= 0.01 || again.Difference(startPage, captions) >= 0.01) {
+        ADD_FAILURE() << "the next start does not show the start page with the data buttons disabled (start.png, "
+                         "again.png)";
+        startPage.Save(m_logs / "start.png");
+        again.Save(m_logs / "again.png");
+    }
+
+    // The waveform record: the ribbon's next tab, its open button, the analysis,
+    // the window.
     const std::optional<Rect> front =
         FindRibbonFrontTab(m_desktop->Grab(m_frame->rect), Rect{m_frame->rect.x, m_frame->rect.y, 400, 24});
     ASSERT_TRUE(front) << "no ribbon tab in front";
@@ -498,14 +715,21 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     AwayFromButtons();
     ASSERT_NO_FATAL_FAILURE(ClickIcon(4133, 0));
     ASSERT_NO_FATAL_FAILURE(ChooseFolder(wave));
-    ASSERT_TRUE(WaitForDialog("the question about the statistic data"));
-    m_desktop->Key("Return");
     ASSERT_TRUE(WaitForTitleWith(wave)) << "the waveform record did not open";
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     AwayFromButtons();
     m_desktop->Settle(1s);
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     EXPECT_EQ(StrayWindows(), std::vector<std::string>{}) << "with the waveform record";
+    // The statistic tab's reports need statistic data: drawn disabled.
+    m_desktop->Click(front->CentreX(), front->CentreY());
+    AwayFromButtons();
+    const ScreenShot waveOnly = m_desktop->Grab(m_frame->rect);
+    EXPECT_LT(waveOnly.Difference(startPage, captions), 0.01)
+        << "with only a waveform record the statistic reports look enabled (wave.png)";
+    if (HasFailure()) {
+        waveOnly.Save(m_logs / "wave.png");
+    }
 
     // Out through the window manager (Alt+F4 in openbox), the exit question
     // answered OK.
@@ -513,19 +737,9 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     ASSERT_TRUE(WaitForDialog("the exit question"));
     m_desktop->Key("Return");
     EXPECT_TRUE(m_program->WaitForExit(10s)) << "the program still runs 10 s after the close";
-    // The terminal stays quiet: no toolkit diagnostics, no warnings.
-    std::istringstream output(ReadFile(m_logs / "program.log"));
-    for (std::string line; std::getline(output, line);) {
-        EXPECT_TRUE(line.find("Debug:") == std::string::npos && line.find("CRITICAL") == std::string::npos &&
-                    line.find("WARNING") == std::string::npos && line.find("Warning:") == std::string::npos)
-            << "the program said: " << line;
-    }
-    for (const fs::path& dump : CrashDumps()) {
-        if (std::find(dumpsBefore.begin(), dumpsBefore.end(), dump) == dumpsBefore.end()) {
-            ADD_FAILURE() << "the program left a crash dump, moved to " << (m_logs / dump.filename());
-            fs::rename(dump, m_logs / dump.filename());
-        }
-    }
+    std::vector<fs::path> known = dumpsBefore;
+    known.push_back(earlierDump);
+    ExpectAQuietEnd(known);
 }
 
 // The other ways out, with data loaded: SIGTERM (a session's end) and the display

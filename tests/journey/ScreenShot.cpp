@@ -279,6 +279,30 @@ std::vector<Rect> FindButtons(const ScreenShot& shot, int y, int x0, int x1) {
     return buttons;
 }
 
+int CountNear(const ScreenShot& shot, const Rect& rect, Rgb colour, int tolerance) {
+    int count = 0;
+    for (int y = rect.y; y < rect.Bottom(); ++y) {
+        for (int x = rect.x; x < rect.Right(); ++x) {
+            count += Near(shot.At(x, y), colour, tolerance) ? 1 : 0;
+        }
+    }
+    return count;
+}
+
+std::optional<Rect> FindRunDown(const ScreenShot& shot, int x, int y0, int y1, Rgb colour) {
+    for (int y = y0; y < y1; ++y) {
+        if (!Near(shot.At(x, y), colour, 3)) {
+            continue;
+        }
+        int end = y;
+        while (end < y1 && Near(shot.At(x, end), colour, 3)) {
+            ++end;
+        }
+        return Rect{x, y, 1, end - y};
+    }
+    return std::nullopt;
+}
+
 std::vector<Rect> FindFramedBoxes(const ScreenShot& shot, const Rect& area, Rgb edge, int width, int height) {
     constexpr int kCorner = 4;
     std::vector<Rect> boxes;

@@ -85,6 +85,13 @@ std::vector<Rect> FindRunsFromBottom(const ScreenShot& shot, const Rect& area, R
 // frames in the toolkit theme's border colour.
 std::vector<Rect> FindButtons(const ScreenShot& shot, int y, int x0, int x1);
 
+// Pixels of the rectangle within the tolerance of the colour (each channel).
+int CountNear(const ScreenShot& shot, const Rect& rect, Rgb colour, int tolerance);
+
+// The first run of the colour down column x from y0 to y1 (a list's highlighted
+// line): its top and height, one pixel wide.
+std::optional<Rect> FindRunDown(const ScreenShot& shot, int x, int y0, int y1, Rgb colour);
+
 // Boxes framed in one colour inside the area (the toolkit theme's check boxes and
 // drop-down lists): a top edge at least `width` pixels long over a left edge at
 // least `height` long, rounded corners allowed. Top to bottom, then left to right.

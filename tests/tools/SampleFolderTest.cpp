@@ -224,6 +224,41 @@ TEST_F(SampleFolderTest, AlarmsAreKnownKindsInsideTheSpanWithTheSitesScenes)
     }
 }
 
+// The field data of every alarm, channel by channel (N included): a fundamental
+// is part of the effective value and never exceeds it.
+TEST_F(SampleFolderTest, FieldDataHoldNoFundamentalAboveItsEffectiveValue)
+{
+    CK7700SOEAnalysis reader;
+    const std::uint64_t far = 4102444800u;  // 2100
+    reader.SetQueryParams(std::array<std::uint32_t, 10>{0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(far), 0});
+    ASSERT_EQ(reader.LoadFile(platform::FromPath(s_dir->Path() / "SOE" / "K7700.soe"), 0), 1);
+    CSOEEventDataManager events;
+    ASSERT_EQ(reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 1);
+    ASSERT_GE(events.GetCount(), 4u);
+    // Scene words of the effective values and of the fundamentals, L1 to N.
+    struct Quantity {
+        const char* name;
+        std::size_t rms;
+        std::size_t fundamental;
+    };
+    const Quantity quantities[] = {{"voltage", 0, 40}, {"current", 4, 44}};
+    const char* const channels[] = {"L1", "L2", "L3", "N"};
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(events.GetCount()); ++i) {
+        SOERow row;
+        ASSERT_EQ(events.GetEventAt(i, &row), 1);
+        SceneSink scene;
+        ASSERT_EQ(reader.GetData(0, 0, row.dataPosition, 0, 1, reinterpret_cast<QueryWord>(&scene)), 1) << i;
+        ASSERT_EQ(scene.words.size(), 116u);
+        for (const Quantity& q : quantities) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                EXPECT_LE(scene.words[q.fundamental + c], scene.words[q.rms + c])
+                    << "alarm " << i << ", " << channels[c] << " " << q.name;
+                EXPECT_GT(scene.words[q.fundamental + c], 0.0) << "alarm " << i << ", " << channels[c] << " " << q.name;
+            }
+        }
+    }
+}
+
 // The units of the power and energy quantities in the record view, the report and
 // the table export: each the same.
 TEST_F(SampleFolderTest, ViewReportAndExportNameTheSameUnits)

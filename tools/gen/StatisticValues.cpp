@@ -111,6 +111,10 @@ constexpr double kFullCurrent = 40.0;
 constexpr double kPowerFactor = 0.95;
 // The items the powers are made of, and the average block.
 constexpr std::uint32_t kVoltageItem = 1, kCurrentItem = 8, kPowerFactorItem = 17, kAverage = 2;
+// The distortion the fundamentals follow from.
+constexpr std::uint32_t kVoltageThdItem = 23, kCurrentThdItem = 210;
+// The neutral's effective voltage and its current at full load.
+constexpr double kNeutralVoltage = 0.8, kNeutralFullCurrent = 2.0;
 
 }  // namespace
 
@@ -165,6 +169,13 @@ float ValueSource::Plausible(const Slot& slot, std::uint64_t record, std::uint32
     const double phases = neutral ? 3.0 : 1.0;
     double value = 0.0;
 
+    // A channel's fundamental is what its effective value holds beside the
+    // distortion, so it never exceeds the effective value.
+    auto fundamentalOf = [&](std::uint32_t rmsItem, std::uint32_t thdItem) {
+        const double rms = Plausible({rmsItem, 0, slot.channel}, record, blockType);
+        const double thd = Plausible({thdItem, 0, slot.channel}, record, blockType) / 100.0;
+        return rms / std::sqrt(1.0 + thd * thd);
+    };
     auto harmonic = [&](double fundamental, std::uint32_t order, bool inter, double angle) {
         const double share = order == 1 ? 100.0 : (order % 2 == 1 ? 4.0 / order : 0.6 / order) * (inter ? 0.2 : 1.0);
         if (slot.kind == 0) {
@@ -182,7 +193,7 @@ float ValueSource::Plausible(const Slot& slot, std::uint64_t record, std::uint32
     };
 
     if (id == 1 || id == 2 || id == 5) {
-        value = neutral ? 0.8 + 0.2 * wobble : u - 4.0 * load + 0.6 * wobble + 1.5 * spread;
+        value = neutral ? kNeutralVoltage + 0.2 * wobble : u - 4.0 * load + 0.6 * wobble + 1.5 * spread;
     } else if (id == 3 || id == 4) {
         value = (id == 3 ? 1.0 : -1.0) * (neutral ? 1.2 : std::numbers::sqrt2 * (u - 4.0 * load) + 2.0 * spread);
     } else if (id == 6) {
@@ -190,7 +201,7 @@ float ValueSource::Plausible(const Slot& slot, std::uint64_t record, std::uint32
     } else if (id == 7) {
         value = 50.0 + 0.02 * std::sin(day * 7.0) + 0.01 * wobble + 0.02 * spread;
     } else if (id == 8 || id == 9 || id == 12) {
-        value = (neutral ? 2.0 : kFullCurrent) * load * (1.0 + 0.05 * wobble) * (1.0 + 0.1 * spread);
+        value = (neutral ? kNeutralFullCurrent : kFullCurrent) * load * (1.0 + 0.05 * wobble) * (1.0 + 0.1 * spread);
     } else if (id == 10 || id == 11) {
         value = (id == 10 ? 1.0 : -1.0) * (neutral ? 3.0 : 1.45 * kFullCurrent) * load * (1.0 + 0.1 * spread);
     } else if (id == 13) {
@@ -207,14 +218,19 @@ float ValueSource::Plausible(const Slot& slot, std::uint64_t record, std::uint32
         value = 2.4 + 0.4 * load + 0.1 * wobble + 0.3 * spread;
     } else if (id == 24 || id == 211 || id == 398) {
         value = slot.kind == 0 ? 0.05 + 0.02 * wobble : 0.02 + 0.01 * wobble;
+    } else if (id == 25 && slot.kind == 0) {
+        value = fundamentalOf(kVoltageItem, kVoltageThdItem);
     } else if (In(id, 25, 74)) {
-        value = harmonic(u - 4.0 * load, id - 24, false, 0.0);
+        value = harmonic(neutral ? kNeutralVoltage : u - 4.0 * load, id - 24, false, 0.0);
     } else if (In(id, 75, 209)) {
         value = slot.kind == 0 ? 0.3 * (1.0 + 0.2 * wobble) : 0.13 * (1.0 + 0.2 * wobble);
     } else if (id == 210) {
         value = 8.0 + 3.0 * load + 0.5 * wobble;
+    } else if (id == 212 && slot.kind == 0) {
+        value = fundamentalOf(kCurrentItem, kCurrentThdItem);
     } else if (In(id, 212, 261)) {
-        value = harmonic(kFullCurrent * load, id - 211, false, -std::acos(kPowerFactor) * 180.0 / std::numbers::pi);
+        value = harmonic((neutral ? kNeutralFullCurrent : kFullCurrent) * load, id - 211, false,
+                         -std::acos(kPowerFactor) * 180.0 / std::numbers::pi);
     } else if (In(id, 262, 396)) {
         value = slot.kind == 0 ? 0.1 * load * (1.0 + 0.2 * wobble) : 0.25 * (1.0 + 0.2 * wobble);
     } else if (id == 397) {

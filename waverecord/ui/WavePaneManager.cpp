@@ -80,10 +80,15 @@ void CWavePaneManager::PlaceCaptionButton(ui::DockingPane& pane, const wxRect& c
     if (!record.button) {
         record.button = new CWavePaneButton(m_body->GetWx(), record.view.get());
     }
+    // The caption is drawn again whenever the button is: only a change is made, or
+    // the two would draw each other for ever.
     record.button->SetBackground(CWaveCustomDockPaneTheme(true).Caption(false).end);
-    record.button->Move(caption.GetRight() - 16, caption.y + 2);
-    record.button->Show();
-    record.button->Raise();
+    const wxPoint place(caption.GetRight() - 16, caption.y + 2);
+    if (record.button->GetPosition() != place || !record.button->IsShown()) {
+        record.button->Move(place);
+        record.button->Show();
+        record.button->Raise();
+    }
 }
 
 CWavePaneButton* CWavePaneManager::GetCaptionButton(int id) const

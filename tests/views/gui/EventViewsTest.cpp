@@ -205,6 +205,40 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     voltage.DestroyWindow();
 }
 
+// The first record opens while a load holds the user's input (the panes disabled
+// from above, as the busy indicator does): it is drawn and exported as whole as any
+// record the user opens later.
+TEST_F(EventViewsTest, TheRecordOpenedDuringALoadIsDrawnWhole) {
+    CComtradeListView list;
+    CComtradeVoltage voltage;
+    ASSERT_TRUE(Make(list, frame, comtrade, comtrade, controller, 40001));
+    ASSERT_TRUE(Make(voltage, frame, comtrade, comtrade, controller, 40002));
+    for (wxWindow* view : {list.GetWx(), voltage.GetWx()}) {
+        view->Disable();
+    }
+    OpenComtrade();
+    for (wxWindow* view : {list.GetWx(), voltage.GetWx()}) {
+        view->Enable();
+    }
+    ASSERT_EQ(list.GetSelectedRow(), 0);
+
+    CComtradePaneLogic& logic = voltage.GetLogic();
+    EXPECT_TRUE(logic.IsRmsShown()) << "the effective-value row";
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(logic.Waveform(k).GetCount(), eventtest::kSamples) << "phase " << k;
+        EXPECT_EQ(logic.Rms(k).GetCount(), eventtest::kSamples) << "phase " << k;
+    }
+    ExportSource source;
+    ASSERT_EQ(voltage.FillAttributes(source), 1);
+    ASSERT_EQ(source.Channels(), 6u);
+    testsupport::TempDir out;
+    CComtradeTabulist exporter;
+    ASSERT_EQ(exporter.Export(source, eventtest::Wide(out.Path())), ITabulistEx::kExported);
+    EXPECT_EQ(exporttest::ReadCsv(exporttest::CsvFile(out.Path(), L"电压波形值_")).size(), 2u + eventtest::kSamples);
+    list.DestroyWindow();
+    voltage.DestroyWindow();
+}
+
 TEST_F(EventViewsTest, AlarmListSelectsEventsAndTheSceneFollows) {
     CSOEListView events;
     CSOEDMMView scene;

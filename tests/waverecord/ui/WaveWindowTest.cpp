@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -633,6 +634,33 @@ TEST_F(WaveWindowTest, TheStatisticCaptionButtonClearsEveryView)
     uitest::PressButton(panes->GetCaptionButton(second));
     EXPECT_EQ(StatisticViews(), 0);
     EXPECT_EQ(m_view->GetStatisticFrame()->Limits().ViewCount(), 0);
+}
+
+// While the record is shown and nothing changes, nothing is drawn again: the
+// caption button is placed once, not at every drawing of the caption it sits in.
+TEST_F(WaveWindowTest, AnIdleRecordDrawsNothingAgain)
+{
+    ASSERT_EQ(Open(s_record->Folder()), 1);
+    ASSERT_TRUE(uitest::PumpUntil([this] { return StatisticViews() == 2; }));
+    CWavePaneManager* panes = m_view->GetPanes();
+    const int second = panes->GetNextPaneId(panes->GetFirstPaneId());
+    ASSERT_TRUE(uitest::PumpUntil(
+        [&] { return panes->GetCaptionButton(second) != nullptr && panes->GetCaptionButton(second)->IsShown(); }));
+    CWavePaneButton* button = panes->GetCaptionButton(second);
+    int paints = 0;
+    button->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    // Settled first, then a second of nothing.
+    auto idleFor = [](std::chrono::milliseconds time) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+    };
+    idleFor(std::chrono::milliseconds(500));
+    paints = 0;
+    idleFor(std::chrono::milliseconds(1000));
+    EXPECT_LE(paints, 1) << "the caption button was drawn " << paints << " times in an idle second";
 }
 
 }  // namespace
