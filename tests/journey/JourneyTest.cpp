@@ -26,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -506,19 +507,34 @@ protected:
         EXPECT_TRUE(WaitForChange(shot, table, 0.001)) << "the field data stayed as they were for another alarm";
     }
 
+    // A report through its wizard: the ribbon button (0 the spreadsheet, 1 the RTF
+    // report), the wizard's finish button (the one before Cancel), then the output
+    // folder. The wizard, whose window may stay up while the report runs.
+    std::optional<TopWindow> StartReport(int button, const std::string& what, const fs::path& folder) {
+        ClickIcon(4125, button);
+        const std::optional<TopWindow> wizard = WaitForDialog(what);
+        if (!wizard) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(StrayWindows({wizard->title}), std::vector<std::string>{});
+        const std::vector<Rect> buttons =
+            FindButtons(m_desktop->Grab(wizard->rect), wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
+        if (buttons.size() < 2) {
+            ADD_FAILURE() << "the wizard's buttons";
+            return std::nullopt;
+        }
+        const Rect finish = buttons[buttons.size() - 2];
+        m_desktop->Click(finish.CentreX(), finish.CentreY());
+        ChooseFolder(folder, {*wizard});
+        return wizard;
+    }
+
     // The spreadsheet report, and the main window's close button clicked while it
     // runs: its result comes first (answered No), then the exit question (OK), and
     // the process ends cleanly.
     void CloseDuringAReport() {
         fs::create_directories(m_temp / "closing");
-        ASSERT_NO_FATAL_FAILURE(ClickIcon(4125, 0));
-        const std::optional<TopWindow> wizard = WaitForDialog("the spreadsheet report");
-        ASSERT_TRUE(wizard);
-        const std::vector<Rect> buttons =
-            FindButtons(m_desktop->Grab(wizard->rect), wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
-        ASSERT_GE(buttons.size(), 2u) << "the wizard's buttons";
-        m_desktop->Click(buttons[buttons.size() - 2].CentreX(), buttons[buttons.size() - 2].CentreY());
-        ASSERT_NO_FATAL_FAILURE(ChooseFolder(m_temp / "closing", {*wizard}));
+        ASSERT_TRUE(StartReport(0, "the spreadsheet report", m_temp / "closing"));
         // The busy indicator (no title) over the frame, then the frame's own close
         // button at the right end of its title bar.
         ASSERT_TRUE(m_desktop->WaitForWindow(
@@ -645,17 +661,8 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     // button is the one before Cancel, then the output folder.
     const std::pair<int, const char*> reports[] = {{1, "rtf"}, {0, "xlsx"}};
     for (const auto& [button, folder] : reports) {
-        ASSERT_NO_FATAL_FAILURE(ClickIcon(4125, button));
-        const std::optional<TopWindow> wizard = WaitForDialog(folder);
+        const std::optional<TopWindow> wizard = StartReport(button, folder, m_temp / folder);
         ASSERT_TRUE(wizard);
-        EXPECT_EQ(StrayWindows({wizard->title}), std::vector<std::string>{});
-        const ScreenShot shot = m_desktop->Grab(wizard->rect);
-        const std::vector<Rect> buttons =
-            FindButtons(shot, wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
-        ASSERT_GE(buttons.size(), 2u) << "the wizard's buttons";
-        const Rect finish = buttons[buttons.size() - 2];
-        m_desktop->Click(finish.CentreX(), finish.CentreY());
-        ASSERT_NO_FATAL_FAILURE(ChooseFolder(m_temp / folder, {*wizard}));
         ASSERT_TRUE(WaitForDialog(std::string("the result of the ") + folder + " report", {*wizard}, 180s));
         m_desktop->Key("Escape");  // do not open it
         ASSERT_TRUE(WaitForNoDialog());
@@ -740,6 +747,63 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     std::vector<fs::path> known = dumpsBefore;
     known.push_back(earlierDump);
     ExpectAQuietEnd(known);
+}
+
+// Files cut under the program while their folder is open, as a card pulled out or
+// a drive rewritten meets a user: the SOE file of one folder, the statistic block
+// files of a K7900's, each cut before an RTF report with its event and trend sections.
+// Each report ends in a message and leaves nothing in its folder; the program goes
+// on: a third folder opens, and the program ends as always, quietly and without a
+// crash dump.
+TEST_F(Journey, FilesCutUnderTheProgramFailTheReportAndTheProgramGoesOn) {
+    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
+    const std::vector<fs::path> dumpsBefore = CrashDumps();
+    const fs::path output = m_temp / "rtf";
+    fs::create_directories(output);
+    std::ofstream(kProgramFolder / "Ondrava.ini", std::ios::trunc) << "[RtfReport]\nIsEvent=1\nIsTrend=1\n";
+    const auto cutSoe = [](const fs::path& folder) { fs::resize_file(folder / "SOE" / "K7700.soe", 0); };
+    const auto cutBlocks = [](const fs::path& folder) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder / "Statistic")) {
+            if (entry.path().extension() == ".data") {
+                fs::resize_file(entry.path(), entry.file_size() / 3);
+            }
+        }
+    };
+    const std::pair<const char*, std::function<void(const fs::path&)>> cuts[] = {{"soe", cutSoe},
+                                                                                 {"blocks", cutBlocks}};
+    for (const char* folder : {"soe", "blocks", "whole"}) {
+        Generate({"sample", (m_temp / folder).string()}, m_logs / "gen.log");
+    }
+    // A K7900's statistic data are read where they lie, block file by block file.
+    std::string description = ReadFile(m_temp / "blocks" / "recordinfo.cfg");
+    const std::size_t model = description.find("DeviceType=K7700");
+    ASSERT_NE(model, std::string::npos);
+    description.replace(model, 16, "DeviceType=K7900");
+    std::ofstream(m_temp / "blocks" / "recordinfo.cfg", std::ios::binary | std::ios::trunc) << description;
+
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    for (const auto& [what, cut] : cuts) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(OpenFolder(m_temp / what));
+        ASSERT_TRUE(WaitForNoDialog());
+        AwayFromButtons();
+        cut(m_temp / what);
+        const std::optional<TopWindow> wizard = StartReport(1, "the RTF report", output);
+        ASSERT_TRUE(wizard);
+        ASSERT_TRUE(WaitForDialog("the report's message", {*wizard}, 180s));
+        EXPECT_TRUE(m_program->Running()) << "the program ended";
+        m_desktop->Key("Escape");  // a report made by mistake is not opened
+        ASSERT_TRUE(WaitForNoDialog());
+        EXPECT_TRUE(fs::is_empty(output)) << "the report left a file";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(m_temp / "whole"));
+    ASSERT_TRUE(WaitForNoDialog());
+    m_desktop->Key("alt+F4");
+    ASSERT_TRUE(WaitForDialog("the exit question"));
+    m_desktop->Key("Return");
+    EXPECT_TRUE(m_program->WaitForExit(10s)) << "the program still runs 10 s after the close";
+    ExpectAQuietEnd(dumpsBefore);
 }
 
 // The other ways out, with data loaded: SIGTERM (a session's end) and the display
