@@ -1,0 +1,101 @@
+#include "bench/support/PaintClock.h"
+
+#include <algorithm>
+
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+PaintClock::PaintClock(wxWindow* top) : m_Top(top)
+{
+    wxEvtHandler::AddFilter(this);
+}
+
+PaintClock::~PaintClock()
+{
+    wxEvtHandler::RemoveFilter(this);
+}
+
+void PaintClock::Reset()
+{
+    m_Paints = 0;
+    m_LastEnd = {};
+    m_LastPainter.clear();
+}
+
+bool PaintClock::IsWatched(const wxWindow* window) const
+{
+    for (; window != nullptr; window = window->GetParent()) {
+        if (window == m_Top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The paint is handled here, by the window's own handlers, so that the clock reads
+// the time it ended; the handlers see the event as they always do.
+int PaintClock::FilterEvent(wxEvent& event)
+{
+    if (m_Inside || event.GetEventType() != wxEVT_PAINT) {
+        return Event_Skip;
+    }
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (window == nullptr || !IsWatched(window)) {
+        return Event_Skip;
+    }
+    m_Inside = true;
+    const bool handled = window->GetEventHandler()->SafelyProcessEvent(event);
+    m_Inside = false;
+    ++m_Paints;
+    m_LastEnd = Clock::now();
+    m_LastPainter = window->GetClassInfo() != nullptr ? wxString(window->GetClassInfo()->GetClassName()).ToStdString()
+                                                      : std::string();
+    return handled ? Event_Processed : Event_Ignore;
+}
+
+namespace {
+
+// Ends a nested event loop once the paints have been quiet long enough.
+class QuietTimer : public wxTimer {
+public:
+    QuietTimer(const PaintClock& clock, wxEventLoopBase& loop, std::chrono::milliseconds quiet,
+               std::chrono::milliseconds limit)
+        : m_Clock(clock), m_Loop(loop), m_Quiet(quiet), m_Start(PaintClock::Clock::now()), m_Limit(limit)
+    {
+    }
+
+    void Notify() override
+    {
+        const auto now = PaintClock::Clock::now();
+        const auto since = std::max(m_Start, m_Clock.LastPaintEnd());
+        if (now - since >= m_Quiet) {
+            m_Loop.Exit(0);
+        } else if (now - m_Start >= m_Limit) {
+            m_TimedOut = true;
+            m_Loop.Exit(0);
+        }
+    }
+
+    bool TimedOut() const { return m_TimedOut; }
+
+private:
+    const PaintClock& m_Clock;
+    wxEventLoopBase& m_Loop;
+    std::chrono::milliseconds m_Quiet;
+    PaintClock::Clock::time_point m_Start;
+    std::chrono::milliseconds m_Limit;
+    bool m_TimedOut = false;
+};
+
+}  // namespace
+
+bool PaintClock::WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit)
+{
+    wxGUIEventLoop loop;
+    QuietTimer timer(*this, loop, quiet, limit);
+    timer.Start(20);
+    loop.Run();
+    timer.Stop();
+    return !timer.TimedOut();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Where the user stops waiting for a window: the end of the last paint of the
+// windows inside it. A PaintClock watches every paint of the windows under one
+// top-level window (the program's frame, with its panes and views) and notes when
+// each paint ended; WaitUntilQuiet runs the event loop, as the program's own loop
+// does, until no paint has come for a while, and answers when the last one ended.
+// Needs a display.
+
+#include <chrono>
+#include <string>
+
+#include <wx/eventfilter.h>
+
+class wxWindow;
+
+class PaintClock : public wxEventFilter {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PaintClock(wxWindow* top);
+    ~PaintClock() override;
+    PaintClock(const PaintClock&) = delete;
+    PaintClock& operator=(const PaintClock&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+
+    // Paints since the last Reset and the end of the last of them.
+    void Reset();
+    int Paints() const { return m_Paints; }
+    Clock::time_point LastPaintEnd() const { return m_LastEnd; }
+    // The class of the window painted last (to see which window keeps painting).
+    const std::string& LastPainter() const { return m_LastPainter; }
+
+    // Runs the event loop until `quiet` has passed since the last paint (and since
+    // the call), or `limit` since the call; false when the windows were still
+    // painting at the limit.
+    bool WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+
+private:
+    bool IsWatched(const wxWindow* window) const;
+
+    wxWindow* m_Top;
+    bool m_Inside = false;
+    int m_Paints = 0;
+    Clock::time_point m_LastEnd{};
+    std::string m_LastPainter;
+};
