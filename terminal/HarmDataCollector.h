@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/BulkAllocator.h"
 #include "terminal/DataSelectInfo.h"
 
 class IDataModel;
@@ -91,6 +92,8 @@ public:
     static float ComputeCp95(std::vector<float> values);
     // The same over values that may be reordered in place.
     static float ComputeCp95InPlace(std::span<float> values);
+    // The 0-based index of the 95 % value among `count` sorted values (0 for none).
+    static std::size_t Cp95Index(std::size_t count);
 
 private:
     struct Query {
@@ -107,7 +110,7 @@ private:
     // Reads the float values of one item file over the range into `values`; false when
     // the file is missing, unreadable or the range starts past its end.
     bool ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name, std::uint32_t phaseCount,
-                      std::vector<float>& values);
+                      platform::BulkVector<float>& values);
 
     mutable std::mutex m_QueryLock;  // the query may be set from any thread
     Query m_Query;
