@@ -46,11 +46,12 @@ bool HasNoTypeSuffix(std::wstring_view family)
     return family == L"ESIN_A_KF" || family == L"ESIN_V_THD" || family == L"ESIN_A_THD" || family == L"ESIN_W_THD";
 }
 
-// Four lanes of floats, their masks and two lanes of doubles: the phases of one
+// Four lanes of floats, their masks and two and four lanes of doubles: the phases of one
 // interval record side by side (three of the four lanes for a three-phase item).
 using Floats4 = float __attribute__((vector_size(16)));
 using Masks4 = std::int32_t __attribute__((vector_size(16)));
 using Doubles2 = double __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
 
 template <std::uint32_t P>
 Floats4 LoadPhases(const float* at)
@@ -140,8 +141,9 @@ std::array<CStatValue, P> Summarise(const float* values, std::size_t records, fl
         counted -= valued;
         // An interval without value adds 0: the sums stay those of the values alone.
         const Floats4 added = valued ? average : Floats4{};
-        sum01 += __builtin_convertvector(__builtin_shufflevector(added, added, 0, 1), Doubles2);
-        sum23 += __builtin_convertvector(__builtin_shufflevector(added, added, 2, 3), Doubles2);
+        const Doubles4 wide = __builtin_convertvector(added, Doubles4);
+        sum01 += __builtin_shufflevector(wide, wide, 0, 1);
+        sum23 += __builtin_shufflevector(wide, wide, 2, 3);
         const Masks4 keep = valued & (average >= threshold);
 #pragma GCC unroll 4
         for (std::uint32_t p = 0; p < P; ++p) {
