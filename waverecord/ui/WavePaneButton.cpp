@@ -23,6 +23,9 @@ CWavePaneButton::CWavePaneButton(wxWindow* parent, ui::Window* target)
 
 void CWavePaneButton::SetBackground(gfx::Color colour)
 {
+    if (colour == m_background) {
+        return;
+    }
     m_background = colour;
     Refresh();
 }

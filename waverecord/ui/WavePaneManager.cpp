@@ -77,13 +77,20 @@ void CWavePaneManager::PlaceCaptionButton(ui::DockingPane& pane, const wxRect& c
         return;
     }
     Record& record = found->second;
-    if (!record.button) {
+    const bool made = !record.button;
+    if (made) {
         record.button = new CWavePaneButton(m_body->GetWx(), record.view.get());
     }
     record.button->SetBackground(CWaveCustomDockPaneTheme(true).Caption(false).end);
-    record.button->Move(caption.GetRight() - 16, caption.y + 2);
-    record.button->Show();
-    record.button->Raise();
+    // The caption is drawn on every paint of the panes: the button changes only when
+    // the caption moved, or its own repaint would have the caption drawn again, and
+    // so on for ever.
+    const wxPoint place(caption.GetRight() - 16, caption.y + 2);
+    if (made || record.button->GetPosition() != place || !record.button->IsShown()) {
+        record.button->Move(place);
+        record.button->Show();
+        record.button->Raise();
+    }
 }
 
 CWavePaneButton* CWavePaneManager::GetCaptionButton(int id) const

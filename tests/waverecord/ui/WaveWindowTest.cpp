@@ -4,6 +4,8 @@
 // broken record and a close that waits for the analysis.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -633,6 +635,33 @@ TEST_F(WaveWindowTest, TheStatisticCaptionButtonClearsEveryView)
     uitest::PressButton(panes->GetCaptionButton(second));
     EXPECT_EQ(StatisticViews(), 0);
     EXPECT_EQ(m_view->GetStatisticFrame()->Limits().ViewCount(), 0);
+}
+
+// Once drawn, the window rests: the statistic pane's caption (drawn on every paint of
+// the panes) placing its button again must not have the button and the caption
+// repainted for ever.
+TEST_F(WaveWindowTest, TheWindowStopsPaintingOnceDrawn)
+{
+    ASSERT_EQ(Open(s_record->Folder()), 1);
+    ASSERT_TRUE(uitest::PumpUntil([this] { return StatisticViews() == 2; }));
+    CWavePaneManager* panes = m_view->GetPanes();
+    const int second = panes->GetNextPaneId(panes->GetFirstPaneId());
+    ASSERT_TRUE(uitest::PumpUntil([&] { return panes->GetCaptionButton(second) != nullptr; }));
+    int paints = 0;
+    const auto counted = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    CWavePaneButton* button = panes->GetCaptionButton(second);
+    button->Bind(wxEVT_PAINT, counted);
+    // Let what the open queued be drawn, then watch a second more.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > settled; });
+    const int before = paints;
+    const auto watched = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > watched; });
+    button->Unbind(wxEVT_PAINT, counted);
+    EXPECT_LE(paints - before, 2) << "the caption button painted " << paints - before << " times in a quiet second";
 }
 
 }  // namespace
