@@ -1,6 +1,7 @@
 #include "bench/support/PaintClock.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -49,8 +50,14 @@ int PaintClock::FilterEvent(wxEvent& event)
     m_Inside = false;
     ++m_Paints;
     m_LastEnd = Clock::now();
-    m_LastPainter = window->GetClassInfo() != nullptr ? wxString(window->GetClassInfo()->GetClassName()).ToStdString()
-                                                      : std::string();
+    // The window and the windows it lies in, innermost first.
+    m_LastPainter.clear();
+    for (const wxWindow* at = window; at != nullptr && at != m_Top; at = at->GetParent()) {
+        const wxClassInfo* info = at->GetClassInfo();
+        m_LastPainter += (m_LastPainter.empty() ? "" : " in ") +
+                         (info != nullptr ? wxString(info->GetClassName()).ToStdString() : std::string("?")) + " " +
+                         typeid(*at).name() + " '" + at->GetName().ToStdString() + "'";
+    }
     return handled ? Event_Processed : Event_Ignore;
 }
 
