@@ -13,7 +13,9 @@
 //   xvfb-run -a taskset -c 2,3 app_opening_bench [DIR]   (DIR: where to make the folders; default the system temp folder)
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
-// WARM`), so that a fresh open is really the process's first.
+// WARM`), so that a fresh open is really the process's first. With
+// ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
+// took.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -169,6 +171,9 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
                 std::fprintf(stderr, "still painting after %lld ms (%s)\n",
                              static_cast<long long>(kPaintLimit.count()), paints.LastPainter().c_str());
                 result = 1;
+            }
+            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+                paints.PrintPaints(stderr);
             }
             run.drawn = paints.Paints() == 0
                             ? run.open

@@ -14,6 +14,9 @@
 // writes. Needs a display (run it under xvfb-run).
 //
 //   xvfb-run -a taskset -c 2,3 app_waverecord_bench [DIR] [SECONDS]   (DIR: where to make the record; default the system temp folder)
+//
+// With ONDRAVA_BENCH_PAINTS set, each run lists the paints after the open by window
+// and the time they took.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,6 +124,9 @@ ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
             const bool quiet = paints.WaitUntilQuiet(kQuiet, kPaintLimit);
             if (!quiet) {
                 std::fprintf(stderr, "still painting (%s)\n", paints.LastPainter().c_str());
+            }
+            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+                paints.PrintPaints(stderr);
             }
             if (quiet && CWaveAnalysisManager::GetInstance()->HasRecord()) {
                 times.drained = std::chrono::duration<double, std::milli>(drained - start).count();

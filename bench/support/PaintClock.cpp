@@ -1,7 +1,12 @@
 #include "bench/support/PaintClock.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include <wx/evtloop.h>
 #include <wx/timer.h>
@@ -19,6 +24,8 @@ PaintClock::~PaintClock()
 
 void PaintClock::Reset()
 {
+    m_Since = Clock::now();
+    m_ByWindow.clear();
     m_Paints = 0;
     m_LastEnd = {};
     m_LastPainter.clear();
@@ -46,10 +53,22 @@ int PaintClock::FilterEvent(wxEvent& event)
         return Event_Skip;
     }
     m_Inside = true;
+    const auto start = Clock::now();
     const bool handled = window->GetEventHandler()->SafelyProcessEvent(event);
     m_Inside = false;
     ++m_Paints;
     m_LastEnd = Clock::now();
+    PaintTime& time = m_ByWindow[window];
+    if (time.count++ == 0) {
+        time.name = Demangled(typeid(*window).name());
+        for (const wxWindow* parent = window->GetParent(); parent != nullptr && parent != m_Top && time.name.size() < 160;
+             parent = parent->GetParent()) {
+            time.name += " < " + Demangled(typeid(*parent).name());
+        }
+    }
+    time.size = window->GetClientSize();
+    time.last = m_LastEnd;
+    time.ms += std::chrono::duration<double, std::milli>(m_LastEnd - start).count();
     // The window and the windows it lies in, innermost first.
     m_LastPainter.clear();
     for (const wxWindow* at = window; at != nullptr && at != m_Top; at = at->GetParent()) {
@@ -59,6 +78,33 @@ int PaintClock::FilterEvent(wxEvent& event)
                          typeid(*at).name() + " '" + at->GetName().ToStdString() + "'";
     }
     return handled ? Event_Processed : Event_Ignore;
+}
+
+std::string PaintClock::Demangled(const char* name)
+{
+    int status = 0;
+    const std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                          std::free);
+    return status == 0 && readable ? std::string(readable.get()) : std::string(name);
+}
+
+void PaintClock::PrintPaints(std::FILE* out) const
+{
+    std::vector<const PaintTime*> times;
+    double total = 0.0;
+    for (const auto& entry : m_ByWindow) {
+        times.push_back(&entry.second);
+        total += entry.second.ms;
+    }
+    std::sort(times.begin(), times.end(), [](const PaintTime* a, const PaintTime* b) { return a->ms > b->ms; });
+    std::fprintf(out, "  %d windows painted %d times in %.1f ms, the last %.0f ms after the reset (%s); the longest:\n",
+                 static_cast<int>(times.size()), m_Paints, total,
+                 std::chrono::duration<double, std::milli>(m_LastEnd - m_Since).count(), m_LastPainter.c_str());
+    for (std::size_t i = 0; i < times.size() && i < 12; ++i) {
+        std::fprintf(out, "  %5d paints %8.1f ms, the last %6.0f ms after the reset  %4dx%-4d %s\n", times[i]->count,
+                     times[i]->ms, std::chrono::duration<double, std::milli>(times[i]->last - m_Since).count(),
+                     times[i]->size.x, times[i]->size.y, times[i]->name.c_str());
+    }
 }
 
 namespace {

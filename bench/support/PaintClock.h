@@ -7,9 +7,12 @@
 // Needs a display.
 
 #include <chrono>
+#include <cstdio>
+#include <map>
 #include <string>
 
 #include <wx/eventfilter.h>
+#include <wx/gdicmn.h>
 
 class wxWindow;
 
@@ -30,6 +33,9 @@ public:
     Clock::time_point LastPaintEnd() const { return m_LastEnd; }
     // The class of the window painted last (to see which window keeps painting).
     const std::string& LastPainter() const { return m_LastPainter; }
+    // The paints since the last Reset and the time they took, by window, the longest
+    // first (to see where the drawing time goes).
+    void PrintPaints(std::FILE* out) const;
 
     // Runs the event loop until `quiet` has passed since the last paint (and since
     // the call), or `limit` since the call; false when the windows were still
@@ -37,11 +43,22 @@ public:
     bool WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
 
 private:
+    struct PaintTime {
+        int count = 0;
+        double ms = 0.0;
+        std::string name;  // the window's class and those of the windows it lies in
+        wxSize size;
+        Clock::time_point last;
+    };
+
     bool IsWatched(const wxWindow* window) const;
+    static std::string Demangled(const char* name);
 
     wxWindow* m_Top;
     bool m_Inside = false;
     int m_Paints = 0;
     Clock::time_point m_LastEnd{};
     std::string m_LastPainter;
+    std::map<const wxWindow*, PaintTime> m_ByWindow;
+    Clock::time_point m_Since = Clock::now();
 };
