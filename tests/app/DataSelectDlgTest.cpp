@@ -34,15 +34,20 @@ private:
     platform::MemoryStatus m_figures;
 };
 
-TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
-    testsupport::TempDir dir;
+// A day of K7900 block data (with its index files) in the folder; the bytes of its
+// block data.
+std::uint64_t WriteDayOfBlocks(const std::filesystem::path& folder) {
     gen::StatisticFolderOptions options;
     options.deviceType = L"K7900";
     options.records = 1440;
     options.blockCountPerFile = 720;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::uint64_t dataBytes =
-        static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+    EXPECT_TRUE(gen::WriteStatisticFolder(folder, options));
+    return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+}
+
+TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
+    testsupport::TempDir dir;
+    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
     const std::wstring notice = L"所选数据超出可用内存，将以索引数据显示（十分之一分辨率）";
     constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
     // The stretch proposed fits the memory; the user may then widen it to the whole
@@ -84,13 +89,7 @@ TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
 // nothing of it.
 TEST_F(DataSelectDlgTest, TheStatusBarSaysWhenTheDataAreShownAtTheIndexResolution) {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options;
-    options.deviceType = L"K7900";
-    options.records = 1440;
-    options.blockCountPerFile = 720;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::uint64_t dataBytes =
-        static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
     FolderChoice choice(dir.Path());
     ui::SetDialogResponder([](ui::Dialog& dialog) {
         if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {

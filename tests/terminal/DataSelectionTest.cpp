@@ -57,6 +57,29 @@ protected:
     testsupport::TempDir m_dir;
 };
 
+// A K7900 recording in two block files and no index files.
+gen::StatisticFolderOptions BlockFolder(std::uint64_t records, std::uint32_t perFile)
+{
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = records;
+    options.blockCountPerFile = perFile;
+    options.filesPerFolder = 2;
+    options.indexFiles = false;
+    return options;
+}
+
+// The folder written and the selection read from it, with the blocks really present.
+CDataSelection WriteAndSelect(const fs::path& dir, const gen::StatisticFolderOptions& options)
+{
+    EXPECT_TRUE(gen::WriteStatisticFolder(dir, options));
+    const std::wstring folder = platform::FromPath(dir);
+    CDataSelection selection;
+    EXPECT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
+    selection.SetPresentBlocks(CGlobalModel::CountRecords(folder));
+    return selection;
+}
+
 std::int64_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return *platform::FromLocalTime(year, month, day, hour, minute, second);
@@ -324,18 +347,9 @@ TEST_F(DataSelectionTest, FiguresWarnWhenMemoryIsShort)
 TEST_F(DataSelectionTest, TheMemoryNeededIsWithinAQuarterOfALoad)
 {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options;
-    options.deviceType = L"K7900";
+    gen::StatisticFolderOptions options = BlockFolder(1440, 720);
     options.items = gen::AllStatisticItems();
-    options.records = 1440;
-    options.blockCountPerFile = 720;
-    options.filesPerFolder = 2;
-    options.indexFiles = false;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::wstring folder = platform::FromPath(dir.Path());
-    CDataSelection selection;
-    ASSERT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
-    selection.SetPresentBlocks(CGlobalModel::CountRecords(folder));
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
     const DataSelectInfo info = selection.GetSelection(0.0, 1.0);
     ASSERT_EQ(info.BlockNum, options.records);
     const double needed = selection.Describe(0.0, 1.0, {64 * 1024 * kMB, 64 * 1024 * kMB}).neededBytes;
@@ -368,17 +382,8 @@ TEST_F(DataSelectionTest, TheMemoryNeededIsWithinAQuarterOfALoad)
 TEST_F(DataSelectionTest, WarnsExactlyWhenTheLoadTurnsToTheIndexFiles)
 {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options;
-    options.deviceType = L"K7900";
-    options.records = 120;
-    options.blockCountPerFile = 60;
-    options.filesPerFolder = 2;
-    options.indexFiles = false;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::wstring folder = platform::FromPath(dir.Path());
-    CDataSelection selection;
-    ASSERT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
-    selection.SetPresentBlocks(CGlobalModel::CountRecords(folder));
+    const gen::StatisticFolderOptions options = BlockFolder(120, 60);
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
     const DataSelectInfo info = selection.GetSelection(0.0, 1.0);
     ASSERT_EQ(info.BlockNum, options.records);
     const std::uint64_t recordBytes = info.DataSize / info.BlockNum;

@@ -48,9 +48,9 @@ bool Lit(const gfx::Bitmap& picture, int x, int y) {
     return pixel.r > 128 && pixel.g < 160 && pixel.b < 160;
 }
 
-TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
-    panestest::HeadlessViewer v(900, 600);
-    viewertest::VectorSource source(Sine());
+// One analog row of the source's samples in red, zoomed to fit the whole record; the
+// row's cache, which the test releases once the rows are gone.
+IBufferredDataManager* ShowSineRow(panestest::HeadlessViewer& v, viewertest::VectorSource& source) {
     IBufferredDataManager* cache = v.view().CreateDataManager(&source);
     IRowItem* row = v.view().AddRow(nullptr);
     row->SetHeight(kRowHeight);
@@ -65,6 +65,13 @@ TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
     v.view().SetSampleRate(1000);
     v.view().ZoomAll();
     row->SetHeight(kRowHeight);  // zoom to fit fits the rows to the window
+    return cache;
+}
+
+TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
+    panestest::HeadlessViewer v(900, 600);
+    viewertest::VectorSource source(Sine());
+    IBufferredDataManager* cache = ShowSineRow(v, source);
 
     CTracelumeCtrl& wave = v.wave();
     const gfx::Bitmap picture = wave.Render();
@@ -220,15 +227,7 @@ TEST(WaveDrawingTest, EmptyRecordsAndZeroSpansDrawWithoutFault) {
 TEST(WaveDrawingTest, OnlyAChangeOfTheViewDrawsTheCurvesAgain) {
     panestest::HeadlessViewer v(900, 600);
     viewertest::VectorSource source(Sine());
-    IBufferredDataManager* cache = v.view().CreateDataManager(&source);
-    IRowItem* row = v.view().AddRow(nullptr);
-    row->SetHeight(kRowHeight);
-    IRowItemImp* kind = v.view().CreateRowImp(kRowKindAnalog);
-    kind->SetData(cache);
-    row->AddImp(kind);
-    v.view().SetDataLength(static_cast<std::uint32_t>(kWaveSamples), 0);
-    v.view().SetSampleRate(1000);
-    v.view().ZoomAll();
+    IBufferredDataManager* cache = ShowSineRow(v, source);
     CTracelumeCtrl& wave = v.wave();
     const gfx::Bitmap drawn = wave.Render();
     ASSERT_FALSE(drawn.IsEmpty());
@@ -256,6 +255,8 @@ TEST(WaveDrawingTest, OnlyAChangeOfTheViewDrawsTheCurvesAgain) {
         }
     }
     EXPECT_TRUE(changed) << "the zoomed picture is the old one";
+    v.view().RemoveAllRows();
+    cache->Release();
 }
 
 }  // namespace
