@@ -35,6 +35,7 @@ constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
 constexpr unsigned kStringRecordStage = 6108;
 constexpr unsigned kStringPreprocessingStatistics = 6110;
+constexpr unsigned kStringIndexResolutionShown = 10431;
 
 // No conversion library object could be made.
 constexpr int kNoConverter = -1;
@@ -161,6 +162,11 @@ void CMainFrame::UpdateStatusText() {
     }
     if (!invalid.empty()) {
         text += L"，" + invalid + String(kStringDataInvalid);
+    }
+    // The data selection said it before the load; the views say it as long as they show it.
+    std::uint32_t fullResolution = 1;
+    if (!m_StatisticPath.empty() && m_StatisticModel.GetSource(&fullResolution) != 0 && fullResolution == 0) {
+        text += L"   " + String(kStringIndexResolutionShown);
     }
     status->SetStatusText(wxString(text), kStatusDataPane);
 }

@@ -63,8 +63,6 @@ CNewDataSelectDlg::CNewDataSelectDlg()
 
 platform::MemoryStatus CNewDataSelectDlg::QueryMemory() const { return platform::GetMemoryStatus(); }
 
-std::uint64_t CNewDataSelectDlg::AvailableMemory() const { return QueryMemory().availablePhysical; }
-
 std::wstring CNewDataSelectDlg::ResolutionNotice() const {
     if (!m_ReadsBlockFiles || !m_Record.ShownAtIndexResolution(m_StartFrac, m_EndFrac, QueryMemory())) {
         return std::wstring();
@@ -96,7 +94,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }
-    std::tie(m_StartFrac, m_EndFrac) = m_Record.ProposedRange(AvailableMemory());
+    std::tie(m_StartFrac, m_EndFrac) = m_Record.ProposedRange(QueryMemory());
     return true;
 }
 
@@ -183,7 +181,7 @@ void CNewDataSelectDlg::OnSliderChanged() {
 }
 
 void CNewDataSelectDlg::UpdateSelectionInfo() {
-    const CDataSelection::Figures figures = m_Record.Describe(m_StartFrac, m_EndFrac, AvailableMemory());
+    const CDataSelection::Figures figures = m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory());
     SetDlgItemText(kSelectedStart, L"[" + FormatSelectionTime(figures.start));
     SetDlgItemText(kSelectedEnd, FormatSelectionTime(figures.end) + L"]");
 

@@ -63,7 +63,6 @@ private:
     void OnSliderChanged();
     void UpdateSelectionInfo();
     void PlaceSizeLabel();
-    std::uint64_t AvailableMemory() const;
     // The line telling that the stretch will be shown at a tenth of its resolution
     // (from the index files); empty when it is shown whole.
     std::wstring ResolutionNotice() const;

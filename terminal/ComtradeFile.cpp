@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <charconv>
 #include <cmath>
@@ -139,12 +140,90 @@ inline std::int16_t Int16At(const std::uint8_t* p)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
 
+using AnalogFloats = float __attribute__((vector_size(16)));
+using AnalogWords = std::int16_t __attribute__((vector_size(16)));
+using AnalogInts = std::int32_t __attribute__((vector_size(16)));
+
+// Four values of four lanes each, rows turned into columns.
+void Transpose(AnalogFloats& r0, AnalogFloats& r1, AnalogFloats& r2, AnalogFloats& r3)
+{
+    const AnalogFloats t0 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+    const AnalogFloats t1 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+    const AnalogFloats t2 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+    const AnalogFloats t3 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+    r0 = __builtin_shufflevector(t0, t1, 0, 1, 4, 5);
+    r1 = __builtin_shufflevector(t0, t1, 2, 3, 6, 7);
+    r2 = __builtin_shufflevector(t2, t3, 0, 1, 4, 5);
+    r3 = __builtin_shufflevector(t2, t3, 2, 3, 6, 7);
+}
+
+// The eight analog channels of one binary record as floats: channels 0-3 and 4-7.
+// The same arithmetic as one value at a time (the little-endian word as a float,
+// times a, plus b, each in single precision), with the channels side by side.
+inline void DecodeRecord(const std::uint8_t* p, const AnalogFloats* a, const AnalogFloats* b, AnalogFloats& low,
+                         AnalogFloats& high)
+{
+    AnalogWords words;
+    std::memcpy(&words, p, sizeof words);
+    if constexpr (std::endian::native == std::endian::big) {
+        words = static_cast<AnalogWords>((words << 8) | ((words >> 8) & 0xFF));
+    }
+    const AnalogInts first = __builtin_convertvector(__builtin_shufflevector(words, words, 0, 1, 2, 3), AnalogInts);
+    const AnalogInts second = __builtin_convertvector(__builtin_shufflevector(words, words, 4, 5, 6, 7), AnalogInts);
+    low = __builtin_convertvector(first, AnalogFloats) * a[0] + b[0];
+    high = __builtin_convertvector(second, AnalogFloats) * a[1] + b[1];
+}
+
+// Eight channels of binary records, four records at a time (turned from records into
+// channels in registers), then one at a time; returns the records decoded.
+std::uint64_t DecodeEightChannels(const std::uint8_t* p, std::uint64_t record, std::uint64_t samples, const float* a,
+                                  const float* b, float* const* outputs)
+{
+    AnalogFloats scale[2];
+    AnalogFloats offset[2];
+    std::memcpy(scale, a, sizeof scale);
+    std::memcpy(offset, b, sizeof offset);
+    float* const o0 = outputs[0];
+    float* const o1 = outputs[1];
+    float* const o2 = outputs[2];
+    float* const o3 = outputs[3];
+    float* const o4 = outputs[4];
+    float* const o5 = outputs[5];
+    float* const o6 = outputs[6];
+    float* const o7 = outputs[7];
+    std::uint64_t i = 0;
+    for (; i + 4 <= samples; i += 4, p += 4 * record) {
+        AnalogFloats l0, l1, l2, l3, h0, h1, h2, h3;
+        DecodeRecord(p, scale, offset, l0, h0);
+        DecodeRecord(p + record, scale, offset, l1, h1);
+        DecodeRecord(p + 2 * record, scale, offset, l2, h2);
+        DecodeRecord(p + 3 * record, scale, offset, l3, h3);
+        Transpose(l0, l1, l2, l3);
+        Transpose(h0, h1, h2, h3);
+        std::memcpy(o0 + i, &l0, sizeof l0);
+        std::memcpy(o1 + i, &l1, sizeof l1);
+        std::memcpy(o2 + i, &l2, sizeof l2);
+        std::memcpy(o3 + i, &l3, sizeof l3);
+        std::memcpy(o4 + i, &h0, sizeof h0);
+        std::memcpy(o5 + i, &h1, sizeof h1);
+        std::memcpy(o6 + i, &h2, sizeof h2);
+        std::memcpy(o7 + i, &h3, sizeof h3);
+    }
+    return i;
+}
+
 // Analog samples of binary records, `channels` channels from the first, each to its
-// own output; the other fields are passed over.
+// own output; the other fields are passed over. Eight channels (what a terminal
+// records) go four records at a time.
 void DecodeAnalog(const std::uint8_t* p, std::uint64_t record, std::uint64_t samples, const float* a, const float* b,
                   float* const* outputs, std::size_t channels)
 {
-    for (std::uint64_t i = 0; i < samples; ++i, p += record) {
+    std::uint64_t i = 0;
+    if (channels == 8) {
+        i = DecodeEightChannels(p, record, samples, a, b, outputs);
+        p += i * record;
+    }
+    for (; i < samples; ++i, p += record) {
         for (std::size_t c = 0; c < channels; ++c) {
             outputs[c][i] = static_cast<float>(Int16At(p + 2 * c)) * a[c] + b[c];
         }

@@ -124,8 +124,19 @@ bool SystemHasRoom(const platform::MemoryStatus& memory)
 
 bool CDataFileLoader::HoldsInMemory(std::uint64_t bytes, const platform::MemoryStatus& memory)
 {
-    return SystemHasRoom(memory) && memory.availablePhysical != 0 &&
-           static_cast<double>(bytes) / static_cast<double>(memory.availablePhysical) <= 0.9;
+    return SystemHasRoom(memory) && MemoryNeeded(static_cast<double>(bytes)) <= MemoryUsable(memory);
+}
+
+double CDataFileLoader::MemoryNeeded(double bytes)
+{
+    // Measured on loads of generated folders.
+    constexpr double kNeededPerByte = 1.05;
+    return kNeededPerByte * bytes;
+}
+
+double CDataFileLoader::MemoryUsable(const platform::MemoryStatus& memory)
+{
+    return 0.9 * static_cast<double>(memory.availablePhysical);
 }
 
 int CDataFileLoader::IsMemAllow(std::uint32_t checkLength) const

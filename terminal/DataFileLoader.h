@@ -51,11 +51,17 @@ public:
     std::uint64_t GetLoadedLength() const;
     void Reset();
     int IsMemAllow(std::uint32_t checkLength) const;
-    // Whether a stretch of `bytes` is held at once (cache mode) with these memory
-    // figures: a fifth of the physical memory is free and the stretch takes at most
-    // nine tenths of what is available. Otherwise the trend is read from the index
-    // files, a tenth of the records.
+    // The one memory rule of an open, which the data selection shows and warns by and
+    // the load follows: a stretch of `bytes` of block data is held at once (cache
+    // mode) when a fifth of the physical memory is free and the memory the open
+    // needs (MemoryNeeded) is at most the memory it may use (MemoryUsable).
+    // Otherwise the trend is read from the index files, a tenth of the records.
     static bool HoldsInMemory(std::uint64_t bytes, const platform::MemoryStatus& memory);
+    // The memory an open of `bytes` of block data takes at its peak: the block data,
+    // mapped and read whole, and the value series the views keep beside it.
+    static double MemoryNeeded(double bytes);
+    // The memory an open may take: nine tenths of what is available.
+    static double MemoryUsable(const platform::MemoryStatus& memory);
 
     bool IsCacheMode() const { return m_IsCacheMode != 0; }
     const std::vector<std::filesystem::path>& GetPaths() const { return m_StrPaths; }

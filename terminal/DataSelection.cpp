@@ -24,9 +24,6 @@ namespace {
 
 constexpr int kYearLimit = 2101;
 constexpr int kTrackInset = 20;
-// Measured on loads of generated folders: the block data, mapped and read whole, and
-// the series the views keep beside it.
-constexpr double kNeededPerSelectedByte = 1.05;
 
 // The six fields of a time in "recordinfo.cfg"; a field that is missing or negative
 // reads as -1.
@@ -212,14 +209,14 @@ std::pair<std::int64_t, std::int64_t> CDataSelection::StretchTimes(const Stretch
     return {at(stretch.first), at(stretch.end)};
 }
 
-std::pair<double, double> CDataSelection::ProposedRange(std::uint64_t availableMemory) const
+std::pair<double, double> CDataSelection::ProposedRange(const platform::MemoryStatus& memory) const
 {
-    const double limit = 0.8 * static_cast<double>(availableMemory);
-    const double need = MemoryNeeded(static_cast<double>(m_TotalSize));
-    if (m_TotalSize == 0 || need < limit) {
+    const double usable = CDataFileLoader::MemoryUsable(memory);
+    const double need = CDataFileLoader::MemoryNeeded(static_cast<double>(m_TotalSize));
+    if (m_TotalSize == 0 || need <= usable) {
         return {0.0, 1.0};
     }
-    return {0.0, std::clamp(limit / need, 0.0, 1.0)};
+    return {0.0, std::clamp(usable / need, 0.0, 1.0)};
 }
 
 std::pair<std::int64_t, std::int64_t> CDataSelection::SelectedTimes(double startFrac, double endFrac) const
@@ -247,16 +244,18 @@ DataSelectInfo CDataSelection::GetSelection(double startFrac, double endFrac) co
     return selection;
 }
 
-CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFrac, std::uint64_t availableMemory) const
+CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFrac,
+                                                 const platform::MemoryStatus& memory) const
 {
     Figures figures;
     std::tie(figures.start, figures.end) = SelectedTimes(startFrac, endFrac);
     const double total = static_cast<double>(m_TotalSize);
     figures.selectedBytes = (endFrac - startFrac) * total;
-    figures.availableBytes = 0.8 * static_cast<double>(availableMemory);
-    figures.neededBytes = MemoryNeeded(figures.selectedBytes);
-    figures.memoryShort =
-        figures.availableBytes <= figures.selectedBytes && figures.availableBytes <= figures.neededBytes;
+    figures.availableBytes = CDataFileLoader::MemoryUsable(memory);
+    // The bytes the load will read, whole records: what the rule is applied to.
+    const std::uint64_t loaded = GetSelection(startFrac, endFrac).DataSize;
+    figures.neededBytes = CDataFileLoader::MemoryNeeded(static_cast<double>(loaded));
+    figures.memoryShort = loaded != 0 && !CDataFileLoader::HoldsInMemory(loaded, memory);
     if (figures.memoryShort && m_TotalSize != 0) {
         figures.shownSpan = static_cast<std::int64_t>(
             std::min(Truncated(figures.availableBytes * static_cast<double>(m_Duration) * 10.0 / total),
@@ -268,16 +267,10 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
     return figures;
 }
 
-double CDataSelection::MemoryNeeded(double selectedBytes)
-{
-    return kNeededPerSelectedByte * selectedBytes;
-}
-
 bool CDataSelection::ShownAtIndexResolution(double startFrac, double endFrac,
                                             const platform::MemoryStatus& memory) const
 {
-    const std::uint64_t bytes = GetSelection(startFrac, endFrac).DataSize;
-    return bytes != 0 && !CDataFileLoader::HoldsInMemory(bytes, memory);
+    return Describe(startFrac, endFrac, memory).memoryShort;
 }
 
 std::wstring FormatDataSize(double bytes)

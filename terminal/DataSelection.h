@@ -54,35 +54,33 @@ public:
     // The instants a stretch of records covers: its first record's and its end's.
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
-    // The stretch proposed when `availableMemory` bytes are free: the whole record
-    // when it fits, else the start of it.
-    std::pair<double, double> ProposedRange(std::uint64_t availableMemory) const;
+    // The stretch proposed with these memory figures: the whole record when the memory
+    // an open may use holds it, else the start of it that it holds.
+    std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory) const;
 
     // The first instant and the last instant of the stretch.
     std::pair<std::int64_t, std::int64_t> SelectedTimes(double startFrac, double endFrac) const;
     DataSelectInfo GetSelection(double startFrac, double endFrac) const;
 
-    // The figures shown for a stretch, `availableMemory` bytes being free.
+    // The figures shown for a stretch with these memory figures. Memory is short
+    // exactly when the load will not hold the stretch at once (the loader's rule,
+    // CDataFileLoader::HoldsInMemory): the warning and the index resolution go
+    // together.
     struct Figures {
         std::int64_t start = 0;  // selected instants
         std::int64_t end = 0;
         double selectedBytes = 0.0;
         double neededBytes = 0.0;     // memory the stretch needs to open
-        double availableBytes = 0.0;  // memory the program may use
+        double availableBytes = 0.0;  // memory the open may use
         bool memoryShort = false;
         std::int64_t shownSpan = 0;  // the span that fits memory when short, else the record's
         bool canOpen = false;        // a stretch of some length is selected
     };
-    Figures Describe(double startFrac, double endFrac, std::uint64_t availableMemory) const;
-
-    // The memory opening `selectedBytes` of block data takes at its peak: the block
-    // data itself, which the load maps and the views and the harmonic collection read
-    // through, and the value series the views keep of it.
-    static double MemoryNeeded(double selectedBytes);
+    Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory) const;
 
     // Whether a stretch read from the block files is shown at the index files'
     // resolution (every tenth record) because `memory` cannot hold its block data at
-    // once: the loader's own rule.
+    // once: when memory is short.
     bool ShownAtIndexResolution(double startFrac, double endFrac, const platform::MemoryStatus& memory) const;
 
     std::int64_t GetStartTime() const { return m_StartTime; }

@@ -8,7 +8,9 @@
 #include <cwctype>
 #include <limits>
 #include <map>
+#include <memory>
 
+#include "platform/base/BulkAllocator.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/PositionalFile.h"
@@ -45,50 +47,139 @@ bool HasNoTypeSuffix(std::wstring_view family)
     return family == L"ESIN_A_KF" || family == L"ESIN_V_THD" || family == L"ESIN_A_THD" || family == L"ESIN_W_THD";
 }
 
+// Four lanes of floats, their masks and two and four lanes of doubles: the phases of one
+// interval record side by side (three of the four lanes for a three-phase item).
+using Floats4 = float __attribute__((vector_size(16)));
+using Masks4 = std::int32_t __attribute__((vector_size(16)));
+using Doubles2 = double __attribute__((vector_size(16)));
+using Doubles4 = double __attribute__((vector_size(32)));
+
+template <std::uint32_t P>
+Floats4 LoadPhases(const float* at)
+{
+    if constexpr (P == 4) {
+        Floats4 lanes;
+        std::memcpy(&lanes, at, sizeof lanes);
+        return lanes;
+    } else {
+        return Floats4{at[0], at[1], at[2], 0.0f};
+    }
+}
+
+// All lanes set where the float is finite and not the marker.
+Masks4 AreValues(Floats4 lanes)
+{
+    constexpr std::int32_t kExponent = 0x7F800000;
+    const auto bits = std::bit_cast<Masks4>(lanes);
+    return ((bits & kExponent) != kExponent) & (lanes != kNoValue);
+}
+
+// The 95 % value of a long series is chosen among its values at or above a threshold
+// a little below the rank, taken from a sample; series up to this length are chosen
+// among all their values.
+constexpr std::size_t kCp95WholeSeries = 512;
+constexpr std::size_t kCp95Sampled = 256;
+constexpr std::size_t kCp95SampleMargin = 11;  // sample ranks: about three standard deviations
+
+// A threshold a little below the 95 % value of the averages of `phase`, from a sample
+// of them; the lowest float for short series (every value is kept).
+template <std::uint32_t P>
+float ThresholdOf(const float* values, std::size_t records, std::uint32_t phase)
+{
+    if (records <= kCp95WholeSeries) {
+        return std::numeric_limits<float>::lowest();
+    }
+    thread_local std::vector<float> t_sample;
+    std::vector<float>& sample = t_sample;
+    sample.clear();
+    const std::size_t step = records / kCp95Sampled;
+    for (std::size_t r = 0; r < records; r += step) {
+        const float average = values[r * 3 * P + 2 * P + phase];
+        if (IsValue(average)) {
+            sample.push_back(average);
+        }
+    }
+    if (sample.empty()) {
+        return std::numeric_limits<float>::lowest();
+    }
+    const std::size_t estimate = sample.size() * 95 / 100;
+    const std::size_t pick = estimate > kCp95SampleMargin ? estimate - kCp95SampleMargin : 0;
+    std::nth_element(sample.begin(), sample.begin() + static_cast<std::ptrdiff_t>(pick), sample.end());
+    return sample[pick];
+}
+
 // The extremes, sum, count and 95 % value of every phase over `records` interval
 // records of P phases (3 x P floats each: the maxima, minima and averages of the
-// phases). An interval the terminal could not measure is no value; taking its marker
-// as a value would make it every family's minimum. The loops have no branches, so
-// that the compiler makes vector code of the extremes; each phase's valid averages
-// are packed into its own stretch of `averages` (P x records floats) for its 95 %
-// value.
+// phases), in one pass over the records with the phases side by side. An interval
+// the terminal could not measure is no value; taking its marker as a value would make
+// it every family's minimum. Each phase keeps, in its own stretch of `kept` (P x
+// records floats), its valid averages at or above its threshold, among which its 95 %
+// value is chosen; should the rank fall below them (a sample far from the rest), the
+// phase's averages are taken again whole.
 template <std::uint32_t P>
-std::array<CStatValue, P> Summarise(const float* values, std::size_t records, float* averages)
+std::array<CStatValue, P> Summarise(const float* values, std::size_t records, float* kept)
 {
-    std::array<CStatValue, P> cells{};
-    std::array<float, P> maximum{};
-    std::array<float, P> minimum{};
+    static_assert(P == 3 || P == 4);
+    const CStatValue untouched;
+    Floats4 maximum = {untouched.maximum, untouched.maximum, untouched.maximum, untouched.maximum};
+    Floats4 minimum = {untouched.minimum, untouched.minimum, untouched.minimum, untouched.minimum};
+    Floats4 threshold{};
     for (std::uint32_t p = 0; p < P; ++p) {
-        maximum[p] = cells[p].maximum;
-        minimum[p] = cells[p].minimum;
+        threshold[p] = ThresholdOf<P>(values, records, p);
     }
+    Masks4 counted{};
+    Doubles2 sum01{};
+    Doubles2 sum23{};
+    std::array<std::size_t, P> keptCount{};
     const float* record = values;
     for (std::size_t r = 0; r < records; ++r, record += 3 * P) {
+        const Floats4 high = LoadPhases<P>(record);
+        const Floats4 low = LoadPhases<P>(record + P);
+        const Floats4 average = LoadPhases<P>(record + 2 * P);
+        maximum = (AreValues(high) & (high > maximum)) ? high : maximum;
+        minimum = (AreValues(low) & (low < minimum)) ? low : minimum;
+        const Masks4 valued = AreValues(average);
+        counted -= valued;
+        // An interval without value adds 0: the sums stay those of the values alone.
+        const Floats4 added = valued ? average : Floats4{};
+        const Doubles4 wide = __builtin_convertvector(added, Doubles4);
+        sum01 += __builtin_shufflevector(wide, wide, 0, 1);
+        sum23 += __builtin_shufflevector(wide, wide, 2, 3);
+        const Masks4 keep = valued & (average >= threshold);
+#pragma GCC unroll 4
         for (std::uint32_t p = 0; p < P; ++p) {
-            const float high = record[p];
-            const float low = record[P + p];
-            maximum[p] = IsValue(high) && high > maximum[p] ? high : maximum[p];
-            minimum[p] = IsValue(low) && low < minimum[p] ? low : minimum[p];
+            kept[p * records + keptCount[p]] = average[p];
+            keptCount[p] += static_cast<std::size_t>(keep[p] & 1);
         }
     }
+    std::array<CStatValue, P> cells{};
+    const double sums[4] = {sum01[0], sum01[1], sum23[0], sum23[1]};
     for (std::uint32_t p = 0; p < P; ++p) {
-        float* packed = averages + p * records;
-        double sum = 0.0;
-        std::size_t count = 0;
-        const float* average = values + 2 * P + p;
-        for (std::size_t r = 0; r < records; ++r, average += 3 * P) {
-            const bool valued = IsValue(*average);
-            sum = valued ? sum + *average : sum;
-            packed[count] = *average;
-            count += valued ? 1 : 0;
-        }
         CStatValue& cell = cells[p];
         cell.maximum = maximum[p];
         cell.minimum = minimum[p];
-        cell.sum = sum;
+        cell.sum = sums[p];
+        const auto count = static_cast<std::size_t>(counted[p]);
         cell.count = static_cast<std::uint32_t>(count);
-        cell.percentile95 = Percentile95Value(std::span<float>(packed, count));
         cell.valid = count != 0 ? 1 : 0;
+        float* phaseKept = kept + p * records;
+        const std::size_t below = count - keptCount[p];
+        const std::size_t index = count != 0 ? Percentile95Index(count) : 0;
+        if (count == 0) {
+            cell.percentile95 = 0.0f;
+        } else if (below <= index && index - below < keptCount[p]) {
+            const auto at = phaseKept + (index - below);
+            std::nth_element(phaseKept, at, phaseKept + keptCount[p]);
+            cell.percentile95 = *at;
+        } else {
+            std::size_t packed = 0;
+            const float* average = values + 2 * P + p;
+            for (std::size_t r = 0; r < records; ++r, average += 3 * P) {
+                phaseKept[packed] = *average;
+                packed += IsValue(*average) ? 1 : 0;
+            }
+            cell.percentile95 = Percentile95Value(std::span<float>(phaseKept, packed));
+        }
     }
     return cells;
 }
@@ -109,12 +200,15 @@ class CHarmDataCollector::FolderIndex {
 public:
     explicit FolderIndex(const std::wstring& folder) : m_Folder(platform::ToPath(folder)) {}
 
-    std::optional<fs::path> Find(const std::wstring& fileName)
+    // The item file opened for reading: the exact name, else the first name that
+    // differs only in case. Only a regular file is opened (a pipe in its place would
+    // hold the collection for ever).
+    std::unique_ptr<platform::PositionalFile> Open(const std::wstring& fileName)
     {
-        std::error_code error;
-        fs::path exact = m_Folder / platform::ToPath(fileName);
-        if (fs::is_regular_file(exact, error)) {
-            return exact;
+        constexpr auto kRegular = platform::PositionalFile::Accept::RegularFileOnly;
+        auto file = std::make_unique<platform::PositionalFile>(m_Folder / platform::ToPath(fileName), kRegular);
+        if (file->IsOpen()) {
+            return file;
         }
         if (!m_Listed) {
             m_Listed = true;
@@ -123,7 +217,11 @@ public:
             }
         }
         const auto found = m_Names.find(Lower(fileName));
-        return found != m_Names.end() ? std::optional<fs::path>(found->second) : std::nullopt;
+        if (found == m_Names.end()) {
+            return nullptr;
+        }
+        file = std::make_unique<platform::PositionalFile>(found->second, kRegular);
+        return file->IsOpen() ? std::move(file) : nullptr;
     }
 
 private:
@@ -134,9 +232,10 @@ private:
 
 // The buffers of one collection, reused from item file to item file: a fresh buffer
 // per file, cleared and then faulted in page by page, cost many times the reading.
+// Neither is cleared when it grows: each is written whole before it is read.
 struct CHarmDataCollector::Buffers {
-    std::vector<float> values;
-    std::vector<float> averages;
+    platform::BulkVector<float> values;
+    platform::BulkVector<float> kept;
 };
 
 CHarmDataCollector& CHarmDataCollector::GetInstance()
@@ -255,11 +354,11 @@ void CHarmDataCollector::CollectItem(const Query& query, FolderIndex& index, Buf
         if (stop.stop_requested()) {
             return;
         }
-        std::vector<float>& values = buffers.values;
+        platform::BulkVector<float>& values = buffers.values;
         if (ReadItemData(query, index, BuildItemName(name, type, order + 1), phases, values)) {
             const std::size_t records = values.size() / (3 * static_cast<std::size_t>(phases));
-            std::vector<float>& averages = buffers.averages;
-            averages.resize(records * phases);
+            platform::BulkVector<float>& kept = buffers.kept;
+            kept.resize(records * phases);
             const auto store = [&](const auto& cells) {
                 for (std::uint32_t phase = 0; phase < cells.size(); ++phase) {
                     if ((mask & (1u << phase)) != 0) {
@@ -269,9 +368,9 @@ void CHarmDataCollector::CollectItem(const Query& query, FolderIndex& index, Buf
                 }
             };
             if (phases == 4) {
-                store(Summarise<4>(values.data(), records, averages.data()));
+                store(Summarise<4>(values.data(), records, kept.data()));
             } else if (phases == 3) {
-                store(Summarise<3>(values.data(), records, averages.data()));
+                store(Summarise<3>(values.data(), records, kept.data()));
             }
         }
         if (!HasOrders(name)) {
@@ -281,22 +380,19 @@ void CHarmDataCollector::CollectItem(const Query& query, FolderIndex& index, Buf
 }
 
 bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name,
-                                      std::uint32_t phaseCount, std::vector<float>& values)
+                                      std::uint32_t phaseCount, platform::BulkVector<float>& values)
 {
     values.clear();
-    const std::optional<fs::path> file = index.Find(name + L".data");
+    const std::uint64_t first = query.range.FirstBlock;
+    const std::uint64_t count = query.range.BlockNum;
+    const std::unique_ptr<platform::PositionalFile> file = index.Open(name + L".data");
     if (!file) {
         return false;
     }
-    const std::uint64_t first = query.range.FirstBlock;
-    const std::uint64_t count = query.range.BlockNum;
     if (count == 0 || first == query.range.EndBlock) {
         return true;
     }
-    const platform::PositionalFile in(*file);
-    if (!in.IsOpen()) {
-        return false;
-    }
+    const platform::PositionalFile& in = *file;
     const std::uint64_t size = in.Size();
     m_FileReads.fetch_add(1);
     const std::uint64_t recordBytes = kRecordBytesPerPhase * phaseCount;

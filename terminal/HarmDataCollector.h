@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/BulkAllocator.h"
 #include "terminal/DataSelectInfo.h"
 
 class IDataModel;
@@ -104,7 +105,7 @@ private:
     // Reads the float values of one item file over the range into `values`; false when
     // the file is missing, unreadable or the range starts past its end.
     bool ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name, std::uint32_t phaseCount,
-                      std::vector<float>& values);
+                      platform::BulkVector<float>& values);
 
     mutable std::mutex m_QueryLock;  // the query may be set from any thread
     Query m_Query;

@@ -1,8 +1,10 @@
 #include "terminal/K7700ComtradeAnalysis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwctype>
 #include <filesystem>
 
@@ -94,21 +96,41 @@ void ScaleInPlace(float* values, std::uint64_t count, float factor)
     }
 }
 
-// The root mean square in double precision, over four running sums that the compiler
-// keeps in vector registers.
-float Rms(const float* values, std::uint32_t count)
+using RmsFloats = float __attribute__((vector_size(16)));
+using RmsDoubles = double __attribute__((vector_size(16)));
+using RmsDoubles4 = double __attribute__((vector_size(32)));
+
+// The root mean square in double precision of `count` values from each of the four
+// phases at `phases`, into `rms`. Each phase's squares go into four running sums
+// (sample i into sum i mod 4, what is left over into the first) added up as
+// (s0 + s1) + (s2 + s3); the four phases side by side keep the adder busy where one
+// phase alone would wait for its sums.
+void RmsOfPhases(const std::array<const float*, 4>& phases, std::uint32_t count, std::array<float, 4>& rms)
 {
-    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    RmsDoubles first[4] = {};   // sums 0 and 1 of each phase
+    RmsDoubles second[4] = {};  // sums 2 and 3
     std::uint32_t i = 0;
     for (; i + 4 <= count; i += 4) {
-        for (std::uint32_t j = 0; j < 4; ++j) {
-            sums[j] += static_cast<double>(values[i + j]) * values[i + j];
+#pragma GCC unroll 4
+        for (int k = 0; k < 4; ++k) {
+            RmsFloats values;
+            std::memcpy(&values, phases[static_cast<std::size_t>(k)] + i, sizeof values);
+            const RmsDoubles4 wide = __builtin_convertvector(values, RmsDoubles4);
+            const RmsDoubles low = __builtin_shufflevector(wide, wide, 0, 1);
+            const RmsDoubles high = __builtin_shufflevector(wide, wide, 2, 3);
+            first[k] += low * low;
+            second[k] += high * high;
         }
     }
-    for (; i < count; ++i) {
-        sums[0] += static_cast<double>(values[i]) * values[i];
+    for (int k = 0; k < 4; ++k) {
+        const float* values = phases[static_cast<std::size_t>(k)];
+        double sum0 = first[k][0];
+        for (std::uint32_t rest = i; rest < count; ++rest) {
+            sum0 += static_cast<double>(values[rest]) * values[rest];
+        }
+        const double total = (sum0 + first[k][1]) + (second[k][0] + second[k][1]);
+        rms[static_cast<std::size_t>(k)] = static_cast<float>(std::sqrt(total / count));
     }
-    return static_cast<float>(std::sqrt(((sums[0] + sums[1]) + (sums[2] + sums[3])) / count));
 }
 
 }  // namespace
@@ -255,9 +277,19 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
             present += got;
             for (; (cyclesDone + 1) * m_SamplesPerRms <= present; ++cyclesDone) {
                 const std::uint64_t at = cyclesDone * m_SamplesPerRms;
+                std::array<const float*, kPhases> voltages{};
+                std::array<const float*, kPhases> currents{};
                 for (int k = 0; k < kPhases; ++k) {
-                    m_VoltageRms[k].push_back(Rms(m_Voltage[k].data() + at, m_SamplesPerRms));
-                    m_CurrentRms[k].push_back(Rms(m_Current[k].data() + at, m_SamplesPerRms));
+                    voltages[static_cast<std::size_t>(k)] = m_Voltage[k].data() + at;
+                    currents[static_cast<std::size_t>(k)] = m_Current[k].data() + at;
+                }
+                std::array<float, kPhases> voltageRms{};
+                std::array<float, kPhases> currentRms{};
+                RmsOfPhases(voltages, m_SamplesPerRms, voltageRms);
+                RmsOfPhases(currents, m_SamplesPerRms, currentRms);
+                for (int k = 0; k < kPhases; ++k) {
+                    m_VoltageRms[k].push_back(voltageRms[static_cast<std::size_t>(k)]);
+                    m_CurrentRms[k].push_back(currentRms[static_cast<std::size_t>(k)]);
                 }
             }
         }

@@ -26,6 +26,9 @@ std::int64_t CWaveDataManager::Length() const
         return 0;
     }
     constexpr std::int64_t kMost = std::numeric_limits<std::int64_t>::max();
+    if (m_hold.perValue == 1) {
+        return values > kMost - m_hold.offset ? kMost : values - m_hold.offset;
+    }
     return values > (kMost - m_hold.offset) / m_hold.perValue ? kMost : values * m_hold.perValue - m_hold.offset;
 }
 
@@ -34,7 +37,8 @@ std::int64_t CWaveDataManager::HeldPosition(std::int64_t index) const
     if (index < 0 || index >= Length() || index > std::numeric_limits<std::int64_t>::max() - m_hold.offset) {
         return -1;
     }
-    return (index + m_hold.offset) / m_hold.perValue;
+    // One value a position (every raw waveform): no division per sample read.
+    return m_hold.perValue == 1 ? index + m_hold.offset : (index + m_hold.offset) / m_hold.perValue;
 }
 
 bool CWaveDataManager::GetValue(std::int64_t index, double* value)
@@ -53,13 +57,33 @@ void CWaveDataManager::SetValueRange(float minimum, float maximum)
     m_maxValue = maximum;
 }
 
+namespace {
+
+// RoundToDecimals(value, 10) with the same arithmetic, for the viewer's every read:
+// the floor of a product within 2^52 is taken by a conversion instead of a call.
+double RoundToTenDecimals(double value)
+{
+    static const double half = 5.0 * PowInt(10.0, -11);
+    static const double factor = PowInt(10.0, 10);
+    const double scaled = (value + half) * factor;
+    constexpr double kExact = 4503599627370496.0;  // 2^52: beyond it every double is whole
+    if (!(scaled > -kExact && scaled < kExact)) {
+        return std::floor(scaled) / factor;
+    }
+    double whole = static_cast<double>(static_cast<std::int64_t>(scaled));
+    whole -= whole > scaled ? 1.0 : 0.0;
+    return whole / factor;
+}
+
+}  // namespace
+
 std::int64_t CWaveDataManager::ToPosition(float value) const
 {
     if (!std::isfinite(value)) {
         return kNoValuePosition;
     }
     // The value is taken to ten decimals first, so that values printed alike map alike.
-    return ToFixedPoint(RoundToDecimals(static_cast<double>(value), 10), m_minValue, m_maxValue);
+    return ToFixedPoint(RoundToTenDecimals(static_cast<double>(value)), m_minValue, m_maxValue);
 }
 
 bool CWaveDataManager::ReadSample(std::int64_t index, std::int64_t* position) const

@@ -1,17 +1,23 @@
 // Times the program's open road on generated K7900 folders (all statistic items at a
-// one-minute interval, which need no conversion) of 7 and of 30 days: from the data
-// selection's OK until the load has notified the views and the frame shows the data,
-// beside the time `cat` takes to read the same files in the same run. Each folder is
-// opened warm (a program that opened it once already) and fresh (the first open in
-// a new process, what a user does), five times each, and the minimum and median of
-// both the open and cat are reported, with the process's resident memory before the
-// open and its peak after it. The page cache is warm throughout: cat reads the files
-// right before each open. Checks free disk first and removes what it writes.
+// one-minute interval, which need no conversion) of 7 and of 30 days, from the data
+// selection's OK to two points: when the open returns (the frame's title and status
+// show the data) and when the views are drawn (the end of the last paint of the
+// frame's windows, after which nothing painted for 1.5 s). Beside both, the time
+// `cat` takes to read the same files, measured in the same run right before each
+// open. Each folder is opened warm (a program that opened it once already) and fresh
+// (the first open in a new process, what a user does), five times each; the minimum
+// and median are reported, with the process's resident memory before the open and
+// its peak after it. The page cache is warm throughout. Checks free disk first and
+// removes what it writes.
 //
-//   xvfb-run -a app_opening_bench [DIR]   (DIR: where to make the folders; default the system temp folder)
+//   xvfb-run -a taskset -c 2,3 app_opening_bench [DIR]   (DIR: where to make the folders; default the system temp folder)
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
-// WARM`), so that a fresh open is really the process's first.
+// WARM`), so that a fresh open is really the process's first. With
+// ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
+// took; with ONDRAVA_BENCH_NO_ANIMATIONS set the toolkit draws no animations (its
+// theme fades the controls the busy indicator disabled back in over about 200 ms,
+// every frame a paint of the whole window).
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +42,7 @@
 #include "app/OndravaApp.h"
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/PaintClock.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
@@ -50,6 +57,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
+// The views count as drawn when nothing has painted for this long.
+constexpr std::chrono::milliseconds kQuiet{1500};
+constexpr std::chrono::milliseconds kPaintLimit{20000};
 
 std::vector<std::string> DataFiles(const fs::path& folder) {
     std::vector<std::string> files;
@@ -96,10 +106,12 @@ std::uint64_t FolderBytes(std::uint64_t records) {
     return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * records;
 }
 
-// One open of the child: the open, the load until the busy indicator ends, cat right
-// before it, and the resident memory before the open and the peak after it (MB).
+// One open of the child: the open until it returned and until the views were drawn,
+// cat right before it, and the resident memory before the open and the peak after
+// it (MB).
 struct Run {
     double open = 0.0;
+    double drawn = 0.0;
     double cat = 0.0;
     double rssBefore = 0.0;
     double peak = 0.0;
@@ -142,19 +154,35 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
             wxYield();
         };
         settle();
+        // The start page drawn (and, warm, the first open's views) before the clock runs,
+        // as a user sees them before choosing the folder.
+        PaintClock paints(frame.GetWx());
         if (warm) {
             frame.OpenStatistic(path);
             settle();
         }
+        paints.WaitUntilQuiet(kQuiet, kPaintLimit);
         for (int i = 0; i < runs; ++i) {
             Run run;
             run.cat = Cat(files);
             run.rssBefore = StatusMegabytes("VmRSS");
+            paints.Reset();
             frame.OpenStatistic(path);
             run.open = std::chrono::duration<double, std::milli>(Clock::now() - okPressed).count();
+            if (!paints.WaitUntilQuiet(kQuiet, kPaintLimit)) {
+                std::fprintf(stderr, "still painting after %lld ms (%s)\n",
+                             static_cast<long long>(kPaintLimit.count()), paints.LastPainter().c_str());
+                result = 1;
+            }
+            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+                paints.PrintPaints(stderr);
+            }
+            run.drawn = paints.Paints() == 0
+                            ? run.open
+                            : std::chrono::duration<double, std::milli>(paints.LastPaintEnd() - okPressed).count();
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
-            std::printf("run %.3f %.3f %.1f %.1f %.1f\n", run.open, run.cat, run.rssBefore, run.peak,
+            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f\n", run.open, run.drawn, run.cat, run.rssBefore, run.peak,
                         run.privateAfter);
             std::fflush(stdout);
             settle();
@@ -200,7 +228,7 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         Run run;
-        if (fields >> word >> run.open >> run.cat >> run.rssBefore >> run.peak >> run.privateAfter && word == "run") {
+        if (fields >> word >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >> run.privateAfter && word == "run") {
             result.push_back(run);
         }
     }
@@ -222,21 +250,25 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs) {
         std::printf("%-34s failed\n", what);
         return;
     }
-    std::vector<double> open, cat, peak, privateAfter;
+    std::vector<double> open, drawn, cat, peak, privateAfter;
     for (const Run& run : runs) {
         open.push_back(run.open);
+        drawn.push_back(run.drawn);
         cat.push_back(run.cat);
         peak.push_back(run.peak - run.rssBefore);
         privateAfter.push_back(run.privateAfter);
     }
-    std::printf("%-34s open %8.1f / %8.1f ms   cat %8.1f / %8.1f ms   %5.2f / %5.2f x cat", what, Min(open),
-                Median(open), Min(cat), Median(cat), Min(open) / Min(cat), Median(open) / Median(cat));
-    if (extraMs > 0.0) {
-        std::printf("   (target %.1f ms = 2 x cat + %.0f ms)", 2.0 * Median(cat) + extraMs, extraMs);
-    }
-    std::printf("\n%-34s peak resident - resident before the open %.0f / %.0f MB, private (not file cache) "
-                "after it %.0f / %.0f MB\n",
-                "", Min(peak), Median(peak), Min(privateAfter), Median(privateAfter));
+    std::printf("%s (min / median), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat), Median(cat),
+                2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
+    const auto line = [&](const char* point, const std::vector<double>& ms) {
+        std::printf("  %-28s %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Min(ms) / Min(cat),
+                    Median(ms) / Median(cat));
+    };
+    line("to the open's return", open);
+    line("to the drawn views", drawn);
+    std::printf("  peak resident - resident before the open %.0f / %.0f MB, private (not file cache) after it "
+                "%.0f / %.0f MB\n",
+                Min(peak), Median(peak), Min(privateAfter), Median(privateAfter));
 }
 
 }  // namespace
@@ -264,6 +296,9 @@ int main(int argc, char** argv) {
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    if (TurnOffToolkitAnimationsIfAsked(scratch / "config")) {
+        std::printf("the toolkit draws no animations (ONDRAVA_BENCH_NO_ANIMATIONS)\n");
+    }
     gfx::LoadFontConfig(platform::ProgramFolder());
 
     int result = 0;
@@ -290,8 +325,8 @@ int main(int argc, char** argv) {
         if (warm.size() != kRuns || fresh.size() != kRuns) {
             result = 1;
         }
-        const std::string warmName = std::string(folder.name) + " warm (min / median)";
-        const std::string freshName = std::string(folder.name) + " fresh process (min / median)";
+        const std::string warmName = std::string(folder.name) + " warm";
+        const std::string freshName = std::string(folder.name) + " fresh process";
         Report(warmName.c_str(), warm, folder.extraMs);
         Report(freshName.c_str(), fresh, folder.extraMs);
         std::fflush(stdout);

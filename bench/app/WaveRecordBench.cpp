@@ -5,13 +5,19 @@
 //   - the analysis manager's road without a window: open and analyse, then register
 //     every item of the window (CWaveAnalysisStages::Open without a viewer host);
 //   - the program: the main frame opens the record as the user's "open waveform
-//     record" does, with the busy indicator and the window's views, until the
-//     window has handled everything the open left queued, each run in a fresh
-//     process (a user's first open).
+//     record" does, with the busy indicator and the window's views, each run in a
+//     fresh process (a user's first open), to two points: when the window has
+//     handled everything the open left queued, and when its views are drawn (the
+//     end of the last paint of the frame's windows, after which nothing painted
+//     for 1.5 s).
 // Warm page cache; min / median of 5 runs. Checks free disk first and removes what it
 // writes. Needs a display (run it under xvfb-run).
 //
-//   xvfb-run -a app_waverecord_bench [DIR] [SECONDS]   (DIR: where to make the record; default the system temp folder)
+//   xvfb-run -a taskset -c 2,3 app_waverecord_bench [DIR] [SECONDS]   (DIR: where to make the record; default the system temp folder)
+//
+// With ONDRAVA_BENCH_PAINTS set, each run lists the paints after the open by window
+// and the time they took; with ONDRAVA_BENCH_NO_ANIMATIONS set the toolkit draws no
+// animations.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,6 +37,7 @@
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/PaintClock.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
@@ -48,6 +55,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
+constexpr std::chrono::milliseconds kQuiet{1500};
+constexpr std::chrono::milliseconds kPaintLimit{20000};
 
 struct Spread {
     std::vector<double> ms;
@@ -79,13 +88,19 @@ void Drain()
 }
 
 // The program opening the record in a fresh process, as a user does: the main frame
-// started, the record opened through its "open waveform record" road, and the window
-// left to handle what the open queued. Milliseconds of the open alone; -1 on failure.
-double ProgramOpenMs(int argc, char** argv, const std::wstring& path)
+// started and drawn, the record opened through its "open waveform record" road, and
+// the window left to handle what the open queued and to draw it. Milliseconds from
+// the open to both points; negative on failure.
+struct ProgramOpen {
+    double drained = -1.0;
+    double drawn = -1.0;
+};
+
+ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
 {
     int fds[2];
     if (pipe(fds) != 0) {
-        return -1.0;
+        return {};
     }
     std::fflush(stdout);
     const pid_t child = fork();
@@ -95,34 +110,44 @@ double ProgramOpenMs(int argc, char** argv, const std::wstring& path)
             std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
             return ui::kIdOk;
         });
-        double ms = -1.0;
+        ProgramOpen times;
         wxApp::SetInstance(new COndravaApp);
         if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit()) {
             CMainFrame& frame = *static_cast<COndravaApp&>(*wxTheApp).GetMainFrame();
             Drain();
-            bool ok = true;
-            ms = Time(
-                [&] {
-                    frame.OpenWaveRecord(path);
-                    Drain();
-                    return CWaveAnalysisManager::GetInstance()->HasRecord();
-                },
-                ok);
-            ms = ok ? ms : -1.0;
+            PaintClock paints(frame.GetWx());
+            paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+            paints.Reset();
+            const auto start = Clock::now();
+            frame.OpenWaveRecord(path);
+            Drain();
+            const auto drained = Clock::now();
+            const bool quiet = paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+            if (!quiet) {
+                std::fprintf(stderr, "still painting (%s)\n", paints.LastPainter().c_str());
+            }
+            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+                paints.PrintPaints(stderr);
+            }
+            if (quiet && CWaveAnalysisManager::GetInstance()->HasRecord()) {
+                times.drained = std::chrono::duration<double, std::milli>(drained - start).count();
+                const auto drawn = paints.Paints() == 0 ? drained : std::max(drained, paints.LastPaintEnd());
+                times.drawn = std::chrono::duration<double, std::milli>(drawn - start).count();
+            }
             wxTheApp->OnExit();
         }
-        const bool sent = write(fds[1], &ms, sizeof ms) == sizeof ms;
+        const bool sent = write(fds[1], &times, sizeof times) == sizeof times;
         _exit(sent ? 0 : 1);
     }
     close(fds[1]);
-    double ms = -1.0;
-    if (read(fds[0], &ms, sizeof ms) != sizeof ms) {
-        ms = -1.0;
+    ProgramOpen times;
+    if (read(fds[0], &times, sizeof times) != sizeof times) {
+        times = {};
     }
     close(fds[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return ms;
+    return times;
 }
 
 void Print(const char* what, const Spread& spread, const Spread& reference, double seconds)
@@ -149,6 +174,9 @@ int main(int argc, char** argv)
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    if (TurnOffToolkitAnimationsIfAsked(scratch / "config")) {
+        std::printf("the toolkit draws no animations (ONDRAVA_BENCH_NO_ANIMATIONS)\n");
+    }
     gfx::LoadFontConfig(platform::ProgramFolder());
     std::printf("generating %.0f s of 8 channels at 25600 samples per second (%.0f MB) in %s\n", seconds, bytes / 1e6,
                 record.c_str());
@@ -159,9 +187,9 @@ int main(int argc, char** argv)
     }
     const std::wstring path = platform::FromPath(record);
 
-    Spread pool, manager, program;
+    Spread pool, manager, drained, drawn;
     bool ok = true;
-    ProgramOpenMs(argc, argv, path);  // once untimed: the page cache
+    OpenInProgram(argc, argv, path);  // once untimed: the page cache
     for (int run = 0; run < kRuns; ++run) {
         pool.ms.push_back(Time(
             [&] {
@@ -180,9 +208,10 @@ int main(int argc, char** argv)
                 return instance && CWaveAnalysisStages::Open(*instance, path, nullptr, progress) == WaveRunOutcome::Done;
             },
             ok));
-        const double ms = ProgramOpenMs(argc, argv, path);
-        ok = ok && ms >= 0.0;
-        program.ms.push_back(ms);
+        const ProgramOpen times = OpenInProgram(argc, argv, path);
+        ok = ok && times.drained >= 0.0 && times.drawn >= 0.0;
+        drained.ms.push_back(times.drained);
+        drawn.ms.push_back(times.drawn);
     }
     CWaveAnalysisManager::DestroyInstance();
     int result = 0;
@@ -193,7 +222,8 @@ int main(int argc, char** argv)
     std::printf("min / median of %d runs, warm page cache\n", kRuns);
     Print("record-analysis pool alone (reference)", pool, pool, seconds);
     Print("analysis manager: open and register", manager, pool, seconds);
-    Print("program: open waveform record (fresh process)", program, pool, seconds);
+    Print("program, fresh process: events handled", drained, pool, seconds);
+    Print("program, fresh process: window drawn", drawn, pool, seconds);
     fs::remove_all(scratch, error);
     return result;
 }

@@ -149,6 +149,43 @@ void PowerFree(power_record& record)
     record.harmonic_power = record.phase_difference = record.harmonic_power_percent = nullptr;
 }
 
+namespace {
+
+struct BlockSums {
+    int64_t products = 0;
+    int64_t voltages = 0;
+    int64_t currents = 0;
+};
+
+inline __attribute__((always_inline)) BlockSums SumProductsLoop(const int32_t* u, const int32_t* i, int32_t samples)
+{
+    BlockSums sums;
+    for (int32_t n = 0; n < samples; ++n) {
+        sums.products += int64_t(u[n]) * i[n];
+        sums.voltages += u[n];
+        sums.currents += i[n];
+    }
+    return sums;
+}
+
+BlockSums SumProductsBaseline(const int32_t* u, const int32_t* i, int32_t samples)
+{
+    return SumProductsLoop(u, i, samples);
+}
+
+ZV_AVX2 BlockSums SumProductsAvx2(const int32_t* u, const int32_t* i, int32_t samples)
+{
+    return SumProductsLoop(u, i, samples);
+}
+
+// The sums of the products and of the samples of a block.
+BlockSums SumProducts(const int32_t* u, const int32_t* i, int32_t samples)
+{
+    return UseAvx2() ? SumProductsAvx2(u, i, samples) : SumProductsBaseline(u, i, samples);
+}
+
+} // namespace
+
 void PowerRun(power_record& record, float powerScale, const int32_t* u, const int32_t* i, int32_t samples,
               float sampleRate)
 {
@@ -163,14 +200,10 @@ void PowerRun(power_record& record, float powerScale, const int32_t* u, const in
         return;
     }
     const double x = powerScale;
-    int64_t sum = 0;
-    int64_t sumU = 0;
-    int64_t sumI = 0;
-    for (int32_t n = 0; n < samples; ++n) {
-        sum += int64_t(u[n]) * i[n];
-        sumU += u[n];
-        sumI += i[n];
-    }
+    const BlockSums sums = SumProducts(u, i, samples);
+    const int64_t sum = sums.products;
+    const int64_t sumU = sums.voltages;
+    const int64_t sumI = sums.currents;
     const double p = x * double(sum) * urms.scale * irms.scale / samples;
     const double hours = WindowHours(urms, sampleRate);
     for (int32_t w = 0; w < windows; ++w) {

@@ -19,7 +19,7 @@ struct WindowSums {
     int32_t lo = 0;
 };
 
-WindowSums SumWindow(const int32_t* samples, int64_t count)
+inline __attribute__((always_inline)) WindowSums SumWindowLoop(const int32_t* samples, int64_t count)
 {
     uint64_t squares = 0;
     uint64_t absolutes = 0;
@@ -35,6 +35,21 @@ WindowSums SumWindow(const int32_t* samples, int64_t count)
         lo = std::min(lo, x);
     }
     return {squares, absolutes, hi, lo};
+}
+
+WindowSums SumWindowBaseline(const int32_t* samples, int64_t count)
+{
+    return SumWindowLoop(samples, count);
+}
+
+ZV_AVX2 WindowSums SumWindowAvx2(const int32_t* samples, int64_t count)
+{
+    return SumWindowLoop(samples, count);
+}
+
+WindowSums SumWindow(const int32_t* samples, int64_t count)
+{
+    return UseAvx2() ? SumWindowAvx2(samples, count) : SumWindowBaseline(samples, count);
 }
 
 } // namespace

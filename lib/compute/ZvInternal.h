@@ -5,6 +5,25 @@
 
 namespace zv {
 
+// Whether the integer loops over a block's samples (squares and sums of 32-bit
+// samples in 64 bits, their extremes) run in their AVX2 version: baseline x86-64 has
+// no vector instruction for a 32-bit product to 64 bits. Both versions compute the
+// same bits.
+#if defined(__x86_64__)
+#define ZV_AVX2 __attribute__((target("avx2")))
+inline bool UseAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#else
+#define ZV_AVX2
+inline bool UseAvx2()
+{
+    return false;
+}
+#endif
+
 // RMS window accumulators.
 void RmsRun(rms_record& record, const int32_t* samples, int32_t count);
 // Runs `record` over the block that `done` has just run over; when both have the

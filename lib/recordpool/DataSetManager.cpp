@@ -46,12 +46,26 @@ bool CDataSetManager::ReadBlock(std::int64_t position, float* out, int type)
 
 bool CDataSetManager::ValueAt(std::int64_t position, float* out) const
 {
-    // Readers walk waveforms a value at a time: the value straight from its chunk.
+    // Readers walk waveforms a value at a time: the value straight from its chunk. The
+    // chunk of the thread's last value is tried first (a walk stays in one chunk for
+    // thousands of values).
     if (position < 0 || position >= m_total) {
         return false;
     }
-    const std::size_t c = static_cast<std::size_t>(
-        std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin() - 1);
+    // Initial-exec: the library is linked, not loaded later, and a value read must not
+    // cost a call to find the thread's variables.
+    [[gnu::tls_model("initial-exec")]] thread_local const CDataSetManager* t_set = nullptr;
+    [[gnu::tls_model("initial-exec")]] thread_local std::size_t t_chunk = 0;
+    std::size_t c = t_set == this ? t_chunk : m_starts.size();
+    const auto holds = [this, position](std::size_t chunk) {
+        return chunk < m_starts.size() && m_starts[chunk] <= position &&
+               (chunk + 1 == m_starts.size() || position < m_starts[chunk + 1]);
+    };
+    if (!holds(c)) {
+        c = static_cast<std::size_t>(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin() - 1);
+        t_set = this;
+        t_chunk = c;
+    }
     float scratch = 0.0f;
     const float* value = m_chunks[c]->Values(position - m_starts[c], 1, &scratch);
     if (!value) {

@@ -64,7 +64,9 @@ bool CWaveformChunk::Read(std::uint32_t channel, float gain, std::uint64_t frame
 
 const CWaveformChunk::Stretch* CWaveformChunk::Kept(std::int64_t index) const
 {
-    thread_local std::array<Stretch, kRecordChannels> t_stretches;
+    // Initial-exec: the library is linked, not loaded later, and every value read looks
+    // here first.
+    [[gnu::tls_model("initial-exec")]] thread_local std::array<Stretch, kRecordChannels> t_stretches;
     Stretch& kept = t_stretches[m_channel % kRecordChannels];
     if (kept.chunk == m_id && index >= kept.first && index < kept.first + kept.count) {
         return &kept;

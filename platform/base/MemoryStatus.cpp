@@ -1,13 +1,31 @@
 #include "platform/base/MemoryStatus.h"
 
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+std::mutex g_memoryStatusLock;
+std::function<MemoryStatus()> g_memoryStatusSource;
+
+}  // namespace
+
+void SetMemoryStatusSource(std::function<MemoryStatus()> source) {
+    const std::lock_guard lock(g_memoryStatusLock);
+    g_memoryStatusSource = std::move(source);
+}
 
 MemoryStatus GetMemoryStatus() {
+    {
+        const std::lock_guard lock(g_memoryStatusLock);
+        if (g_memoryStatusSource) {
+            return g_memoryStatusSource();
+        }
+    }
     MemoryStatus status;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);

@@ -3,6 +3,7 @@
 // physical memory. Address space is never the limit on a 64-bit build.
 
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -12,5 +13,10 @@ struct MemoryStatus {
 };
 
 MemoryStatus GetMemoryStatus();
+
+// While set, GetMemoryStatus answers with these figures in place of the system's: a
+// test of the whole program weighs its data against memory figures of its own.
+// Empty gives the system's back.
+void SetMemoryStatusSource(std::function<MemoryStatus()> source);
 
 }  // namespace platform

@@ -7,7 +7,23 @@
 
 namespace platform {
 
-PositionalFile::PositionalFile(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+PositionalFile::PositionalFile(const std::filesystem::path& path, Accept accept) {
+    if (accept == Accept::AnyFile) {
+        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        return;
+    }
+    // Without waiting: a pipe opened for reading would wait for a writer.
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat status {};
+    if (m_fd >= 0 && (::fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_fd >= 0) {
+        m_openedSize = status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+        m_sizeKnown = true;
+    }
+}
 
 PositionalFile::~PositionalFile() {
     if (m_fd >= 0) {
@@ -35,6 +51,9 @@ std::size_t PositionalFile::ReadAt(std::uint64_t offset, void* buffer, std::size
 }
 
 std::uint64_t PositionalFile::Size() const {
+    if (m_sizeKnown) {
+        return m_openedSize;
+    }
     struct stat status {};
     return m_fd >= 0 && ::fstat(m_fd, &status) == 0 && status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size)
                                                                           : 0;

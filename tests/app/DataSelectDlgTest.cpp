@@ -1,12 +1,20 @@
 // The data selection tells, beside the memory figures, when the chosen stretch will
 // be shown from the index files (every tenth record) because the memory available
-// cannot hold its block data.
+// cannot hold its block data; it warns by the same rule, and the frame's status bar
+// says so while such data are shown.
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/MemoryStatus.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/RibbonBar.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/StatisticFolder.h"
 
@@ -26,15 +34,20 @@ private:
     platform::MemoryStatus m_figures;
 };
 
-TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
-    testsupport::TempDir dir;
+// A day of K7900 block data (with its index files) in the folder; the bytes of its
+// block data.
+std::uint64_t WriteDayOfBlocks(const std::filesystem::path& folder) {
     gen::StatisticFolderOptions options;
     options.deviceType = L"K7900";
     options.records = 1440;
     options.blockCountPerFile = 720;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::uint64_t dataBytes =
-        static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+    EXPECT_TRUE(gen::WriteStatisticFolder(folder, options));
+    return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+}
+
+TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
+    testsupport::TempDir dir;
+    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
     const std::wstring notice = L"所选数据超出可用内存，将以索引数据显示（十分之一分辨率）";
     constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
     // The stretch proposed fits the memory; the user may then widen it to the whole
@@ -65,7 +78,58 @@ TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
         });
         dialog.DoModal();
         EXPECT_EQ(shown.find(notice) != std::wstring::npos, row.told) << row.name << ": " << platform::WideToUtf8(shown);
+        // The memory warning goes with the index resolution, never without it.
+        EXPECT_EQ(shown.find(String(10295)) != std::wstring::npos, row.told)
+            << row.name << ": " << platform::WideToUtf8(shown);
     }
+}
+
+// After the load the views say that they show the data at the index resolution (in
+// the status bar beside the wiring), for as long as they do; a load held whole says
+// nothing of it.
+TEST_F(DataSelectDlgTest, TheStatusBarSaysWhenTheDataAreShownAtTheIndexResolution) {
+    testsupport::TempDir dir;
+    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
+    FolderChoice choice(dir.Path());
+    ui::SetDialogResponder([](ui::Dialog& dialog) {
+        if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+            // The whole record, whatever was proposed.
+            selection->GetSlider().SetPosition(0.0, 1.0);
+            ui::SendMessage(selection, kMsgRangeChanged);
+            selection->OnOK();
+            return true;
+        }
+        return false;
+    });
+    Boxes().answer = ui::kIdYes;  // open anyway when warned
+    const std::wstring notice = String(10431);
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char* name;
+        platform::MemoryStatus memory;
+        bool index;
+    };
+    const Case cases[] = {
+        {"memory short: the index files", {dataBytes / 2, 2 * dataBytes}, true},
+        {"plenty of memory: the block files whole", {16 * kGiB, 24 * kGiB}, false},
+    };
+    for (const Case& row : cases) {
+        platform::SetMemoryStatusSource([memory = row.memory] { return memory; });
+        Boxes().Clear();
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal)) << row.name;
+        Drain();
+        platform::SetMemoryStatusSource({});
+        ASSERT_EQ(Frame().IsStatisticLoaded(), 1) << row.name;
+        EXPECT_EQ(Frame().GetStatisticModel().GetFullResolution(), row.index ? 0u : 1u) << row.name;
+        const std::wstring status =
+            Frame().GetFrame()->GetStatusBar()->GetStatusText(CMainFrame::kStatusDataPane).ToStdWstring();
+        EXPECT_EQ(status.find(notice) != std::wstring::npos, row.index) << row.name << ": " << platform::WideToUtf8(status);
+        EXPECT_EQ(Boxes().shown.size(), row.index ? 1u : 0u) << row.name << ": the memory warning";
+    }
+    ui::SetDialogResponder(nullptr);
+    // The record goes with the frame before its folder does.
+    ui::SendMessage(&Frame(), ui::kMsgClose, kCloseReasonLanguageRestart, 0);
+    Restart();
 }
 
 }  // namespace

@@ -57,6 +57,29 @@ protected:
     testsupport::TempDir m_dir;
 };
 
+// A K7900 recording in two block files and no index files.
+gen::StatisticFolderOptions BlockFolder(std::uint64_t records, std::uint32_t perFile)
+{
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = records;
+    options.blockCountPerFile = perFile;
+    options.filesPerFolder = 2;
+    options.indexFiles = false;
+    return options;
+}
+
+// The folder written and the selection read from it, with the blocks really present.
+CDataSelection WriteAndSelect(const fs::path& dir, const gen::StatisticFolderOptions& options)
+{
+    EXPECT_TRUE(gen::WriteStatisticFolder(dir, options));
+    const std::wstring folder = platform::FromPath(dir);
+    CDataSelection selection;
+    EXPECT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
+    selection.SetPresentBlocks(CGlobalModel::CountRecords(folder));
+    return selection;
+}
+
 std::int64_t Utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     return *platform::FromLocalTime(year, month, day, hour, minute, second);
@@ -232,9 +255,9 @@ TEST_F(DataSelectionTest, ProposesWhatFitsTheMemory)
     };
     const Case cases[] = {
         {"700 MB with 1 GB free: all of it", 700 * kMB, 1024 * kMB, 1.0},
-        {"the memory it needs fits just", 780 * kMB, 1024 * kMB, 1.0},
-        {"5 GB in 1 GB: the part that fits", 5120 * kMB, 1024 * kMB, 0.8 * 1024 / (1.05 * 5120)},
-        {"too large: the start of it", 102400 * kMB, 1024 * kMB, 0.8 * 1024 / (1.05 * 102400)},
+        {"the memory it needs fits just", 877 * kMB, 1024 * kMB, 1.0},
+        {"5 GB in 1 GB: the part that fits", 5120 * kMB, 1024 * kMB, 0.9 * 1024 / (1.05 * 5120)},
+        {"too large: the start of it", 102400 * kMB, 1024 * kMB, 0.9 * 1024 / (1.05 * 102400)},
         {"no memory reported, empty record", 0, 0, 1.0},
     };
     for (const Case& row : cases) {
@@ -249,7 +272,7 @@ TEST_F(DataSelectionTest, ProposesWhatFitsTheMemory)
             << row.row;
         selection.SetPresentBlocks(row.totalBytes / kMB);
         EXPECT_EQ(selection.GetTotalSize(), row.totalBytes) << row.row;
-        const auto [first, last] = selection.ProposedRange(row.available);
+        const auto [first, last] = selection.ProposedRange({row.available, 2 * row.available});
         EXPECT_EQ(first, 0.0) << row.row;
         EXPECT_DOUBLE_EQ(last, row.end) << row.row;
     }
@@ -291,7 +314,7 @@ TEST_F(DataSelectionTest, SelectionIsWorkedOutIn64Bits)
         EXPECT_EQ(info.EndTime, row.endTime) << row.from << "-" << row.to;
         EXPECT_EQ(info.BlockSize, 100000u);
         EXPECT_EQ(info.TimePlot, 86400u);
-        EXPECT_EQ(selection.Describe(row.from, row.to, 64 * 1024 * kMB).canOpen, row.from != row.to);
+        EXPECT_EQ(selection.Describe(row.from, row.to, {64 * 1024 * kMB, 64 * 1024 * kMB}).canOpen, row.from != row.to);
     }
 }
 
@@ -305,14 +328,14 @@ TEST_F(DataSelectionTest, FiguresWarnWhenMemoryIsShort)
               })),
               CDataSelection::Description::Usable);
     selection.SetPresentBlocks(1000);
-    // 1000 MB need 1050 MB: 100 MB free (80 MB usable) is short, 1 GB for half of it is not.
-    const CDataSelection::Figures shortOf = selection.Describe(0.0, 1.0, 100 * kMB);
+    // 1000 MB need 1050 MB: 100 MB free (90 MB usable) is short, 1 GB for half of it is not.
+    const CDataSelection::Figures shortOf = selection.Describe(0.0, 1.0, {100 * kMB, 200 * kMB});
     EXPECT_TRUE(shortOf.memoryShort);
     EXPECT_DOUBLE_EQ(shortOf.neededBytes, 1050.0 * kMB);
-    EXPECT_DOUBLE_EQ(shortOf.availableBytes, 80.0 * kMB);
-    // What 80 MB hold, by the rule of ten.
-    EXPECT_EQ(shortOf.shownSpan, 80 * 60000 * 10 / 1000);
-    const CDataSelection::Figures enough = selection.Describe(0.0, 0.5, 1024 * kMB);
+    EXPECT_DOUBLE_EQ(shortOf.availableBytes, 90.0 * kMB);
+    // What 90 MB hold, by the rule of ten.
+    EXPECT_EQ(shortOf.shownSpan, 90 * 60000 * 10 / 1000);
+    const CDataSelection::Figures enough = selection.Describe(0.0, 0.5, {1024 * kMB, 2048 * kMB});
     EXPECT_FALSE(enough.memoryShort);
     EXPECT_DOUBLE_EQ(enough.selectedBytes, 500.0 * kMB);
     EXPECT_EQ(enough.shownSpan, 60000);
@@ -324,21 +347,12 @@ TEST_F(DataSelectionTest, FiguresWarnWhenMemoryIsShort)
 TEST_F(DataSelectionTest, TheMemoryNeededIsWithinAQuarterOfALoad)
 {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options;
-    options.deviceType = L"K7900";
+    gen::StatisticFolderOptions options = BlockFolder(1440, 720);
     options.items = gen::AllStatisticItems();
-    options.records = 1440;
-    options.blockCountPerFile = 720;
-    options.filesPerFolder = 2;
-    options.indexFiles = false;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    const std::wstring folder = platform::FromPath(dir.Path());
-    CDataSelection selection;
-    ASSERT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
-    selection.SetPresentBlocks(CGlobalModel::CountRecords(folder));
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
     const DataSelectInfo info = selection.GetSelection(0.0, 1.0);
     ASSERT_EQ(info.BlockNum, options.records);
-    const double needed = selection.Describe(0.0, 1.0, 64 * 1024 * kMB).neededBytes;
+    const double needed = selection.Describe(0.0, 1.0, {64 * 1024 * kMB, 64 * 1024 * kMB}).neededBytes;
 
     const std::uint64_t before = terminaltest::ProcessMemory("VmRSS");
     if (!terminaltest::ResetPeakMemory() || before == 0) {
@@ -357,6 +371,63 @@ TEST_F(DataSelectionTest, TheMemoryNeededIsWithinAQuarterOfALoad)
     const double peak = static_cast<double>(terminaltest::ProcessMemory("VmHWM") - before);
     EXPECT_NEAR(needed, peak, 0.25 * peak) << "needed " << needed / kMB << " MB, the load peaked at "
                                             << peak / kMB << " MB over " << info.DataSize / kMB << " MB of data";
+}
+
+// One rule for the memory warning and for the switch to the index files: at the
+// edges of the band between them (the memory the open needs against the memory it
+// may use, and a fifth of the machine's memory free) the selection warns exactly
+// when the load does not hold the stretch at once, and says so with the figures it
+// shows. The old warning (at 0.8 of the available memory) and the old switch (at 0.9)
+// disagreed between them.
+TEST_F(DataSelectionTest, WarnsExactlyWhenTheLoadTurnsToTheIndexFiles)
+{
+    testsupport::TempDir dir;
+    const gen::StatisticFolderOptions options = BlockFolder(120, 60);
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
+    const DataSelectInfo info = selection.GetSelection(0.0, 1.0);
+    ASSERT_EQ(info.BlockNum, options.records);
+    const std::uint64_t recordBytes = info.DataSize / info.BlockNum;
+    // The available memory at which the stretch needs exactly what the open may use.
+    const double edge = 1.05 * static_cast<double>(info.DataSize) / 0.9;
+    const auto bytes = [](double value) { return static_cast<std::uint64_t>(value); };
+    const std::uint64_t plenty = bytes(edge * 2);
+    struct Case {
+        const char* row;
+        std::uint64_t available, total;
+        bool held;
+    };
+    const Case cases[] = {
+        {"the need a little under the usable memory", bytes(edge * 1.001), bytes(edge * 2), true},
+        {"the need a little over it", bytes(edge * 0.999), bytes(edge * 2), false},
+        {"the old band: data 0.85 of the available memory", bytes(info.DataSize / 0.85), bytes(edge * 4), true},
+        {"the old band: data 0.89 of the available memory", bytes(info.DataSize / 0.89), bytes(edge * 4), false},
+        {"a fifth of the memory free", plenty, 5 * plenty, true},
+        {"a little less than a fifth free", plenty, 5 * plenty + plenty / 1000, false},
+    };
+    for (const Case& row : cases) {
+        const platform::MemoryStatus memory{row.available, row.total};
+        const bool fifthFree = 5 * row.available >= row.total;
+        const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, memory);
+        EXPECT_EQ(figures.memoryShort, !row.held) << row.row;
+        EXPECT_EQ(selection.ShownAtIndexResolution(0.0, 1.0, memory), !row.held) << row.row;
+        if (fifthFree) {
+            // The figures shown tell the same as the warning.
+            EXPECT_EQ(figures.neededBytes > figures.availableBytes, !row.held) << row.row;
+        }
+        terminaltest::MemoryFiguresLoader loader(memory);
+        ASSERT_EQ(loader.LoadFiles(platform::FromPath(dir.Path() / "Statistic"), info.FirstBlock, 0, info.BlockNum,
+                                   recordBytes, 1, 40, 0),
+                  1)
+            << row.row;
+        EXPECT_EQ(loader.IsCacheMode(), row.held) << row.row;
+        // The stretch proposed for these figures opens without a warning when a fifth is free.
+        const auto [first, last] = selection.ProposedRange(memory);
+        if (row.held) {
+            EXPECT_EQ(last, 1.0) << row.row;
+        } else if (fifthFree) {
+            EXPECT_FALSE(selection.Describe(first, last, memory).memoryShort) << row.row;
+        }
+    }
 }
 
 TEST(DataSelectionTexts, SizesSpansTimesAndTheLabelPlace)

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <map>
 #include <numeric>
 #include <thread>
 
+#include "core/NumberHelpers.h"
 #include "platform/base/Encoding.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalDataConfig.h"
@@ -253,6 +260,91 @@ TEST(HarmDataCollector, CellsEqualStatisticsOfItemFiles)
     }
 }
 
+// Long ranges: the 95 % value is chosen among the values at or above a sampled
+// threshold, and must still be the value a full sort puts at the rank, with gaps
+// among the intervals and for shapes that put the sample far from the rest; the
+// extremes, counts and sums are those of the values alone. Item files written here,
+// one shape a phase, for a four-phase and a three-phase family.
+TEST(HarmDataCollector, LongRangesGiveTheSortedNinetyFifthValue)
+{
+    constexpr std::size_t kRecords = 4320;
+    std::uint32_t noise = 12345;
+    const std::function<float(std::size_t)> shapes[] = {
+        [&](std::size_t i) {
+            noise = noise * 1664525u + 1013904223u;
+            return 3.0f + std::sin(static_cast<float>(i) * 0.0436f) + static_cast<float>(noise >> 20) * 1e-7f;
+        },
+        [](std::size_t i) { return i % 10 == 0 ? 7.0f : static_cast<float>(i % 97) * 0.01f; },
+        // Large only where a sample of every sixteenth interval looks: the threshold
+        // taken from it lies above the rank.
+        [](std::size_t i) { return i % 32 == 0 ? 1000.0f : static_cast<float>(i % 89) * 0.5f; },
+        [](std::size_t i) { return -static_cast<float>(i); },
+    };
+    const auto isGap = [](std::size_t r) { return r % 37 == 5 || (r >= 2000 && r < 2100); };
+    testsupport::TempDir dir;
+    struct Family {
+        const wchar_t* file;
+        std::uint32_t itemId;
+        std::uint32_t phases;
+    };
+    const Family families[] = {{L"ESIN_V_THD", 24, 4}, {L"ESIN_W_THD", 11000, 3}};
+    std::map<std::wstring, std::vector<float>> written;
+    for (const Family& family : families) {
+        std::vector<float> values(kRecords * 3 * family.phases);
+        for (std::size_t r = 0; r < kRecords; ++r) {
+            for (std::uint32_t p = 0; p < family.phases; ++p) {
+                const float average = shapes[p](r);
+                float* record = values.data() + r * 3 * family.phases;
+                record[p] = r % 41 == 7 ? gen::kNoValueSample : average + 1.0f;
+                record[family.phases + p] = r % 43 == 9 ? gen::kNoValueSample : average - 1.0f;
+                record[2 * family.phases + p] = isGap(r) ? gen::kNoValueSample : average;
+            }
+        }
+        std::ofstream out(dir.Path() / platform::ToPath(std::wstring(family.file) + L".data"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
+        written[family.file] = std::move(values);
+    }
+    CHarmDataCollector collector;
+    collector.SetDataFolder(platform::FromPath(dir.Path()) + L"/");
+    collector.SetQuery(Range(0, kRecords));
+    collector.CollectItems(nullptr, {});
+    const std::shared_ptr<const CStatCube> cube = collector.GetCube();
+    ASSERT_TRUE(cube);
+    for (const Family& family : families) {
+        const std::vector<float>& values = written[family.file];
+        for (std::uint32_t p = 0; p < family.phases; ++p) {
+            const std::string row = platform::WideToUtf8(family.file) + " phase " + std::to_string(p);
+            std::vector<float> averages;
+            float maximum = -999999.0f;
+            float minimum = 999999.0f;
+            double sum = 0.0;
+            for (std::size_t r = 0; r < kRecords; ++r) {
+                const float* record = values.data() + r * 3 * family.phases;
+                if (record[p] != gen::kNoValueSample) {
+                    maximum = std::max(maximum, record[p]);
+                }
+                if (record[family.phases + p] != gen::kNoValueSample) {
+                    minimum = std::min(minimum, record[family.phases + p]);
+                }
+                if (record[2 * family.phases + p] != gen::kNoValueSample) {
+                    averages.push_back(record[2 * family.phases + p]);
+                    sum += record[2 * family.phases + p];
+                }
+            }
+            std::vector<float> sorted = averages;
+            std::sort(sorted.begin(), sorted.end());
+            const auto rank = static_cast<std::size_t>(static_cast<float>(sorted.size()) * 0.95f + 0.5f) - 1;
+            CStatValue cell;
+            ASSERT_NE(FindItemValue(cube.get(), p, 1, 0, family.itemId, cell), 0u) << row;
+            EXPECT_EQ(cell.count, averages.size()) << row;
+            EXPECT_EQ(cell.percentile95, static_cast<float>(RoundToDecimals(sorted[rank], 3))) << row;
+            EXPECT_EQ(cell.maximum, static_cast<float>(RoundToDecimals(maximum, 3))) << row;
+            EXPECT_EQ(cell.minimum, static_cast<float>(RoundToDecimals(minimum, 3))) << row;
+            EXPECT_EQ(cell.sum, RoundToDecimals(sum, 3)) << row;
+        }
+    }
+}
+
 TEST(HarmDataCollector, WithoutSourceEveryPhaseAndMissingFilesStayInvalid)
 {
     HarmFolder folder(6);
@@ -272,6 +364,37 @@ TEST(HarmDataCollector, WithoutSourceEveryPhaseAndMissingFilesStayInvalid)
 
     collector.Clear();
     EXPECT_FALSE(collector.GetCube());
+}
+
+// A pipe in place of an item file, under its own name or one that differs in case,
+// is not read: the collection ends, that item stays without value and the others
+// are collected. (Opening a pipe for reading waits for a writer: the collection
+// held the next open, which waits for it, for ever.)
+TEST(HarmDataCollector, APipeInPlaceOfAnItemFileIsPassedOver)
+{
+    for (const char* name : {"ESIN_V_THD.data", "esin_v_thd.DATA"}) {
+        HarmFolder folder(6);
+        fs::remove(folder.ItemFolder() / "ESIN_V_THD.data");
+        const fs::path pipe = folder.ItemFolder() / name;
+        ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0) << name;
+        CHarmDataCollector collector;
+        collector.SetDataFolder(folder.DataFolder());
+        collector.SetQuery(Range(0, 6));
+        auto collection = std::async(std::launch::async, [&] { collector.CollectItems(nullptr, {}); });
+        const bool ended = collection.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        if (!ended) {
+            // Lets the stuck read go, so that the test can end.
+            const int writer = open(pipe.c_str(), O_WRONLY);
+            close(writer);
+        }
+        collection.wait();
+        ASSERT_TRUE(ended) << name << ": the collection waited on the pipe";
+        const std::shared_ptr<const CStatCube> cube = collector.GetCube();
+        ASSERT_TRUE(cube) << name;
+        CStatValue cell;
+        EXPECT_EQ(FindItemValue(cube.get(), 0, 1, 0, 24, cell), 0u) << name << ": THD read from the pipe";
+        EXPECT_NE(FindItemValue(cube.get(), 0, 1, 0, 2000, cell), 0u) << name << ": the harmonics collected";
+    }
 }
 
 TEST(HarmDataCollector, StoppedCollectionPublishesNothing)

@@ -4,7 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
+#include "core/NumberHelpers.h"
+#include "terminal/ZVDataManager.h"
 #include "tests/waverecord/FakeDataSet.h"
 #include "waverecord/WaveDataManager.h"
 
@@ -47,6 +51,31 @@ TEST(WaveDataManager, RoundsToTenDecimalsBeforeScaling)
     const float value = 0.987654321098765f;
     const double rounded = std::floor((double(value) + 5e-11) * 1e10) / 1e10;
     EXPECT_EQ(manager.ToPosition(value), static_cast<std::int64_t>(rounded * 4294967296.0 + 0.5));
+}
+
+// The viewer reads every sample through the position: taken to ten decimals by its own
+// arithmetic, it gives the position the shared rounding gives, for values of either
+// sign, whole or not, and beyond what a 64-bit whole number holds after scaling.
+TEST(WaveDataManager, ThePositionIsTheSharedRoundingsForEveryKindOfValue)
+{
+    std::vector<float> values = {0.0f,        -0.0f,        1.0f,        -1.0f,    0.5f,     -0.5f,
+                                 5e-11f,      -5e-11f,      1e-12f,      -1e-12f,  123.456f, -123.456f,
+                                 450359.96f,  -450359.96f,  450360.1f,   1e6f,     -1e6f,    3.0e38f,
+                                 -3.0e38f,    0.1f,         -0.1f,       2.5e-10f, -2.5e-10f};
+    std::uint32_t noise = 7;
+    for (int i = 0; i < 2000; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float unit = static_cast<float>(noise >> 8) / 16777216.0f - 0.5f;
+        values.push_back(unit * std::pow(10.0f, static_cast<float>(i % 14 - 6)));
+    }
+    for (const auto& [low, high] : {std::pair{-400.0f, 400.0f}, std::pair{0.0f, 1.0f}, std::pair{-1e6f, 2e6f}}) {
+        CWaveDataManager manager;
+        manager.SetValueRange(low, high);
+        for (const float value : values) {
+            EXPECT_EQ(manager.ToPosition(value), ToFixedPoint(RoundToDecimals(value, 10), low, high))
+                << value << " in " << low << " to " << high;
+        }
+    }
 }
 
 TEST(WaveDataManager, WalksTheSeriesAndMarksWhatCannotBeRead)

@@ -77,14 +77,15 @@ void CWavePaneManager::PlaceCaptionButton(ui::DockingPane& pane, const wxRect& c
         return;
     }
     Record& record = found->second;
-    if (!record.button) {
+    const bool made = !record.button;
+    if (made) {
         record.button = new CWavePaneButton(m_body->GetWx(), record.view.get());
     }
     // The caption is drawn again whenever the button is: only a change is made, or
     // the two would draw each other for ever.
     record.button->SetBackground(CWaveCustomDockPaneTheme(true).Caption(false).end);
     const wxPoint place(caption.GetRight() - 16, caption.y + 2);
-    if (record.button->GetPosition() != place || !record.button->IsShown()) {
+    if (made || record.button->GetPosition() != place || !record.button->IsShown()) {
         record.button->Move(place);
         record.button->Show();
         record.button->Raise();

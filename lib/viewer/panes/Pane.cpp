@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tracelume {
 
@@ -31,9 +32,14 @@ void CPane::SizeChanged(int width, int height) {
 }
 
 void CPane::Invalidate() {
+    m_invalidated = true;
     if (m_surface != nullptr) {
         m_surface->Invalidate();
     }
+}
+
+bool CPane::TakeInvalidation() {
+    return std::exchange(m_invalidated, false);
 }
 
 void CPane::UpdateNow() {

@@ -159,6 +159,10 @@ public:
     virtual void OnShow(bool /*shown*/) {}
 
     void Invalidate();
+    // Whether the pane asked to be drawn again (Invalidate) since the last call: a
+    // paint that comes without it is the window system's (another window moved, the
+    // frame was laid out), and the pane looks as it did.
+    bool TakeInvalidation();
     void UpdateNow();
     // Paints the whole pane into a picture of its size.
     gfx::Bitmap Render();
@@ -174,6 +178,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_visible = false;
+    bool m_invalidated = true;
 };
 
 }  // namespace tracelume

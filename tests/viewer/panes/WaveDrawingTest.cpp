@@ -48,9 +48,9 @@ bool Lit(const gfx::Bitmap& picture, int x, int y) {
     return pixel.r > 128 && pixel.g < 160 && pixel.b < 160;
 }
 
-TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
-    panestest::HeadlessViewer v(900, 600);
-    viewertest::VectorSource source(Sine());
+// One analog row of the source's samples in red, zoomed to fit the whole record; the
+// row's cache, which the test releases once the rows are gone.
+IBufferredDataManager* ShowSineRow(panestest::HeadlessViewer& v, viewertest::VectorSource& source) {
     IBufferredDataManager* cache = v.view().CreateDataManager(&source);
     IRowItem* row = v.view().AddRow(nullptr);
     row->SetHeight(kRowHeight);
@@ -65,6 +65,13 @@ TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
     v.view().SetSampleRate(1000);
     v.view().ZoomAll();
     row->SetHeight(kRowHeight);  // zoom to fit fits the rows to the window
+    return cache;
+}
+
+TEST(WaveDrawingTest, ColumnsSpanTheirExtremesAndGapsStayEmpty) {
+    panestest::HeadlessViewer v(900, 600);
+    viewertest::VectorSource source(Sine());
+    IBufferredDataManager* cache = ShowSineRow(v, source);
 
     CTracelumeCtrl& wave = v.wave();
     const gfx::Bitmap picture = wave.Render();
@@ -210,6 +217,46 @@ TEST(WaveDrawingTest, EmptyRecordsAndZeroSpansDrawWithoutFault) {
         v.Mouse(MouseEvent::LeftDouble, 10, 10);
         EXPECT_GE(v.wave().GetScrollPosition(), 0) << c.name;
     }
+}
+
+// A paint the window system asks for by itself (the frame laid out around the
+// control, another window moved over it) shows the curves as they were drawn,
+// without reading the samples again; a change of the view (here a zoom) draws them
+// again. Reading millions of samples for every such paint held the window for as
+// long after a record opened.
+TEST(WaveDrawingTest, OnlyAChangeOfTheViewDrawsTheCurvesAgain) {
+    panestest::HeadlessViewer v(900, 600);
+    viewertest::VectorSource source(Sine());
+    IBufferredDataManager* cache = ShowSineRow(v, source);
+    CTracelumeCtrl& wave = v.wave();
+    const gfx::Bitmap drawn = wave.Render();
+    ASSERT_FALSE(drawn.IsEmpty());
+
+    const std::int64_t before = source.Reads();
+    const gfx::Bitmap again = wave.Render();
+    EXPECT_EQ(source.Reads(), before) << "a paint without a change read the samples again";
+    ASSERT_EQ(again.Width(), drawn.Width());
+    ASSERT_EQ(again.Height(), drawn.Height());
+    bool same = true;
+    for (int y = 0; y < drawn.Height() && same; y += 3) {
+        for (int x = 0; x < drawn.Width() && same; x += 3) {
+            same = drawn.PixelAt(x, y) == again.PixelAt(x, y);
+        }
+    }
+    EXPECT_TRUE(same) << "the picture shown without a change differs from the one drawn";
+
+    v.view().ZoomIn();
+    const gfx::Bitmap zoomed = wave.Render();
+    EXPECT_GT(source.Reads(), before) << "a zoom did not draw the curves again";
+    bool changed = false;
+    for (int y = 0; y < drawn.Height() && !changed; ++y) {
+        for (int x = 0; x < drawn.Width() && !changed; ++x) {
+            changed = drawn.PixelAt(x, y) != zoomed.PixelAt(x, y);
+        }
+    }
+    EXPECT_TRUE(changed) << "the zoomed picture is the old one";
+    v.view().RemoveAllRows();
+    cache->Release();
 }
 
 }  // namespace

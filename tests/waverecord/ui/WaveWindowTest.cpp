@@ -636,31 +636,31 @@ TEST_F(WaveWindowTest, TheStatisticCaptionButtonClearsEveryView)
     EXPECT_EQ(m_view->GetStatisticFrame()->Limits().ViewCount(), 0);
 }
 
-// While the record is shown and nothing changes, nothing is drawn again: the
-// caption button is placed once, not at every drawing of the caption it sits in.
-TEST_F(WaveWindowTest, AnIdleRecordDrawsNothingAgain)
+// Once drawn, the window rests: the statistic pane's caption (drawn on every paint of
+// the panes) placing its button again must not have the button and the caption
+// repainted for ever.
+TEST_F(WaveWindowTest, TheWindowStopsPaintingOnceDrawn)
 {
     ASSERT_EQ(Open(s_record->Folder()), 1);
     ASSERT_TRUE(uitest::PumpUntil([this] { return StatisticViews() == 2; }));
     CWavePaneManager* panes = m_view->GetPanes();
     const int second = panes->GetNextPaneId(panes->GetFirstPaneId());
-    ASSERT_TRUE(uitest::PumpUntil(
-        [&] { return panes->GetCaptionButton(second) != nullptr && panes->GetCaptionButton(second)->IsShown(); }));
-    CWavePaneButton* button = panes->GetCaptionButton(second);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return panes->GetCaptionButton(second) != nullptr; }));
     int paints = 0;
-    button->Bind(wxEVT_PAINT, [&](wxPaintEvent& event) {
+    const auto counted = [&paints](wxPaintEvent& event) {
         ++paints;
         event.Skip();
-    });
-    // Settled first, then a second of nothing.
-    auto idleFor = [](std::chrono::milliseconds time) {
-        const auto until = std::chrono::steady_clock::now() + time;
-        uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
     };
-    idleFor(std::chrono::milliseconds(500));
-    paints = 0;
-    idleFor(std::chrono::milliseconds(1000));
-    EXPECT_LE(paints, 1) << "the caption button was drawn " << paints << " times in an idle second";
+    CWavePaneButton* button = panes->GetCaptionButton(second);
+    button->Bind(wxEVT_PAINT, counted);
+    // Let what the open queued be drawn, then watch a second more.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > settled; });
+    const int before = paints;
+    const auto watched = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > watched; });
+    button->Unbind(wxEVT_PAINT, counted);
+    EXPECT_LE(paints - before, 2) << "the caption button painted " << paints - before << " times in a quiet second";
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#pragma once
+// Where the user stops waiting for a window: the end of the last paint of the
+// windows inside it. A PaintClock watches every paint of the windows under one
+// top-level window (the program's frame, with its panes and views) and notes when
+// each paint ended; WaitUntilQuiet runs the event loop, as the program's own loop
+// does, until no paint has come for a while, and answers when the last one ended.
+// Needs a display.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include <wx/eventfilter.h>
+#include <wx/gdicmn.h>
+
+class wxWindow;
+
+// With ONDRAVA_BENCH_NO_ANIMATIONS set, writes the toolkit's settings under the
+// configuration folder (the benchmark's own XDG_CONFIG_HOME) so that it draws no
+// animations: the theme's fades when controls are disabled and enabled again (the
+// busy indicator holds the windows' input) then leave no paints behind the program's
+// own. True when the settings were written.
+bool TurnOffToolkitAnimationsIfAsked(const std::filesystem::path& configHome);
+
+class PaintClock : public wxEventFilter {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit PaintClock(wxWindow* top);
+    ~PaintClock() override;
+    PaintClock(const PaintClock&) = delete;
+    PaintClock& operator=(const PaintClock&) = delete;
+
+    int FilterEvent(wxEvent& event) override;
+
+    // Paints since the last Reset and the end of the last of them.
+    void Reset();
+    int Paints() const { return m_Paints; }
+    Clock::time_point LastPaintEnd() const { return m_LastEnd; }
+    // The class of the window painted last (to see which window keeps painting).
+    const std::string& LastPainter() const { return m_LastPainter; }
+    // The paints since the last Reset and the time they took, by window, the longest
+    // first (to see where the drawing time goes).
+    void PrintPaints(std::FILE* out) const;
+
+    // Runs the event loop until `quiet` has passed since the last paint (and since
+    // the call), or `limit` since the call; false when the windows were still
+    // painting at the limit.
+    bool WaitUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
+
+private:
+    struct PaintTime {
+        int count = 0;
+        double ms = 0.0;
+        std::string name;  // the window's class and those of the windows it lies in
+        wxSize size;
+        Clock::time_point last;
+    };
+
+    bool IsWatched(const wxWindow* window) const;
+    static std::string Demangled(const char* name);
+
+    wxWindow* m_Top;
+    bool m_Inside = false;
+    int m_Paints = 0;
+    Clock::time_point m_LastEnd{};
+    std::string m_LastPainter;
+    std::map<const wxWindow*, PaintTime> m_ByWindow;
+    Clock::time_point m_Since = Clock::now();
+};
