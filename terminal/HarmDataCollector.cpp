@@ -71,7 +71,7 @@ Masks4 AreValues(Floats4 lanes)
 {
     constexpr std::int32_t kExponent = 0x7F800000;
     const auto bits = std::bit_cast<Masks4>(lanes);
-    return ((bits & kExponent) != kExponent) & (lanes != kNoValue);
+    return ((bits & kExponent) != kExponent) & (lanes != kNoValueMarker);
 }
 
 // The 95 % value of a long series is chosen among its values at or above a threshold
