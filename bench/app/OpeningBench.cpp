@@ -15,9 +15,7 @@
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // WARM`), so that a fresh open is really the process's first. With
 // ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
-// took; with ONDRAVA_BENCH_NO_ANIMATIONS set the toolkit draws no animations (its
-// theme fades the controls the busy indicator disabled back in over about 200 ms,
-// every frame a paint of the whole window).
+// took.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -296,9 +294,6 @@ int main(int argc, char** argv) {
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    if (TurnOffToolkitAnimationsIfAsked(scratch / "config")) {
-        std::printf("the toolkit draws no animations (ONDRAVA_BENCH_NO_ANIMATIONS)\n");
-    }
     gfx::LoadFontConfig(platform::ProgramFolder());
 
     int result = 0;

@@ -16,8 +16,7 @@
 //   xvfb-run -a taskset -c 2,3 app_waverecord_bench [DIR] [SECONDS]   (DIR: where to make the record; default the system temp folder)
 //
 // With ONDRAVA_BENCH_PAINTS set, each run lists the paints after the open by window
-// and the time they took; with ONDRAVA_BENCH_NO_ANIMATIONS set the toolkit draws no
-// animations.
+// and the time they took.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -174,9 +173,6 @@ int main(int argc, char** argv)
     setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
     testsupport::PrepareProgramFolder();
     setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
-    if (TurnOffToolkitAnimationsIfAsked(scratch / "config")) {
-        std::printf("the toolkit draws no animations (ONDRAVA_BENCH_NO_ANIMATIONS)\n");
-    }
     gfx::LoadFontConfig(platform::ProgramFolder());
     std::printf("generating %.0f s of 8 channels at 25600 samples per second (%.0f MB) in %s\n", seconds, bytes / 1e6,
                 record.c_str());

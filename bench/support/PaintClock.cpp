@@ -3,8 +3,6 @@
 #include <cxxabi.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -12,18 +10,6 @@
 #include <wx/evtloop.h>
 #include <wx/timer.h>
 #include <wx/window.h>
-
-bool TurnOffToolkitAnimationsIfAsked(const std::filesystem::path& configHome)
-{
-    if (std::getenv("ONDRAVA_BENCH_NO_ANIMATIONS") == nullptr) {
-        return false;
-    }
-    std::error_code error;
-    std::filesystem::create_directories(configHome / "gtk-3.0", error);
-    std::ofstream settings(configHome / "gtk-3.0" / "settings.ini");
-    settings << "[Settings]\ngtk-enable-animations=0\n";
-    return static_cast<bool>(settings);
-}
 
 PaintClock::PaintClock(wxWindow* top) : m_Top(top)
 {

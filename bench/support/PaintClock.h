@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -16,13 +15,6 @@
 #include <wx/gdicmn.h>
 
 class wxWindow;
-
-// With ONDRAVA_BENCH_NO_ANIMATIONS set, writes the toolkit's settings under the
-// configuration folder (the benchmark's own XDG_CONFIG_HOME) so that it draws no
-// animations: the theme's fades when controls are disabled and enabled again (the
-// busy indicator holds the windows' input) then leave no paints behind the program's
-// own. True when the settings were written.
-bool TurnOffToolkitAnimationsIfAsked(const std::filesystem::path& configHome);
 
 class PaintClock : public wxEventFilter {
 public:

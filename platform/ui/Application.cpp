@@ -5,7 +5,26 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ModalDialogs.h"
 
+extern "C" {
+struct _GtkSettings;
+_GtkSettings* gtk_settings_get_default();
+void g_object_set(void* object, const char* firstProperty, ...);
+}
+
 namespace ui {
+
+namespace {
+
+// The theme fades every control whose input the busy indicator gave back, over a
+// few hundred milliseconds and with a paint of the whole window per frame: after
+// each load the views would be drawn again and again for nothing the user reads.
+void TurnOffToolkitAnimations() {
+    if (_GtkSettings* settings = gtk_settings_get_default()) {
+        g_object_set(settings, "gtk-enable-animations", 0, nullptr);
+    }
+}
+
+}  // namespace
 
 Application::Application() = default;
 
@@ -16,6 +35,7 @@ Application::~Application() {
 }
 
 bool Application::OnInit() {
+    TurnOffToolkitAnimations();
     StartMessageDelivery();
     TrackModalDialogs();
     m_busy = std::make_unique<BusyIndicator>();
