@@ -11,7 +11,6 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
-#include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/TerminalTexts.h"
@@ -93,7 +92,7 @@ void CDataFileLoader::Reset()
     m_BlockTypeCount = 3;
     m_Cache.clear();
     m_CacheFirstFile = 0;
-    m_Watch.reset();
+    m_Mapped.Clear();
     m_MissingLogged = false;
 }
 
@@ -251,26 +250,25 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         return false;
     }
     m_CacheFirstFile = firstIndex;
-    m_Watch = std::make_unique<platform::FileWatch>();
     bool complete = true;
     std::uint64_t done = 0;
     for (std::size_t index = firstIndex; done < m_TotalBytes && index < m_StrPaths.size(); ++index) {
         const std::uint64_t inFile = m_StartOffset + done - index * fileBytes;
         const std::uint64_t size = std::min(fileBytes - inFile, m_TotalBytes - done);
         ShowBusyText(m_StrPaths[index], step);
+        const platform::MappedRegion& region = m_Mapped.Region(
+            m_Mapped.Add(m_StrPaths[index], [&] { return MapFilePart(m_StrPaths[index], inFile, size); }));
         CachedPart part;
+        part.data = region.Data();
         part.start = m_StartOffset + done;
-        // Watched before it is mapped: a change in between is told too.
-        part.watch = m_Watch->Watch(m_StrPaths[index]);
-        part.region = MapFilePart(m_StrPaths[index], inFile, size);
-        part.valid = part.region.Size();
+        part.valid = region.Size();
         if (part.valid < size) {
             // A float cut by the end of the file has no value either.
             const std::uint64_t end = (part.start + part.valid) / 4 * 4;
             part.valid = end > part.start ? end - part.start : 0;
             complete = false;
         }
-        m_Cache.push_back(std::move(part));
+        m_Cache.push_back(part);
         done += size;
     }
     if (done < m_TotalBytes || !complete) {
@@ -279,20 +277,11 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     return true;
 }
 
-void CDataFileLoader::LosePart(CachedPart& part)
-{
-    if (!part.lost) {
-        part.lost = true;
-        part.valid = 0;
-        CDataLoss::Instance().Note(part.region.Path());
-    }
-}
-
 unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
 {
     const std::uint64_t part = absolute / FileBytes() - m_CacheFirstFile;
     if (part < m_Cache.size() && absolute - m_Cache[part].start < m_Cache[part].valid) {
-        return m_Cache[part].region.Data()[absolute - m_Cache[part].start];
+        return m_Cache[part].data[absolute - m_Cache[part].start];
     }
     unsigned char pattern[4];
     std::memcpy(pattern, &kNoValueFloat, 4);
@@ -301,28 +290,15 @@ unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
 
 bool CDataFileLoader::ReadsStillHeld()
 {
-    // A page the file no longer holds reads as zeros (the mapping guard marks its
-    // region lost), so does the rest of a page the file was cut inside, without a
-    // mark, and a file rewritten in place reads as its new bytes: the watch tells of
-    // those; a file it cannot watch is asked whether it is still as it was mapped.
-    if (m_IsCacheMode == 0) {
+    if (m_IsCacheMode == 0 || m_Mapped.StillHeld()) {
         return true;
     }
-    const platform::FileWatch::Changes changes = m_Watch ? m_Watch->Take() : platform::FileWatch::Changes{};
-    bool held = true;
-    for (CachedPart& part : m_Cache) {
-        if (part.lost || part.region.Size() == 0) {
-            continue;
-        }
-        const bool told = part.watch >= 0 &&
-                          std::find(changes.files.begin(), changes.files.end(), part.watch) != changes.files.end();
-        const bool unwatched = part.watch < 0 || changes.dropped;
-        if (told || part.region.Lost() || (unwatched && part.region.FileChanged())) {
-            LosePart(part);
-            held = false;
+    for (std::size_t part = 0; part < m_Cache.size(); ++part) {
+        if (m_Mapped.IsLost(part)) {
+            m_Cache[part].valid = 0;
         }
     }
-    return held;
+    return false;
 }
 
 int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_t firstRecord, std::uint64_t,
@@ -380,6 +356,7 @@ int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_
             }
         } catch (const std::bad_alloc&) {
             m_Cache.clear();
+            m_Mapped.Clear();
             m_IsCacheMode = 0;
         }
     }
@@ -444,7 +421,7 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     if (m_IsCacheMode != 0) {
         const std::uint64_t part = absolute / fileBytes - m_CacheFirstFile;
         if (part < m_Cache.size() && absolute - m_Cache[part].start + 4 <= m_Cache[part].valid) {
-            return FloatAt(m_Cache[part].region.Data() + (absolute - m_Cache[part].start));
+            return FloatAt(m_Cache[part].data + (absolute - m_Cache[part].start));
         }
         // Across the end of a file, or where a file holds nothing.
         const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),

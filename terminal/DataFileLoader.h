@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/FileWatch.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/base/PositionalFile.h"
 #include "terminal/ItemRequest.h"
+#include "terminal/WatchedMappings.h"
 
 class CDataFileLoader {
 public:
@@ -82,9 +82,6 @@ private:
     // The byte at a stream offset inside the stretch in cache mode: the file's, or
     // the sentinel's byte where the file holds nothing or was found lost.
     unsigned char CachedByte(std::uint64_t absolute) const;
-    // The part's file was cut, changed or went away: none of its values is read from then on.
-    struct CachedPart;
-    void LosePart(CachedPart& part);
     // Reads the part of file `index` that starts `inFile` bytes into it into `out`;
     // what the file does not hold becomes the sentinel. Returns the bytes read.
     std::size_t ReadFilePart(std::size_t index, const platform::PositionalFile* file, std::uint64_t inFile,
@@ -108,19 +105,16 @@ private:
     std::uint64_t m_StartOffset = 0;
     std::uint64_t m_RecordBytes = 0;
     // Cache mode: one mapped part for each block file the stretch covers, in stream
-    // order; part p is block file m_CacheFirstFile + p. Only the whole floats a file
-    // holds are read from it.
+    // order; part p is block file m_CacheFirstFile + p and mapping p of m_Mapped. Only
+    // the whole floats a file holds are read from it.
     struct CachedPart {
-        platform::MappedRegion region;
-        std::uint64_t start = 0;  // stream offset of region byte 0
-        std::uint64_t valid = 0;  // bytes read from the region; the rest is no value
-        bool lost = false;        // the file was cut, changed or went away
-        int watch = -1;           // its number in m_Watch; -1: its size and time are asked
+        const unsigned char* data = nullptr;  // the mapping's bytes
+        std::uint64_t start = 0;  // stream offset of data[0]
+        std::uint64_t valid = 0;  // bytes read from data; the rest is no value (all once the file is lost)
     };
     std::vector<CachedPart> m_Cache;
     std::uint64_t m_CacheFirstFile = 0;
-    // Tells which mapped block files changed since they were mapped.
-    std::unique_ptr<platform::FileWatch> m_Watch;
+    CWatchedMappings m_Mapped;
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;
     std::uint32_t m_BlockTypeCount = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -14,7 +14,6 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/MemoryStatus.h"
 #include "platform/base/ProgramFolder.h"
 #include "terminal/CalcDatMgr.h"
 #include "terminal/FolderDescription.h"
@@ -31,8 +30,6 @@ namespace fs = std::filesystem;
 
 // Item files hold little-endian 32-bit floats, which this build reads as they are.
 static_assert(std::endian::native == std::endian::little);
-
-constexpr std::uint32_t kGroups = 6;
 
 // The first view of the family a view lies in; other views are their own head.
 std::uint32_t HeadView(std::uint32_t view)
@@ -126,6 +123,15 @@ std::uint32_t Percentile95BlockType(std::uint32_t view)
     return HoldsOneValueSet(view) ? 0 : 2;
 }
 
+const float kNoValueFloat = static_cast<float>(kNoValue);
+
+float FloatAt(const unsigned char* bytes)
+{
+    float value = 0.0f;
+    std::memcpy(&value, bytes, 4);
+    return value;
+}
+
 }  // namespace
 
 int CK7700StatisticAnalysis::SetQueryParams(const std::array<std::uint32_t, 10>& words)
@@ -145,9 +151,8 @@ int CK7700StatisticAnalysis::SetOption(std::uint32_t)
 int CK7700StatisticAnalysis::ReleaseFile()
 {
     m_Items.clear();
-    for (auto& cache : m_Caches) {
-        cache.clear();
-    }
+    m_Mapped.Clear();
+    m_MappedFiles.clear();
     m_First = 0;
     m_End = 0;
     m_RecordCount = 0;
@@ -192,6 +197,14 @@ int CK7700StatisticAnalysis::LoadFile(std::wstring folder, std::uint32_t)
         return 0;
     }
     m_Loaded = 1;
+    // Mapped now, the item files are held as the load found them: one cut or changed
+    // before a view first reads it is lost then, not read as it has become.
+    if (m_RecordCount != 0 && m_First != m_End) {
+        VisitItemFiles([this](const Location& location) {
+            MappedItemFile(location);
+            return true;
+        });
+    }
     return 1;
 }
 
@@ -369,7 +382,6 @@ std::optional<CK7700StatisticAnalysis::Location> CK7700StatisticAnalysis::Resolv
         return std::nullopt;
     }
     location.valueIndex = index;
-    location.group = static_cast<std::uint32_t>(info->view);
     return location;
 }
 
@@ -427,61 +439,28 @@ std::optional<fs::path> CK7700StatisticAnalysis::ItemFile(const std::wstring& fi
     return std::nullopt;
 }
 
-bool CK7700StatisticAnalysis::MemoryIsShort() const
+std::optional<std::size_t> CK7700StatisticAnalysis::MappedItemFile(const Location& location)
 {
-    const platform::MemoryStatus status = platform::GetMemoryStatus();
-    return status.availablePhysical < status.totalPhysical / 5;
-}
-
-bool CK7700StatisticAnalysis::ReadItemFile(const Location& location, std::vector<float>& values) const
-{
+    if (const auto mapped = m_MappedFiles.find(location.fileName); mapped != m_MappedFiles.end()) {
+        return mapped->second;
+    }
+    std::optional<std::size_t> result;
     const std::optional<fs::path> file = ItemFile(location.fileName + L".data");
-    if (!file) {
-        return false;
-    }
-    std::ifstream in(*file, std::ios::binary);
-    std::error_code error;
-    const std::uintmax_t size = fs::file_size(*file, error);
-    if (!in || error) {
-        return false;
-    }
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(location.channel) * 12;
     const std::uint64_t start = static_cast<std::uint64_t>(m_First) * recordBytes;
-    std::uint64_t length = m_RecordCount * recordBytes;
-    length = start >= size ? 0 : std::min<std::uint64_t>(length, size - start);
-    if (length > std::numeric_limits<std::uint32_t>::max()) {
-        return false;
-    }
-    values.assign(static_cast<std::size_t>(length / 4), 0.0f);
-    in.seekg(static_cast<std::streamoff>(start));
-    in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(values.size() * 4));
-    return static_cast<std::uint64_t>(in.gcount()) == values.size() * 4;
-}
-
-std::shared_ptr<const std::vector<float>> CK7700StatisticAnalysis::Values(const Location& location)
-{
-    if (m_RecordCount == 0 || m_First == m_End) {
-        return std::make_shared<const std::vector<float>>();
-    }
-    std::deque<CacheEntry>* cache = location.group < kGroups ? &m_Caches[location.group] : nullptr;
-    if (cache != nullptr) {
-        const auto hit = std::find_if(cache->begin(), cache->end(),
-                                      [&](const CacheEntry& entry) { return entry.first == location.fileName; });
-        if (hit != cache->end()) {
-            return hit->second;
+    const std::uint64_t length = m_RecordCount * recordBytes;
+    if (file) {
+        const std::size_t mapping =
+            m_Mapped.Add(*file, [&] { return platform::MappedRegion::Map(*file, start, length); });
+        const platform::MappedRegion& region = m_Mapped.Region(mapping);
+        // The stretch read is the query's records, cut to what the file holds; one of
+        // 4 GB or more is not read.
+        if (!region.OpenFailed() && !region.MapFailed() && region.Size() <= std::numeric_limits<std::uint32_t>::max()) {
+            result = mapping;
         }
     }
-    auto values = std::make_shared<std::vector<float>>();
-    if (!ReadItemFile(location, *values)) {
-        return nullptr;
-    }
-    if (cache != nullptr) {
-        if (!cache->empty() && MemoryIsShort()) {
-            cache->pop_front();
-        }
-        cache->emplace_back(location.fileName, values);
-    }
-    return values;
+    m_MappedFiles.emplace(location.fileName, result);
+    return result;
 }
 
 std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t phase, std::uint32_t blockType,
@@ -492,15 +471,25 @@ std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t 
     if (!location) {
         return std::nullopt;
     }
-    const std::shared_ptr<const std::vector<float>> values = Values(*location);
-    if (!values) {
+    if (m_RecordCount == 0 || m_First == m_End) {
+        return std::vector<float>();
+    }
+    const std::optional<std::size_t> mapping = MappedItemFile(*location);
+    if (!mapping) {
         return std::nullopt;
     }
-    std::vector<float> series;
+    const platform::MappedRegion& region = m_Mapped.Region(*mapping);
+    const std::size_t floats = region.Size() / 4;
     const std::size_t step = 3 * static_cast<std::size_t>(location->channel);
-    series.reserve(values->size() / step + 1);
-    for (std::size_t at = location->valueIndex; at < values->size(); at += step) {
-        series.push_back((*values)[at]);
+    std::vector<float> series;
+    series.reserve(floats / step + 1);
+    const bool lostBefore = m_Mapped.IsLost(*mapping);
+    for (std::size_t at = location->valueIndex; at < floats; at += step) {
+        series.push_back(lostBefore ? kNoValueFloat : FloatAt(region.Data() + 4 * at));
+    }
+    // A file lost while the series was read gives no value now, as a file lost before.
+    if (!lostBefore && !m_Mapped.StillHeld() && m_Mapped.IsLost(*mapping)) {
+        std::fill(series.begin(), series.end(), kNoValueFloat);
     }
     return series;
 }

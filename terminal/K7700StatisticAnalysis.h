@@ -2,13 +2,17 @@
 // CK7700StatisticAnalysis: the reader of the converted statistic data, one value
 // file per statistic item and kind in the folder's item folder. It answers the same
 // requests as the trend reader (phase, block type, order, sub-value, view) by
-// locating the item's file through "itemInfo.ini", keeps the item files it read in
-// memory (one cache per "View" group of itemInfo.ini, oldest dropped first under
-// memory pressure) and serves the summary values of the harmonic histograms.
+// locating the item's file through "itemInfo.ini" and serves the summary values of
+// the harmonic histograms. The item files of the listed items are mapped read-only
+// when the folder loads, as the trend reader maps the block files, instead of being
+// copied: their bytes stay the system's file cache, which takes pages back under
+// pressure, so no file needs to be dropped to make room. An item file cut, changed
+// or gone after the load is lost whole: its values read as no value from then on,
+// never as the zeros or the other data found in its place, and the loss is noted
+// (CDataLoss).
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,6 +24,7 @@
 
 #include "platform/base/PrivateProfile.h"
 #include "terminal/DevFileAnalysis.h"
+#include "terminal/WatchedMappings.h"
 
 class IZVDataManager;
 class CStatCube;
@@ -30,8 +35,8 @@ public:
     CK7700StatisticAnalysis() = default;
     ~CK7700StatisticAnalysis() override = default;
 
-    // Loads the description of `folder`; fails unless the item folder holds the
-    // item files of every listed item.
+    // Loads the description of `folder` and maps the item files of the query's
+    // records; fails unless the item folder holds the item files of every listed item.
     int LoadFile(std::wstring folder, std::uint32_t requireCache) override;
     int ReleaseFile() override;
     int GetBasicInfo(BasicInfo* info) override;
@@ -55,23 +60,17 @@ public:
     void SetSummarySource(SummarySource source) { m_SummarySource = std::move(source); }
 
     // Where a request's values lie: the item file name (without ".data"), the value
-    // index inside a record, the item's channels and its "View" group.
+    // index inside a record and the item's channels.
     struct Location {
         std::wstring fileName;
         std::uint32_t valueIndex = 0;
         std::uint32_t channel = 0;
-        std::uint32_t group = 0;
     };
     std::optional<Location> Resolve(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId) const;
     const std::wstring& GetItemFolder() const { return m_ItemFolder; }
 
-protected:
-    // Less than a fifth of the physical memory free: the caches give up their oldest file.
-    virtual bool MemoryIsShort() const;
-
 private:
-    using CacheEntry = std::pair<std::wstring, std::shared_ptr<const std::vector<float>>>;
     struct ItemInfo {
         int channel = -1;
         int view = -1;
@@ -93,8 +92,10 @@ private:
     // Visits the item file of every kind of every listed item; false as soon as one
     // is missing or the visitor answers false.
     bool VisitItemFiles(const std::function<bool(const Location&)>& visit);
-    std::shared_ptr<const std::vector<float>> Values(const Location& location);
-    bool ReadItemFile(const Location& location, std::vector<float>& values) const;
+    // The mapping of the query's records of the location's item file (mapped when it
+    // was not yet): its number in m_Mapped, or nothing when the file cannot be opened
+    // or mapped or its stretch is 4 GB or longer.
+    std::optional<std::size_t> MappedItemFile(const Location& location);
     std::optional<std::vector<float>> Series(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                              std::uint32_t subValue, std::uint32_t viewId);
 
@@ -107,7 +108,10 @@ private:
     std::uint32_t m_Interval = 0;
     std::vector<std::uint32_t> m_Items;
     std::uint32_t m_Loaded = 0;
-    std::array<std::deque<CacheEntry>, 6> m_Caches;
+    CWatchedMappings m_Mapped;
+    // The mapping of each item file mapped, by its name without ".data"; nothing for a
+    // file that could not be mapped.
+    std::map<std::wstring, std::optional<std::size_t>> m_MappedFiles;
     const CStatCube* m_SummaryCube = nullptr;
     SummarySource m_SummarySource;
     mutable std::map<std::wstring, std::optional<ItemInfo>> m_ItemInfo;

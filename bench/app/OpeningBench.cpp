@@ -2,9 +2,12 @@
 // one-minute interval, which need no conversion) of 7 and of 30 days, from the data
 // selection's OK to two points: when the open returns (the frame's title and status
 // show the data) and when the views are drawn (the end of the last paint of the
-// frame's windows, after which nothing painted for 1.5 s). Beside both, the time
-// `cat` takes to read the same files, measured in the same run right before each
-// open. Each folder is opened warm (a program that opened it once already) and fresh
+// frame's windows, after which nothing painted for 1.5 s). Each length comes twice:
+// with block files only (read by the trend reader) and with the item files beside
+// the block files (a K7900 keeps them in its statistic folder, and the item reader
+// reads them instead). Beside both points, the time `cat` takes to read the files
+// the open reads (the block files, or the item files), measured in the same run
+// right before each open. Each folder is opened warm (a program that opened it once already) and fresh
 // (the first open in a new process, what a user does), five times each; the minimum
 // and median are reported, with the process's resident memory before the open and
 // its peak after it. The page cache is warm throughout. Checks free disk first and
@@ -46,7 +49,9 @@
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "terminal/DataFileLoader.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tools/gen/ItemFiles.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -59,10 +64,18 @@ constexpr int kRuns = 5;
 constexpr std::chrono::milliseconds kQuiet{1500};
 constexpr std::chrono::milliseconds kPaintLimit{20000};
 
-std::vector<std::string> DataFiles(const fs::path& folder) {
+// Whether a path lies in a numbered block folder ("Statistic/001").
+bool InBlockFolder(const fs::path& file) {
+    const std::string folder = file.parent_path().filename().string();
+    return !folder.empty() && folder.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The files an open of the folder reads: all of them, less the block files where the
+// item files beside them are read instead.
+std::vector<std::string> DataFiles(const fs::path& folder, bool itemFiles) {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file()) {
+        if (entry.is_regular_file() && !(itemFiles && InBlockFolder(entry.path()))) {
             files.push_back(entry.path().string());
         }
     }
@@ -119,7 +132,9 @@ struct Run {
 // The child: starts the program, opens FOLDER RUNS times (after one untimed open when
 // warm) and prints one line per run.
 int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool warm) {
-    const std::vector<std::string> files = DataFiles(folder);
+    std::error_code error;
+    const bool itemFiles = fs::exists(folder / "Statistic" / "ESIN_VRMS.data", error);
+    const std::vector<std::string> files = DataFiles(folder, itemFiles);
     ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
         std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
         return ui::kIdOk;
@@ -243,7 +258,8 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void Report(const char* what, const std::vector<Run>& runs, double extraMs) {
+// `estimateMb`: the memory the data selection says the open needs.
+void Report(const char* what, const std::vector<Run>& runs, double extraMs, double estimateMb) {
     if (runs.empty()) {
         std::printf("%-34s failed\n", what);
         return;
@@ -264,9 +280,9 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs) {
     };
     line("to the open's return", open);
     line("to the drawn views", drawn);
-    std::printf("  peak resident - resident before the open %.0f / %.0f MB, private (not file cache) after it "
-                "%.0f / %.0f MB\n",
-                Min(peak), Median(peak), Min(privateAfter), Median(privateAfter));
+    std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
+                "private (not file cache) after it %.0f / %.0f MB\n",
+                Min(peak), Median(peak), estimateMb, Min(privateAfter), Median(privateAfter));
 }
 
 }  // namespace
@@ -281,11 +297,16 @@ int main(int argc, char** argv) {
         const char* name;
         std::uint64_t records;
         double extraMs;  // the target is 2 x cat plus this
+        bool itemFiles;  // the item files beside the block files
     };
-    const Folder folders[] = {{"7-day", 7ull * 24 * 60, 100.0}, {"30-day", 30ull * 24 * 60, 0.0}};
+    const Folder folders[] = {{"7-day", 7ull * 24 * 60, 100.0, false},
+                              {"7-day, item files", 7ull * 24 * 60, 100.0, true},
+                              {"30-day", 30ull * 24 * 60, 0.0, false},
+                              {"30-day, item files", 30ull * 24 * 60, 0.0, true}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
-        bytes += FolderBytes(folder.records);
+        // The item files hold what the block files hold; one folder is kept at a time.
+        bytes = std::max(bytes, FolderBytes(folder.records) * (folder.itemFiles ? 2 : 1));
     }
     if (!EnoughFreeDisk(base, bytes + bytes / 4 + (200u << 20))) {
         return 1;
@@ -298,11 +319,12 @@ int main(int argc, char** argv) {
 
     int result = 0;
     for (const Folder& folder : folders) {
-        const fs::path data = scratch / folder.name;
-        std::printf("generating %llu records of all 461 items (%.0f MB) in %s\n",
+        const fs::path data = scratch / (folder.itemFiles ? "items" : "blocks");
+        std::printf("generating %llu records of all 461 items (%.0f MB)%s in %s\n",
                     static_cast<unsigned long long>(folder.records), FolderBytes(folder.records) / 1e6,
-                    data.c_str());
-        if (!gen::WriteStatisticFolder(data, FolderOptions(folder.records))) {
+                    folder.itemFiles ? " with the item files beside the block files" : "", data.c_str());
+        if (!gen::WriteStatisticFolder(data, FolderOptions(folder.records)) ||
+            (folder.itemFiles && !gen::WriteItemFiles(data / "Statistic", FolderOptions(folder.records)))) {
             std::fprintf(stderr, "cannot write the folder\n");
             result = 1;
             break;
@@ -322,8 +344,10 @@ int main(int argc, char** argv) {
         }
         const std::string warmName = std::string(folder.name) + " warm";
         const std::string freshName = std::string(folder.name) + " fresh process";
-        Report(warmName.c_str(), warm, folder.extraMs);
-        Report(freshName.c_str(), fresh, folder.extraMs);
+        const double estimateMb = CDataFileLoader::MemoryNeeded(static_cast<double>(FolderBytes(folder.records))) /
+                                  (1024.0 * 1024.0);
+        Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
+        Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
         std::fflush(stdout);
         fs::remove_all(data, error);
     }

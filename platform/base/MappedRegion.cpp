@@ -54,7 +54,9 @@ void MappedRegion::Release() noexcept {
 }
 
 MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not held up by a pipe in the file's place (no writer would ever come): it opens
+    // at once and is refused as no regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         MappedRegion region;
         region.m_OpenFailed = true;

@@ -1,7 +1,7 @@
 // Data files cut under the program, the way a user meets it: the program started
 // through its own start-up, a folder opened from the ribbon and shown, then the SOE
-// file or a block file cut (a card pulled out, a drive rewritten, a file copied over
-// the one open) and the next action taken. The program goes on: the report or the
+// file, a block file or an item file cut (a card pulled out, a drive rewritten, a
+// file copied over the one open) and the next action taken. The program goes on: the report or the
 // export fails with the message naming the file and leaves nothing behind, and
 // another folder opens as before.
 #include <filesystem>
@@ -36,6 +36,29 @@ namespace fs = std::filesystem;
 constexpr unsigned kCaptionDocumentReport = 6093;
 constexpr unsigned kCaptionSpreadsheetReport = 6096;
 
+// How a folder holds its statistic data, and so which files the program reads them from.
+enum class Holds {
+    ConvertedFirst,       // a K7700's block files, converted into item files when opened
+    BlockFiles,           // a K7900's block files, read where they lie
+    ItemFilesBesideThem,  // a K7900's block files with their item files beside them
+};
+
+// A statistic data file the program reads, in each way a folder holds them: the file
+// cut in the tests below.
+struct StatisticFile {
+    const char* name;
+    Holds holds;
+    const char* file;  // below the folder
+};
+
+void PrintTo(const StatisticFile& file, std::ostream* out) { *out << file.name; }
+
+constexpr StatisticFile kStatisticFiles[] = {
+    {"a block file read where it lies", Holds::BlockFiles, "Statistic/001/statistic1.data"},
+    {"an item file beside the block files", Holds::ItemFilesBesideThem, "Statistic/ESIN_VRMS.data"},
+    {"an item file of a conversion", Holds::ConvertedFirst, "Statistic/newfiles/ESIN_VRMS.data"},
+};
+
 class LostDataTest : public AppTest {
 protected:
     void SetUp() override {
@@ -60,15 +83,21 @@ protected:
         Restart();
     }
 
-    // A generated report folder, read as a K7900's (its block files where they lie)
-    // or converted first as a K7700's.
-    fs::path WriteFolder(const std::string& name, bool k7900) {
+    // A generated report folder, read as a K7900's (its block files where they lie,
+    // or the item files beside them) or converted first as a K7700's.
+    fs::path WriteFolder(const std::string& name, Holds holds) {
         const fs::path folder = m_data.Path() / name;
-        EXPECT_TRUE(gen::WriteReportFolder(folder, {}));
-        if (k7900) {
+        gen::ReportFolderOptions options;
+        options.itemFilesBesideBlocks = holds == Holds::ItemFilesBesideThem;
+        EXPECT_TRUE(gen::WriteReportFolder(folder, options));
+        if (holds != Holds::ConvertedFirst) {
             EXPECT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
         }
         return folder;
+    }
+    // The same, named after the model and the number given.
+    fs::path WriteFolder(Holds holds, int number) {
+        return WriteFolder((holds == Holds::ConvertedFirst ? "K7700_" : "K7900_") + std::to_string(number), holds);
     }
 
     void OpenFolder(const fs::path& folder) {
@@ -126,7 +155,7 @@ TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgram
     int row = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path folder = WriteFolder("K7700_" + std::to_string(row++), false);
+        const fs::path folder = WriteFolder("K7700_" + std::to_string(row++), Holds::ConvertedFirst);
         OpenFolder(folder);
         const fs::path soe = folder / "SOE" / "K7700.soe";
         c.cut(soe);
@@ -135,25 +164,44 @@ TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgram
         ExpectToldOf(soe);
         EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no report and no temporary";
     }
-    OpenFolder(WriteFolder("K7700_other", false));
+    OpenFolder(WriteFolder("K7700_other", Holds::ConvertedFirst));
     EXPECT_FALSE(CDataLoss::Instance().First()) << "the data opened now lost nothing";
 }
 
-// A block file of a folder read where it lies, cut after its views were drawn: the
-// RTF report with trend charts, the spreadsheet report with its pictures and the
-// table export each name the file and write nothing; the next folder opens.
-TEST_F(LostDataTest, ABlockFileCutWhileItsFolderIsShownFailsReportsAndExportsAndTheProgramGoesOn) {
-    const fs::path folder = WriteFolder("K7900_0301", true);
+// Each test below runs once for each way a folder holds its statistic data, in a
+// program started afresh.
+class LostStatisticFileTest : public LostDataTest, public ::testing::WithParamInterface<StatisticFile> {};
+
+std::string HoldingName(const ::testing::TestParamInfo<StatisticFile>& info) {
+    switch (info.param.holds) {
+    case Holds::ConvertedFirst:
+        return "ConvertedItemFile";
+    case Holds::BlockFiles:
+        return "BlockFile";
+    case Holds::ItemFilesBesideThem:
+        return "ItemFileBesideTheBlockFiles";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWayOfHolding, LostStatisticFileTest, ::testing::ValuesIn(kStatisticFiles), HoldingName);
+
+// A statistic data file (a block file or an item file) cut after its views were
+// drawn: the RTF report with trend charts, the spreadsheet report with its pictures
+// and the table export each name the file and write nothing; the next folder opens.
+TEST_P(LostStatisticFileTest, CutWhileItsFolderIsShownFailsReportsAndExportsAndTheProgramGoesOn) {
+    const fs::path folder = WriteFolder(GetParam().holds, 1);
     OpenFolder(folder);
-    const fs::path block = folder / "Statistic" / "001" / "statistic1.data";
-    fs::resize_file(block, 0);
+    const fs::path lost = folder / GetParam().file;
+    ASSERT_TRUE(fs::exists(lost));
+    fs::resize_file(lost, 0);
 
     MakeReport(kCmdWordReport, kCaptionDocumentReport);
     EXPECT_EQ(Frame().GetReportResult(), 0);
-    ExpectToldOf(block);
+    ExpectToldOf(lost);
     MakeReport(kCmdExcelReport, kCaptionSpreadsheetReport);
     EXPECT_EQ(Frame().GetReportResult(), 0);
-    ExpectToldOf(block);
+    ExpectToldOf(lost);
     EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no report, picture or temporary";
 
     Boxes().Clear();
@@ -161,20 +209,21 @@ TEST_F(LostDataTest, ABlockFileCutWhileItsFolderIsShownFailsReportsAndExportsAnd
     Frame().GetPaneManager().SelectPane(40006);
     ui::SendMessage(&Frame(), ui::kMsgCommand, ui::MakeWParam(kCmdTableExport, ui::kNotifyClicked), 0);
     ASSERT_TRUE(PumpUntil([] { return !Boxes().shown.empty(); }));
-    ExpectToldOf(block);
+    ExpectToldOf(lost);
     EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no table";
 
-    OpenFolder(WriteFolder("K7900_0302", true));
+    OpenFolder(WriteFolder(GetParam().holds, 2));
     EXPECT_FALSE(CDataLoss::Instance().First());
 }
 
-// A view that reads a block file cut under it shows the lost stretch as a gap, and
-// the user is told once which file it was, however often it reads there.
-TEST_F(LostDataTest, AViewReadingACutBlockFileTellsTheUserOnce) {
-    const fs::path folder = WriteFolder("K7900_0301", true);
+// A view that reads a statistic data file cut under it shows the lost stretch as a
+// gap, and the user is told once which file it was, however often it reads there.
+TEST_P(LostStatisticFileTest, AViewReadingItTellsTheUserOnce) {
+    const fs::path folder = WriteFolder(GetParam().holds, 1);
     OpenFolder(folder);
-    const fs::path block = folder / "Statistic" / "001" / "statistic1.data";
-    fs::resize_file(block, 0);
+    const fs::path lost = folder / GetParam().file;
+    ASSERT_TRUE(fs::exists(lost));
+    fs::resize_file(lost, 0);
     Boxes().Clear();
     Frame().GetPaneManager().SelectPane(40006);
     auto* view = dynamic_cast<CRecordFrameWnd*>(Frame().GetPaneManager().GetActiveObserver());
@@ -194,7 +243,7 @@ TEST_F(LostDataTest, AViewReadingACutBlockFileTellsTheUserOnce) {
     ASSERT_TRUE(PumpUntil([] { return !Boxes().shown.empty(); }));
     Drain();
     EXPECT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(Boxes().shown.front().text, DataLossText({block}));
+    EXPECT_EQ(Boxes().shown.front().text, DataLossText({lost}));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // every byte of the region never reaches past the end of the file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -53,7 +55,10 @@ TEST(MappedRegion, MapsWhatTheFileHoldsOfTheStretch)
     EXPECT_EQ(taken.Data()[0], 100);
     EXPECT_EQ(moved.Size(), 0u);
 
-    for (const auto& path : {dir.Path() / "missing.bin", dir.Path()}) {
+    // A pipe in a file's place is refused at once: no writer would ever let its open return.
+    const auto pipe = dir.Path() / "pipe.bin";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const auto& path : {dir.Path() / "missing.bin", dir.Path(), pipe}) {
         const platform::MappedRegion none = platform::MappedRegion::Map(path, 0, 10);
         EXPECT_TRUE(none.OpenFailed()) << path;
         EXPECT_EQ(none.Size(), 0u) << path;

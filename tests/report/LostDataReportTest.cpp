@@ -1,5 +1,5 @@
-// Reports on data that lost a file while the folder was open: the SOE file or a
-// statistic block file cut after the folder was opened, as a card pulled out or a
+// Reports on data that lost a file while the folder was open: the SOE file, a
+// statistic block file or an item file cut after the folder was opened, as a card pulled out or a
 // terminal rewriting its drive does it. The report fails with the text naming the
 // file and leaves nothing in the output folder: no report, no picture, no temporary.
 
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -38,19 +39,32 @@ fs::path FirstBlockFile(const fs::path& folder)
     return folder / "Statistic" / "001" / "statistic1.data";
 }
 
+// The voltage's item file of a folder that holds its item files beside the block files.
+fs::path VoltageItemFile(const fs::path& folder)
+{
+    return folder / "Statistic" / "ESIN_VRMS.data";
+}
+
 struct LossCase {
     const char* name;
     std::function<fs::path(const OpenedReportFolder&)> lost;  // the file cut, by the folder
     bool readBefore;  // the data were read once before the cut, as views read them
+    bool itemFiles;   // the folder holds item files beside its block files, read instead of them
 };
 
 std::vector<LossCase> LossCases()
 {
     return {
-        {"SOE file cut to nothing", [](const OpenedReportFolder& f) { return f.folder / "SOE" / "K7700.soe"; }, true},
-        {"block file cut to nothing", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); }, false},
+        {"SOE file cut to nothing", [](const OpenedReportFolder& f) { return f.folder / "SOE" / "K7700.soe"; }, true,
+         false},
+        {"block file cut to nothing", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); }, false,
+         false},
         {"block file cut after the views read it", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); },
+         true, false},
+        {"item file cut to nothing", [](const OpenedReportFolder& f) { return VoltageItemFile(f.folder); }, false,
          true},
+        {"item file cut after the views read it", [](const OpenedReportFolder& f) { return VoltageItemFile(f.folder); },
+         true, true},
     };
 }
 
@@ -63,6 +77,17 @@ void ExpectToldOf(const CBaseReporter& reporter, const fs::path& file)
     EXPECT_EQ(reporter.GetReportName(), DataLossText({*lost}));
 }
 
+// The folder of a case, opened afresh with nothing lost yet and the report's sections chosen.
+std::unique_ptr<OpenedReportFolder> OpenCaseFolder(const LossCase& c)
+{
+    CDataLoss::Instance().Forget();
+    gen::ReportFolderOptions options;
+    options.itemFilesBesideBlocks = c.itemFiles;
+    auto folder = std::make_unique<OpenedReportFolder>(options);
+    reporttest::ConfigureSections(folder->config);
+    return folder;
+}
+
 class LostDataReportTest : public ::testing::Test {
 protected:
     void SetUp() override { CDataLoss::Instance().Forget(); }
@@ -73,9 +98,8 @@ TEST_F(LostDataReportTest, TheRtfReportFailsNamingTheFileAndLeavesNoFile)
 {
     for (const LossCase& c : LossCases()) {
         SCOPED_TRACE(c.name);
-        CDataLoss::Instance().Forget();
-        OpenedReportFolder folder;
-        reporttest::ConfigureSections(folder.config);
+        const std::unique_ptr<OpenedReportFolder> opened = OpenCaseFolder(c);
+        OpenedReportFolder& folder = *opened;
         testsupport::TempDir out;
         if (c.readBefore) {
             CWordReporter first;
@@ -98,26 +122,33 @@ TEST_F(LostDataReportTest, TheRtfReportFailsNamingTheFileAndLeavesNoFile)
 
 TEST_F(LostDataReportTest, ThePicturesFailNamingTheFileAndNoneStays)
 {
-    OpenedReportFolder folder;
-    reporttest::ConfigureSections(folder.config);
-    testsupport::TempDir out;
-    {
-        ImageReporter before;
-        ASSERT_TRUE(folder.Init(before));
-        before.SetOptions(1, 1, 1);
-        ASSERT_EQ(before.ReportOutput(platform::FromPath(out / "before"), 0), 1);
-        ASSERT_FALSE(before.GetWrittenFiles().empty());
-    }
-    const fs::path lost = FirstBlockFile(folder.folder);
-    fs::resize_file(lost, fs::file_size(lost) / 2);
+    const LossCase cases[] = {
+        {"block file cut in half", [](const OpenedReportFolder& f) { return FirstBlockFile(f.folder); }, true, false},
+        {"item file cut in half", [](const OpenedReportFolder& f) { return VoltageItemFile(f.folder); }, true, true},
+    };
+    for (const LossCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<OpenedReportFolder> opened = OpenCaseFolder(c);
+        OpenedReportFolder& folder = *opened;
+        testsupport::TempDir out;
+        {
+            ImageReporter before;
+            ASSERT_TRUE(folder.Init(before));
+            before.SetOptions(1, 1, 1);
+            ASSERT_EQ(before.ReportOutput(platform::FromPath(out / "before"), 0), 1);
+            ASSERT_FALSE(before.GetWrittenFiles().empty());
+        }
+        const fs::path lost = c.lost(folder);
+        fs::resize_file(lost, fs::file_size(lost) / 2);
 
-    ImageReporter reporter;
-    ASSERT_TRUE(folder.Init(reporter));
-    reporter.SetOptions(1, 1, 1);
-    EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "pictures"), 0), 0);
-    ExpectToldOf(reporter, lost);
-    EXPECT_TRUE(reporter.GetWrittenFiles().empty());
-    EXPECT_TRUE(!fs::exists(out / "pictures") || fs::is_empty(out / "pictures"));
+        ImageReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetOptions(1, 1, 1);
+        EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "pictures"), 0), 0);
+        ExpectToldOf(reporter, lost);
+        EXPECT_TRUE(reporter.GetWrittenFiles().empty());
+        EXPECT_TRUE(!fs::exists(out / "pictures") || fs::is_empty(out / "pictures"));
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Files cut, rewritten or gone while their data are open: every reader of a mapped
-// file (the statistic block files, the SOE file, a COMTRADE data file) goes on
+// file (the statistic block files, the item files, the SOE file, a COMTRADE data file) goes on
 // without a crash, gives what it lost as no value or not at all, never as the zeros
 // or the other data found in its place, and notes the file (CDataLoss), whose text
 // names it for the user.
@@ -20,11 +20,16 @@
 #include "terminal/ComtradeFile.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
+#include "terminal/GlobalDataConfig.h"
+#include "terminal/HarmHistDataManager.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/K7700SOEAnalysis.h"
+#include "terminal/K7700StatisticAnalysis.h"
+#include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/ItemFiles.h"
 #include "tools/gen/SoeFile.h"
 
 namespace {
@@ -163,6 +168,78 @@ TEST_F(DataLossTest, ASeriesOfTheTrendReaderHoldsNoValueOfALostFile)
         }
     }
     EXPECT_EQ(Lost(), first);
+}
+
+// The values a record manager was given.
+std::vector<float> GivenValues(CRecordDataManager& manager)
+{
+    std::vector<float> values;
+    for (std::uint64_t i = 0; i < manager.GetCount(); ++i) {
+        double value = 0.0;
+        manager.GetValue(static_cast<std::int64_t>(i), &value);
+        values.push_back(static_cast<float>(value));
+    }
+    return values;
+}
+
+// The item files of a converted K7700 folder are held mapped from the load on: one
+// that goes from under the item reader before a view first reads it, or after,
+// reads as no value from then on (every way it is asked for), the histogram gets no
+// bar of it, the file is noted and the other files read as before.
+TEST_F(DataLossTest, AnItemFileLostAfterTheLoadReadsAsNoValueAndIsNoted)
+{
+    gen::StatisticFolderOptions options;
+    options.items = {1, 23};
+    options.records = 2000;  // item 1 takes 48 bytes a record: 24 pages
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
+    const fs::path items = dir / "Statistic" / "newfiles";
+    const fs::path voltage = items / "ESIN_VRMS.data";
+    // The L2 averages of the voltage (view 1) and of its THD (view 24).
+    const auto expected = [&](std::uint32_t item) {
+        std::vector<float> values;
+        for (std::uint64_t r = 0; r < options.records; ++r) {
+            values.push_back(gen::StatisticValue(r, 2, gen::FloatIndexOf(options.items, item) + 1));
+        }
+        return values;
+    };
+    const auto series = [](CK7700StatisticAnalysis& reader, std::uint32_t view) {
+        CRecordDataManager manager;
+        EXPECT_EQ(reader.GetData(1, 2, 0, 0, view, reinterpret_cast<QueryWord>(&manager)), 1);
+        return GivenValues(manager);
+    };
+    const std::vector<float> noValue(options.records, kLost);
+
+    for (const Cut& cut : Cuts()) {
+        for (const bool readBefore : {false, true}) {
+            const std::string name = std::string(cut.name) + (readBefore ? ", after a read" : ", before any read");
+            CDataLoss::Instance().Forget();
+            ASSERT_TRUE(gen::WriteItemFiles(items, options)) << name;
+            CK7700StatisticAnalysis reader;
+            reader.SetQueryParams(terminaltest::QueryWords(0, static_cast<std::uint32_t>(options.records)));
+            ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 1), 1) << name;
+            if (readBefore) {
+                ASSERT_EQ(series(reader, 1), expected(1)) << name;
+            }
+            cut.apply(voltage);
+
+            EXPECT_EQ(series(reader, 1), noValue) << name;
+            ItemRequest request;
+            request.phase = 1;
+            request.blockType = 2;
+            request.viewId = 1;
+            std::vector<ItemRequest*> requests = {&request};
+            ASSERT_EQ(reader.GetItemData(requests), 1) << name;
+            EXPECT_EQ(request.enabled, 1u) << name;
+            EXPECT_EQ(request.values, noValue) << name;
+            CHarmHistDataManager bar;
+            EXPECT_EQ(reader.GetData(1, 2, 0, 0, 1, reinterpret_cast<QueryWord>(&bar)), 0) << name;
+            EXPECT_EQ(Lost(), voltage) << name;
+            EXPECT_EQ(series(reader, 24), expected(23)) << name << ": the other file is whole";
+        }
+    }
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
 }
 
 // The first analog channel of a record, read whole before anything is cut.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <set>
 
 #include "platform/base/Encoding.h"
 #include "terminal/GlobalDataConfig.h"
@@ -10,6 +10,7 @@
 #include "terminal/RecordDataManager.h"
 #include "terminal/StatCube.h"
 #include "tests/support/TempDir.h"
+#include "tests/terminal/TerminalTestSupport.h"
 #include "tools/gen/ItemFiles.h"
 
 namespace {
@@ -157,6 +158,43 @@ TEST(ItemReader, ReadsTheRequestedRecords)
         << "six values: rank 5, the largest";
 }
 
+// The item files are read where they lie: the reader holds no copy of its own of
+// the files its series were read from.
+TEST(ItemReader, HoldsTheItemFilesWithoutACopyOfItsOwn)
+{
+    ItemFolder folder(30000);
+    CK7700StatisticAnalysis reader;
+    reader.SetQueryParams(Query(0, 30000));
+    ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
+    BasicInfo info;
+    ASSERT_EQ(reader.GetBasicInfo(&info), 1);
+    const std::uint64_t privateBefore = terminaltest::ProcessMemory("RssAnon");
+    ASSERT_NE(privateBefore, 0u) << "the system gives no private memory figure";
+    std::set<std::wstring> read;
+    std::uint64_t bytes = 0;
+    for (const std::uint32_t view : info.viewIds) {
+        for (std::uint32_t blockType = 0; blockType < 3; ++blockType) {
+            for (std::int32_t order = 0; order < 50; ++order) {
+                for (std::uint32_t subValue = 0; subValue < 4; ++subValue) {
+                    const auto location = reader.Resolve(1, blockType, order, subValue, view);
+                    if (!location || !read.insert(location->fileName).second) {
+                        continue;
+                    }
+                    ASSERT_EQ(reader.GetData(1, blockType, order, subValue, view, 0), 1) << location->fileName;
+                    bytes += fs::file_size(platform::ToPath(reader.GetItemFolder() + location->fileName + L".data"));
+                }
+            }
+        }
+    }
+    ASSERT_GT(bytes, 16u << 20);
+    const std::uint64_t privateAfter = terminaltest::ProcessMemory("RssAnon");
+    // A copy would add every file read; a quarter leaves room for the sanitizer's
+    // own bookkeeping of the reader's small allocations.
+    EXPECT_LT(privateAfter, privateBefore + bytes / 4)
+        << "private memory grew by " << (privateAfter - privateBefore) / 1024 << " KB for " << read.size()
+        << " item files of " << bytes / 1024 << " KB";
+}
+
 TEST(ItemReader, LoadsOnlyConvertedFolders)
 {
     {
@@ -179,45 +217,6 @@ TEST(ItemReader, LoadsOnlyConvertedFolders)
     EXPECT_EQ(reader.LoadFile(L"", 1), 0);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
     EXPECT_EQ(reader.LoadFile(folder.Path(), 1), 0) << "K7900 data has no item files";
-}
-
-class ShortOfMemory : public CK7700StatisticAnalysis {
-protected:
-    bool MemoryIsShort() const override { return true; }
-};
-
-// An item file is read once per view group; under memory pressure the oldest file
-// of the group gives way.
-TEST(ItemReader, CachesItemFilesPerGroup)
-{
-    ItemFolder folder;
-    const fs::path thd = folder.dir.Path() / "Statistic" / "newfiles" / "ESIN_V_THD.data";
-    const auto overwrite = [&] {
-        std::fstream file(thd, std::ios::in | std::ios::out | std::ios::binary);
-        const float value = -1.0f;
-        file.write(reinterpret_cast<const char*>(&value), 4);
-    };
-    const auto first = [](CK7700StatisticAnalysis& reader) {
-        CRecordDataManager manager;
-        reader.GetData(0, 0, 0, 0, 24, reinterpret_cast<QueryWord>(&manager));
-        double value = 0.0;
-        manager.GetValue(0, &value);
-        return value;
-    };
-    const double original = gen::StatisticValue(0, 0, gen::FloatIndexOf(kItems, 23));
-    CK7700StatisticAnalysis plenty;
-    ShortOfMemory scarce;
-    for (CK7700StatisticAnalysis* reader : {static_cast<CK7700StatisticAnalysis*>(&plenty),
-                                            static_cast<CK7700StatisticAnalysis*>(&scarce)}) {
-        reader->SetQueryParams(Query(0, 12));
-        ASSERT_EQ(reader->LoadFile(folder.Path(), 1), 1);
-        EXPECT_EQ(first(*reader), original);
-        CRecordDataManager other;  // a harmonic: the same "View" group as ESIN_V_THD
-        ASSERT_EQ(reader->GetData(0, 0, 0, 1, 2000, reinterpret_cast<QueryWord>(&other)), 1);
-    }
-    overwrite();
-    EXPECT_EQ(first(plenty), original) << "read from the cache";
-    EXPECT_EQ(first(scarce), -1.0) << "dropped from the cache, read again";
 }
 
 // The histogram bar of a request: from the collector's cells when it has them,

@@ -4,6 +4,7 @@
 
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/DescriptionFiles.h"
+#include "tools/gen/ItemFiles.h"
 #include "tools/gen/SoeFile.h"
 
 namespace gen {
@@ -42,7 +43,8 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
     set.pt1Left = L"400";
     set.pt1Right = L"400";
     set.pt = L"400V/400V";
-    if (!WriteStatisticFolder(folder, statistic) || !RecordSetDocument(set).Write(RecordSetPath(folder), statistic.format)) {
+    if (!WriteStatisticFolder(folder, statistic) || !RecordSetDocument(set).Write(RecordSetPath(folder), statistic.format) ||
+        (options.itemFilesBesideBlocks && !WriteItemFiles(folder / "Statistic", statistic))) {
         return false;
     }
 

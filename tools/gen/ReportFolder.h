@@ -24,6 +24,9 @@ struct ReportFolderOptions {
     // Steady-state alarms, spread evenly over the span: their event kinds; every
     // seventh is not marked as listed.
     std::vector<std::uint32_t> alarmKinds = {6, 7, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 5, 9, 13, 6};
+    // The item files of the statistic data beside the block files in "Statistic", as
+    // a K7900 that converted its data keeps them (read instead of the block files).
+    bool itemFilesBesideBlocks = false;
 };
 
 // The nominal phase voltage the folder describes (V).

@@ -1,0 +1,55 @@
+#pragma once
+// CWatchedMappings: data files held mapped read-only while their data are open (the
+// block files of the trend reader, the item files of the item reader), watched for
+// changes. The bytes stay the system's file cache, so the program holds no copy of
+// them. A file cut, rewritten, moved or removed while it is mapped is lost whole
+// from then on: its reader takes nothing more from it, never the zeros or the other
+// data found in its place, and the loss is noted (CDataLoss). Whoever reads from the
+// mappings asks StillHeld() after each batch of reads and throws away what it read
+// from a file found lost.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/base/FileWatch.h"
+#include "platform/base/MappedRegion.h"
+
+class CWatchedMappings {
+public:
+    CWatchedMappings();
+    ~CWatchedMappings();
+    CWatchedMappings(const CWatchedMappings&) = delete;
+    CWatchedMappings& operator=(const CWatchedMappings&) = delete;
+
+    // Watches `file`, then keeps the region `map` gives of it (watched before it is
+    // mapped: a change in between is told too). Its number, counted from 0 in the
+    // order added. What `map` throws leaves nothing added.
+    std::size_t Add(const std::filesystem::path& file, const std::function<platform::MappedRegion()>& map);
+    std::size_t Count() const { return m_Mappings.size(); }
+    const platform::MappedRegion& Region(std::size_t mapping) const { return m_Mappings[mapping].region; }
+    // Whether the file of the mapping was found cut, changed or gone.
+    bool IsLost(std::size_t mapping) const { return m_Mappings[mapping].lost; }
+
+    // Whether every file is as it was mapped: false when one was found cut, changed or
+    // gone since the last call (it is lost then, and noted). A page the file no longer
+    // holds reads as zeros (the mapping guard marks its region lost), so does the rest
+    // of a page the file was cut inside, without a mark, and a file rewritten in place
+    // reads as its new bytes: the watch tells of those; a file it cannot watch is
+    // asked whether it is still as it was mapped.
+    bool StillHeld();
+    // Unmaps every file.
+    void Clear();
+
+private:
+    struct Mapping {
+        platform::MappedRegion region;
+        int watch = -1;     // its number in m_Watch; -1: its size and time are asked
+        bool lost = false;  // the file was cut, changed or went away
+    };
+    std::vector<Mapping> m_Mappings;
+    // Made with the first mapping: a reader that maps nothing holds no watch.
+    std::unique_ptr<platform::FileWatch> m_Watch;
+};
