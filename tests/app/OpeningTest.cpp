@@ -795,9 +795,11 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
     EXPECT_TRUE(Frame().IsStatisticLoaded());
 }
 
-// The panes' views are made and parked while the load holds the input: afterwards
-// every control in them that the window layer calls enabled takes the user's input
-// (the trend panel's item list and phase boxes, the charts' toolbars, the lists).
+// The panes' views are made and parked while the load holds the input (the trend
+// views when their tabs come to the front, and at the second load all of them
+// are there while it holds the input): afterwards every control in them that the
+// window layer calls enabled takes the user's input (the trend panel's item list
+// and phase boxes, the charts' toolbars, the lists).
 TEST_F(OpeningTest, EveryEnabledControlOfThePanesTakesInputAfterTheLoad) {
     testsupport::TempDir dir;
     WriteTerminal(dir / "data", Record(L"K7900"));
@@ -806,6 +808,13 @@ TEST_F(OpeningTest, EveryEnabledControlOfThePanesTakesInputAfterTheLoad) {
         ASSERT_TRUE(Frame().IsStatisticLoaded());
         ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(view));
         Drain();
+        // Every shown tab once in front, as a user looks at each.
+        for (std::uint32_t id = 40001; id <= 40012; ++id) {
+            if (Frame().GetPaneManager().IsPaneHidden(id) == 0) {
+                Frame().GetPaneManager().SelectPane(id);
+                Drain();
+            }
+        }
         // Per pane, the first dead control and how many there are.
         std::map<std::uint32_t, std::pair<std::wstring, int>> dead;
         int checked = 0;
