@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "app/CustomDockPaneTheme.h"
 #include "app/PanePlaceholder.h"
+#include "controls/BusyJob.h"
 #include "core/ZVResourceManager.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
 #include "terminal/ObserverViewBase.h"
 #include "views/ObserverView.h"
@@ -50,6 +53,11 @@ constexpr std::array<std::uint32_t, 3> kRightOrder{40002, 40003, 40005};
 constexpr std::array<std::uint32_t, 7> kBottomOrder{40006, 40007, 40008, 40009, 40010, 40011, 40012};
 // The panes whose views export tables, in the order they are tested.
 constexpr std::array<std::uint32_t, 8> kExportPanes{40002, 40003, 40006, 40007, 40008, 40009, 40010, 40011};
+// The trend panes: their views are made, and take a load, when their tab is in front.
+constexpr std::uint32_t kFirstTrendPane = 40006;
+constexpr std::uint32_t kLastTrendPane = 40012;
+
+bool IsTrendPane(std::uint32_t id) { return id >= kFirstTrendPane && id <= kLastTrendPane; }
 
 constexpr unsigned kPaneIcons = 4101;
 const gfx::Color kIconKey{0, 255, 0};
@@ -76,13 +84,22 @@ ui::DockingPane* FirstExisting(const ui::DockingPaneManager& manager, const std:
 
 }  // namespace
 
-CDockPaneMgr::CDockPaneMgr() = default;
+CDockPaneMgr::CDockPaneMgr() : m_Self(std::make_shared<CDockPaneMgr*>(this)) {}
 
 // Views go before the panes that show them (members are destroyed in reverse). The
 // frame may be going too (its models are gone by now): the panes lay nothing out
 // and send nothing while the views leave them.
 CDockPaneMgr::~CDockPaneMgr() {
+    *m_Self = nullptr;
     m_Manager.ReleaseSite();
+    DropViews();
+}
+
+void CDockPaneMgr::DropViews() {
+    for (auto& [id, observer] : m_Observers) {
+        observer->SetView(nullptr);
+    }
+    // No view is handed out while the views go.
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> views;
     views.swap(m_Views);
     views.clear();
@@ -141,10 +158,80 @@ IObserverViewBase* CDockPaneMgr::ObserverOf(std::uint32_t id) const {
     return dynamic_cast<IObserverViewBase*>(GetView(id));
 }
 
+CPaneObserver* CDockPaneMgr::GetPaneObserver(std::uint32_t id) const {
+    const auto found = m_Observers.find(id);
+    return found != m_Observers.end() ? found->second.get() : nullptr;
+}
+
+CPaneObserver& CDockPaneMgr::PaneObserver(std::uint32_t id) {
+    std::unique_ptr<CPaneObserver>& observer = m_Observers[id];
+    if (!observer) {
+        observer = std::make_unique<CPaneObserver>([this, id] { return m_Manager.IsPaneSelected(id); });
+    }
+    return *observer;
+}
+
+void CDockPaneMgr::ScheduleFrontViews() {
+    if (m_FrontViewsQueued) {
+        return;
+    }
+    // Queued before the docking layer lays the change out, so that a view made now
+    // is laid out with it.
+    const auto self = m_Self;
+    m_FrontViewsQueued = ui::PostToUiThread([self] {
+        if (*self != nullptr) {
+            (*self)->m_FrontViewsQueued = false;
+            (*self)->UpdateFrontViews();
+        }
+    });
+}
+
+void CDockPaneMgr::UpdateFrontViews() {
+    // A view made here may tell the user why it cannot be made, and a queued call
+    // must not make it again meanwhile.
+    if (m_UpdatingFrontViews || m_pFrame == nullptr || !m_pFrame->IsWindow()) {
+        return;
+    }
+    m_UpdatingFrontViews = true;
+    std::vector<std::uint32_t> front;
+    for (const auto& [id, observer] : m_Observers) {
+        if (m_Manager.IsPaneSelected(id)) {
+            front.push_back(id);
+        }
+    }
+    for (const std::uint32_t id : front) {
+        if (GetView(id) != nullptr) {
+            continue;
+        }
+        ui::DockingPane* pane = Find(id);
+        // A view that could not be made (it has told the user why) leaves no empty pane.
+        if (pane == nullptr || MakeView(*pane) == nullptr) {
+            if (pane != nullptr) {
+                pane->Close();
+            }
+            continue;
+        }
+        PaneObserver(id).SetView(ObserverOf(id));
+    }
+    // The models may be loading behind a busy job: a missed load is taken after it.
+    // It is taken here and now, so that whatever reads the view next (an export, a
+    // paint) finds the data the models hold.
+    if (!IsBusyJobRunning()) {
+        for (const std::uint32_t id : front) {
+            PaneObserver(id).CatchUp();
+        }
+    }
+    m_UpdatingFrontViews = false;
+}
+
 IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
     if (ui::DockingPane* pane = Find(id)) {
         if (pane->IsClosed()) {
             m_Manager.ShowPane(pane, true);
+        }
+        if (IsTrendPane(id)) {
+            ScheduleFrontViews();
+            return &PaneObserver(id);
         }
         // A pane put back from the saved layout gets its view when it is first asked for.
         if (GetView(id) == nullptr) {
@@ -183,6 +270,10 @@ IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
     if (first != nullptr) {
         m_Manager.AttachPane(pane, first);
     }
+    if (IsTrendPane(id)) {
+        ScheduleFrontViews();
+        return &PaneObserver(id);
+    }
     // A view that could not be made (it has told the user why) leaves no empty pane.
     if (MakeView(*pane) == nullptr) {
         pane->Close();
@@ -202,6 +293,8 @@ int CDockPaneMgr::SelectPane(std::uint32_t id) {
 
 void CDockPaneMgr::ClosePane(std::uint32_t id) {
     if (ui::DockingPane* pane = Find(id)) {
+        // Another tab of the group may come to the front.
+        ScheduleFrontViews();
         pane->Close();
     }
 }
@@ -256,9 +349,15 @@ ui::LResult CDockPaneMgr::OnPaneNotify(ui::WParam code, ui::LParam data) {
         }
         return 1;
     }
+    if (code == static_cast<ui::WParam>(ui::kDockNotifyPaneClosed)) {
+        // Another tab of the group came to the front.
+        ScheduleFrontViews();
+        return 0;
+    }
     if (code == static_cast<ui::WParam>(ui::kDockNotifyAction)) {
         auto* action = reinterpret_cast<ui::DockingPaneAction*>(data);
         if (action->action == ui::kPaneActionActivated && action->pane != nullptr) {
+            ScheduleFrontViews();
             SwitchPaneGroup(action->pane->GetId());
         } else if (action->action == ui::kPaneActionDragging) {
             action->cancel = 1;
@@ -345,7 +444,7 @@ bool CDockPaneMgr::RestoreLayout(std::wstring& problem) {
         }
         group.selected = 0;
     }
-    m_Views.clear();
+    DropViews();
     m_Manager.SetLayout(closed);
     for (const PaneEntry& entry : kPanes) {
         if (ui::DockingPane* pane = Find(entry.id)) {

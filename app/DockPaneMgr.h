@@ -1,9 +1,13 @@
 #pragma once
 // CDockPaneMgr: the one place where the record panes (ids 40001 to 40012) are
 // created, shown, selected, closed, captioned and saved. A pane is made on its
-// first ShowPane together with its view, which the view's area registered with
-// ui::RegisterPaneView (an empty placeholder view until then); the controller
-// reaches the view through IObserverViewBase. Panes come in three tab groups:
+// first ShowPane; its view is the one the view's area registered with
+// ui::RegisterPaneView (an empty placeholder view until then). The controller
+// reaches the view through IObserverViewBase: an event pane's view is made with
+// its pane and bound itself; a trend pane (40006 to 40012) is bound through its
+// CPaneObserver, and its view is made when its tab first comes to the front (after
+// every change of the panes in front, or UpdateFrontViews), where it also takes
+// the load it missed while its tab was hidden. Panes come in three tab groups:
 // the event lists on the left (40001, 40004), the waveform and field-data views
 // beside them (40002, 40003, 40005) and the trend and histogram views below those
 // (40006 to 40012). Tabs sit at the top and the panes fill the frame: the client
@@ -19,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "app/PaneObserver.h"
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Message.h"
 #include "terminal/PaneManager.h"
@@ -50,8 +55,14 @@ public:
     int SetPaneCaption(std::uint32_t id, const std::wstring& text);
     // The views whose data can be exported as a table (40002, 40003 and 40006 to
     // 40011): the one the user activated last when its pane is in front, else the
-    // first of them in front in this order; null when none is.
+    // first of them in front in this order; null when none is (or its view is not
+    // made yet).
     IObserverView* GetActiveObserver() const;
+    // Each trend pane in front gets its view, made now if it has none, and the view
+    // the load it missed; the load waits while a busy job runs (the models may be
+    // loading), until the next call. Runs by itself after every change of the panes
+    // in front.
+    void UpdateFrontViews();
     int SaveLayout();
     void CloseAll();
     // The frame's handler of ui::kMsgDockingPaneNotify; 1 when handled.
@@ -66,16 +77,31 @@ public:
     bool RestoreLayout(std::wstring& problem);
 
     ui::DockingPaneManager& GetManager() { return m_Manager; }
-    // The view made for the pane; null before its first showing.
+    // The view made for the pane; null before its first showing (for a trend pane,
+    // before its tab first came to the front).
     ui::Window* GetView(std::uint32_t id) const;
+    // What the controller binds for a trend pane; null for other panes and before
+    // the pane's first showing.
+    CPaneObserver* GetPaneObserver(std::uint32_t id) const;
 
 private:
     ui::DockingPane* Find(std::uint32_t id) const { return m_Manager.FindPane(id); }
     void Describe(ui::DockingPane& pane) const;
     ui::Window* MakeView(ui::DockingPane& pane);
     IObserverViewBase* ObserverOf(std::uint32_t id) const;
+    // The trend pane's observer, made on first asking.
+    CPaneObserver& PaneObserver(std::uint32_t id);
+    // UpdateFrontViews at the next turn of the event loop, once however often asked.
+    void ScheduleFrontViews();
+    // Every view goes; the observers let go of them first.
+    void DropViews();
 
     ui::Frame* m_pFrame = nullptr;
     ui::DockingPaneManager m_Manager;
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> m_Views;
+    std::map<std::uint32_t, std::unique_ptr<CPaneObserver>> m_Observers;
+    bool m_FrontViewsQueued = false;
+    bool m_UpdatingFrontViews = false;
+    // What queued calls capture, so that one arriving after the manager went does nothing.
+    std::shared_ptr<CDockPaneMgr*> m_Self;
 };

@@ -241,6 +241,9 @@ void CMainFrame::OnExportTable() {
         return;
     }
     // The request is filled here, from the view in front; the worker only reads it.
+    // A trend tab that came to the front since the event loop last turned gets its
+    // view and its data first.
+    m_PaneMgr.UpdateFrontViews();
     IObserverView* view = m_PaneMgr.GetActiveObserver();
     ExportSource source;
     if (view == nullptr || view->FillAttributes(source) == 0) {

@@ -398,6 +398,8 @@ void CMainFrame::FinishLoad(bool loaded) {
         return;
     }
     OnViewMode(kViewModeRecords);
+    // A trend view in front that missed the load while it ran takes it now.
+    m_PaneMgr.UpdateFrontViews();
     UpdateTitle();
     UpdateStatusText();
     m_RecordInfo = std::move(info);

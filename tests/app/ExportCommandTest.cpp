@@ -336,11 +336,13 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
     }
     Command(kCmdRecordData);
+    // A trend pane's view is made when its tab first comes to the front.
+    Frame().GetPaneManager().SelectPane(40007);
+    apptest::Drain();
     for (std::size_t i = 0; i < exportPanes.size(); ++i) {
         ui::RegisterPaneView(exportPanes[i], previous[i]);
     }
     ASSERT_FALSE(views.empty());
-    Frame().GetPaneManager().SelectPane(40007);
 
     std::ofstream(output.Path() / "file") << "not a folder";
     struct Case {

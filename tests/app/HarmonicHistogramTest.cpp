@@ -200,6 +200,9 @@ TEST_F(HarmonicHistogramTest, ALoadsCollectionReachesTheHistograms)
     Drain();
     ASSERT_TRUE(Frame().IsStatisticLoaded());
     ASSERT_EQ(Frame().GetPaneManager().IsPaneHidden(40012), 0);
+    // Its view is made, and takes the load, when its tab comes to the front.
+    ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
+    Drain();
     auto* frame = dynamic_cast<CVolHarmonicHistogramsFrm*>(Frame().GetPaneManager().GetView(40012));
     ASSERT_NE(frame, nullptr) << "the histogram pane shows the histogram frame";
     CDlgHarmPanel* panel = frame->Panel();

@@ -9,14 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 
+#include <wx/checkbox.h>
+#include <wx/ctrlsub.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -32,6 +36,10 @@
 #include "device/DiscoveryTool.h"
 #include "device/RemovableDrives.h"
 #include "device/ui/OpenNetDlg.h"
+#include "export/TableExportJob.h"
+#include "lib/viewer/data/LineStyleInfo.h"
+#include "lib/viewer/data/RowItem.h"
+#include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/PrivateProfile.h"
@@ -39,7 +47,9 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/InputSensitivity.h"
+#include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/PaneViewRegistry.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ComtradeDataManager.h"
@@ -55,6 +65,13 @@
 #include "tools/gen/StatisticFolder.h"
 #include "tools/gen/TerminalMedium.h"
 #include "tools/gen/WaveRecord.h"
+#include "views/DlgHarmMain.h"
+#include "views/DlgHarmScrollView.h"
+#include "views/HarmBar.h"
+#include "views/HarmTrendFrame.h"
+#include "views/RecordFrameWnd.h"
+#include "views/RecordHarmTrendFrm.h"
+#include "views/VolHarmonicHistogramsFrm.h"
 
 namespace apptest {
 namespace {
@@ -795,9 +812,11 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
     EXPECT_TRUE(Frame().IsStatisticLoaded());
 }
 
-// The panes' views are made and parked while the load holds the input: afterwards
-// every control in them that the window layer calls enabled takes the user's input
-// (the trend panel's item list and phase boxes, the charts' toolbars, the lists).
+// The panes' views are made and parked while the load holds the input (the trend
+// views when their tabs come to the front, and at the second load all of them
+// are there while it holds the input): afterwards every control in them that the
+// window layer calls enabled takes the user's input (the trend panel's item list
+// and phase boxes, the charts' toolbars, the lists).
 TEST_F(OpeningTest, EveryEnabledControlOfThePanesTakesInputAfterTheLoad) {
     testsupport::TempDir dir;
     WriteTerminal(dir / "data", Record(L"K7900"));
@@ -806,6 +825,13 @@ TEST_F(OpeningTest, EveryEnabledControlOfThePanesTakesInputAfterTheLoad) {
         ASSERT_TRUE(Frame().IsStatisticLoaded());
         ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(view));
         Drain();
+        // Every shown tab once in front, as a user looks at each.
+        for (std::uint32_t id = 40001; id <= 40012; ++id) {
+            if (Frame().GetPaneManager().IsPaneHidden(id) == 0) {
+                Frame().GetPaneManager().SelectPane(id);
+                Drain();
+            }
+        }
         // Per pane, the first dead control and how many there are.
         std::map<std::uint32_t, std::pair<std::wstring, int>> dead;
         int checked = 0;
@@ -859,6 +885,198 @@ TEST_F(OpeningTest, TheFrameGoesWithoutAClosingWhileItsPanesHoldViews) {
     Drain();
     EXPECT_TRUE(Frame().IsWindow());
     EXPECT_FALSE(Frame().IsStatisticLoaded());
+}
+
+// What a trend view shows in its controls, outside its chart: each control's kind,
+// text, state and choice, in creation order.
+std::vector<std::wstring> TrendTabControls(wxWindow& window) {
+    std::vector<std::wstring> states;
+    const std::function<void(wxWindow&)> visit = [&](wxWindow& control) {
+        std::wstring state = std::wstring(control.GetClassInfo()->GetClassName()) + L" '" +
+                             control.GetLabel().ToStdWstring() + L"'" + (control.IsEnabled() ? L" enabled" : L"") +
+                             (control.IsShown() ? L" shown" : L"");
+        if (const auto* box = dynamic_cast<wxCheckBox*>(&control)) {
+            state += box->GetValue() ? L" ticked" : L"";
+        } else if (const auto* radio = dynamic_cast<wxRadioButton*>(&control)) {
+            state += radio->GetValue() ? L" pressed" : L"";
+        } else if (const auto* list = dynamic_cast<wxItemContainerImmutable*>(&control)) {
+            state += L" choice " + std::to_wstring(list->GetSelection()) + L" of";
+            for (unsigned i = 0; i < list->GetCount(); ++i) {
+                state += L" '" + list->GetString(i).ToStdWstring() + L"'";
+            }
+        }
+        states.push_back(state);
+        for (wxWindow* child : control.GetChildren()) {
+            if (!child->IsTopLevel()) {
+                visit(*child);
+            }
+        }
+    };
+    visit(window);
+    return states;
+}
+
+// What a trend view's charts draw. A record view: each row's name, displayed
+// range and series (their names, colours, lines and keys), the series shown, the
+// record's length and the zoom. The harmonic histograms: each shown phase's bars.
+std::vector<std::wstring> TrendTabSeries(ui::Window& view) {
+    std::vector<std::wstring> series;
+    if (auto* histograms = dynamic_cast<CVolHarmonicHistogramsFrm*>(&view)) {
+        const CDlgHarmScrollView* charts = histograms->ScrollView();
+        for (std::uint32_t phase = 0; charts != nullptr && phase < charts->Phases().size(); ++phase) {
+            const CDlgHarmMain* chart = charts->Chart(phase);
+            series.push_back(L"phase " + std::to_wstring(phase) + (chart != nullptr ? L" charted" : L""));
+            for (const CHarmBar& bar : chart != nullptr ? chart->GetBars() : std::vector<CHarmBar>{}) {
+                series.push_back(L"  bar " + bar.label + L" " + std::to_wstring(bar.minimum) + L" " +
+                                 std::to_wstring(bar.average) + L" " + std::to_wstring(bar.maximum) + L" " +
+                                 std::to_wstring(bar.cp95));
+            }
+        }
+        return series;
+    }
+    const CRecordFrameBase* frame = nullptr;
+    if (auto* record = dynamic_cast<CRecordFrameWnd*>(&view)) {
+        frame = &record->Frame();
+    } else if (auto* harmonics = dynamic_cast<CRecordHarmTrendFrm*>(&view)) {
+        frame = &harmonics->Frame();
+    }
+    if (frame == nullptr) {
+        return series;
+    }
+    // Rows that were never made are null; past the last row, too.
+    constexpr std::uint32_t kRowsLooked = 32;
+    for (std::uint32_t index = 0; index < kRowsLooked; ++index) {
+        IRowItem* row = frame->Row(index);
+        if (row == nullptr) {
+            continue;
+        }
+        series.push_back(L"row " + std::to_wstring(index) + L" " + row->GetName() + L" " +
+                         std::to_wstring(frame->DisplayMin(index)) + L".." + std::to_wstring(frame->DisplayMax(index)));
+        for (int i = 0; i < row->GetImpCount(); ++i) {
+            CLineStyleInfo style;
+            row->GetImpStyle(row->GetImp(i), &style);
+            series.push_back(L"  series '" + style.m_name + L"' colours " + std::to_wstring(style.m_lineColor) + L"/" +
+                             std::to_wstring(style.m_textColor) + L" drawn " + std::to_wstring(style.m_drawMode) +
+                             L" item " + std::to_wstring(style.m_itemCode) + L" phase " +
+                             std::to_wstring(style.m_phase) + L" kind " + std::to_wstring(style.m_kindIndex) +
+                             L" word " + std::to_wstring(style.m_hostWord));
+        }
+    }
+    for (const CRecordSeriesKey& key : frame->ShownKeys()) {
+        series.push_back(L"shown " + std::to_wstring(key.item) + L"/" + std::to_wstring(key.phase) + L"/" +
+                         std::to_wstring(key.kind) + L"/" + std::to_wstring(key.word1) + L"/" +
+                         std::to_wstring(key.word2));
+    }
+    auto* window = dynamic_cast<CRecordFrameWndBase*>(&view);
+    series.push_back(L"length " + std::to_wstring(window->Viewer()->GetDataLength()) + L" zoom " +
+                     std::to_wstring(window->Viewer()->GetZoom()));
+    return series;
+}
+
+// The files a view's table export writes into the folder, by name without the
+// time of day the name ends in.
+std::map<std::string, std::string> TrendTabExport(IObserverView& view, const fs::path& folder) {
+    ExportSource source;
+    EXPECT_EQ(view.FillAttributes(source), 1);
+    fs::create_directories(folder);
+    {
+        const platform::HourglazeSilence silence;
+        EXPECT_EQ(RunTableExport(source, static_cast<int>(view.RequestRange(IObserverView::kQueryKind, 0, 0)),
+                                 Wide(folder))
+                      .code,
+                  0);
+    }
+    std::map<std::string, std::string> files;
+    for (auto& [name, bytes] : FolderBytes(folder)) {
+        const fs::path path(name);
+        const std::string stem = path.stem().string();
+        files[stem.substr(0, stem.rfind('_')) + path.extension().string()] = std::move(bytes);
+    }
+    return files;
+}
+
+// A trend tab that comes to the front after the load (its view made then, or made
+// earlier and hidden while the load ran) shows what a view that took the load at
+// once shows: the same controls, the same series with the same colours, ranges
+// and zoom (the same bars for the histograms) and the same exported tables. The
+// views that take the load at once are the panes' own, made by their factories
+// beside the frame, bound by the frame's controller and sized as the tabs are.
+TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtTheLoadDoes) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "data", options);
+    Open(dir / "data");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    CDockPaneMgr& panes = Frame().GetPaneManager();
+    ASSERT_NE(panes.GetView(40006), nullptr);
+    const wxSize tab = panes.GetView(40006)->GetWx()->GetClientSize();
+    for (std::uint32_t id = 40007; id <= 40012; ++id) {
+        EXPECT_EQ(panes.GetView(id), nullptr) << id << " made while its tab was hidden";
+    }
+    // Some tabs are looked at before the next load: their views are made and hidden
+    // while it runs; the others are made after it.
+    const std::set<std::uint32_t> seenBefore{40007, 40009, 40011};
+    for (const std::uint32_t id : seenBefore) {
+        panes.SelectPane(id);
+        Drain();
+        ASSERT_NE(panes.GetView(id), nullptr) << id;
+    }
+    panes.SelectPane(40006);
+    Drain();
+
+    struct Reference {
+        std::unique_ptr<ui::Frame> host;
+        std::unique_ptr<ui::Window> view;
+    };
+    std::map<std::uint32_t, Reference> references;
+    for (std::uint32_t id = 40006; id <= 40012; ++id) {
+        Reference& reference = references[id];
+        reference.host = std::make_unique<ui::Frame>();
+        ASSERT_TRUE(reference.host->Create(L"reference"));
+        reference.host->GetFrame()->SetClientSize(tab);
+        reference.host->ShowWindow(ui::kShow);
+        reference.view = ui::FindPaneView(id)(reference.host->GetClientArea());
+        ASSERT_NE(reference.view, nullptr) << id;
+        Frame().GetController().BindView(dynamic_cast<IObserverViewBase*>(reference.view.get()), id);
+    }
+    Drain();
+    for (auto& [id, reference] : references) {
+        reference.view->MoveWindow(wxRect(wxPoint(0, 0), reference.host->GetClientArea().GetClientSize()));
+        ASSERT_EQ(reference.view->GetWx()->GetClientSize(), tab) << id;
+    }
+    Drain();
+
+    Open(dir / "data");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    for (const std::uint32_t id : seenBefore) {
+        ASSERT_NE(panes.GetPaneObserver(id), nullptr);
+        EXPECT_TRUE(panes.GetPaneObserver(id)->IsStale()) << id << " took the load while its tab was hidden";
+    }
+    for (auto& [id, reference] : references) {
+        SCOPED_TRACE(id);
+        panes.SelectPane(id);
+        Drain();
+        ui::Window* view = panes.GetView(id);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(panes.GetPaneObserver(id)->IsStale());
+        ASSERT_EQ(view->GetWx()->GetClientSize(), tab);
+        EXPECT_EQ(TrendTabControls(*view->GetWx()), TrendTabControls(*reference.view->GetWx()));
+        EXPECT_EQ(TrendTabSeries(*view), TrendTabSeries(*reference.view));
+        if (auto* exported = dynamic_cast<IObserverView*>(view); id != 40012) {
+            ASSERT_EQ(panes.GetActiveObserver(), exported);
+            const auto files = TrendTabExport(*exported, dir / ("tab" + std::to_string(id)));
+            EXPECT_FALSE(files.empty());
+            EXPECT_EQ(files, TrendTabExport(*dynamic_cast<IObserverView*>(reference.view.get()),
+                                            dir / ("reference" + std::to_string(id))));
+        }
+    }
+    for (auto& [id, reference] : references) {
+        Frame().GetStatisticModel().Detach(dynamic_cast<IObserverViewBase*>(reference.view.get()));
+        reference.view.reset();
+        reference.host->DestroyWindow();
+    }
+    Drain();
 }
 
 // The window manager's close while the load runs behind the busy indicator is not

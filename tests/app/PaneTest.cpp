@@ -126,7 +126,19 @@ TEST_F(PaneTest, ThePanesFormThreeTabGroupsThatFillTheFrame) {
     const std::vector<std::vector<std::uint32_t>> groups{
         {40001, 40004}, {40002, 40003, 40005}, {40006, 40007, 40008, 40009, 40010, 40011, 40012}};
     EXPECT_EQ(Groups(), groups);
-    // Every view sits in its group's tabs; the start page's client is hidden.
+    // A trend pane's view is made when its tab first comes to the front.
+    for (std::uint32_t id = 40006; id <= kLast; ++id) {
+        EXPECT_EQ(Panes().GetView(id) != nullptr, Panes().GetManager().IsPaneSelected(id)) << id;
+    }
+    // Every view sits in its group's tabs, shown while its tab is in front; the
+    // start page's client is hidden.
+    for (std::uint32_t id = kFirst; id <= kLast; ++id) {
+        Panes().SelectPane(id);
+        Drain();
+        ui::Window* view = Panes().GetView(id);
+        ASSERT_NE(view, nullptr) << id;
+        EXPECT_TRUE(view->IsWindowVisible()) << id;
+    }
     for (std::uint32_t id = kFirst; id <= kLast; ++id) {
         ui::Window* view = Panes().GetView(id);
         ASSERT_NE(view, nullptr) << id;
@@ -206,10 +218,12 @@ TEST_F(PaneTest, OnlyTheExportableViewsAreTheActiveObserver) {
             Panes().ShowPane(id);
         }
         Panes().SelectPane(row.selected);
+        Drain();
         IObserverViewBase* observer = Panes().GetActiveObserver();
         if (row.observer == 0) {
             EXPECT_EQ(observer, nullptr) << row.selected;
         } else {
+            ASSERT_NE(observer, nullptr) << row.selected;
             EXPECT_EQ(observer, dynamic_cast<IObserverViewBase*>(Panes().GetView(row.observer))) << row.selected;
         }
     }
@@ -284,7 +298,11 @@ TEST_F(PaneTest, NoViewIsHandedOutWhileTheManagerDestroysItsViews) {
     for (std::uint32_t id = 40006; id <= kLast; ++id) {
         panes->ShowPane(id);
     }
-    Drain();
+    // Each tab once in front: every view is made.
+    for (std::uint32_t id = 40006; id <= kLast; ++id) {
+        panes->SelectPane(id);
+        Drain();
+    }
     for (std::uint32_t id = 40006; id <= kLast; ++id) {
         ui::RegisterPaneView(id, nullptr);
     }
@@ -292,6 +310,30 @@ TEST_F(PaneTest, NoViewIsHandedOutWhileTheManagerDestroysItsViews) {
     delete panes;
     panes = nullptr;
     EXPECT_EQ(handedOut, std::vector<std::uint32_t>{}) << "views handed out while they were being destroyed";
+    frame.DestroyWindow();
+    Drain();
+}
+
+// A trend pane shown asks for its view at the next turn of the event loop; the
+// frame may close before that turn comes (the sanitizer build sees the manager's
+// memory used after it went).
+TEST_F(PaneTest, AViewAskedForByAManagerThatWentIsNotMade) {
+    ui::Frame frame;
+    ASSERT_TRUE(frame.Create(L"panes"));
+    auto panes = std::make_unique<CDockPaneMgr>();
+    int made = 0;
+    const ui::PaneViewFactory previous = ui::FindPaneView(40006);
+    ui::RegisterPaneView(40006, [&made](ui::Window&) -> std::unique_ptr<ui::Window> {
+        ++made;
+        return nullptr;
+    });
+    panes->Install(&frame);
+    ASSERT_NE(panes->ShowPane(40006), nullptr) << "the controller binds the pane's observer";
+    EXPECT_EQ(made, 0) << "made before the event loop turned";
+    panes.reset();
+    Drain();
+    ui::RegisterPaneView(40006, previous);
+    EXPECT_EQ(made, 0);
     frame.DestroyWindow();
     Drain();
 }
@@ -308,6 +350,9 @@ TEST_F(PaneTest, ARegisteredViewIsMadeForItsPane) {
     });
     LoadedStatistic();
     Command(kCmdRecordData);
+    EXPECT_EQ(made, nullptr) << "made before its tab came to the front";
+    Panes().SelectPane(40007);
+    Drain();
     ui::RegisterPaneView(40007, nullptr);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(Panes().GetView(40007), made);
@@ -319,6 +364,8 @@ TEST_F(PaneTest, AViewThatCannotBeMadeLeavesNoPaneAndNothingBound) {
     ui::RegisterPaneView(40007, [](ui::Window&) -> std::unique_ptr<ui::Window> { return nullptr; });
     LoadedStatistic();
     Command(kCmdRecordData);
+    Panes().SelectPane(40007);
+    Drain();
     ui::RegisterPaneView(40007, nullptr);
     EXPECT_EQ(Panes().GetView(40007), nullptr);
     EXPECT_EQ(Panes().IsPaneHidden(40007), 1) << "the pane closed";
@@ -334,6 +381,7 @@ TEST_F(PaneTest, TheLayoutComesBackAtTheNextStartClosedUntilDataShowIt) {
     Command(kCmdRecordData);
     Command(kCmdAllData);
     Panes().ClosePane(40009);
+    EXPECT_EQ(Panes().GetView(40010), nullptr) << "saved with trend views never made";
     const auto groups = Groups();
     ASSERT_FALSE(Panes().GetManager().IsClientShown());
 
