@@ -110,8 +110,14 @@ void CRecordFrameWndBase::Layout()
         IRowItem* root = m_pFrame->Root();
         wxWindow* wave =
             root != nullptr ? wxWindow::FindWindowByName("CTracelumeCtrl", m_pViewer->GetHwnd()) : nullptr;
+        // The curves come from the waveform window's own picture, which a new row
+        // height leaves as it was while the value labels follow the row: it is drawn
+        // again whenever the row's height changes.
         if (wave != nullptr) {
-            root->SetHeight(wave->GetClientSize().y);
+            const int before = root->GetHeight();
+            if (root->SetHeight(wave->GetClientSize().y) != before) {
+                m_pViewer->Refresh();
+            }
         }
     }
     if (m_Dialog != nullptr && m_Dialog->IsWindow()) {
