@@ -41,10 +41,32 @@ wxWindow* Parent(Window* owner) {
     return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+// Where the folder dialog opens: the folder asked for, else the root folder, else
+// the nearest folder above the one asked for that is still there (a remembered
+// folder on a drive since pulled out). Opened on no folder, the toolkit shows its
+// list of recent files instead, where a folder typed in is not taken.
+std::wstring StartFolder(const PickerRequest& request) {
+    if (IsFolder(request.initialFolder)) {
+        return request.initialFolder;
+    }
+    if (IsFolder(request.rootFolder)) {
+        return request.rootFolder;
+    }
+    if (request.initialFolder.empty()) {
+        return {};
+    }
+    std::filesystem::path above = platform::ToPath(request.initialFolder).lexically_normal();
+    while (above.has_relative_path()) {
+        above = above.parent_path();
+        if (IsFolder(platform::FromPath(above))) {
+            return platform::FromPath(above);
+        }
+    }
+    return {};
+}
+
 std::wstring ShowFolder(const PickerRequest& request, Window* owner) {
-    std::wstring start = IsFolder(request.initialFolder) ? request.initialFolder
-                         : IsFolder(request.rootFolder)  ? request.rootFolder
-                                                         : std::wstring();
+    const std::wstring start = StartFolder(request);
     wxDirDialog dialog(Parent(owner), wxString(request.title), wxString(start),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) {

@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kGtkResponseAccept = -3;
+constexpr int kGtkResponseCancel = -6;
 
 // GTK 3, which wx is built on and loads: the chooser set and answered as by the user.
 template <class Function>
@@ -91,6 +92,30 @@ TEST(FolderPicker, AChosenFolderWhoseNameIsNoTextComesBackMarked) {
         const std::wstring expected = std::filesystem::path(dir.Path()).wstring() + L"/" + c.chosen;
         EXPECT_EQ(chosen, expected) << c.row;
     }
+}
+
+// A remembered folder that has gone (its drive pulled out) opens the dialog on the
+// nearest folder above it that is still there: opened on no folder, the toolkit
+// shows its recent files, where a folder the user types in is not taken.
+TEST(FolderPicker, AFolderThatWentOpensTheDialogOnTheNearestFolderStillThere) {
+    testsupport::TempDir dir;
+    const auto current = Gtk<char* (*)(GtkWidget*)>("gtk_file_chooser_get_current_folder");
+    const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response");
+    const auto release = Gtk<void (*)(void*)>("g_free");
+    ASSERT_TRUE(current != nullptr && respond != nullptr && release != nullptr);
+    std::string opened;
+    {
+        const InTheDialog user({[&](GtkWidget* chooser) {
+            if (char* folder = current(chooser)) {
+                opened = folder;
+                release(folder);
+            }
+            respond(chooser, kGtkResponseCancel);
+        }});
+        const std::filesystem::path gone = dir.Path() / "gone" / "deeper";
+        EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L"");
+    }
+    EXPECT_EQ(opened, dir.Path().string());
 }
 
 }  // namespace
