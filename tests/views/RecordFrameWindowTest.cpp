@@ -15,6 +15,7 @@
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "lib/viewer/data/RowItem.h"
+#include "lib/viewer/data/RowItemImp.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/ColorChooser.h"
@@ -148,6 +149,66 @@ TEST_F(RecordFrameWindowTest, ThePanelsControlsChooseTheSeries)
     EXPECT_EQ(frame->Frame().Grid().ManagerCount(), 0u);
     EXPECT_EQ(list->GetCount(), 1u);
     EXPECT_FALSE(list->IsEnabled());
+}
+
+// A series that draws nothing and keeps the row height its last drawing used, which
+// is the height every curve of the row was drawn with in the same pass.
+class DrawnHeightProbe final : public IRowItemImp {
+public:
+    void Release() override {}
+    void SetData(IBufferredDataManager*) override {}
+    int GetValueAt(IRowItem*, std::int64_t, std::int64_t*, std::int64_t*, std::wstring*) override { return 0; }
+    void DrawLabels(IRowItem*, gfx::Context&, double, double, double, double) override {}
+    void DrawRow(IRowItem* row, gfx::Context&, const gfx::Rect&, double, double) override
+    {
+        drawnHeight = row->GetHeight();
+        ++draws;
+    }
+    int draws = 0;
+    int drawnHeight = 0;
+};
+
+// The chart keeps a picture of its curves and draws them again only when asked or
+// resized, while the value labels follow the row's height at every paint. The load's
+// zoom fits the row to the tree, the frame's next layout stretches it over the chart:
+// unless the curves are drawn again then, they stay squeezed into the first height
+// and the value axis beside them reads wrong values.
+TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
+{
+    viewstest::LoadedFolder folder(viewstest::FrameFolder(40, {}));
+    DrawnHeightProbe probe;  // outlives the frame, whose row lets it go without freeing it
+    std::unique_ptr<ui::Window> made = CRecordFrameWnd::CreateObject(VolAndCurProfile(), Host());
+    auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->Viewer(), nullptr);
+    frame->m_pDataModel = &folder.model;
+    frame->m_pSecondDataModel = &folder.second;
+    frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+    SettleFrame();
+    frame->OnUpdate(0x8, 0, 0);
+    IRowItem* root = frame->Frame().Root();
+    ASSERT_NE(root, nullptr);
+    ASSERT_GE(root->GetImpCount(), 1) << "the loaded series";
+    root->AddImp(&probe);
+    ASSERT_TRUE(uitest::PumpUntil([&] { return probe.draws > 0; })) << "the load's curves are drawn";
+    wxWindow* chart = wxWindow::FindWindowByName("CTracelumeCtrl", frame->Viewer()->GetHwnd());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_LT(probe.drawnHeight, chart->GetClientSize().y) << "the load's zoom fitted the row to the tree";
+
+    struct Step {
+        const char* name;
+        wxSize host;
+    };
+    const wxSize size = m_host.GetFrame()->GetSize();
+    for (const Step& step : {Step{"laid out again at its size", size}, Step{"taller", size + wxSize(0, 120)}}) {
+        SCOPED_TRACE(step.name);
+        m_host.GetFrame()->SetSize(step.host);
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        frame->GetWx()->SendSizeEvent();
+        SettleFrame();
+        EXPECT_TRUE(uitest::PumpUntil([&] { return probe.drawnHeight == root->GetHeight(); }))
+            << "curves drawn " << probe.drawnHeight << " high beside a value axis " << root->GetHeight() << " high";
+    }
 }
 
 // The harmonic trend frame made by its pane factory, driven through its panel's
