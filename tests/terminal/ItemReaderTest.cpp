@@ -13,6 +13,11 @@
 #include "tests/terminal/TerminalTestSupport.h"
 #include "tools/gen/ItemFiles.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's runtime gives its held-back memory back to the system.
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -187,6 +192,11 @@ TEST(ItemReader, HoldsTheItemFilesWithoutACopyOfItsOwn)
         }
     }
     ASSERT_GT(bytes, 16u << 20);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer holds freed memory back (its quarantine of the series read out
+    // and dropped): given back first, what stays is what the reader holds.
+    __sanitizer_purge_allocator();
+#endif
     const std::uint64_t privateAfter = terminaltest::ProcessMemory("RssAnon");
     // A copy would add every file read; a quarter leaves room for the sanitizer's
     // own bookkeeping of the reader's small allocations.
