@@ -8,6 +8,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/dc.h>
 #include <wx/panel.h>
+#include <wx/wupdlock.h>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PictureStore.h"
@@ -924,6 +925,9 @@ void DockingPaneManager::Realize() {
         return;
     }
     m_realizing = true;
+    // Each page a book takes and each book made lays the book out and paints the
+    // body at once; the body is painted once, when it is all laid out.
+    const wxWindowUpdateLocker paintOnce(m_aui->GetManagedWindow());
     bool changed = false;
     for (auto& group : m_groups) {
         changed = RealizeGroup(*group) || changed;
