@@ -170,7 +170,19 @@ TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgram
 
 // Each test below runs once for each way a folder holds its statistic data, in a
 // program started afresh.
-class LostStatisticFileTest : public LostDataTest, public ::testing::WithParamInterface<StatisticFile> {};
+class LostStatisticFileTest : public LostDataTest, public ::testing::WithParamInterface<StatisticFile> {
+protected:
+    // Opens a folder holding its data the parameter's way and cuts the parameter's
+    // file to nothing under it; the file cut.
+    fs::path OpenAndCut() {
+        const fs::path folder = WriteFolder(GetParam().holds, 1);
+        OpenFolder(folder);
+        const fs::path lost = folder / GetParam().file;
+        EXPECT_TRUE(fs::exists(lost));
+        fs::resize_file(lost, 0);
+        return lost;
+    }
+};
 
 std::string HoldingName(const ::testing::TestParamInfo<StatisticFile>& info) {
     switch (info.param.holds) {
@@ -190,11 +202,8 @@ INSTANTIATE_TEST_SUITE_P(EachWayOfHolding, LostStatisticFileTest, ::testing::Val
 // drawn: the RTF report with trend charts, the spreadsheet report with its pictures
 // and the table export each name the file and write nothing; the next folder opens.
 TEST_P(LostStatisticFileTest, CutWhileItsFolderIsShownFailsReportsAndExportsAndTheProgramGoesOn) {
-    const fs::path folder = WriteFolder(GetParam().holds, 1);
-    OpenFolder(folder);
-    const fs::path lost = folder / GetParam().file;
-    ASSERT_TRUE(fs::exists(lost));
-    fs::resize_file(lost, 0);
+    const fs::path lost = OpenAndCut();
+    ASSERT_FALSE(HasFailure());
 
     MakeReport(kCmdWordReport, kCaptionDocumentReport);
     EXPECT_EQ(Frame().GetReportResult(), 0);
@@ -219,11 +228,8 @@ TEST_P(LostStatisticFileTest, CutWhileItsFolderIsShownFailsReportsAndExportsAndT
 // A view that reads a statistic data file cut under it shows the lost stretch as a
 // gap, and the user is told once which file it was, however often it reads there.
 TEST_P(LostStatisticFileTest, AViewReadingItTellsTheUserOnce) {
-    const fs::path folder = WriteFolder(GetParam().holds, 1);
-    OpenFolder(folder);
-    const fs::path lost = folder / GetParam().file;
-    ASSERT_TRUE(fs::exists(lost));
-    fs::resize_file(lost, 0);
+    const fs::path lost = OpenAndCut();
+    ASSERT_FALSE(HasFailure());
     Boxes().Clear();
     Frame().GetPaneManager().SelectPane(40006);
     auto* view = dynamic_cast<CRecordFrameWnd*>(Frame().GetPaneManager().GetActiveObserver());
