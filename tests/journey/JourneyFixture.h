@@ -1,0 +1,595 @@
+// The journey's desktop and what it does there as a user: the built program started
+// from its program folder, found on screen by its ribbon's pictures, dialogs
+// waited for and answered, folders typed into the chooser, tabs and views clicked.
+// Every journey test derives its fixture from Journey.
+
+#pragma once
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/journey/ChildProcess.h"
+#include "tests/journey/Desktop.h"
+#include "tests/journey/ScreenShot.h"
+#include "tests/support/TempDir.h"
+
+namespace journey {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const fs::path kProgramFolder = ONDRAVA_BUILD_PROGRAM_DIR;
+// The screens the program meets: a desktop's and the smallest laptop's.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+constexpr ScreenSize kDesktopScreen{1600, 1000};
+constexpr ScreenSize kLaptopScreen{1366, 768};
+// The languages of the program's language list, by their place in it.
+enum class Language { Chinese = 0, English = 1 };
+// The program's own title, in each language.
+inline std::string FrameTitle(Language language) {
+    return language == Language::English ? "Ondrava Power Quality Analysis" : "Ondrava电能质量分析软件";
+}
+// The toolkit theme's check boxes, ticked (filled in its blue) or not, and the
+// frame of its drop-down lists.
+constexpr Rgb kTickedBox{53, 132, 228};
+constexpr Rgb kClearBox{191, 184, 177};
+constexpr Rgb kDropDownFrame{205, 199, 194};
+// A chart changed: this share of its pixels at least.
+constexpr double kChartChange = 0.002;
+// The highlighted line of a list, in the toolkit theme's blue.
+constexpr Rgb kSelectedLine{53, 132, 228};
+// The waveform panes' phases L1, L2 and L3, as they draw them.
+constexpr Rgb kPhaseColours[] = {{180, 180, 0}, {0, 180, 0}, {220, 0, 0}};
+// A caption drawn enabled differs from one drawn disabled in this share of its band.
+constexpr double kCaptionsChange = 0.03;
+
+struct CheckBox {
+    Rect rect;
+    bool ticked = false;
+};
+
+// The check boxes in the area, top to bottom, then left to right.
+inline std::vector<CheckBox> CheckBoxes(const ScreenShot& shot, const Rect& area) {
+    std::vector<CheckBox> boxes;
+    for (const bool ticked : {true, false}) {
+        for (const Rect& rect : FindFramedBoxes(shot, area, ticked ? kTickedBox : kClearBox, 8, 8)) {
+            if (rect.width <= 24 && rect.height <= 24) {
+                boxes.push_back({rect, ticked});
+            }
+        }
+    }
+    std::sort(boxes.begin(), boxes.end(), [](const CheckBox& a, const CheckBox& b) {
+        return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+    });
+    return boxes;
+}
+
+// Pixels of the rectangle in the waveform panes' phase colours.
+inline int CurvePixels(const ScreenShot& shot, const Rect& rect) {
+    int count = 0;
+    for (const Rgb& colour : kPhaseColours) {
+        count += CountNear(shot, rect, colour, 40);
+    }
+    return count;
+}
+
+inline std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Where the test leaves its pictures and logs: its own folder of the build.
+inline fs::path TestFolder() {
+    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
+    fs::path path = folder != nullptr && *folder != '\0' ? fs::path(folder) : fs::temp_directory_path();
+    fs::create_directories(path);
+    return path;
+}
+
+// The program folder's files that a run of the program writes, as they were before.
+class KeptFiles {
+public:
+    explicit KeptFiles(std::vector<fs::path> files) : m_files(std::move(files)) {
+        for (const fs::path& file : m_files) {
+            if (fs::exists(file)) {
+                m_saved[file] = ReadFile(file);
+            }
+        }
+    }
+    ~KeptFiles() {
+        for (const fs::path& file : m_files) {
+            const auto saved = m_saved.find(file);
+            if (saved == m_saved.end()) {
+                std::error_code ignored;
+                fs::remove(file, ignored);
+            } else {
+                std::ofstream(file, std::ios::binary | std::ios::trunc) << saved->second;
+            }
+        }
+    }
+
+private:
+    std::vector<fs::path> m_files;
+    std::map<fs::path, std::string> m_saved;
+};
+
+// A dump of an earlier run, named as the program names its dumps after the time: a
+// name no run before has seen, so that the next start names it.
+inline std::string EarlierDumpName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char name[64];
+    std::strftime(name, sizeof name, "Ondrava_%Y_%m_%d_%H_%M_%S.dmp", &local);
+    return name;
+}
+
+// Every crash dump in the program folder.
+inline std::vector<fs::path> CrashDumps() {
+    std::vector<fs::path> dumps;
+    for (const auto& entry : fs::directory_iterator(kProgramFolder)) {
+        if (entry.path().extension() == ".dmp") {
+            dumps.push_back(entry.path());
+        }
+    }
+    return dumps;
+}
+
+// The lines of every ".csv" file of the folder, by file name.
+inline std::map<std::string, long> TableLines(const fs::path& folder) {
+    std::map<std::string, long> lines;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".csv") {
+            const std::string table = ReadFile(entry.path());
+            lines[entry.path().filename().string()] = std::count(table.begin(), table.end(), '\n');
+        }
+    }
+    return lines;
+}
+
+inline void Generate(const std::vector<std::string>& arguments, const fs::path& log) {
+    ChildProcess generator(kProgramFolder / "ondrava-gen", arguments, {}, log);
+    ASSERT_EQ(generator.WaitForExit(60s), 0) << "ondrava-gen " << arguments.front();
+}
+
+class Journey : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_logs = TestFolder();
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (const fs::path& picture : {m_logs / (test + "-failure.png"), m_logs / "program.log"}) {
+            std::error_code ignored;
+            fs::remove(picture, ignored);
+        }
+        m_desktop = std::make_unique<Desktop>(m_screen.width, m_screen.height, m_logs);
+    }
+
+    void TearDown() override {
+        if (HasFailure() && m_desktop) {
+            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            m_desktop->GrabScreen().Save(m_logs / (test + "-failure.png"));
+        }
+        m_program.reset();
+        m_desktop.reset();
+    }
+
+    // Starts the program in the fixture's language: the choice the language dialog
+    // stores in the program folder's language list, given back after the test.
+    void StartProgram() {
+        const fs::path languages = kProgramFolder / "Language" / "Language.xml";
+        if (!m_languageList) {
+            m_languageList = std::make_unique<KeptFiles>(std::vector<fs::path>{languages});
+        }
+        std::string list = ReadFile(languages);
+        const std::size_t selected = list.find("selectedId=\"");
+        ASSERT_NE(selected, std::string::npos) << "no language chosen in " << languages;
+        list.replace(selected, list.find('"', selected + 12) + 1 - selected,
+                     "selectedId=\"" + std::to_string(static_cast<int>(m_language)) + "\"");
+        std::ofstream(languages, std::ios::binary | std::ios::trunc) << list;
+        // Its own program folder; the user's settings in a folder of the test's.
+        m_program = std::make_unique<ChildProcess>(
+            kProgramFolder / "ondrava", std::vector<std::string>{},
+            std::vector<std::string>{"DISPLAY=" + m_desktop->DisplayName(), "LANG=C.UTF-8",
+                                     "XDG_CONFIG_HOME=" + (m_temp / "config").string(), "ONDRAVA_PROGRAM_DIR=",
+                                     "NO_AT_BRIDGE=1"},
+            m_logs / "program.log");
+        m_frame = m_desktop->WaitForWindow([&](const TopWindow& w) { return w.title.rfind(FrameTitle(m_language), 0) == 0; },
+                                           30s);
+        ASSERT_TRUE(m_frame) << "the main window never showed";
+        // Maximised by the program, drawn once the start page is up.
+        ASSERT_TRUE(m_desktop->WaitUntil([&] { return FindIcon(4132, 0).has_value(); }, 30s))
+            << "the ribbon never showed its buttons";
+        m_frame = m_desktop->FindWindow([&](const TopWindow& w) { return w.id == m_frame->id; });
+        ASSERT_TRUE(m_frame);
+    }
+
+    // A ribbon button's icon on screen: the square `index` of picture strip `id`.
+    std::optional<Rect> FindIcon(int id, int index) {
+        const Picture strip = Picture::Load(kProgramFolder / "Pictures" / (std::to_string(id) + ".png"));
+        const std::optional<TopWindow> frame =
+            m_desktop->FindWindow([&](const TopWindow& w) { return w.title.rfind(FrameTitle(m_language), 0) == 0; });
+        if (!frame || strip.width == 0) {
+            return std::nullopt;
+        }
+        const Rect ribbon{frame->rect.x, frame->rect.y, frame->rect.width, 140};
+        return m_desktop->Grab(ribbon).Find(strip.Square(index));
+    }
+
+    void ClickIcon(int id, int index) {
+        const std::optional<Rect> icon = FindIcon(id, index);
+        ASSERT_TRUE(icon) << "no ribbon button with picture " << id << "/" << index;
+        m_desktop->Click(icon->CentreX(), icon->CentreY());
+        AwayFromButtons();
+    }
+
+    // The mouse rests where it shows no tooltip and highlights nothing.
+    void AwayFromButtons() {
+        m_desktop->MoveTo(m_frame->rect.Right() - 5, m_frame->rect.Bottom() - 5);
+        m_desktop->Settle();
+    }
+
+    // Shown top-level windows that are neither the frame nor among the dialogs
+    // allowed now (titles), nor tooltips.
+    std::vector<std::string> StrayWindows(const std::vector<std::string>& allowed = {}) {
+        std::vector<std::string> stray;
+        for (const TopWindow& window : m_desktop->ShownWindows()) {
+            const bool expected = window.id == m_frame->id || window.type == "TOOLTIP" ||
+                                  std::find(allowed.begin(), allowed.end(), window.title) != allowed.end();
+            if (!expected) {
+                stray.push_back("'" + window.title + "' " + window.type + " at " + std::to_string(window.rect.x) +
+                                "," + std::to_string(window.rect.y) + " " + std::to_string(window.rect.width) + "x" +
+                                std::to_string(window.rect.height));
+            }
+        }
+        return stray;
+    }
+
+    // A new dialog over the frame and the dialogs already up (`open`).
+    std::optional<TopWindow> WaitForDialog(const std::string& what, const std::vector<TopWindow>& open = {},
+                                           std::chrono::milliseconds limit = 60s) {
+        // The busy indicator, which has no title, is no dialog to answer.
+        auto dialog = m_desktop->WaitForWindow(
+            [&](const TopWindow& w) {
+                return w.id != m_frame->id && w.managed && w.type != "TOOLTIP" && !w.title.empty() &&
+                       std::none_of(open.begin(), open.end(), [&](const TopWindow& o) { return o.id == w.id; });
+            },
+            limit);
+        EXPECT_TRUE(dialog) << "no dialog for " << what;
+        if (dialog) {
+            // Keys go to it once its title bar was clicked, as a user makes sure.
+            m_desktop->Settle();
+            m_desktop->Click(dialog->rect.CentreX(), dialog->rect.y - 8);
+            m_desktop->Settle();
+        }
+        return dialog;
+    }
+
+    bool WaitForNoDialog(std::chrono::milliseconds limit = 60s) {
+        return m_desktop->WaitUntil(
+            [&] {
+                return !m_desktop->FindWindow(
+                    [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && w.type != "TOOLTIP"; });
+            },
+            limit);
+    }
+
+    // Types a folder into the folder chooser that comes up (over the dialogs `open`)
+    // and takes it.
+    void ChooseFolder(const fs::path& folder, const std::vector<TopWindow>& open = {}) {
+        const std::optional<TopWindow> chooser = WaitForDialog("a folder", open);
+        ASSERT_TRUE(chooser);
+        std::vector<std::string> allowed{chooser->title};
+        for (const TopWindow& dialog : open) {
+            allowed.push_back(dialog.title);
+        }
+        EXPECT_EQ(StrayWindows(allowed), std::vector<std::string>{});
+        m_desktop->Key("ctrl+l");
+        m_desktop->Type(folder.string() + "/");
+        m_desktop->Settle();
+        m_desktop->Key("Return");
+        ASSERT_TRUE(m_desktop->WaitUntil([&] { return !m_desktop->FindWindow([&](const TopWindow& w) {
+                                                  return w.id == chooser->id;
+                                              }); },
+                                         20s))
+            << "the folder chooser did not take " << folder;
+    }
+
+    // The ribbon's tab row and its group captions: nothing the program shows or
+    // enables changes them.
+    std::vector<Rect> RibbonBands(const Rect& openIcon) const {
+        return {Rect{m_frame->rect.x, m_frame->rect.y, m_frame->rect.width, openIcon.y - m_frame->rect.y - 6},
+                Rect{m_frame->rect.x, openIcon.y + 66, m_frame->rect.width, 10}};
+    }
+
+    // The open button, the folder typed into the chooser, OK on the data selection
+    // (its buttons are painted in its own grey-blue), and the load.
+    void OpenFolder(const fs::path& folder) {
+        ASSERT_NO_FATAL_FAILURE(ClickIcon(4132, 0));
+        ASSERT_NO_FATAL_FAILURE(ChooseFolder(folder));
+        const std::optional<TopWindow> selection = WaitForDialog("the data selection");
+        ASSERT_TRUE(selection);
+        const std::vector<Rect> buttons =
+            FindRunsFromBottom(m_desktop->Grab(selection->rect), selection->rect, Rgb{182, 194, 205}, 30, 2);
+        ASSERT_EQ(buttons.size(), 2u) << "the data selection's OK and Cancel";
+        m_desktop->Click(buttons[0].CentreX(), buttons[0].y);
+        ASSERT_TRUE(WaitForTitleWith(folder)) << "the folder did not load";
+    }
+
+    // The frame's title names the folder or record it shows.
+    bool WaitForTitleWith(const fs::path& shown) {
+        return m_desktop->WaitUntil(
+            [&] {
+                const auto frame = m_desktop->FindWindow([&](const TopWindow& w) { return w.id == m_frame->id; });
+                return frame && frame->title.find(shown.string()) != std::string::npos;
+            },
+            60s);
+    }
+
+    std::vector<TabRow> TabRows() { return FindTabRows(m_desktop->Grab(m_frame->rect)); }
+
+    // Clicks every tab of every row and sees each come to the front with its title
+    // in the group's caption; disabled tabs stay behind.
+    void ClickEveryTab() {
+        std::vector<TabRow> rows = TabRows();
+        ASSERT_GE(rows.size(), 1u) << "no tab row on screen";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t t = 0; t < rows[r].tabs.size(); ++t) {
+                const TabRow row = rows[r];
+                const Rect caption{row.strip.x, row.strip.y - 18, row.strip.width, 16};
+                const ScreenShot before = m_desktop->Grab(m_frame->rect);
+                m_desktop->Click(row.tabs[t].CentreX(), row.tabs[t].CentreY());
+                AwayFromButtons();
+                rows = TabRows();
+                const auto now = std::find_if(rows.begin(), rows.end(),
+                                              [&](const TabRow& other) { return other.strip.y == row.strip.y &&
+                                                                                other.strip.x == row.strip.x; });
+                ASSERT_NE(now, rows.end()) << "the tab row at " << row.strip.x << "," << row.strip.y << " went";
+                if (row.disabled[t]) {
+                    EXPECT_EQ(now->front, row.front) << "a disabled tab came to the front, row " << r << " tab " << t;
+                    continue;
+                }
+                EXPECT_EQ(now->front, static_cast<int>(t)) << "row " << r << " tab " << t << " not in front";
+                if (static_cast<int>(t) != row.front) {
+                    const ScreenShot after = m_desktop->Grab(m_frame->rect);
+                    EXPECT_GT(after.Difference(before, caption), 0.002)
+                        << "row " << r << " tab " << t << ": the caption still names the pane before";
+                }
+            }
+        }
+    }
+
+    // Waits until the area looks other than in `before` (a chart redrawn).
+    bool WaitForChange(const ScreenShot& before, const Rect& area, double share = kChartChange) {
+        return m_desktop->WaitUntil([&] { return m_desktop->Grab(m_frame->rect).Difference(before, area) > share; },
+                                    20s);
+    }
+
+    // The trend pane in front after a load, with its side panel at the right: another
+    // item chosen from its drop-down list, then phase L2 and the maxima ticked, each
+    // redraws the chart.
+    void UseTheTrendPanel() {
+        const std::vector<TabRow> rows = TabRows();
+        ASSERT_EQ(rows.size(), 1u) << "the trends' tab row alone";
+        const Rect& frame = m_frame->rect;
+        const Rect pane{frame.x, rows[0].strip.Bottom(), frame.width, frame.Bottom() - rows[0].strip.Bottom() - 30};
+        const Rect panel{pane.x + pane.width * 2 / 3, pane.y, pane.width / 3, pane.height};
+        ScreenShot shot = m_desktop->Grab(frame);
+        const std::vector<Rect> lists = FindFramedBoxes(shot, panel, kDropDownFrame, 100, 16);
+        ASSERT_FALSE(lists.empty()) << "no item list in the trend panel";
+        const Rect list = lists.front();
+        const Rect chart{pane.x + 80, pane.y + 80, list.x - 40 - pane.x - 80, pane.height - 120};
+
+        // Seven items down the list: the current's RMS values after the voltage's.
+        m_desktop->Click(list.CentreX(), list.CentreY());
+        m_desktop->Settle();
+        for (int item = 0; item < 7; ++item) {
+            m_desktop->Key("Down");
+        }
+        m_desktop->Key("Return");
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after another item was chosen";
+
+        shot = m_desktop->Grab(frame);
+        std::vector<CheckBox> boxes = CheckBoxes(shot, panel);
+        ASSERT_EQ(boxes.size(), 7u) << "L1, L2, L3, N, MAX, MIN and AVG in the trend panel";
+        const std::pair<std::size_t, const char*> ticks[] = {{1, "L2"}, {4, "MAX"}};
+        for (const auto& [index, name] : ticks) {
+            EXPECT_FALSE(boxes[index].ticked) << name;
+            m_desktop->Click(boxes[index].rect.CentreX(), boxes[index].rect.CentreY());
+            AwayFromButtons();
+            EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after " << name << " was ticked";
+            // The box's tick is drawn over a moment.
+            EXPECT_TRUE(m_desktop->WaitUntil(
+                [&] {
+                    shot = m_desktop->Grab(frame);
+                    boxes = CheckBoxes(shot, panel);
+                    return boxes.size() == 7u && boxes[index].ticked;
+                },
+                5s))
+                << name << " is not ticked after a click on it";
+            ASSERT_EQ(boxes.size(), 7u) << name;
+        }
+    }
+
+    // The export button with the pane in front, into the folder; the result is not
+    // opened. The tables written, with their lines.
+    std::map<std::string, long> ExportThePaneInFront(const fs::path& folder) {
+        fs::create_directories(folder);
+        ClickIcon(4125, 2);
+        ChooseFolder(folder);
+        const std::optional<TopWindow> result = WaitForDialog("the export's result");
+        if (result) {
+            m_desktop->Key("Escape");  // do not open it
+            EXPECT_TRUE(WaitForNoDialog());
+        }
+        return TableLines(folder);
+    }
+
+    // The highlighted line of the list: the highest run of its colour near the
+    // list's left edge (its text may stand in some columns).
+    static std::optional<Rect> HighlightedLine(const ScreenShot& shot, const Rect& list) {
+        std::optional<Rect> line;
+        for (int x = list.x; x < list.x + 8; ++x) {
+            const std::optional<Rect> run = FindRunDown(shot, x, list.y, list.Bottom(), kSelectedLine);
+            if (run && (!line || run->height > line->height)) {
+                line = run;
+            }
+        }
+        return line;
+    }
+
+    // The event data: the first transient, which the list selects by itself, drawn
+    // with its effective values and exported whole; the second one clicked, drawn
+    // instead; then the alarm list, and another alarm's field data shown.
+    void UseTheEventViews() {
+        ASSERT_NO_FATAL_FAILURE(ClickIcon(4126, 1));
+        m_desktop->Settle(1s);
+        std::vector<TabRow> rows = TabRows();
+        ASSERT_EQ(rows.size(), 2u) << "the event lists' and the waveforms' tab rows";
+        std::sort(rows.begin(), rows.end(), [](const TabRow& a, const TabRow& b) { return a.strip.x < b.strip.x; });
+        const TabRow lists = rows[0];
+        const Rect& frame = m_frame->rect;
+        const int bottom = frame.Bottom() - 30;
+        const Rect list{lists.strip.x, lists.strip.Bottom(), lists.strip.width, bottom - lists.strip.Bottom()};
+        const Rect pane{rows[1].strip.x, rows[1].strip.Bottom(), frame.Right() - rows[1].strip.x,
+                        bottom - rows[1].strip.Bottom()};
+        // Below the viewer's toolbar and ruler, right of the channel names: the
+        // waveform row over the effective-value row.
+        const int top = pane.y + 90;
+        const Rect waves{pane.x + 120, top, pane.width - 130, (bottom - top) / 2 - 20};
+        const Rect values{waves.x, waves.Bottom() + 40, waves.width, bottom - waves.Bottom() - 50};
+
+        ScreenShot shot = m_desktop->Grab(frame);
+        EXPECT_GT(CurvePixels(shot, waves), 2000) << "the first transient's waveform is not drawn";
+        EXPECT_GT(CurvePixels(shot, values), 500) << "the first transient's effective values are not drawn";
+        const std::map<std::string, long> first = ExportThePaneInFront(m_temp / "first event");
+        ASSERT_EQ(first.size(), 2u) << "the waveform and its effective values";
+        for (const auto& [name, lines] : first) {
+            EXPECT_GT(lines, 10) << name << ": the first transient's rows";
+        }
+
+        // The line below the highlighted one.
+        shot = m_desktop->Grab(frame);
+        std::optional<Rect> line = HighlightedLine(shot, list);
+        ASSERT_TRUE(line) << "no line of the transient list is highlighted";
+        m_desktop->Click(list.x + 30, line->Bottom() + line->height / 2 + 1);
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, waves)) << "the waveform stayed as it was after the second transient was clicked";
+        shot = m_desktop->Grab(frame);
+        EXPECT_GT(CurvePixels(shot, waves), 2000) << "the second transient's waveform is not drawn";
+        const std::map<std::string, long> second = ExportThePaneInFront(m_temp / "second event");
+        ASSERT_EQ(second.size(), 2u) << "the waveform and its effective values";
+        for (const auto& [name, lines] : second) {
+            EXPECT_GT(lines, 10) << name << ": the second transient's rows";
+        }
+
+        // The alarms: their list's tab brings the field data; the line two below
+        // the highlighted one is the next alarm's.
+        ASSERT_GE(lists.tabs.size(), 2u);
+        m_desktop->Click(lists.tabs[1].CentreX(), lists.tabs[1].CentreY());
+        AwayFromButtons();
+        m_desktop->Settle(1s);
+        shot = m_desktop->Grab(frame);
+        line = HighlightedLine(shot, list);
+        ASSERT_TRUE(line) << "no line of the alarm list is highlighted";
+        const Rect table{pane.x, pane.y + 40, pane.width / 2, pane.height - 40};
+        m_desktop->Click(list.x + 30, line->Bottom() + line->height * 3 / 2 + 1);
+        AwayFromButtons();
+        EXPECT_TRUE(WaitForChange(shot, table, 0.001)) << "the field data stayed as they were for another alarm";
+    }
+
+    // A report through its wizard: the ribbon button (0 the spreadsheet, 1 the RTF
+    // report), the wizard's finish button (the one before Cancel), then the output
+    // folder. The wizard, whose window may stay up while the report runs.
+    std::optional<TopWindow> StartReport(int button, const std::string& what, const fs::path& folder) {
+        ClickIcon(4125, button);
+        const std::optional<TopWindow> wizard = WaitForDialog(what);
+        if (!wizard) {
+            return std::nullopt;
+        }
+        EXPECT_EQ(StrayWindows({wizard->title}), std::vector<std::string>{});
+        const std::vector<Rect> buttons =
+            FindButtons(m_desktop->Grab(wizard->rect), wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
+        if (buttons.size() < 2) {
+            ADD_FAILURE() << "the wizard's buttons";
+            return std::nullopt;
+        }
+        const Rect finish = buttons[buttons.size() - 2];
+        m_desktop->Click(finish.CentreX(), finish.CentreY());
+        ChooseFolder(folder, {*wizard});
+        return wizard;
+    }
+
+    // The spreadsheet report, and the main window's close button clicked while it
+    // runs: its result comes first (answered No), then the exit question (OK), and
+    // the process ends cleanly.
+    void CloseDuringAReport() {
+        fs::create_directories(m_temp / "closing");
+        ASSERT_TRUE(StartReport(0, "the spreadsheet report", m_temp / "closing"));
+        // The busy indicator (no title) over the frame, then the frame's own close
+        // button at the right end of its title bar.
+        ASSERT_TRUE(m_desktop->WaitForWindow(
+            [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && w.title.empty(); }, 60s))
+            << "the report showed no busy indicator";
+        m_desktop->Click(m_frame->rect.Right() - 9, m_frame->rect.y / 2);
+        const std::optional<TopWindow> result = WaitForDialog("the report's result", {}, 180s);
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->title, "Ondrava") << "the exit question came before the report's result";
+        m_desktop->Settle(1s);
+        EXPECT_EQ(StrayWindows({result->title}), std::vector<std::string>{}) << "over the report's result";
+        m_desktop->Key("Escape");  // do not open it
+        const std::optional<TopWindow> question = WaitForDialog("the exit question", {*result}, 30s);
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->title, "Ondrava");
+        m_desktop->Key("Return");
+        const std::optional<int> status = m_program->WaitForExit(10s);
+        ASSERT_TRUE(status) << "the program still runs 10 s after the close";
+        EXPECT_EQ(*status, 0) << "the program did not end cleanly";
+    }
+
+    // The terminal stayed quiet: no toolkit diagnostics, no warnings; and no crash
+    // dump was left beside those there were before.
+    void ExpectAQuietEnd(const std::vector<fs::path>& dumpsBefore) {
+        std::istringstream output(ReadFile(m_logs / "program.log"));
+        for (std::string line; std::getline(output, line);) {
+            EXPECT_TRUE(line.find("Debug:") == std::string::npos && line.find("CRITICAL") == std::string::npos &&
+                        line.find("WARNING") == std::string::npos && line.find("Warning:") == std::string::npos)
+                << "the program said: " << line;
+        }
+        for (const fs::path& dump : CrashDumps()) {
+            if (std::find(dumpsBefore.begin(), dumpsBefore.end(), dump) == dumpsBefore.end()) {
+                ADD_FAILURE() << "the program left a crash dump, moved to " << (m_logs / dump.filename());
+                fs::rename(dump, m_logs / dump.filename());
+            }
+        }
+    }
+
+    // The screen and the language: a fixture of a laptop or of the English texts sets
+    // them in its constructor.
+    ScreenSize m_screen = kDesktopScreen;
+    Language m_language = Language::Chinese;
+    testsupport::TempDir m_temp;
+    fs::path m_logs;
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<ChildProcess> m_program;
+    std::optional<TopWindow> m_frame;
+    std::unique_ptr<KeptFiles> m_languageList;
+};
+}  // namespace journey
