@@ -2,6 +2,7 @@
 
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/ButtonActivation.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ModalDialogs.h"
 
@@ -36,6 +37,7 @@ Application::~Application() {
 
 bool Application::OnInit() {
     TurnOffToolkitAnimations();
+    ActivateButtonsAtOnce();
     StartMessageDelivery();
     TrackModalDialogs();
     m_busy = std::make_unique<BusyIndicator>();
