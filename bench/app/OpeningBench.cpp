@@ -43,6 +43,7 @@
 #include "app/OndravaApp.h"
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "bench/support/PaintClock.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
@@ -292,7 +293,8 @@ int main(int argc, char** argv) {
         return OpenInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]), std::strcmp(argv[4], "warm") == 0);
     }
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path scratch = base / ("ondrava-opening-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratchFolder(base, "ondrava-opening-bench");
+    const fs::path& scratch = scratchFolder.Path();
     struct Folder {
         const char* name;
         std::uint64_t records;
@@ -351,6 +353,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         fs::remove_all(data, error);
     }
-    fs::remove_all(scratch, error);
     return result;
 }

@@ -23,6 +23,7 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
@@ -77,7 +78,8 @@ double LoadModelAlone(const std::wstring& path, DataSelectInfo selection) {
 
 int main(int argc, char** argv) {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path scratch = base / ("ondrava-panes-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratchFolder(base, "ondrava-panes-bench");
+    const fs::path& scratch = scratchFolder.Path();
     const fs::path folder = scratch / "data";
 
     gen::StatisticFolderOptions options;
@@ -98,7 +100,6 @@ int main(int argc, char** argv) {
     gfx::LoadFontConfig(platform::ProgramFolder());
     if (!gen::WriteStatisticFolder(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
-        fs::remove_all(scratch, error);
         return 1;
     }
 
@@ -148,6 +149,5 @@ int main(int argc, char** argv) {
         wxTheApp->OnExit();
     }
     wxEntryCleanup();
-    fs::remove_all(scratch, error);
     return result;
 }

@@ -36,6 +36,7 @@
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "bench/support/PaintClock.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
@@ -162,7 +163,8 @@ int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const double seconds = argc > 2 ? std::atof(argv[2]) : 70.0;
-    const fs::path scratch = base / ("ondrava-waverecord-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratchFolder(base, "ondrava-waverecord-bench");
+    const fs::path& scratch = scratchFolder.Path();
     const fs::path record = scratch / "record";
     const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(25600, seconds, 0.004);
     const std::uint64_t bytes = gen::kWaveHeaderSize + options.frames * (8ull * 5120 * 2 + 4);
@@ -178,7 +180,6 @@ int main(int argc, char** argv)
                 record.c_str());
     if (!gen::WriteWaveRecord(record, options)) {
         std::fprintf(stderr, "cannot write the record\n");
-        fs::remove_all(scratch, error);
         return 1;
     }
     const std::wstring path = platform::FromPath(record);
@@ -220,6 +221,5 @@ int main(int argc, char** argv)
     Print("analysis manager: open and register", manager, pool, seconds);
     Print("program, fresh process: events handled", drained, pool, seconds);
     Print("program, fresh process: window drawn", drawn, pool, seconds);
-    fs::remove_all(scratch, error);
     return result;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "tools/gen/StatisticFolder.h"
@@ -73,7 +74,8 @@ int main(int argc, char** argv)
 {
     const int days = argc > 1 ? std::atoi(argv[1]) : 30;
     const fs::path base = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path();
-    const fs::path folder = base / ("ondrava-convert-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratch(base, "ondrava-convert-bench");
+    const fs::path& folder = scratch.Path();
 
     gen::StatisticFolderOptions options;
     options.items = gen::AllStatisticItems();
@@ -93,7 +95,6 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(options.records), bytes / 1e6, folder.c_str());
     if (!gen::WriteStatisticFolder(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
-        fs::remove_all(folder, error);
         return 1;
     }
     const fs::path statistic = folder / "Statistic";

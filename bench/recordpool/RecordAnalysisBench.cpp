@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
 #include "tools/gen/WaveRecord.h"
@@ -127,7 +128,8 @@ double CatMs(const fs::path& file)
 int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path folder = base / ("ondrava-record-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratch(base, "ondrava-record-bench");
+    const fs::path& folder = scratch.Path();
     const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(25600, kSeconds, 0.004);
     const std::uint64_t bytes = 52 + options.frames * (8ull * 5120 * 2 + 4);
     if (!EnoughFreeDisk(base, bytes + bytes / 4)) {
@@ -138,7 +140,6 @@ int main(int argc, char** argv)
                 bytes / 1e6, folder.c_str());
     if (!gen::WriteWaveRecord(folder, options)) {
         std::fprintf(stderr, "cannot write the record\n");
-        fs::remove_all(folder, error);
         return 1;
     }
     const fs::path data = folder / "wave.data";
@@ -160,7 +161,8 @@ int main(int argc, char** argv)
     }
     fs::remove_all(folder, error);
 
-    const fs::path shortFolder = base / ("ondrava-short-record-bench-" + std::to_string(getpid()));
+    const ScratchFolder shortScratch(base, "ondrava-short-record-bench");
+    const fs::path& shortFolder = shortScratch.Path();
     const gen::WaveRecordOptions shortOptions = gen::ThreePhaseWaveRecord(25600, 2.0, 0.004);
     ok = ok && gen::WriteWaveRecord(shortFolder, shortOptions);
     const std::wstring shortPath = platform::FromPath(shortFolder);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/ProgramFolder.h"
@@ -108,7 +109,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::error_code error;
-    const fs::path work = base / ("ondrava-word-report-bench-" + std::to_string(::getpid()));
+    const ScratchFolder scratch(base, "ondrava-word-report-bench");
+    const fs::path& work = scratch.Path();
     fs::create_directories(work);
     gfx::LoadFontConfig(platform::ProgramFolder());
     CRtfReportText::Instance().Load();
@@ -128,7 +130,6 @@ int main(int argc, char** argv)
     auto start = Clock::now();
     if (!gen::WriteReportFolder(folder, options)) {
         std::fprintf(stderr, "word_report_bench: the folder could not be generated\n");
-        fs::remove_all(work, error);
         return 1;
     }
     std::printf("generated %ju records in %.1f s (not timed below)\n", static_cast<std::uintmax_t>(kRecords),
@@ -192,6 +193,5 @@ int main(int argc, char** argv)
                         static_cast<double>(metafile.bytes) / 1e6, plainWrite);
         }
     }
-    fs::remove_all(work, error);
     return result;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "lib/tables/Tabulist.h"
 #include "platform/base/Encoding.h"
 
@@ -26,28 +27,8 @@ constexpr int kRows = 1'000'000;
 constexpr int kColumns = 8;
 constexpr std::uintmax_t kNeededDisk = 2ull << 30;
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tabulist-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) {
-            m_path = pattern;
-        }
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        if (!m_path.empty()) {
-            std::filesystem::remove_all(m_path, ignored);
-        }
-    }
-    const std::filesystem::path& Path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 bool EnoughDisk(benchmark::State& state, const std::filesystem::path& folder) {
-    if (folder.empty() || !EnoughFreeDisk(folder, kNeededDisk)) {
+    if (!EnoughFreeDisk(folder, kNeededDisk)) {
         state.SkipWithError("not enough free disk (2 GB) in the temporary folder");
         return false;
     }
@@ -92,7 +73,7 @@ void ReportRates(benchmark::State& state, std::size_t bytes) {
 
 // Arguments: row step in milliseconds, format (0 csv, 1 txt).
 void BM_TabulistSave(benchmark::State& state) {
-    ScratchFolder folder;
+    const ScratchFolder folder(std::filesystem::temp_directory_path(), "tabulist-bench");
     if (!EnoughDisk(state, folder.Path())) {
         return;
     }
@@ -118,7 +99,7 @@ void BM_TabulistSave(benchmark::State& state) {
 }
 
 void BM_PlainBufferedWriter(benchmark::State& state) {
-    ScratchFolder folder;
+    const ScratchFolder folder(std::filesystem::temp_directory_path(), "tabulist-bench");
     if (!EnoughDisk(state, folder.Path())) {
         return;
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -108,13 +109,13 @@ int main(int argc, char** argv)
     if (!EnoughFreeDisk(parent, static_cast<std::uint64_t>(2.5 * megabytes * 1e6))) {
         return 1;
     }
-    const fs::path folder = parent / "ondrava-comtrade-bench";
+    const ScratchFolder scratch(parent, "ondrava-comtrade-bench");
+    const fs::path& folder = scratch.Path();
     fs::create_directories(folder);
     std::vector<Result> results;
     for (const auto format : {gen::ComtradeFormat::Binary, gen::ComtradeFormat::Ascii}) {
         Result result{format == gen::ComtradeFormat::Binary ? "BINARY" : "ASCII", 0.0, {}, {}, {}};
         if (!Measure(folder, format, megabytes, result)) {
-            fs::remove_all(folder);
             return 1;
         }
         results.push_back(result);

@@ -20,6 +20,7 @@
 
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "terminal/HarmDataCollector.h"
 #include "terminal/StatCube.h"
@@ -89,7 +90,8 @@ void Print(const char* what, const Spread& spread, const Spread& reference)
 int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path folder = base / ("ondrava-harm-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratch(base, "ondrava-harm-bench");
+    const fs::path& folder = scratch.Path();
 
     gen::StatisticFolderOptions options;
     options.items.clear();
@@ -111,7 +113,6 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(kRecords), options.items.size(), bytes / 1e6, folder.c_str());
     if (!gen::WriteItemFiles(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
-        fs::remove_all(folder, error);
         return 1;
     }
     std::vector<std::string> files;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/HarmHistDataManager.h"
@@ -121,7 +122,8 @@ std::vector<float> ValueByValue(CK7700ZVViewAnalysis& reader)
 int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path folder = base / ("ondrava-harm-histogram-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratch(base, "ondrava-harm-histogram-bench");
+    const fs::path& folder = scratch.Path();
 
     gen::StatisticFolderOptions options;
     options.items = gen::AllStatisticItems();
@@ -138,19 +140,8 @@ int main(int argc, char** argv)
     std::printf("generating %u records of all items (%.0f MB) in %s\n", kRecords, bytes / 1e6, folder.c_str());
     if (!gen::WriteStatisticFolder(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
-        fs::remove_all(folder, error);
         return 1;
     }
-    // The folder goes when the run ends, not before: the reader maps the block files
-    // and takes a file that went away for one whose values are lost.
-    struct RemovedAtEnd {
-        const fs::path& folder;
-        ~RemovedAtEnd()
-        {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } removed{folder};
     CK7700ZVViewAnalysis reader;
     reader.SetQueryParams({0, 0, kRecords, 0, kRecords, 0, 0, 0, 0, 0});
     const bool loaded = reader.LoadFile(platform::FromPath(folder), 0) != 0;

@@ -19,6 +19,7 @@
 
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataFileLoader.h"
@@ -89,7 +90,8 @@ struct Result {
 int main(int argc, char** argv)
 {
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-    const fs::path folder = base / ("ondrava-trend-bench-" + std::to_string(getpid()));
+    const ScratchFolder scratch(base, "ondrava-trend-bench");
+    const fs::path& folder = scratch.Path();
 
     gen::StatisticFolderOptions options;
     options.items = gen::AllStatisticItems();
@@ -106,7 +108,6 @@ int main(int argc, char** argv)
     std::printf("generating %u records of all 461 items (%.0f MB) in %s\n", kRecords, bytes / 1e6, folder.c_str());
     if (!gen::WriteStatisticFolder(folder, options)) {
         std::fprintf(stderr, "cannot write the folder\n");
-        fs::remove_all(folder, error);
         return 1;
     }
     const std::vector<std::string> files = BlockFiles(folder / "Statistic");
