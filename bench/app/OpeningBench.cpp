@@ -1,19 +1,24 @@
 // Times the program's open road on generated K7900 folders (all statistic items at a
-// one-minute interval, which need no conversion) of 7 and of 30 days, from the data
-// selection's OK to two points: when the open returns (the frame's title and status
-// show the data) and when the views are drawn (the end of the last paint of the
-// frame's windows, after which nothing painted for 1.5 s). Each length comes twice:
-// with block files only (read by the trend reader) and with the item files beside
-// the block files (a K7900 keeps them in its statistic folder, and the item reader
-// reads them instead). Beside both points, the time `cat` takes to read the files
-// the open reads (the block files, or the item files), measured in the same run
-// right before each open. Each folder is opened warm (a program that opened it once already) and fresh
-// (the first open in a new process, what a user does), five times each; the minimum
-// and median are reported, with the process's resident memory before the open and
-// its peak after it. The page cache is warm throughout. Checks free disk first and
-// removes what it writes.
+// one-minute interval, which need no conversion) of 7 and of 30 days, from the Return
+// key in the data selection to two points: when the open returns (the frame's title
+// and status show the data) and when the views are drawn (the end of the last paint
+// of the frame's windows, after which nothing painted for 1.5 s). Each length comes
+// twice: with block files only (read by the trend reader) and with the item files
+// beside the block files (a K7900 keeps them in its statistic folder, and the item
+// reader reads them instead). Beside both points, the time `cat` takes to read the
+// files the open reads (the block files, or the item files), measured in the same
+// run right before each open. Each folder is opened warm (a program that opened it
+// once already) and fresh (the first open in a new process, what a user does), five
+// times each; the minimum and median are reported, with the process's resident
+// memory before the open and its peak after it. Before each fresh open the folder's
+// pages are dropped from the file cache and read back by cat, as after an earlier
+// copy of the folder. It measures the window a user has: run it on a 1920 x 1080
+// screen under openbox, which maximizes the frame (it prints the desktop it had).
+// Checks free disk first and removes what it writes, also when a signal ends it.
 //
-//   xvfb-run -a taskset -c 2,3 app_opening_bench [DIR]   (DIR: where to make the folders; default the system temp folder)
+//   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
+//   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
+//   "7-day, item files", "30-day", "30-day, item files", default all)
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // WARM`), so that a fresh open is really the process's first. With
@@ -39,16 +44,17 @@
 #include <wx/utils.h>
 
 #include "app/MainFrame.h"
-#include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/PageCache.h"
+#include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
+#include "bench/support/UserDesktop.h"
 #include "bench/support/PaintClock.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "terminal/DataFileLoader.h"
 #include "tests/support/ProgramFolderFixture.h"
@@ -128,6 +134,7 @@ struct Run {
     double rssBefore = 0.0;
     double peak = 0.0;
     double privateAfter = 0.0;  // RssAnon after the open: memory that is not the file cache's
+    double leftCached = 0.0;    // the share of the folder's pages the drop before a fresh open left cached
 };
 
 // The child: starts the program, opens FOLDER RUNS times (after one untimed open when
@@ -139,15 +146,6 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
     ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
         std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
         return ui::kIdOk;
-    });
-    Clock::time_point okPressed;
-    ui::SetDialogResponder([&](ui::Dialog& dialog) {
-        if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
-            okPressed = Clock::now();
-            selection->OnOK();
-            return true;
-        }
-        return false;
     });
     wxApp::SetInstance(new COndravaApp);
     int result = 0;
@@ -172,16 +170,29 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
         // as a user sees them before choosing the folder.
         PaintClock paints(frame.GetWx());
         if (warm) {
+            const ReturnInNextDialog user;
             frame.OpenStatistic(path);
             settle();
         }
         paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+        std::printf("desktop %s\n", DescribeDesktop(*static_cast<wxTopLevelWindow*>(frame.GetWx())).c_str());
         for (int i = 0; i < runs; ++i) {
             Run run;
+            if (!warm) {
+                run.leftCached = DropCachedPages(files);
+                CatFiles(files);
+            }
             run.cat = Cat(files);
             run.rssBefore = StatusMegabytes("VmRSS");
             paints.Reset();
+            const ReturnInNextDialog user;
             frame.OpenStatistic(path);
+            if (!user.Pressed()) {
+                std::fprintf(stderr, "the data selection never had the focus for its Return\n");
+                result = 1;
+                break;
+            }
+            const Clock::time_point okPressed = *user.Pressed();
             run.open = std::chrono::duration<double, std::milli>(Clock::now() - okPressed).count();
             if (!paints.WaitUntilQuiet(kQuiet, kPaintLimit)) {
                 std::fprintf(stderr, "still painting after %lld ms (%s)\n",
@@ -196,8 +207,8 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
                             : std::chrono::duration<double, std::milli>(paints.LastPaintEnd() - okPressed).count();
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
-            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f\n", run.open, run.drawn, run.cat, run.rssBefore, run.peak,
-                        run.privateAfter);
+            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f\n", run.open, run.drawn, run.cat, run.rssBefore,
+                        run.peak, run.privateAfter, run.leftCached);
             std::fflush(stdout);
             settle();
         }
@@ -212,7 +223,8 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
 }
 
 // Runs this program as a child opening `folder`; its runs, or none when it failed.
-std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool warm) {
+// `desktop`: what the child said of the desktop it measured on.
+std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool warm, std::string& desktop) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
@@ -242,7 +254,10 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         Run run;
-        if (fields >> word >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >> run.privateAfter && word == "run") {
+        if (fields >> word && word == "desktop") {
+            desktop = line.substr(word.size() + 1);
+        } else if (word == "run" && fields >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >>
+                                        run.privateAfter >> run.leftCached) {
             result.push_back(run);
         }
     }
@@ -265,8 +280,9 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         std::printf("%-34s failed\n", what);
         return;
     }
-    std::vector<double> open, drawn, cat, peak, privateAfter;
+    std::vector<double> open, drawn, cat, peak, privateAfter, leftCached;
     for (const Run& run : runs) {
+        leftCached.push_back(run.leftCached * 100.0);
         open.push_back(run.open);
         drawn.push_back(run.drawn);
         cat.push_back(run.cat);
@@ -284,6 +300,10 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",
                 Min(peak), Median(peak), estimateMb, Min(privateAfter), Median(privateAfter));
+    if (*std::max_element(leftCached.begin(), leftCached.end()) > 0.0) {
+        std::printf("  the drop before the open left %.1f %% of the folder's pages cached at most\n",
+                    *std::max_element(leftCached.begin(), leftCached.end()));
+    }
 }
 
 }  // namespace
@@ -293,6 +313,7 @@ int main(int argc, char** argv) {
         return OpenInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]), std::strcmp(argv[4], "warm") == 0);
     }
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    const std::vector<std::string> chosen(argv + std::min(argc, 2), argv + argc);
     const ScratchFolder scratchFolder(base, "ondrava-opening-bench");
     const fs::path& scratch = scratchFolder.Path();
     struct Folder {
@@ -321,6 +342,9 @@ int main(int argc, char** argv) {
 
     int result = 0;
     for (const Folder& folder : folders) {
+        if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), folder.name) == chosen.end()) {
+            continue;
+        }
         const fs::path data = scratch / (folder.itemFiles ? "items" : "blocks");
         std::printf("generating %llu records of all 461 items (%.0f MB)%s in %s\n",
                     static_cast<unsigned long long>(folder.records), FolderBytes(folder.records) / 1e6,
@@ -331,10 +355,13 @@ int main(int argc, char** argv) {
             result = 1;
             break;
         }
-        const std::vector<Run> warm = Child(argv[0], data, kRuns, true);
+        std::string desktop;
+        const std::vector<Run> warm = Child(argv[0], data, kRuns, true, desktop);
+        std::printf("measured on: %s; page cache: warm opens after an open in the same process, %s\n",
+                    desktop.c_str(), kDroppedAndReadBack);
         std::vector<Run> fresh;
         for (int i = 0; i < kRuns; ++i) {
-            const std::vector<Run> one = Child(argv[0], data, 1, false);
+            const std::vector<Run> one = Child(argv[0], data, 1, false, desktop);
             if (one.size() != 1) {
                 fresh.clear();
                 break;

@@ -1,0 +1,11 @@
+#pragma once
+// The desktop a window benchmark measured on, as a user has it or not: the screen's
+// size, the window manager (the program maximizes its frame, which only a window
+// manager does), and the frame's state and size. Every window benchmark prints it
+// beside its figures.
+
+#include <string>
+
+class wxTopLevelWindow;
+
+std::string DescribeDesktop(const wxTopLevelWindow& frame);
