@@ -175,7 +175,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
             settle();
         }
         paints.WaitUntilQuiet(kQuiet, kPaintLimit);
-        std::printf("desktop %s\n", DescribeDesktop(*static_cast<wxTopLevelWindow*>(frame.GetWx())).c_str());
+        std::printf("desktop %s\n", DescribeDesktop(*frame.GetWx()).c_str());
         for (int i = 0; i < runs; ++i) {
             Run run;
             if (!warm) {

@@ -4,20 +4,25 @@
 //   - the pool alone: Sampolyx's Analyse (the reference);
 //   - the analysis manager's road without a window: open and analyse, then register
 //     every item of the window (CWaveAnalysisStages::Open without a viewer host);
-//   - the program: the main frame opens the record as the user's "open waveform
-//     record" does, with the busy indicator and the window's views, each run in a
-//     fresh process (a user's first open), to two points: when the window has
-//     handled everything the open left queued, and when its views are drawn (the
-//     end of the last paint of the frame's windows, after which nothing painted
-//     for 1.5 s).
-// Warm page cache; min / median of 5 runs. Checks free disk first and removes what it
-// writes. Needs a display (run it under xvfb-run).
+//   - the program: the user's "open waveform record" road in a fresh process (a
+//     user's first open): the ribbon's command, the record's folder shown in the
+//     folder chooser and Return, where the clock starts, with the busy indicator
+//     and the window's views, to two points: when the window has handled
+//     everything the open left queued, and when its views are drawn (the end of the
+//     last paint of the frame's windows, after which nothing painted for 1.5 s;
+//     target 2 s).
+// Before each run the record's pages are dropped from the file cache and read back
+// by cat, as after an earlier copy; min / median of 5 runs. It measures the window a
+// user has: run it on a 1920 x 1080 screen under openbox (it prints the desktop it
+// had). Checks free disk first and removes what it writes, also when a signal ends it.
 //
-//   xvfb-run -a taskset -c 2,3 app_waverecord_bench [DIR] [SECONDS]   (DIR: where to make the record; default the system temp folder)
+//   scripts/bench-desktop.sh --cores 0,1 build/bin/app_waverecord_bench [DIR] [SECONDS]
+//   (DIR: where to make the record; default the system temp folder)
 //
 // With ONDRAVA_BENCH_PAINTS set, each run lists the paints after the open by window
 // and the time they took.
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,23 +32,31 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/init.h>
 
+#include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
+#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
-#include "bench/support/ScratchFolder.h"
+#include "bench/support/PageCache.h"
 #include "bench/support/PaintClock.h"
+#include "bench/support/ReturnKey.h"
+#include "bench/support/ScratchFolder.h"
+#include "bench/support/UserDesktop.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/WaveRecord.h"
 #include "waverecord/WaveAnalysisStages.h"
@@ -94,6 +107,7 @@ void Drain()
 struct ProgramOpen {
     double drained = -1.0;
     double drawn = -1.0;
+    std::string desktop;
 };
 
 ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
@@ -117,11 +131,24 @@ ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
             Drain();
             PaintClock paints(frame.GetWx());
             paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+            times.desktop = DescribeDesktop(*frame.GetWx());
             paints.Reset();
-            const auto start = Clock::now();
-            frame.OpenWaveRecord(path);
+            // The user's road: the ribbon's command, the record's folder shown in the
+            // chooser, and Return, where the clock starts.
+            const std::string folder = platform::WideToUtf8(path);
+            const ReturnInNextDialog user([&folder](wxDialog& chooser) {
+                const auto show = reinterpret_cast<int (*)(void*, const char*)>(
+                    dlsym(RTLD_DEFAULT, "gtk_file_chooser_set_current_folder"));
+                show(chooser.GetHandle(), folder.c_str());
+            });
+            ui::SendMessage(&frame, ui::kMsgCommand, ui::MakeWParam(kCmdOpenWaveLocal, 0), 0);
             Drain();
             const auto drained = Clock::now();
+            if (!user.Pressed()) {
+                std::fprintf(stderr, "the folder chooser never had the focus for its Return\n");
+                _exit(1);
+            }
+            const auto start = *user.Pressed();
             const bool quiet = paints.WaitUntilQuiet(kQuiet, kPaintLimit);
             if (!quiet) {
                 std::fprintf(stderr, "still painting (%s)\n", paints.LastPainter().c_str());
@@ -136,15 +163,22 @@ ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
             }
             wxTheApp->OnExit();
         }
-        const bool sent = write(fds[1], &times, sizeof times) == sizeof times;
+        const std::string line = std::to_string(times.drained) + " " + std::to_string(times.drawn) + " " + times.desktop;
+        const bool sent = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());
         _exit(sent ? 0 : 1);
     }
     close(fds[1]);
-    ProgramOpen times;
-    if (read(fds[0], &times, sizeof times) != sizeof times) {
-        times = {};
+    std::string line;
+    char buffer[512];
+    for (ssize_t got; (got = read(fds[0], buffer, sizeof buffer)) > 0;) {
+        line.append(buffer, static_cast<std::size_t>(got));
     }
     close(fds[0]);
+    ProgramOpen times;
+    std::istringstream fields(line);
+    if (!(fields >> times.drained >> times.drawn) || !std::getline(fields >> std::ws, times.desktop)) {
+        times = {};
+    }
     int status = 0;
     waitpid(child, &status, 0);
     return times;
@@ -184,10 +218,18 @@ int main(int argc, char** argv)
     }
     const std::wstring path = platform::FromPath(record);
 
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(record)) {
+        files.push_back(entry.path().string());
+    }
     Spread pool, manager, drained, drawn;
     bool ok = true;
-    OpenInProgram(argc, argv, path);  // once untimed: the page cache
+    std::string desktop = OpenInProgram(argc, argv, path).desktop;  // once untimed
+    double leftCached = 0.0;
     for (int run = 0; run < kRuns; ++run) {
+        // As after an earlier copy of the record, before each run of the three.
+        leftCached = std::max(leftCached, DropCachedPages(files));
+        CatFiles(files);
         pool.ms.push_back(Time(
             [&] {
                 ISampolyxDataPool* alone = Sampolyx_CreateDataPool();
@@ -216,10 +258,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "an analysis failed\n");
         result = 1;
     }
-    std::printf("min / median of %d runs, warm page cache\n", kRuns);
+    std::printf("min / median of %d runs; measured on: %s; page cache: the record's pages dropped (%.1f %% left at "
+                "most) and read back by cat before each run\n",
+                kRuns, desktop.c_str(), leftCached * 100.0);
     Print("record-analysis pool alone (reference)", pool, pool, seconds);
     Print("analysis manager: open and register", manager, pool, seconds);
     Print("program, fresh process: events handled", drained, pool, seconds);
     Print("program, fresh process: window drawn", drawn, pool, seconds);
+    std::printf("%-46s %9.1f / %9.1f ms  (from the chooser's Return; target 2000 ms)\n", "", drawn.Min(), drawn.Median());
     return result;
 }

@@ -25,11 +25,12 @@ std::string WindowManager()
 
 }  // namespace
 
-std::string DescribeDesktop(const wxTopLevelWindow& frame)
+std::string DescribeDesktop(const wxWindow& frame)
 {
+    const auto* window = wxDynamicCast(&frame, wxTopLevelWindow);
     const wxRect screen = wxDisplay(static_cast<unsigned>(0)).GetGeometry();
     const wxSize size = frame.GetSize();
     return "screen " + std::to_string(screen.width) + " x " + std::to_string(screen.height) + ", window manager " +
-           WindowManager() + ", frame " + (frame.IsMaximized() ? "maximized" : "NOT maximized") + " at " +
+           WindowManager() + ", frame " + (window != nullptr && window->IsMaximized() ? "maximized" : "NOT maximized") + " at " +
            std::to_string(size.x) + " x " + std::to_string(size.y);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
-class wxTopLevelWindow;
+class wxWindow;
 
-std::string DescribeDesktop(const wxTopLevelWindow& frame);
+// `frame`: the program's top-level window.
+std::string DescribeDesktop(const wxWindow& frame);
