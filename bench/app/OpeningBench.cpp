@@ -35,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,6 +44,7 @@
 #include <wx/init.h>
 #include <wx/utils.h>
 
+#include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "bench/support/CatFiles.h"
@@ -67,6 +69,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
+// The trend and histogram panes, which share one tab group.
+constexpr std::uint32_t kFirstTrendPane = 40006;
+constexpr std::uint32_t kLastTrendPane = 40012;
 // The views count as drawn when nothing has painted for this long.
 constexpr std::chrono::milliseconds kQuiet{1500};
 constexpr std::chrono::milliseconds kPaintLimit{20000};
@@ -212,6 +217,20 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
             std::fflush(stdout);
             settle();
         }
+        // A fresh process's first look at each trend tab behind the one in front, as a
+        // click on its tab brings it: its view is made and drawn then.
+        for (std::uint32_t pane = kFirstTrendPane; !warm && result == 0 && pane <= kLastTrendPane; ++pane) {
+            CDockPaneMgr& panes = frame.GetPaneManager();
+            if (panes.IsPaneHidden(pane) != 0 || panes.GetManager().IsPaneSelected(pane)) {
+                continue;
+            }
+            paints.Reset();
+            const auto start = Clock::now();
+            panes.SelectPane(pane);
+            paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+            const auto drawn = paints.Paints() == 0 ? Clock::now() : paints.LastPaintEnd();
+            std::printf("tab %u %.3f\n", pane, std::chrono::duration<double, std::milli>(drawn - start).count());
+        }
         if (frame.IsStatisticLoaded() == 0 || frame.GetSelection().BlockNum == 0) {
             std::fprintf(stderr, "the folder did not load\n");
             result = 1;
@@ -223,8 +242,12 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
 }
 
 // Runs this program as a child opening `folder`; its runs, or none when it failed.
-// `desktop`: what the child said of the desktop it measured on.
-std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool warm, std::string& desktop) {
+// The first switch to each trend tab after a fresh open, by pane: milliseconds to the drawn view.
+using TabTimes = std::map<std::uint32_t, std::vector<double>>;
+
+// `desktop`: what the child said of the desktop it measured on; `tabs`: its first tab switches.
+std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool warm, std::string& desktop,
+                       TabTimes& tabs) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
@@ -254,7 +277,13 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         Run run;
-        if (fields >> word && word == "desktop") {
+        if (fields >> word && word == "tab") {
+            std::uint32_t pane = 0;
+            double ms = 0.0;
+            if (fields >> pane >> ms) {
+                tabs[pane].push_back(ms);
+            }
+        } else if (word == "desktop") {
             desktop = line.substr(word.size() + 1);
         } else if (word == "run" && fields >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >>
                                         run.privateAfter >> run.leftCached) {
@@ -356,12 +385,13 @@ int main(int argc, char** argv) {
             break;
         }
         std::string desktop;
-        const std::vector<Run> warm = Child(argv[0], data, kRuns, true, desktop);
+        TabTimes tabs;
+        const std::vector<Run> warm = Child(argv[0], data, kRuns, true, desktop, tabs);
         std::printf("measured on: %s; page cache: warm opens after an open in the same process, %s\n",
                     desktop.c_str(), kDroppedAndReadBack);
         std::vector<Run> fresh;
         for (int i = 0; i < kRuns; ++i) {
-            const std::vector<Run> one = Child(argv[0], data, 1, false, desktop);
+            const std::vector<Run> one = Child(argv[0], data, 1, false, desktop, tabs);
             if (one.size() != 1) {
                 fresh.clear();
                 break;
@@ -377,6 +407,10 @@ int main(int argc, char** argv) {
                                   (1024.0 * 1024.0);
         Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
         Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
+        for (const auto& [pane, ms] : tabs) {
+            std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n", pane,
+                        Min(ms), Median(ms));
+        }
         std::fflush(stdout);
         fs::remove_all(data, error);
     }
