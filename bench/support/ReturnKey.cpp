@@ -13,18 +13,21 @@ namespace {
 // A user sees the dialog drawn before pressing the key.
 constexpr std::chrono::milliseconds kLook{300};
 
-// A click on the window's title bar, as a user gives a dialog the keys: the window
-// manager does not give the focus to a window that no input asked for.
-void ClickTitleBar(const wxRect& client)
+// The keyboard's focus given to the dialog, as a user's click on it does: the window
+// manager does not give it to a window that no input asked for.
+void GiveFocus(const wxDialog& dialog)
 {
+    const auto window = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    const auto xid = reinterpret_cast<::Window (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdkWindow = window != nullptr ? window(dialog.GetHandle()) : nullptr;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         return;
     }
-    XTestFakeMotionEvent(display, -1, client.x + client.width / 2, client.y - 8, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
+    if (gdkWindow != nullptr && xid != nullptr) {
+        XSetInputFocus(display, xid(gdkWindow), RevertToParent, CurrentTime);
+        XSync(display, False);
+    }
     XCloseDisplay(display);
 }
 
@@ -89,7 +92,7 @@ void ReturnInNextDialog::Look()
             if (!m_Shown) {
                 m_Shown = Clock::now();
             } else if (Clock::now() - *m_Shown >= kLook) {
-                ClickTitleBar(m_Dialog->GetScreenRect());
+                GiveFocus(*m_Dialog);
                 m_Shown = Clock::now();
             }
         } else if (HasFocus()) {

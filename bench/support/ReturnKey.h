@@ -2,7 +2,7 @@
 // Return pressed on the keyboard (the X server's, through XTEST) in the next modal
 // dialog once it is shown and has the focus, as a user confirms a dialog: the
 // benchmarks that open through a dialog start their clocks at the key. A dialog
-// the window manager did not give the focus gets a click on its title bar first.
+// the window manager did not give the focus gets it first, as from a click on it.
 
 #include <chrono>
 #include <functional>
