@@ -1,5 +1,6 @@
 #include "platform/base/MappingGuard.h"
 
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -26,6 +27,7 @@ std::mutex g_InstallLock;
 struct sigaction g_Previous {};
 std::uintptr_t g_PageSize = 4096;
 std::atomic<bool> g_Installed{false};
+std::atomic<void (*)()> g_Pause{nullptr};
 
 GuardSlot* SlotAt(std::size_t index)
 {
@@ -60,14 +62,19 @@ GuardSlot* ClaimSlot()
 void SetRange(GuardSlot& slot, std::uintptr_t begin, std::uintptr_t end)
 {
     slot.sequence.fetch_add(1);  // odd: the handler passes the slot by
+    // A handler that took the range before it changed ends its work on it first.
+    while (slot.handlers.load() != 0) {
+        ::sched_yield();
+    }
     slot.begin.store(begin);
     slot.end.store(end);
     slot.lostFrom.store(end);
     slot.sequence.fetch_add(1);
 }
 
-// The slot whose range holds the address, read consistently; null when none does.
-GuardSlot* FindSlot(std::uintptr_t address, std::uintptr_t& end)
+// The slot whose range holds the address, read consistently and held (counted in on
+// its handlers, which the caller leaves again); null when none does.
+GuardSlot* HoldSlot(std::uintptr_t address, std::uintptr_t& end)
 {
     for (const std::atomic<GuardSlot*>& entry : g_Blocks) {
         GuardSlot* block = entry.load(std::memory_order_acquire);
@@ -82,37 +89,46 @@ GuardSlot* FindSlot(std::uintptr_t address, std::uintptr_t& end)
             }
             const std::uintptr_t begin = slot.begin.load();
             const std::uintptr_t last = slot.end.load();
-            if (slot.sequence.load() == before && begin <= address && address < last) {
+            if (slot.sequence.load() != before || address < begin || address >= last) {
+                continue;
+            }
+            // Counted in, then the range checked once more: a release that began
+            // before the count was seen waits for it to go, one that began after was
+            // seen here (both sides write, then read the other's word).
+            slot.handlers.fetch_add(1);
+            if (slot.sequence.load() == before) {
                 end = last;
                 return &slot;
             }
+            slot.handlers.fetch_sub(1);
         }
     }
     return nullptr;
 }
 
-// Zero pages over the mapping from the faulting page on, the mark lowered to that
-// page. Only system calls and atomics: this runs in the signal handler.
+// The mark lowered to the faulting page, then zero pages over the mapping from that
+// page on. Only system calls and atomics: this runs in the signal handler.
 bool ZeroLostPages(std::uintptr_t address)
 {
     std::uintptr_t end = 0;
-    GuardSlot* slot = FindSlot(address, end);
+    GuardSlot* slot = HoldSlot(address, end);
     if (slot == nullptr) {
         return false;
     }
+    if (void (*pause)() = g_Pause.load()) {
+        pause();
+    }
     const std::uintptr_t page = address & ~(g_PageSize - 1);
     const std::uintptr_t top = (end + g_PageSize - 1) & ~(g_PageSize - 1);
+    std::uintptr_t lost = slot->lostFrom.load();
+    while (page < lost && !slot->lostFrom.compare_exchange_weak(lost, page)) {
+    }
     // The system call itself, not the C library's (a sanitizer's wrapper of mmap is
     // not made for a signal handler).
     const long mapped = ::syscall(SYS_mmap, page, top - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1,
                                   0);
-    if (mapped == -1) {
-        return false;
-    }
-    std::uintptr_t lost = slot->lostFrom.load();
-    while (page < lost && !slot->lostFrom.compare_exchange_weak(lost, page)) {
-    }
-    return true;
+    slot->handlers.fetch_sub(1);
+    return mapped != -1;
 }
 
 // Hands the signal to the handler installed before the guard.
@@ -212,6 +228,11 @@ void InstallMappingGuard()
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGBUS, &action, nullptr);
     g_Installed.store(true);
+}
+
+void SetMappingGuardPause(void (*pause)())
+{
+    g_Pause.store(pause);
 }
 
 }  // namespace platform

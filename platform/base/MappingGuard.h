@@ -13,7 +13,11 @@
 // The handler takes no lock and allocates nothing: the registry is a table of slots
 // in blocks that registration allocates and never frees, and a slot's range is read
 // under its own sequence number, so a slot being reused is never mistaken for
-// another mapping.
+// another mapping. The handler lowers the mark before it puts the zero pages in: a
+// reader on another thread that reads those zeros without a fault of its own finds
+// them marked. A mapping is not released while a handler works on it (the handler
+// counts itself in on the slot), so the zero pages never land on whatever the system
+// maps at that place next.
 
 #include <atomic>
 #include <cstddef>
@@ -25,6 +29,7 @@ namespace platform {
 struct GuardSlot {
     std::atomic<std::uint32_t> owned{0};
     std::atomic<std::uint64_t> sequence{0};  // odd while the range changes
+    std::atomic<std::uint32_t> handlers{0};  // handlers at work on the range
     std::atomic<std::uintptr_t> begin{0};
     std::atomic<std::uintptr_t> end{0};
     // The first address whose page no longer holds the file's bytes; `end` while
@@ -48,9 +53,10 @@ public:
     // after reading them: a fault during the read has marked the loss by then.
     bool Holds(const void* at, std::size_t length) const
     {
-        // The reads before this check are not moved after it: the guard's handler runs
-        // on the reading thread, inside those reads.
-        std::atomic_signal_fence(std::memory_order_seq_cst);
+        // The reads before this check are not moved after it: the mark they are checked
+        // against was lowered before the zero pages they may have read appeared, by the
+        // guard's handler on this thread (inside those reads) or on another.
+        std::atomic_thread_fence(std::memory_order_acquire);
         return m_Slot != nullptr &&
                reinterpret_cast<std::uintptr_t>(at) + length <= m_Slot->lostFrom.load(std::memory_order_relaxed);
     }
@@ -70,5 +76,10 @@ private:
 // whoever installs a SIGBUS handler of its own later (the crash handler) calls it
 // again. Nothing changes when the guard is in front already.
 void InstallMappingGuard();
+
+// Called by the guard's handler once it holds the mapping of a fault, before it puts
+// the zero pages in; null (the default): it goes straight on. Tests hold a handler
+// there; what is called runs inside the signal handler.
+void SetMappingGuardPause(void (*pause)());
 
 }  // namespace platform

@@ -5,10 +5,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -131,6 +135,143 @@ TEST(MappingGuard, FindsTheCutMappingAmongManyMadeAndDroppedByThreads)
         ASSERT_FALSE(other.Lost());
         ASSERT_EQ(other.Data()[7], 8);
     }
+}
+
+// Readers on several threads read the last page of mappings while their file is cut
+// there, thousands of times over: whichever reader's fault puts the zero pages in,
+// a zero the others read is never one the mapping says it holds.
+TEST(MappingGuard, ReadersOnSeveralThreadsNeverTakeTheZerosOfACutForTheFilesBytes)
+{
+    // Four readers of four mappings of the file, cut 2500 times: 10,000 cuts of a
+    // mapping, where a guard that puts the zero pages in before it marks them lost has
+    // let a hundred zeros or so through.
+    constexpr int kReaders = 4;
+    constexpr int kMappings = 4;
+    constexpr int kRounds = 2500;
+    testsupport::TempDir dir;
+    const auto file = WritePages(dir, "cut over and over", 2);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string lastPage(kPage, '\x7f');
+
+    std::vector<platform::MappedRegion> regions(kMappings);
+    std::atomic<long> zeros{0};
+    std::atomic<long> zerosHeld{0};
+    std::barrier round(kReaders + 1);
+    std::vector<std::thread> readers;
+    for (int r = 0; r < kReaders; ++r) {
+        readers.emplace_back([&, r] {
+            std::vector<char> cut(kMappings);
+            for (int n = 0; n < kRounds; ++n) {
+                round.arrive_and_wait();
+                std::fill(cut.begin(), cut.end(), 0);
+                // Until the cut reaches this reader in every mapping: their last page reads as zeros then.
+                for (int left = kMappings; left > 0;) {
+                    for (int m = 0; m < kMappings; ++m) {
+                        const int k = (m + r * 5) % kMappings;
+                        if (cut[k]) continue;
+                        const volatile unsigned char* last = regions[k].Data() + kPage;
+                        if (last[kPage - 1 - static_cast<std::size_t>(n) % kPage] == 0) {
+                            cut[k] = 1;
+                            --left;
+                            zeros.fetch_add(1);
+                            zerosHeld.fetch_add(regions[k].Holds(2 * kPage - 1, 1) ? 1 : 0);
+                        }
+                    }
+                }
+                round.arrive_and_wait();
+            }
+        });
+    }
+    for (int n = 0; n < kRounds; ++n) {
+        ASSERT_EQ(::pwrite(fd, lastPage.data(), kPage, kPage), static_cast<ssize_t>(kPage));
+        for (platform::MappedRegion& region : regions) {
+            region = platform::MappedRegion::Map(file, 0, 2 * kPage);
+            ASSERT_EQ(region.Size(), 2 * kPage);
+        }
+        round.arrive_and_wait();
+        ASSERT_EQ(::ftruncate(fd, kPage), 0);
+        round.arrive_and_wait();
+    }
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    ::close(fd);
+    EXPECT_EQ(zeros.load(), static_cast<long>(kReaders) * kRounds * kMappings);
+    EXPECT_EQ(zerosHeld.load(), 0) << "zeros a reader would have taken for the file's bytes";
+}
+
+// A handler held at work on a fault while its mapping is released and another file is
+// mapped: the release waits for the handler, so its zero pages land on the mapping it
+// found the fault in and never on the one the system puts at that place next. (The
+// reader read a mapping released under it: once the handler is done it faults
+// again, on a place that may hold nothing then, which is its own fault.)
+std::atomic<bool> g_HandlerHeld{false};
+std::atomic<bool> g_ReleaseBegun{false};
+std::atomic<bool> g_Released{false};
+
+void HoldTheHandler()
+{
+    g_HandlerHeld.store(true);
+    while (!g_ReleaseBegun.load()) {
+    }
+    // Long enough for a release that does not wait to unmap and the next mapping to
+    // come; only clock_gettime, which a signal handler may call.
+    timespec start {};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    for (timespec now = start; !g_Released.load();) {
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        if ((now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) > 100000000L) {
+            break;
+        }
+    }
+}
+
+enum ReleaseOutcome { kNextIntact = 0, kNextZeroed = 3, kNextElsewhere = 4, kReaderFaulted = 5 };
+
+void ReleaseUnderAHeldHandler(const std::filesystem::path& cut, const std::filesystem::path& other)
+{
+    struct sigaction faulted {};
+    faulted.sa_handler = [](int) { ::_exit(kReaderFaulted); };
+    sigemptyset(&faulted.sa_mask);
+    ::sigaction(SIGSEGV, &faulted, nullptr);
+
+    platform::MappedRegion region = platform::MappedRegion::Map(cut, 0, 2 * kPage);
+    const unsigned char* const place = region.Data();
+    std::filesystem::resize_file(cut, kPage);
+    platform::SetMappingGuardPause(HoldTheHandler);
+    std::thread reader([place] { (void)*static_cast<const volatile unsigned char*>(place + kPage); });
+    while (!g_HandlerHeld.load()) {
+        std::this_thread::yield();
+    }
+    g_ReleaseBegun.store(true);
+    region = platform::MappedRegion();
+    const platform::MappedRegion next = platform::MappedRegion::Map(other, 0, 2 * kPage);
+    g_Released.store(true);
+    reader.join();
+    if (next.Data() != place) {
+        ::_exit(kNextElsewhere);
+    }
+    for (std::size_t i = 0; i < next.Size(); ++i) {
+        if (next.Data()[i] == 0) {
+            ::_exit(kNextZeroed);
+        }
+    }
+    ::_exit(kNextIntact);
+}
+
+TEST(MappingGuardDeathTest, AMappingIsReleasedOnlyOnceTheHandlerAtWorkOnItIsDone)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    const auto cut = WritePages(dir, "cut", 2);
+    const auto other = WritePages(dir, "other", 2);
+    EXPECT_EXIT(ReleaseUnderAHeldHandler(cut, other),
+                [](int status) {
+                    return WIFEXITED(status) &&
+                           (WEXITSTATUS(status) == kNextIntact || WEXITSTATUS(status) == kReaderFaulted);
+                },
+                "");
 }
 
 // A SIGBUS of a plain mapping, with `previous` the handler before the guard.
