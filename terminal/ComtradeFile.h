@@ -118,7 +118,7 @@ public:
     // Whether a reading found the data file cut or gone.
     bool Lost() const { return m_Dat.Lost(); }
     // Whether the data file is no longer as it was opened.
-    bool DataChanged() const { return m_Dat.Changed(); }
+    bool DataChanged() { return m_Dat.Changed(); }
     // The most samples the data file can hold: exact for BINARY (whole records), an
     // upper bound for ASCII (the shortest possible lines).
     std::uint64_t GetSamplesInData() const;

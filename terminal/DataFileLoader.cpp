@@ -221,7 +221,7 @@ void CDataFileLoader::FillNoValue(unsigned char* out, std::uint64_t streamOffset
     }
 }
 
-std::size_t CDataFileLoader::ReadFilePart(std::size_t index, const platform::PositionalFile* file, std::uint64_t inFile,
+std::size_t CDataFileLoader::ReadFilePart(std::size_t index, const platform::DataFile* file, std::uint64_t inFile,
                                           unsigned char* out, std::size_t size)
 {
     std::size_t got = 0;
@@ -365,7 +365,7 @@ int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_
     }
     if (m_IsCacheMode == 0) {
         for (std::size_t i = 0; i < m_StrPaths.size(); ++i) {
-            m_Files.push_back(i < kKeptOpenFiles ? std::make_unique<platform::PositionalFile>(m_StrPaths[i])
+            m_Files.push_back(i < kKeptOpenFiles ? std::make_unique<platform::DataFile>(m_StrPaths[i])
                                                  : nullptr);
         }
     }
@@ -395,7 +395,7 @@ std::uint64_t CDataFileLoader::CountRecords(const std::wstring& statisticFolder,
     return records;
 }
 
-const platform::PositionalFile* CDataFileLoader::StreamFile(std::uint64_t index)
+const platform::DataFile* CDataFileLoader::StreamFile(std::uint64_t index)
 {
     if (index >= m_Files.size()) {
         return nullptr;
@@ -405,7 +405,7 @@ const platform::PositionalFile* CDataFileLoader::StreamFile(std::uint64_t index)
     }
     if (!m_OnDemand || m_OnDemandIndex != index) {
         m_OnDemand.reset();  // its descriptor serves the next file
-        m_OnDemand = std::make_unique<platform::PositionalFile>(m_StrPaths[static_cast<std::size_t>(index)]);
+        m_OnDemand = std::make_unique<platform::DataFile>(m_StrPaths[static_cast<std::size_t>(index)]);
         m_OnDemandIndex = index;
     }
     return m_OnDemand->IsOpen() ? m_OnDemand.get() : nullptr;

@@ -22,7 +22,7 @@
 
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
-#include "platform/base/PositionalFile.h"
+#include "platform/base/DataFile.h"
 #include "terminal/ItemRequest.h"
 #include "terminal/WatchedMappings.h"
 
@@ -84,12 +84,12 @@ private:
     unsigned char CachedByte(std::uint64_t absolute) const;
     // Reads the part of file `index` that starts `inFile` bytes into it into `out`;
     // what the file does not hold becomes the sentinel. Returns the bytes read.
-    std::size_t ReadFilePart(std::size_t index, const platform::PositionalFile* file, std::uint64_t inFile,
+    std::size_t ReadFilePart(std::size_t index, const platform::DataFile* file, std::uint64_t inFile,
                              unsigned char* out, std::size_t size);
     void FillNoValue(unsigned char* out, std::uint64_t streamOffset, std::size_t size) const;
     // The open block file of stream file `index` in streaming mode; null when there is
     // no such file or it cannot be opened.
-    const platform::PositionalFile* StreamFile(std::uint64_t index);
+    const platform::DataFile* StreamFile(std::uint64_t index);
     void ShowBusyText(const std::filesystem::path& path, double step) const;
     void NoteMissing();
 
@@ -97,8 +97,8 @@ private:
     std::vector<std::filesystem::path> m_StrPaths;
     // Streaming mode keeps the first block files open; the others (a long recording
     // has more files than a process may hold open) are opened when read, one at a time.
-    std::vector<std::unique_ptr<platform::PositionalFile>> m_Files;
-    std::unique_ptr<platform::PositionalFile> m_OnDemand;
+    std::vector<std::unique_ptr<platform::DataFile>> m_Files;
+    std::unique_ptr<platform::DataFile> m_OnDemand;
     std::uint64_t m_OnDemandIndex = 0;
     std::uint64_t m_TotalBytes = 0;
     std::uint32_t m_IsCacheMode = 0;

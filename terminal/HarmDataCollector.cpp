@@ -13,7 +13,7 @@
 #include "platform/base/BulkAllocator.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/PositionalFile.h"
+#include "platform/base/DataFile.h"
 #include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 
@@ -203,10 +203,9 @@ public:
     // The item file opened for reading: the exact name, else the first name that
     // differs only in case. Only a regular file is opened (a pipe in its place would
     // hold the collection for ever).
-    std::unique_ptr<platform::PositionalFile> Open(const std::wstring& fileName)
+    std::unique_ptr<platform::DataFile> Open(const std::wstring& fileName)
     {
-        constexpr auto kRegular = platform::PositionalFile::Accept::RegularFileOnly;
-        auto file = std::make_unique<platform::PositionalFile>(m_Folder / platform::ToPath(fileName), kRegular);
+        auto file = std::make_unique<platform::DataFile>(m_Folder / platform::ToPath(fileName));
         if (file->IsOpen()) {
             return file;
         }
@@ -220,7 +219,7 @@ public:
         if (found == m_Names.end()) {
             return nullptr;
         }
-        file = std::make_unique<platform::PositionalFile>(found->second, kRegular);
+        file = std::make_unique<platform::DataFile>(found->second);
         return file->IsOpen() ? std::move(file) : nullptr;
     }
 
@@ -385,14 +384,14 @@ bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, co
     values.clear();
     const std::uint64_t first = query.range.FirstBlock;
     const std::uint64_t count = query.range.BlockNum;
-    const std::unique_ptr<platform::PositionalFile> file = index.Open(name + L".data");
+    const std::unique_ptr<platform::DataFile> file = index.Open(name + L".data");
     if (!file) {
         return false;
     }
     if (count == 0 || first == query.range.EndBlock) {
         return true;
     }
-    const platform::PositionalFile& in = *file;
+    const platform::DataFile& in = *file;
     const std::uint64_t size = in.Size();
     m_FileReads.fetch_add(1);
     const std::uint64_t recordBytes = kRecordBytesPerPhase * phaseCount;

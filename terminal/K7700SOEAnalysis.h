@@ -5,8 +5,7 @@
 // count does not fit in the bytes left, or whose trailer total disagrees, ends the
 // reading: what came before stays delivered and the reader shrinks to that part.
 // The file stays open while the folder is; every later reading checks that it is
-// still the file as opened (its size and modification time, and every byte read
-// its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
+// still the file as opened (CMappedFile::Changed, and every byte read its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
 // it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss).
 
 #include <array>

@@ -1,9 +1,5 @@
 #include "terminal/MappedFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 CMappedFile::~CMappedFile()
@@ -14,33 +10,22 @@ CMappedFile::~CMappedFile()
 bool CMappedFile::Open(const std::filesystem::path& file)
 {
     Close();
-    m_Fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (m_Fd < 0) {
-        m_Error = errno;
-        return false;
-    }
-    struct stat status {};
-    if (::fstat(m_Fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        m_Error = !S_ISREG(status.st_mode) ? (S_ISDIR(status.st_mode) ? EISDIR : EINVAL) : errno;
-        Close();
-        return false;
-    }
     m_Path = file;
-    m_Opened = platform::FileIdentity::Of(m_Fd).value_or(platform::FileIdentity{});
-    m_Size = m_Opened.size;
-    m_Error = 0;
+    m_File = platform::DataFile(file);
+    m_Error = m_File.Error();
     m_Lost = false;
+    if (!m_File.IsOpen()) {
+        return false;
+    }
+    m_Watch.Add(file, m_File.Identity());
     return true;
 }
 
 void CMappedFile::Close()
 {
     Unmap();
-    if (m_Fd >= 0) {
-        ::close(m_Fd);
-        m_Fd = -1;
-    }
-    m_Size = 0;
+    m_File.Close();
+    m_Watch.Clear();
 }
 
 void CMappedFile::Unmap()
@@ -51,7 +36,8 @@ void CMappedFile::Unmap()
 
 const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
 {
-    if (m_Fd < 0 || length == 0 || offset > m_Size || length > m_Size - offset) {
+    const std::uint64_t size = Size();
+    if (!m_File.IsOpen() || length == 0 || offset > size || length > size - offset) {
         return nullptr;
     }
     const std::uint64_t end = offset + length;
@@ -59,10 +45,10 @@ const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
         Unmap();
         const std::uint64_t start = offset / kGranularity * kGranularity;
         std::uint64_t windowLength = (end - start + kGranularity - 1) / kGranularity * kGranularity;
-        if (windowLength > m_Size - start) {
-            windowLength = m_Size - start;
+        if (windowLength > size - start) {
+            windowLength = size - start;
         }
-        platform::MappedRegion window = platform::MappedRegion::Map(m_Fd, m_Path, start, windowLength);
+        platform::MappedRegion window = platform::MappedRegion::Map(m_File, start, windowLength);
         if (window.Size() < end - start) {
             // Mapped as far as the file holds it now: shorter means it was cut.
             m_Error = window.MapFailed() ? ENOMEM : EIO;
@@ -83,28 +69,20 @@ bool CMappedFile::Holds(std::uint64_t offset, std::uint64_t length)
     return holds;
 }
 
-bool CMappedFile::Changed() const
+bool CMappedFile::Changed()
 {
-    return !m_Opened.StillAt(m_Path);
+    if (m_Watch.Count() == 0) {
+        return false;
+    }
+    m_Watch.Look();
+    return m_Watch.Changed(0);
 }
 
 bool CMappedFile::ReadAt(std::uint64_t offset, void* destination, std::size_t length)
 {
-    if (m_Fd < 0) {
-        return false;
+    if (m_File.ReadAt(offset, destination, length) == length) {
+        return true;
     }
-    auto* out = static_cast<std::uint8_t*>(destination);
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(m_Fd, out + done, length - done, static_cast<off_t>(offset + done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            m_Error = got < 0 ? errno : 0;
-            return false;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return true;
+    m_Error = errno;
+    return false;
 }

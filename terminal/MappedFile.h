@@ -1,19 +1,23 @@
 #pragma once
-// CMappedFile: a file opened read-only and mapped into memory, whole or a window at
-// a time. Windows start at a multiple of the granularity and grow in whole
+// CMappedFile: a data file opened for reading (platform::DataFile: a regular file
+// only, never a wait on a pipe or a device) and mapped into memory, whole or a window
+// at a time. Windows start at a multiple of the granularity and grow in whole
 // granularity steps; a window that already covers a request is reused. The file is
 // never copied; callers copy out what they keep before asking for another window.
 // A window is a guarded mapping (platform::MappedRegion): when the file is cut or
 // goes away under it, what it no longer holds reads as zeros and the file is marked
 // lost. A reader checks Holds() after copying bytes out, and Changed() before
-// reading again a file it opened a while ago.
+// reading again a file it opened a while ago (the data files' one check,
+// CDataFileWatch, watches it from its opening on).
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/MappedRegion.h"
+#include "terminal/DataFileWatch.h"
 
 class CMappedFile {
 public:
@@ -28,12 +32,13 @@ public:
     // Opens the file for reading; false with LastError() set when it cannot be opened.
     bool Open(const std::filesystem::path& file);
     void Close();
-    bool IsOpen() const { return m_Fd >= 0; }
+    bool IsOpen() const { return m_File.IsOpen(); }
     // The size when the file was opened.
-    std::uint64_t Size() const { return m_Size; }
+    std::uint64_t Size() const { return m_File.IsOpen() ? m_File.Size() : 0; }
+    // The path last opened (kept after Close, until the next Open).
     const std::filesystem::path& Path() const { return m_Path; }
     // The file as it was opened.
-    const platform::FileIdentity& Identity() const { return m_Opened; }
+    const platform::FileIdentity& Identity() const { return m_File.Identity(); }
     // The system error of the last failed open, read or mapping.
     int LastError() const { return m_Error; }
 
@@ -49,19 +54,18 @@ public:
     // Whether a mapping or a read found the file cut or gone since it was opened (kept
     // after Close, until the next Open).
     bool Lost() const { return m_Lost; }
-    // Whether the path no longer names the file as it was opened: another file, another
-    // size or modification time, or none.
-    bool Changed() const;
+    // Whether the file is no longer as it was opened: written, cut, touched, replaced,
+    // moved or gone.
+    bool Changed();
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);
 
 private:
-    int m_Fd = -1;
+    platform::DataFile m_File;
     std::filesystem::path m_Path;
-    std::uint64_t m_Size = 0;
-    platform::FileIdentity m_Opened;
     int m_Error = 0;
     bool m_Lost = false;
+    CDataFileWatch m_Watch;
     platform::MappedRegion m_Window;
     std::uint64_t m_WindowOffset = 0;
 };

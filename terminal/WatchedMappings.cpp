@@ -1,7 +1,5 @@
 #include "terminal/WatchedMappings.h"
 
-#include <algorithm>
-
 #include "terminal/DataLoss.h"
 
 CWatchedMappings::CWatchedMappings() = default;
@@ -11,31 +9,24 @@ CWatchedMappings::~CWatchedMappings() = default;
 std::size_t CWatchedMappings::Add(const std::filesystem::path& file,
                                   const std::function<platform::MappedRegion()>& map)
 {
-    if (!m_Watch) {
-        m_Watch = std::make_unique<platform::FileWatch>();
-    }
     Mapping mapping;
-    mapping.watch = m_Watch->Watch(file);
     mapping.region = map();
+    if (mapping.region.Size() != 0) {
+        mapping.watched = m_Watch.Add(file, mapping.region.Identity());
+    }
     m_Mappings.push_back(std::move(mapping));
     return m_Mappings.size() - 1;
 }
 
 bool CWatchedMappings::StillHeld()
 {
-    if (m_Mappings.empty()) {
-        return true;
-    }
-    const platform::FileWatch::Changes changes = m_Watch ? m_Watch->Take() : platform::FileWatch::Changes{};
+    m_Watch.Look();
     bool held = true;
     for (Mapping& mapping : m_Mappings) {
         if (mapping.lost || mapping.region.Size() == 0) {
             continue;
         }
-        const bool told = mapping.watch >= 0 && std::find(changes.files.begin(), changes.files.end(),
-                                                          mapping.watch) != changes.files.end();
-        const bool unwatched = mapping.watch < 0 || changes.dropped;
-        if (told || mapping.region.Lost() || (unwatched && mapping.region.FileChanged())) {
+        if (m_Watch.Changed(mapping.watched) || mapping.region.Lost()) {
             mapping.lost = true;
             CDataLoss::Instance().Note(mapping.region.Path());
             held = false;
@@ -47,5 +38,5 @@ bool CWatchedMappings::StillHeld()
 void CWatchedMappings::Clear()
 {
     m_Mappings.clear();
-    m_Watch.reset();
+    m_Watch.Clear();
 }

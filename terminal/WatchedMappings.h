@@ -6,16 +6,16 @@
 // from then on: its reader takes nothing more from it, never the zeros or the other
 // data found in its place, and the loss is noted (CDataLoss). Whoever reads from the
 // mappings asks StillHeld() after each batch of reads and throws away what it read
-// from a file found lost.
+// from a file found lost. Whether a file is still the one mapped is the data files'
+// one check (CDataFileWatch).
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <vector>
 
-#include "platform/base/FileWatch.h"
 #include "platform/base/MappedRegion.h"
+#include "terminal/DataFileWatch.h"
 
 class CWatchedMappings {
 public:
@@ -24,9 +24,9 @@ public:
     CWatchedMappings(const CWatchedMappings&) = delete;
     CWatchedMappings& operator=(const CWatchedMappings&) = delete;
 
-    // Watches `file`, then keeps the region `map` gives of it (watched before it is
-    // mapped: a change in between is told too). Its number, counted from 0 in the
-    // order added. What `map` throws leaves nothing added.
+    // Keeps the region `map` gives of `file` and watches the file as it was mapped
+    // (a change since is told too). Its number, counted from 0 in the order added.
+    // What `map` throws leaves nothing added.
     std::size_t Add(const std::filesystem::path& file, const std::function<platform::MappedRegion()>& map);
     std::size_t Count() const { return m_Mappings.size(); }
     const platform::MappedRegion& Region(std::size_t mapping) const { return m_Mappings[mapping].region; }
@@ -37,8 +37,7 @@ public:
     // gone since the last call (it is lost then, and noted). A page the file no longer
     // holds reads as zeros (the mapping guard marks its region lost), so does the rest
     // of a page the file was cut inside, without a mark, and a file rewritten in place
-    // reads as its new bytes: the watch tells of those; a file it cannot watch is
-    // asked whether it is still as it was mapped.
+    // reads as its new bytes: the watch tells of those.
     bool StillHeld();
     // Unmaps every file.
     void Clear();
@@ -46,10 +45,9 @@ public:
 private:
     struct Mapping {
         platform::MappedRegion region;
-        int watch = -1;     // its number in m_Watch; -1: its size and time are asked
-        bool lost = false;  // the file was cut, changed or went away
+        std::size_t watched = 0;  // its number in m_Watch (a region that holds bytes)
+        bool lost = false;        // the file was cut, changed or went away
     };
     std::vector<Mapping> m_Mappings;
-    // Made with the first mapping: a reader that maps nothing holds no watch.
-    std::unique_ptr<platform::FileWatch> m_Watch;
+    CDataFileWatch m_Watch;
 };

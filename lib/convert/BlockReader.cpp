@@ -6,12 +6,8 @@
 #include <cstdio>
 #include <new>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "lib/convert/ConvertDescription.h"
-#include "platform/base/Encoding.h"
+#include "platform/base/DataFile.h"
 
 namespace convertix {
 
@@ -96,22 +92,11 @@ bool CBlockReader::DealMissing(std::uint64_t records, const std::vector<Span>& s
 bool CBlockReader::ReadFile(const std::filesystem::path& source, bool last, const std::vector<Span>& spans,
                             std::vector<ValueBuffer>& buffers, CItemFileWriter& writer)
 {
-    // Opened without waiting (a pipe would block the open) and refused unless it is a
-    // regular file; a link to one is followed.
-    const int fd = ::open(platform::PathToUtf8(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    struct FdCloser {
-        int fd;
-        ~FdCloser() { ::close(fd); }
-    } closer{fd};
-    struct stat status {};
-    if (::fstat(fd, &status) != 0) {
-        return false;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        m_Refused = source;
+    const platform::DataFile file(source);
+    if (!file.IsOpen()) {
+        if (file.NotRegular()) {
+            m_Refused = source;
+        }
         return false;
     }
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypes;
@@ -119,29 +104,21 @@ bool CBlockReader::ReadFile(const std::filesystem::path& source, bool last, cons
     const std::uint64_t share = m_RecordsPerFile != 0 ? std::min(m_RecordsPerFile, left) : left;
     // A record cut by the end of a file that another file follows keeps the values the
     // file holds (the rest have none); one cut by the end of the last file is left out.
-    const auto size = static_cast<std::uint64_t>(status.st_size);
+    const std::uint64_t size = file.Size();
     const std::uint64_t records = std::min<std::uint64_t>(last ? size / recordBytes : (size + recordBytes - 1) / recordBytes, share);
 
     m_Blocks = 0;
     std::uint64_t remaining = records * recordBytes;
+    std::uint64_t offset = 0;
     const std::size_t chunk = m_ReadBufferBytes / m_BlockSize * m_BlockSize;
     while (remaining > 0) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<std::uint64_t>(chunk, remaining));
         auto* bytes = reinterpret_cast<unsigned char*>(m_Buffer.get());
-        std::size_t got = 0;
-        while (got < wanted) {
-            const ssize_t n = ::read(fd, bytes + got, wanted - got);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n < 0) {
-                return false;
-            }
-            if (n == 0) {
-                break;
-            }
-            got += static_cast<std::size_t>(n);
+        const std::size_t got = file.ReadAt(offset, bytes, wanted);
+        if (got < wanted && errno != 0) {
+            return false;
         }
+        offset += wanted;
         m_BytesRead += got;
         // A file that shrank while being read: what it no longer holds has no value.
         const std::size_t whole = got / 4 * 4;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
 #include <numeric>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 
@@ -192,13 +192,8 @@ std::optional<std::string> FindRecordPair(const std::filesystem::path& folder)
 
 bool ReadConfig(const std::filesystem::path& file, ConfigBlock& block)
 {
-    std::FILE* stream = std::fopen(file.c_str(), "rb");
-    if (!stream) {
-        return false;
-    }
-    const std::size_t got = std::fread(block.data(), 1, block.size(), stream);
-    std::fclose(stream);
-    return got == block.size();
+    const platform::DataFile config(file);
+    return config.ReadAt(0, block.data(), block.size()) == block.size();
 }
 
 }  // namespace sampolyx

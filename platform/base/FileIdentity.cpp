@@ -3,16 +3,13 @@
 #include <sys/stat.h>
 
 namespace platform {
-namespace {
 
-FileIdentity FromStatus(const struct stat& status)
+FileIdentity FileIdentity::From(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
             static_cast<std::uint64_t>(status.st_size), static_cast<std::int64_t>(status.st_mtim.tv_sec),
             static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
 }
-
-}  // namespace
 
 std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path)
 {
@@ -20,7 +17,7 @@ std::optional<FileIdentity> FileIdentity::Of(const std::filesystem::path& path)
     if (::stat(path.c_str(), &status) != 0) {
         return std::nullopt;
     }
-    return FromStatus(status);
+    return From(status);
 }
 
 std::optional<FileIdentity> FileIdentity::Of(int descriptor)
@@ -29,7 +26,7 @@ std::optional<FileIdentity> FileIdentity::Of(int descriptor)
     if (::fstat(descriptor, &status) != 0) {
         return std::nullopt;
     }
-    return FromStatus(status);
+    return From(status);
 }
 
 bool FileIdentity::StillAt(const std::filesystem::path& path) const

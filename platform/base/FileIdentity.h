@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <optional>
 
+struct stat;
+
 namespace platform {
 
 struct FileIdentity {
@@ -23,6 +25,8 @@ struct FileIdentity {
     static std::optional<FileIdentity> Of(const std::filesystem::path& path);
     // The open file's.
     static std::optional<FileIdentity> Of(int descriptor);
+    // The file's whose status the system gave.
+    static FileIdentity From(const struct stat& status);
     // Whether the path still names this file, unchanged.
     bool StillAt(const std::filesystem::path& path) const;
 };

@@ -7,10 +7,9 @@
 #include <cwctype>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/StaleTemporaries.h"
 
@@ -111,18 +110,7 @@ fs::path ResolveNoCase(const fs::path& base, std::wstring_view relative) {
     return current;
 }
 
-std::optional<std::string> ReadFileBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return std::move(bytes).str();
-}
+std::optional<std::string> ReadFileBytes(const fs::path& file) { return DataFile::ReadAll(file); }
 
 bool IsDiskFullError(int error) { return error == ENOSPC || error == EDQUOT; }
 

@@ -29,7 +29,8 @@ std::filesystem::path ResolveNoCase(const std::filesystem::path& base, std::wstr
 // folder cannot be listed.
 std::vector<std::filesystem::directory_entry> ListSorted(const std::filesystem::path& folder);
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read (a regular file only, opened
+// without waiting, as DataFile opens one).
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& file);
 
 // Writes the whole file through a temporary file in the same folder, flushed once

@@ -16,9 +16,23 @@ namespace {
 // the end of the watch (its file system unmounted) comes without asking.
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 
+const FileWatch::Notices kSystemNotices = {
+    [] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); },
+    [](int notices, const char* path, std::uint32_t events) { return ::inotify_add_watch(notices, path, events); },
+    [](int notices, void* buffer, std::size_t size) { return static_cast<long>(::read(notices, buffer, size)); },
+};
+
 }  // namespace
 
-FileWatch::FileWatch() : m_Fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {}
+const FileWatch::Notices& FileWatch::SystemNotices()
+{
+    return kSystemNotices;
+}
+
+FileWatch::FileWatch(const Notices& notices) : m_Notices(notices), m_Fd(notices.open())
+{
+    m_OpenError = m_Fd < 0 ? errno : 0;
+}
 
 FileWatch::~FileWatch()
 {
@@ -29,7 +43,11 @@ FileWatch::~FileWatch()
 
 int FileWatch::Watch(const std::filesystem::path& file)
 {
-    return m_Fd >= 0 ? ::inotify_add_watch(m_Fd, PathToUtf8(file).c_str(), kChanges) : -1;
+    if (m_Fd < 0) {
+        errno = m_OpenError;
+        return -1;
+    }
+    return m_Notices.watch(m_Fd, PathToUtf8(file).c_str(), kChanges);
 }
 
 FileWatch::Changes FileWatch::Take()
@@ -40,14 +58,14 @@ FileWatch::Changes FileWatch::Take()
     }
     alignas(inotify_event) char buffer[16 * 1024];
     for (;;) {
-        const ssize_t got = ::read(m_Fd, buffer, sizeof buffer);
+        const long got = m_Notices.read(m_Fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got <= 0) {
             break;
         }
-        for (ssize_t at = 0; at + static_cast<ssize_t>(sizeof(inotify_event)) <= got;) {
+        for (long at = 0; at + static_cast<long>(sizeof(inotify_event)) <= got;) {
             inotify_event event;
             std::memcpy(&event, buffer + at, sizeof event);
             if ((event.mask & IN_Q_OVERFLOW) != 0) {
@@ -55,7 +73,7 @@ FileWatch::Changes FileWatch::Take()
             } else if (event.wd >= 0) {
                 changes.files.push_back(event.wd);
             }
-            at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
+            at += static_cast<long>(sizeof(inotify_event) + event.len);
         }
     }
     return changes;

@@ -1,8 +1,6 @@
 #include "platform/base/MappedRegion.h"
 
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -54,29 +52,25 @@ void MappedRegion::Release() noexcept {
 }
 
 MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
-    // Not held up by a pipe in the file's place (no writer would ever come): it opens
-    // at once and is refused as no regular file.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    const DataFile file(path);
+    if (!file.IsOpen()) {
         MappedRegion region;
         region.m_OpenFailed = true;
         return region;
     }
-    MappedRegion region = Map(fd, path, offset, length);
-    ::close(fd);  // the mapping keeps the file
-    return region;
+    return Map(file, offset, length);  // the mapping keeps the file
 }
 
-MappedRegion MappedRegion::Map(int descriptor, const std::filesystem::path& path, std::uint64_t offset,
-                               std::uint64_t length) {
+MappedRegion MappedRegion::Map(const DataFile& file, std::uint64_t offset, std::uint64_t length) {
     MappedRegion region;
-    struct stat status {};
-    const std::optional<FileIdentity> identity = FileIdentity::Of(descriptor);
-    if (!identity || ::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    // What the file holds now: it may have been cut since it was opened.
+    const std::optional<FileIdentity> identity =
+        file.IsOpen() ? FileIdentity::Of(file.Descriptor()) : std::optional<FileIdentity>();
+    if (!identity) {
         region.m_OpenFailed = true;
         return region;
     }
-    region.m_Path = path;
+    region.m_Path = file.Path();
     region.m_Identity = *identity;
     const std::uint64_t fileSize = identity->size;
     const std::uint64_t size = offset < fileSize ? std::min(length, fileSize - offset) : 0;
@@ -91,7 +85,7 @@ MappedRegion MappedRegion::Map(int descriptor, const std::filesystem::path& path
         region.m_MapFailed = true;
         return region;
     }
-    void* base = ::mmap(nullptr, static_cast<std::size_t>(mapped), PROT_READ, MAP_SHARED, descriptor,
+    void* base = ::mmap(nullptr, static_cast<std::size_t>(mapped), PROT_READ, MAP_SHARED, file.Descriptor(),
                         static_cast<off_t>(start));
     if (base == MAP_FAILED) {
         region.m_MapFailed = true;

@@ -8,13 +8,15 @@
 // longer holds into zeros and marks the region lost from there. A reader checks
 // Holds() after reading and takes nothing from what it does not hold. The guard sees
 // whole pages only (the rest of the page a file was cut inside reads as zeros without
-// a fault), so a reader also asks FileChanged() once it has read a batch of values.
+// a fault), so a reader also asks whether the file is still the one mapped
+// (Identity()) once it has read a batch of values.
 // Unmapped when the object goes.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/MappingGuard.h"
 
@@ -29,14 +31,14 @@ public:
     MappedRegion(const MappedRegion&) = delete;
     MappedRegion& operator=(const MappedRegion&) = delete;
 
-    // Maps up to `length` bytes of `path` from `offset`, cut to what the file holds.
-    // A file that cannot be opened, or holds nothing from `offset` on, gives an empty
-    // region; OpenFailed() or MapFailed() then tells why.
+    // Maps up to `length` bytes of `path` from `offset`, cut to what the file holds
+    // (opened as a DataFile: regular files only). A file that cannot be opened, or
+    // holds nothing from `offset` on, gives an empty region; OpenFailed() or
+    // MapFailed() then tells why.
     static MappedRegion Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length);
-    // The same from a file the caller holds open under `path` (the file as it was
-    // opened, whatever the path names now); the descriptor stays the caller's.
-    static MappedRegion Map(int descriptor, const std::filesystem::path& path, std::uint64_t offset,
-                            std::uint64_t length);
+    // The same from a file the caller holds open (the file as it was opened, whatever
+    // its path names now); the file stays the caller's.
+    static MappedRegion Map(const DataFile& file, std::uint64_t offset, std::uint64_t length);
 
     const unsigned char* Data() const { return m_Data; }
     std::size_t Size() const { return m_Size; }
@@ -54,10 +56,10 @@ public:
     }
     // Whether a read found part of the region cut or gone.
     bool Lost() const { return m_Guard.Lost(); }
-    // Whether the path no longer names the file as it was mapped: cut, rewritten,
-    // replaced or gone. What was read from the region since may not be the file's.
-    bool FileChanged() const { return !m_Identity.StillAt(m_Path); }
     const std::filesystem::path& Path() const { return m_Path; }
+    // The file as it was mapped: whoever asks whether the path still names it tells a
+    // file cut inside a page, rewritten, replaced or gone.
+    const FileIdentity& Identity() const { return m_Identity; }
 
 private:
     void Release() noexcept;

@@ -36,7 +36,7 @@ std::filesystem::path WritePages(const testsupport::TempDir& dir, const char* na
 }
 
 // The guard sees whole pages: the rest of the page a file was cut inside reads as
-// zeros without a fault, which FileChanged tells.
+// zeros without a fault, which the file's identity tells.
 TEST(MappingGuard, ReadsOfACutFileGiveZerosTheRegionKnowsAreNotTheFiles)
 {
     testsupport::TempDir dir;
@@ -56,7 +56,7 @@ TEST(MappingGuard, ReadsOfACutFileGiveZerosTheRegionKnowsAreNotTheFiles)
         const auto file = WritePages(dir, c.name, 4);
         const platform::MappedRegion region = platform::MappedRegion::Map(file, c.offset, 4 * kPage);
         ASSERT_EQ(region.Size(), 4 * kPage - c.offset) << c.name;
-        EXPECT_FALSE(region.FileChanged()) << c.name;
+        EXPECT_TRUE(region.Identity().StillAt(file)) << c.name;
         std::filesystem::resize_file(file, c.keptBytes);
 
         std::vector<unsigned char> copy(region.Size());
@@ -80,7 +80,7 @@ TEST(MappingGuard, ReadsOfACutFileGiveZerosTheRegionKnowsAreNotTheFiles)
         EXPECT_TRUE(region.Holds(0, held)) << c.name;
         EXPECT_FALSE(region.Holds(held, 1)) << c.name;
         EXPECT_FALSE(region.Holds(0, region.Size())) << c.name;
-        EXPECT_TRUE(region.FileChanged()) << c.name;
+        EXPECT_FALSE(region.Identity().StillAt(file)) << c.name;
     }
 }
 

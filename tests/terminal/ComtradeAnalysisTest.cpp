@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,6 +221,50 @@ TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
     CK7700ComtradeAnalysis reader;
     EXPECT_EQ(reader.LoadFile(Wide(dir / "empty.CFG"), 0), 0);
     EXPECT_EQ(reader.GetFailure(), ComtradeLoadFailure::EmptyData);
+}
+
+// A pipe or a folder in the place of one of a record's files: the record is refused
+// at once (without its optional side file it loads), never held up by a pipe waiting
+// for a writer that does not come.
+TEST(ComtradeAnalysis, APipeOrAFolderInPlaceOfARecordsFileIsRefusedAtOnce)
+{
+    struct Case {
+        const char* name;
+        const char* extension;
+        bool pipe;  // else a folder
+        int loads;
+    };
+    const Case cases[] = {
+        {"the data file a pipe", ".DAT", true, 0},
+        {"the configuration a pipe", ".CFG", true, 0},
+        {"the side file a pipe", ".INF", true, 1},
+        {"the data file a folder", ".DAT", false, 0},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        const fs::path cfg = WriteRecord(dir, gen::ComtradeOptions{}, c.name);
+        const fs::path base = fs::path(cfg).replace_extension();
+        const fs::path replaced = fs::path(base).concat(c.extension);
+        fs::remove(replaced);
+        if (c.pipe) {
+            ASSERT_EQ(::mkfifo(replaced.c_str(), 0600), 0) << c.name;
+        } else {
+            fs::create_directory(replaced);
+        }
+        // The record's base path: its configuration is looked up as any reader does.
+        auto load = std::async(std::launch::async, [&] {
+            CK7700ComtradeAnalysis reader;
+            return reader.LoadFile(Wide(base), 0);
+        });
+        if (load.wait_for(std::chrono::seconds(2)) == std::future_status::timeout) {
+            ADD_FAILURE() << c.name << ": the load waits on the pipe";
+            // A writer that comes and goes lets the waiting open return.
+            while (load.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout) {
+                ::close(::open(replaced.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+            }
+        }
+        EXPECT_EQ(load.get(), c.loads) << c.name;
+    }
 }
 
 // A ".DAT" that holds fewer samples than the ".CFG" declares: the record is the

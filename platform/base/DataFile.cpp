@@ -1,0 +1,121 @@
+#include "platform/base/DataFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+namespace platform {
+
+DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
+{
+    // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
+    // terminal device become the program's controlling terminal.
+    m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (m_Fd < 0) {
+        m_Error = errno;
+        return;
+    }
+    struct stat status {};
+    if (::fstat(m_Fd, &status) != 0) {
+        m_Error = errno;
+    } else if (!S_ISREG(status.st_mode)) {
+        m_Error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+    } else {
+        m_Identity = FileIdentity::From(status);
+        return;
+    }
+    ::close(m_Fd);
+    m_Fd = -1;
+}
+
+DataFile::~DataFile()
+{
+    Close();
+}
+
+DataFile::DataFile(DataFile&& other) noexcept
+    : m_Fd(std::exchange(other.m_Fd, -1)),
+      m_Error(std::exchange(other.m_Error, 0)),
+      m_Path(std::move(other.m_Path)),
+      m_Identity(std::exchange(other.m_Identity, FileIdentity{}))
+{
+}
+
+DataFile& DataFile::operator=(DataFile&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_Fd = std::exchange(other.m_Fd, -1);
+        m_Error = std::exchange(other.m_Error, 0);
+        m_Path = std::move(other.m_Path);
+        m_Identity = std::exchange(other.m_Identity, FileIdentity{});
+    }
+    return *this;
+}
+
+void DataFile::Close()
+{
+    if (m_Fd >= 0) {
+        ::close(m_Fd);
+        m_Fd = -1;
+    }
+}
+
+std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const
+{
+    if (m_Fd < 0) {
+        return 0;
+    }
+    auto* out = static_cast<char*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(m_Fd, out + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got == 0) {
+            errno = 0;
+            break;
+        }
+        if (got < 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+std::optional<std::string> DataFile::ReadAll(const std::filesystem::path& path)
+{
+    const DataFile file(path);
+    if (!file.IsOpen()) {
+        return std::nullopt;
+    }
+    // Room for the size as opened; a file that grew since (or tells no size, as the
+    // system's own files) is read to its end all the same.
+    std::string bytes(static_cast<std::size_t>(file.Size()) + 1, '\0');
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::pread(file.m_Fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+// DataFile: a file of the terminal data (block, item, SOE, COMTRADE or raw waveform
+// files) opened for reading, the one way every reader of them opens one. Only a
+// regular file is taken (a link to one is followed), and the open never waits: a pipe
+// in the file's place would hold the open up for a writer that never comes, and a
+// device would never end its reads. What the file was when it was opened (which file,
+// its size and time) is kept, so that whoever comes back to it can tell whether it is
+// still the file that was read. Reads are made at explicit offsets, so that several
+// readers of one file never share a position. Closed when the object goes.
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/base/FileIdentity.h"
+
+namespace platform {
+
+class DataFile {
+public:
+    DataFile() = default;
+    explicit DataFile(const std::filesystem::path& path);
+    ~DataFile();
+    DataFile(DataFile&& other) noexcept;
+    DataFile& operator=(DataFile&& other) noexcept;
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+
+    // The whole of the file at `path`, read as a DataFile; nothing when it cannot be
+    // opened or read.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+    bool IsOpen() const { return m_Fd >= 0; }
+    // The system error of a failed open: EISDIR for a folder and EINVAL for anything
+    // else that is no regular file (a pipe, a device, a socket); 0 once open.
+    int Error() const { return m_Error; }
+    // Whether the path named something that is no regular file.
+    bool NotRegular() const { return m_Error == EISDIR || m_Error == EINVAL; }
+    int Descriptor() const { return m_Fd; }
+    const std::filesystem::path& Path() const { return m_Path; }
+    // The file as it was opened.
+    const FileIdentity& Identity() const { return m_Identity; }
+    // The size when it was opened.
+    std::uint64_t Size() const { return m_Identity.size; }
+
+    // Reads up to `size` bytes at `offset`; the number read, fewer only at the end of
+    // the file (errno is 0 then) or on an error (errno tells it).
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
+    void Close();
+
+private:
+    int m_Fd = -1;
+    int m_Error = 0;
+    std::filesystem::path m_Path;
+    FileIdentity m_Identity;
+};
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The one way a data file is opened for reading: regular files only (links to them
+// followed), and never a wait on a pipe or a device in the file's place.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/DataFile.h"
+#include "platform/base/FileSystem.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DataFile, OpensRegularFilesOnlyAndNeverWaits)
+{
+    testsupport::TempDir dir;
+    const fs::path file = dir.Write("block.data", std::string(10000, 'b'));
+    const fs::path pipe = dir / "pipe.data";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(file, dir / "link to the file");
+    fs::create_symlink(pipe, dir / "link to the pipe");
+    struct Case {
+        const char* name;
+        fs::path path;
+        int error;  // 0: opened
+    };
+    const Case cases[] = {
+        {"a regular file", file, 0},
+        {"a link to one", dir / "link to the file", 0},
+        {"a pipe without a writer", pipe, EINVAL},
+        {"a link to a pipe", dir / "link to the pipe", EINVAL},
+        {"a device that never ends", "/dev/zero", EINVAL},
+        {"a folder", dir.Path(), EISDIR},
+        {"nothing", dir / "missing.data", ENOENT},
+    };
+    for (const Case& c : cases) {
+        const platform::DataFile opened(c.path);
+        EXPECT_EQ(opened.IsOpen(), c.error == 0) << c.name;
+        EXPECT_EQ(opened.Error(), c.error) << c.name;
+        EXPECT_EQ(opened.NotRegular(), c.error == EINVAL || c.error == EISDIR) << c.name;
+        EXPECT_EQ(platform::ReadFileBytes(c.path).has_value(), c.error == 0) << c.name;
+        if (c.error == 0) {
+            EXPECT_EQ(opened.Size(), 10000u) << c.name;
+            EXPECT_EQ(opened.Identity(), platform::FileIdentity::Of(file)) << c.name;
+            char bytes[16];
+            EXPECT_EQ(opened.ReadAt(9990, bytes, sizeof bytes), 10u) << c.name << ": up to the end";
+            EXPECT_EQ(errno, 0) << c.name << ": the end is no error";
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// The one check of whether a data file is still the file that was read: the
+// system's notices where it gives them, and the file's size and time where it gives
+// none (no notices at all, a watch refused, notices dropped), taken here through the
+// watch's seam.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "TerminalTestSupport.h"
+#include "platform/base/DataFile.h"
+#include "terminal/DataFileWatch.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Change {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void Overwrite(const fs::path& file, const std::string& bytes)
+{
+    std::fstream(file, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), bytes.size());
+}
+
+// What is done to a data file under its reader. The size and time tell of each but
+// the same bytes written again in place within the time's granularity.
+const Change kChanges[] = {
+    {"cut inside", [](const fs::path& file) { fs::resize_file(file, 100); }},
+    {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
+    {"touched", [](const fs::path& file) {
+         fs::last_write_time(file, fs::last_write_time(file) + std::chrono::seconds(5));
+     }},
+    {"replaced", [](const fs::path& file) {
+         std::ofstream(fs::path(file).concat(".new"), std::ios::binary) << std::string(4096, 'r');
+         fs::rename(fs::path(file).concat(".new"), file);
+     }},
+    {"removed", [](const fs::path& file) { fs::remove(file); }},
+    {"moved away", [](const fs::path& file) { fs::rename(file, fs::path(file).concat(".moved")); }},
+};
+
+// Each change found, after the file was watched and before; the file beside it not.
+void ExpectEveryChangeFound(const platform::FileWatch::Notices& notices, const char* how)
+{
+    for (const Change& change : kChanges) {
+        for (const bool beforeTheWatch : {false, true}) {
+            testsupport::TempDir dir;
+            const fs::path changed = dir.Write("changed.data", std::string(4096, 'c'));
+            const fs::path beside = dir.Write("beside.data", std::string(4096, 'b'));
+            CDataFileWatch watch(notices);
+            const platform::DataFile besideFile(beside);
+            const platform::DataFile changedFile(changed);
+            ASSERT_EQ(watch.Add(beside, besideFile.Identity()), 0u);
+            if (beforeTheWatch) {
+                change.make(changed);
+            }
+            ASSERT_EQ(watch.Add(changed, changedFile.Identity()), 1u);
+            if (!beforeTheWatch) {
+                watch.Look();
+                EXPECT_FALSE(watch.Changed(1)) << how << ", " << change.name << ": not yet";
+                change.make(changed);
+            }
+            watch.Look();
+            EXPECT_TRUE(watch.Changed(1)) << how << ", " << change.name << (beforeTheWatch ? " before the watch" : "");
+            EXPECT_FALSE(watch.Changed(0)) << how << ", " << change.name << ": the file beside it";
+        }
+    }
+}
+
+TEST(DataFileWatch, FindsEveryChangeThroughTheSystemsNotices)
+{
+    ExpectEveryChangeFound(platform::FileWatch::SystemNotices(), "notices");
+
+    // The same bytes written again in place, which neither size nor time may tell.
+    testsupport::TempDir dir;
+    const fs::path file = dir.Write("rewritten.data", std::string(4096, 'c'));
+    const platform::DataFile opened(file);
+    CDataFileWatch watch;
+    watch.Add(file, opened.Identity());
+    Overwrite(file, std::string(4096, 'c'));
+    watch.Look();
+    EXPECT_TRUE(watch.Changed(0)) << "rewritten in place";
+}
+
+// The system's notices without inotify: no notices at all, every watch refused, or
+// notices dropped (a queue overflow, told once at the first read).
+const platform::FileWatch::Notices kNoNotices = {
+    [] { return errno = EMFILE, -1; },
+    [](int, const char*, std::uint32_t) { return errno = EBADF, -1; },
+    [](int, void*, std::size_t) { return errno = EBADF, -1L; },
+};
+
+int OpenQuietDescriptor()
+{
+    return ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+}
+
+const platform::FileWatch::Notices kRefusedWatches = {
+    OpenQuietDescriptor,
+    [](int, const char*, std::uint32_t) { return errno = ENOSPC, -1; },
+    [](int, void*, std::size_t) { return errno = EAGAIN, -1L; },
+};
+
+int g_WatchNumber = 0;
+bool g_Dropped = false;
+
+const platform::FileWatch::Notices kDroppedNotices = {
+    OpenQuietDescriptor,
+    [](int, const char*, std::uint32_t) { return ++g_WatchNumber; },
+    [](int, void* buffer, std::size_t size) {
+        if (g_Dropped || size < sizeof(inotify_event)) {
+            return errno = EAGAIN, -1L;
+        }
+        g_Dropped = true;
+        inotify_event overflow {};
+        overflow.wd = -1;
+        overflow.mask = IN_Q_OVERFLOW;
+        std::memcpy(buffer, &overflow, sizeof overflow);
+        return static_cast<long>(sizeof overflow);
+    },
+};
+
+TEST(DataFileWatch, FindsTheChangesBySizeAndTimeWhereTheSystemGivesNoNotice)
+{
+    ExpectEveryChangeFound(kNoNotices, "no notices");
+    ExpectEveryChangeFound(kRefusedWatches, "watches refused");
+
+    // Notices dropped: the watch tells nothing of the cut itself, and every file is
+    // asked once the drop is told.
+    testsupport::TempDir dir;
+    const fs::path changed = dir.Write("changed.data", std::string(4096, 'c'));
+    const fs::path beside = dir.Write("beside.data", std::string(4096, 'b'));
+    CDataFileWatch watch(kDroppedNotices);
+    g_Dropped = true;  // nothing dropped yet
+    watch.Add(changed, platform::DataFile(changed).Identity());
+    watch.Add(beside, platform::DataFile(beside).Identity());
+    fs::resize_file(changed, 10);
+    watch.Look();
+    EXPECT_FALSE(watch.Changed(0)) << "no notice of it: the watch takes the system's word";
+    g_Dropped = false;
+    watch.Look();
+    EXPECT_TRUE(watch.Changed(0)) << "notices dropped: the cut file is asked";
+    EXPECT_FALSE(watch.Changed(1));
+}
+
+// Where the system gives no notices, it gives none for every file alike: one line
+// says so, however many files and readers meet it. In a process of its own, whose
+// log has not said it yet.
+TEST(DataFileWatchDeathTest, ARefusedWatchIsLoggedOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    const fs::path first = dir.Write("first.data", "1");
+    const fs::path second = dir.Write("second.data", "2");
+    EXPECT_EXIT(
+        {
+            const terminaltest::LogWatch log;
+            for (const auto* notices : {&kRefusedWatches, &kNoNotices}) {
+                CDataFileWatch watch(*notices);
+                watch.Add(first, platform::DataFile(first).Identity());
+                watch.Add(second, platform::DataFile(second).Identity());
+            }
+            const std::string text = log.NewText();
+            const bool once = log.NewLines() == 1 && text.find("first.data") != std::string::npos &&
+                              text.find("28") != std::string::npos;  // ENOSPC
+            ::_exit(once ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
