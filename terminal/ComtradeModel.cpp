@@ -111,7 +111,7 @@ int CComtradeModel::OpenData(void* item)
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
-        m_OpenedRecords.clear();
+        ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
         Release();
@@ -126,7 +126,7 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
-    m_OpenedRecords.clear();
+    ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
     Release();
@@ -173,25 +173,46 @@ bool CComtradeModel::LoadRecord()
     if (m_RecordLost) {
         return false;
     }
+    const auto shown = m_ShownRecords.find(path);
+    if (shown != m_ShownRecords.end()) {
+        m_Watch.Look();
+        if (m_Watch.Changed(shown->second.watched)) {
+            return LoseRecord(shown->second.dataFile);
+        }
+    }
     const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
     if (analysis->LoadFile(path, 0) == 0) {
         m_RecordLost = record != nullptr && record->GetFailure() == ComtradeLoadFailure::DataLost;
         analysis->ReleaseFile();
+        // Shown before, it was whole: what keeps it from loading now befell its data
+        // file, or else its configuration.
+        if (!m_RecordLost && shown != m_ShownRecords.end()) {
+            m_Watch.Look();
+            return LoseRecord(m_Watch.Changed(shown->second.watched) ? shown->second.dataFile
+                                                                      : platform::ToPath(path));
+        }
         return false;
     }
-    if (record == nullptr) {
-        loaded = 1;
-        return true;
-    }
-    const auto [opened, first] = m_OpenedRecords.emplace(path, record->GetDataIdentity());
-    if (!first && !(opened->second == record->GetDataIdentity())) {
-        CDataLoss::Instance().Note(record->GetDataPath());
-        m_RecordLost = true;
-        analysis->ReleaseFile();
-        return false;
+    if (record != nullptr && shown == m_ShownRecords.end()) {
+        m_ShownRecords.emplace(path, ShownRecord{record->GetDataPath(),
+                                                 m_Watch.Add(record->GetDataPath(), record->GetDataIdentity())});
     }
     loaded = 1;
     return true;
+}
+
+bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
+{
+    CDataLoss::Instance().Note(dataFile);
+    m_RecordLost = true;
+    analysis->ReleaseFile();
+    return false;
+}
+
+void CComtradeModel::ForgetShownRecords()
+{
+    m_ShownRecords.clear();
+    m_Watch.Clear();
 }
 
 int CComtradeModel::RecordFileFilter(std::uint32_t startLow, std::uint32_t startHigh, std::uint32_t endLow,

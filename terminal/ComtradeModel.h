@@ -3,19 +3,22 @@
 // records below a terminal folder's "COMTRADE" sub-folders (names
 // "<xx>_<yyyymmdd>_<hhmmss>_<mmm>", filtered by the selection's time range) and,
 // once a record is chosen, lets the waveform panes pull its series through the
-// COMTRADE reader. A record opened again is checked against the data file it was
-// the first time: a file changed since is not shown as that record (the loss is
-// noted, CDataLoss).
+// COMTRADE reader. The data file of each record shown is watched from then on
+// (CDataFileWatch): a record chosen again whose data file changed since, or that
+// cannot be loaded any more (its data file removed or cut to nothing), is not shown
+// as that record, and the loss is noted (CDataLoss), so that exports and reports of
+// the data refuse too.
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
-
-#include "platform/base/FileIdentity.h"
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
+#include "terminal/DataFileWatch.h"
 #include "terminal/DataModel.h"
 #include "terminal/Subject.h"
 
@@ -63,14 +66,23 @@ private:
     void OpenFolder(CCtrlItem& request);
     void ListRecords(IComtradeRecordSink& sink);
     // Loads the chosen record when it is not loaded; false when it cannot be, or its
-    // data file is no longer the one it was when the record was first opened.
+    // data file is no longer the one it was when the record was first shown.
     bool LoadRecord();
+    // The chosen record is not shown: its data file is noted lost. False.
+    bool LoseRecord(const std::filesystem::path& dataFile);
+    void ForgetShownRecords();
 
     std::wstring m_Root;
     BasicInfo m_RecordSet;
     std::uint32_t m_ScanScale = 10;
     std::uint32_t m_FilesPerFolder = 300;
-    // The data file of each record of the folder as it was when first opened.
-    std::map<std::wstring, platform::FileIdentity> m_OpenedRecords;
+    // The records of the folder shown before: their data file and its number in the
+    // watch.
+    struct ShownRecord {
+        std::filesystem::path dataFile;
+        std::size_t watched = 0;
+    };
+    std::map<std::wstring, ShownRecord> m_ShownRecords;
+    CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
 };

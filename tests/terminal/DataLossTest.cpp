@@ -412,41 +412,53 @@ TEST_F(DataLossTest, AComtradeRecordCutWhileItLoadsIsWholeOrRefused)
 }
 
 // The waveform of a record chosen again is read again: a data file changed since
-// the record was first opened is not shown as that record.
+// the record was first opened, in whatever way, is not shown as that record and is
+// named; so is the configuration of a record that went.
 TEST_F(DataLossTest, AComtradeRecordOpenedAgainAfterItsDataChangedIsNotShown)
 {
-    testsupport::TempDir dir;
-    gen::ComtradeOptions options;
-    options.samples = 6400;
-    const auto written = gen::WriteComtradeFolder(dir.Path(), options, {1}, {});
-    ASSERT_EQ(written.size(), 1u);
-    CComtradeModel model;
-    model.CreateAnalysis(0);
-    std::array<std::uint32_t, 14> selection{};
-    selection[10] = 0xFFFFFFFFu;
-    selection[11] = 0x7FFFFFFFu;
-    CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
-    model.OpenData(&open);
-    const std::wstring record = platform::Utf8ToWide(written[0]);
-    const auto choose = [&] {
-        CCtrlItem request{ctrl::kComtradeRecord, 0, 0, record};
-        model.OpenData(&request);
-        CComtradeDataManager series;
-        model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&series));
-        return series.GetSeries().size();
-    };
-    ASSERT_EQ(choose(), 6400u);
-    EXPECT_EQ(choose(), 6400u) << "chosen again, unchanged";
-    EXPECT_FALSE(Lost());
+    std::vector<Cut> cuts = Cuts();
+    cuts.push_back({"its configuration removed", [](const fs::path&) {}});
+    for (const Cut& cut : cuts) {
+        const bool configuration = std::string(cut.name) == "its configuration removed";
+        CDataLoss::Instance().Forget();
+        testsupport::TempDir dir;
+        gen::ComtradeOptions options;
+        options.samples = 6400;
+        const auto written = gen::WriteComtradeFolder(dir.Path(), options, {1}, {});
+        ASSERT_EQ(written.size(), 1u);
+        CComtradeModel model;
+        model.CreateAnalysis(0);
+        std::array<std::uint32_t, 14> selection{};
+        selection[10] = 0xFFFFFFFFu;
+        selection[11] = 0x7FFFFFFFu;
+        CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+        model.OpenData(&open);
+        const std::wstring record = platform::Utf8ToWide(written[0]);
+        const auto choose = [&] {
+            CCtrlItem request{ctrl::kComtradeRecord, 0, 0, record};
+            model.OpenData(&request);
+            CComtradeDataManager series;
+            model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&series));
+            return series.GetSeries().size();
+        };
+        ASSERT_EQ(choose(), 6400u) << cut.name;
+        EXPECT_EQ(choose(), 6400u) << cut.name << ": chosen again, unchanged";
+        EXPECT_FALSE(Lost()) << cut.name;
 
-    std::wstring dat = record.substr(0, record.size() - 4) + L".DAT";
-    const fs::path datFile = dir.Path() / platform::ToPath(dat.substr(1));
-    RewriteInPlace(datFile);
-    EXPECT_EQ(choose(), 0u);
-    EXPECT_EQ(Lost(), datFile);
-    BasicInfo info;
-    model.QueryBasicInfo(&info);
-    EXPECT_TRUE(info.startText.empty()) << "no time of a record that is not shown";
+        std::wstring dat = record.substr(0, record.size() - 4) + L".DAT";
+        const fs::path datFile = dir.Path() / platform::ToPath(dat.substr(1));
+        const fs::path cfgFile = dir.Path() / platform::ToPath(record.substr(1));
+        cut.apply(datFile);
+        if (configuration) {
+            fs::remove(cfgFile);
+        }
+        EXPECT_EQ(choose(), 0u) << cut.name;
+        EXPECT_EQ(Lost(), configuration ? cfgFile : datFile) << cut.name;
+        EXPECT_EQ(choose(), 0u) << cut.name << ": chosen once more";
+        BasicInfo info;
+        model.QueryBasicInfo(&info);
+        EXPECT_TRUE(info.startText.empty()) << cut.name << ": no time of a record that is not shown";
+    }
 }
 
 // The user hears of a lost file once, unless the job that read it tells them itself.
