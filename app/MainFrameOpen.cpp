@@ -20,6 +20,7 @@
 #include "controls/BusyJob.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/Ini.h"
+#include "core/OndravaLog.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "device/ui/DeviceDownload.h"
@@ -35,6 +36,7 @@
 #include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
+#include "terminal/GlobalModel.h"
 #include "terminal/HarmDataCollector.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/RecordDataManager.h"
@@ -128,7 +130,8 @@ void CMainFrame::OnReselectData() {
         PlainBox(kStringWrongFolder);
         return;
     }
-    OpenStatistic(m_StatisticPath);
+    // The road of an open: item files that went astray since are converted again.
+    CheckAndOpen(m_StatisticPath);
 }
 
 void CMainFrame::OnOpenDevice() {
@@ -272,6 +275,15 @@ void CMainFrame::CheckAndOpen() {
         if (const auto cached = converted::CachedItemFolder(platform::ToPath(folder))) {
             config.SetItemFolder(m_DataPath, platform::FromPath(*cached));
         } else if (ReadProfileInt(statistic, L"data_convert", L"pre_convert", 0) != 1) {
+            m_IsPrepared = 1;
+        }
+        // Item files that no longer hold the records of the block files they were
+        // converted from (one cut, emptied or removed since) are converted again:
+        // opened as they are, they would offer a record of nothing.
+        if (m_IsPrepared == 0 && CGlobalModel::ItemFilesFallShort(m_DataPath)) {
+            COndravaLog::GetInstance()->Write(L"CMainFrame::CheckAndOpen: the item files of " + m_DataPath +
+                                              L" hold fewer records than its block files; they are converted again");
+            config.SetItemFolder(std::wstring(), std::wstring());
             m_IsPrepared = 1;
         }
     }

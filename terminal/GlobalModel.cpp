@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/Ini.h"
+#include "platform/base/Encoding.h"
+#include "terminal/FolderDescription.h"
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/K7700ZVViewAnalysis.h"
+#include "terminal/ProfileInt.h"
 
 CGlobalModel::~CGlobalModel()
 {
@@ -48,6 +52,21 @@ std::uint64_t CGlobalModel::CountRecords(const std::wstring& folder, bool* block
         return *items;
     }
     return CK7700ZVViewAnalysis::CountRecords(folder);
+}
+
+bool CGlobalModel::ItemFilesFallShort(const std::wstring& folder)
+{
+    const std::optional<std::uint64_t> items = CK7700StatisticAnalysis::CountRecords(folder);
+    if (!items) {
+        return false;
+    }
+    // A conversion takes the records the block files hold, up to the count the
+    // description gives.
+    const int described = ReadProfileInt(CIni(TerminalFile(platform::ToPath(folder), L"Statistic/statistic.cfg")),
+                                         L"cfg", L"BlockCount", 0);
+    const std::uint64_t converted = std::min<std::uint64_t>(CK7700ZVViewAnalysis::CountRecords(folder),
+                                                            static_cast<std::uint64_t>(std::max(described, 0)));
+    return *items < converted;
 }
 
 int CGlobalModel::CreateAnalysis(std::uint32_t flag)

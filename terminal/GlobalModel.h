@@ -35,6 +35,10 @@ public:
     // the folder has them all, else the block files. `blockFiles`, when given, tells
     // which of the two it is.
     static std::uint64_t CountRecords(const std::wstring& folder, bool* blockFiles = nullptr);
+    // Whether the converted item files of `folder` hold fewer records than its block
+    // files (one cut, emptied or removed since the conversion): they no longer stand
+    // for the block files and are to be converted again.
+    static bool ItemFilesFallShort(const std::wstring& folder);
 
     void SetWaveReaderFactory(WaveReaderFactory factory) { m_WaveReaderFactory = std::move(factory); }
     // Where the item reader of every load finds the harmonic collector's summary

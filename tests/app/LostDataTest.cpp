@@ -16,6 +16,7 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FileIdentity.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
@@ -166,6 +167,46 @@ TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgram
     }
     OpenFolder(WriteFolder("K7700_other", Holds::ConvertedFirst));
     EXPECT_FALSE(CDataLoss::Instance().First()) << "the data opened now lost nothing";
+}
+
+// A converted item file cut to nothing, then the data opened again: the item files
+// no longer hold what the block files they were converted from hold, so they are
+// converted again, and the data selection offers the whole record as at the first
+// open, never a span of nothing with OK disabled.
+TEST_F(LostDataTest, AConvertedItemFileCutIsConvertedAgainWhenTheDataAreOpenedAgain) {
+    std::vector<std::uint64_t> offered;  // the records each data selection offers
+    ui::SetDialogResponder([&offered](ui::Dialog& dialog) {
+        if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+            offered.push_back(selection->GetRecord().GetBlockCount());
+            selection->OnOK();
+            return true;
+        }
+        return false;
+    });
+    const fs::path folder = WriteFolder(Holds::ConvertedFirst, 1);
+    OpenFolder(folder);
+    const fs::path item = folder / "Statistic" / "newfiles" / "ESIN_VRMS.data";
+    const std::optional<platform::FileIdentity> converted = platform::FileIdentity::Of(item);
+    const auto openAgain = [&offered] {
+        Boxes().Clear();
+        const std::size_t opened = offered.size();
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdReselectData));
+        Drain();
+        ASSERT_TRUE(PumpUntil([&] { return offered.size() == opened + 1 && Frame().IsStatisticLoaded() != 0; }));
+        Drain();
+    };
+    openAgain();
+    EXPECT_EQ(platform::FileIdentity::Of(item), converted) << "whole item files are not converted again";
+
+    fs::resize_file(item, 0);
+    openAgain();
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(fs::file_size(item), converted->size) << "the item file converted again";
+    EXPECT_GT(offered[0], 0u);
+    EXPECT_EQ(offered[2], offered[0]) << "the records offered when the data are opened again";
+    EXPECT_TRUE(Boxes().shown.empty()) << "a box came: " << (Boxes().shown.empty() ? "" : platform::WideToUtf8(Boxes().shown.front().text));
+    EXPECT_EQ(Frame().IsStatisticLoaded(), 1);
+    EXPECT_EQ(Frame().GetStatisticPath(), platform::FromPath(folder));
 }
 
 // Each test below runs once for each way a folder holds its statistic data, in a
