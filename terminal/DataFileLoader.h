@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
-#include "platform/base/DataFile.h"
 #include "terminal/ItemRequest.h"
 #include "terminal/WatchedMappings.h"
 

@@ -11,9 +11,9 @@
 #include <memory>
 
 #include "platform/base/BulkAllocator.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/DataFile.h"
 #include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 

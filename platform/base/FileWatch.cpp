@@ -1,6 +1,8 @@
 #include "platform/base/FileWatch.h"
 
+#include <linux/magic.h>
 #include <sys/inotify.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,9 +18,39 @@ namespace {
 // the end of the watch (its file system unmounted) comes without asking.
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 
+// Whether the file lies on a file system whose notices miss what other computers do
+// to it: a network share, or one mounted through a user-space driver.
+bool NoticesMissOtherComputers(const char* path)
+{
+    struct statfs system {};
+    if (::statfs(path, &system) != 0) {
+        return false;
+    }
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case NFS_SUPER_MAGIC:
+    case SMB_SUPER_MAGIC:
+    case CIFS_SUPER_MAGIC:
+    case SMB2_SUPER_MAGIC:
+    case AFS_SUPER_MAGIC:
+    case CEPH_SUPER_MAGIC:
+    case CODA_SUPER_MAGIC:
+    case V9FS_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
 const FileWatch::Notices kSystemNotices = {
     [] { return ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC); },
-    [](int notices, const char* path, std::uint32_t events) { return ::inotify_add_watch(notices, path, events); },
+    [](int notices, const char* path, std::uint32_t events) {
+        if (NoticesMissOtherComputers(path)) {
+            errno = EREMOTE;
+            return -1;
+        }
+        return ::inotify_add_watch(notices, path, events);
+    },
     [](int notices, void* buffer, std::size_t size) { return static_cast<long>(::read(notices, buffer, size)); },
 };
 

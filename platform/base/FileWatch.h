@@ -3,10 +3,11 @@
 // were watched (the system's inotify). A reader asks it after each batch of reads at
 // the cost of one system call for all its files, instead of asking every file for
 // its size and time. The system tells of what is done to a file on this machine
-// only: a file it cannot watch (no watch left, a file system without notices) is
-// left to its reader to check by other means, and so are all files when the system
-// gives no notices at all or dropped some. The system calls it rests on are one
-// seam (Notices), so that tests can take each of those ways.
+// only: a file it cannot watch (no watch left, a file on a network share, whose
+// changes made from another computer it never tells) is left to its reader to check
+// by other means, and so are all files when the system gives no notices at all or
+// dropped some. The system calls it rests on are one seam (Notices), so that tests
+// can take each of those ways.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,7 +22,8 @@ public:
     // the watch (without waiting, the descriptor closed on exec).
     struct Notices {
         int (*open)();  // a descriptor, or -1 (errno set) when the system gives no notices
-        int (*watch)(int notices, const char* path, std::uint32_t events);  // -1 (errno set): refused
+        // A watch number, or -1 (errno set): refused, EREMOTE for a file on a share.
+        int (*watch)(int notices, const char* path, std::uint32_t events);
         long (*read)(int notices, void* buffer, std::size_t size);
     };
     static const Notices& SystemNotices();
