@@ -82,8 +82,13 @@ double CTracelumeCtrl::FitScale() const {
     if (range <= 0 || Width() <= 0 || !(m_rate > 0.0)) {
         return coarsest;
     }
-    const double exact = static_cast<double>(Width()) * m_rate / static_cast<double>(range);
-    return std::clamp(exact, coarsest, std::max(coarsest, ZoomScale(GetMaxZoomLevel())));
+    // A record of a few values spreads over the width too: the finest level's limit
+    // of pixels per sample is for zooming in, not for showing the whole.
+    return std::max(static_cast<double>(Width()) * m_rate / static_cast<double>(range), coarsest);
+}
+
+bool CTracelumeCtrl::AtFinestLevel() const {
+    return m_fitted ? FitScale() >= ZoomScale(GetMaxZoomLevel()) : m_zoom == GetMaxZoomLevel();
 }
 
 TimeAxis CTracelumeCtrl::Axis() const { return {GetTimePerDivision(), m_rate, m_position}; }
@@ -240,12 +245,15 @@ void CTracelumeCtrl::ZoomAt(int level, int x) {
 }
 
 void CTracelumeCtrl::ZoomInAt(int x) {
-    int level = m_zoom + 1;
-    // From a fitted view, the first level that shows more than it does.
-    while (m_fitted && level < GetMaxZoomLevel() && ZoomScale(level) <= FitScale()) {
-        ++level;
+    // A fitted view as fine as the finest level or finer: no level shows more.
+    if (!(m_fitted && AtFinestLevel())) {
+        int level = m_zoom + 1;
+        // From a fitted view, the first level that shows more than it does.
+        while (m_fitted && level < GetMaxZoomLevel() && ZoomScale(level) <= FitScale()) {
+            ++level;
+        }
+        ZoomAt(level, x);
     }
-    ZoomAt(level, x);
     if (!m_detailAllowed) {
         return;
     }
@@ -258,7 +266,7 @@ void CTracelumeCtrl::ZoomInAt(int x) {
         if (m_view.Platform() != nullptr) {
             m_view.Platform()->SetBusy(false);
         }
-    } else if (m_detail == kDetailNormal && m_zoom == GetMaxZoomLevel()) {
+    } else if (m_detail == kDetailNormal && AtFinestLevel()) {
         m_detail = kDetailReady;
     }
 }
@@ -274,7 +282,7 @@ void CTracelumeCtrl::ZoomOutAt(int x) {
         return;  // the whole range is shown already
     }
     ZoomAt(m_zoom - 1, x);
-    if (m_detailAllowed && m_zoom == GetMaxZoomLevel()) {
+    if (m_detailAllowed && AtFinestLevel()) {
         m_detail = kDetailReady;
     }
 }
@@ -296,7 +304,7 @@ void CTracelumeCtrl::ZoomAll() {
     InvalidatePanes();
     m_view.Tree().FitRowsToWindow();
     m_view.OnRefresh();
-    if (m_detailAllowed && m_zoom == GetMaxZoomLevel()) {
+    if (m_detailAllowed && AtFinestLevel()) {
         m_detail = kDetailReady;
     }
 }

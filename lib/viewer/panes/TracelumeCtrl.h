@@ -108,8 +108,11 @@ public:
     int GetMinZoomLevel() const;
     int GetMaxZoomLevel() const;
     // The scale at which the view range fills the width: the coarsest level's,
-    // stretched, but no finer than the finest level's.
+    // stretched as far as the width asks.
     double FitScale() const;
+    // The view shows as much detail as the finest level or more: the fitted scale
+    // is that fine (a short record), or the zoom is at the finest level.
+    bool AtFinestLevel() const;
     double GetRate() const { return m_rate; }
     double GetBaseRate() const { return m_baseRate; }
     // Ignored unless a positive finite number.

@@ -409,7 +409,7 @@ void CTracelumeCtrl::GetCommandState(unsigned id, bool* enabled, bool* checked) 
         case kCmdMagnifier:
         case kCmdRegionMouse: check = m_mouseMode == id; break;
         case kCmdZoomOut: on = (!m_fitted && m_zoom > GetMinZoomLevel()) || m_detail == kDetailShown; break;
-        case kCmdZoomIn: on = m_zoom < GetMaxZoomLevel() || m_detail == kDetailReady; break;
+        case kCmdZoomIn: on = !AtFinestLevel() || m_detail == kDetailReady; break;
         case kCmdTrigger: on = false; break;
         case kCmdWindowProperties:
         case kCmdMarkProperties: on = m_view.Callback() != nullptr; break;

@@ -70,19 +70,24 @@ TEST(ViewInteractionTest, SetZoomKeepsToTheRangeAndWaitsForARefresh) {
 }
 
 // Zoom to fit (and the first display, which is one) spreads the whole range over
-// the width whatever the fixed levels are; zooming in and out keeps to the levels.
+// the width whatever the fixed levels are, a record of a few values too; zooming in
+// and out keeps to the levels, and a fit finer than the finest level has none to
+// zoom in to.
 TEST(ViewInteractionTest, ZoomAllSpreadsTheWholeRangeOverTheWidth) {
     struct Case {
         const char* name;
         std::uint32_t samples;
         double rate;
+        bool finerThanEveryLevel;
     };
     const Case cases[] = {
-        {"three days at one minute", 3 * 1440, 1.0 / 60},
-        {"twenty minutes at one second", 1200, 1.0},
-        {"ten seconds at 1 kHz", 10000, 1000.0},
-        {"seventy seconds at 25.6 kHz", 70 * 25600, 25600.0},
-        {"two hours at one minute", 120, 1.0 / 60},
+        {"three days at one minute", 3 * 1440, 1.0 / 60, false},
+        {"twenty minutes at one second", 1200, 1.0, false},
+        {"ten seconds at 1 kHz", 10000, 1000.0, false},
+        {"seventy seconds at 25.6 kHz", 70 * 25600, 25600.0, false},
+        {"two hours at one minute", 120, 1.0 / 60, false},
+        {"two seconds of 200 ms values", 10, 5.0, true},
+        {"one 200 ms value", 1, 5.0, true},
     };
     for (const Case& c : cases) {
         OneRow v;
@@ -96,11 +101,20 @@ TEST(ViewInteractionTest, ZoomAllSpreadsTheWholeRangeOverTheWidth) {
         EXPECT_LE(used, 1.0 * wave.Width() + 1) << c.name;
         EXPECT_NEAR(wave.Axis().PixelOfSample(static_cast<double>(wave.GetRangeMin())), 0.0, 10.0) << c.name;
 
-        // Zooming out shows no more; zooming in goes to a fixed level showing less.
+        // Zooming out shows no more; zooming in goes to a fixed level showing less,
+        // where there is one.
         const double fitted = wave.GetTimePerDivision();
         v.view().ZoomOut();
         EXPECT_DOUBLE_EQ(wave.GetTimePerDivision(), fitted) << c.name;
+        bool enabled = false;
+        bool checked = false;
+        wave.GetCommandState(kCmdZoomIn, &enabled, &checked);
+        EXPECT_EQ(enabled, !c.finerThanEveryLevel) << c.name;
         v.view().ZoomIn();
+        if (c.finerThanEveryLevel) {
+            EXPECT_DOUBLE_EQ(wave.GetTimePerDivision(), fitted) << c.name;
+            continue;
+        }
         EXPECT_GT(wave.GetTimePerDivision(), fitted) << c.name;
         EXPECT_DOUBLE_EQ(wave.GetTimePerDivision(), ZoomScale(v.view().GetZoom())) << c.name;
     }
