@@ -297,18 +297,21 @@ bool CRecordFrameBase::CollectSeries(const CRecordSeriesKey& key, std::uint32_t 
     return true;
 }
 
-void CRecordFrameBase::WidenRange(double& minimum, double& maximum, bool frequencyRule)
+void CRecordFrameBase::WidenRange(double& minimum, double& maximum, bool frequencyRule, bool neverNegative)
 {
     if (frequencyRule && maximum <= 0.0) {
         minimum = 0.0;
         maximum = 1.0;
         return;
     }
+    // A quantity that cannot be negative starts its axis at 0 at the lowest, unless
+    // its values go below 0 all the same (damaged data are shown, not cut off).
+    const bool floorAtZero = frequencyRule || (neverNegative && minimum >= 0.0);
     const double span = maximum - minimum;
     const double margin = span >= 1.0 ? span / 10.0 : 0.5;
     minimum -= margin;
     maximum += margin;
-    if (frequencyRule && minimum < 0.0) {
+    if (floorAtZero && minimum < 0.0) {
         minimum = 0.0;
     }
 }
@@ -321,7 +324,11 @@ std::pair<double, double> CRecordFrameBase::CollectedRange() const
         maximum = *std::max_element(m_Maxima.begin(), m_Maxima.end());
         minimum = *std::min_element(m_Minima.begin(), m_Minima.end());
     }
-    WidenRange(minimum, maximum, m_Profile.frequencyRange);
+    const bool neverNegative =
+        !m_Collected.empty() && std::all_of(m_Collected.begin(), m_Collected.end(), [this](const Collected& series) {
+            return m_Profile.IsNeverNegative(series.key.item);
+        });
+    WidenRange(minimum, maximum, m_Profile.frequencyRange, neverNegative);
     return {minimum, maximum};
 }
 

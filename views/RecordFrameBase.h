@@ -99,8 +99,9 @@ public:
 
     // The value range shown for series extremes: a tenth of the span added on each
     // side (0.5 when the span is below 1); the frequency rule keeps it at 0 and above
-    // and gives 0 to 1 without a positive maximum.
-    static void WidenRange(double& minimum, double& maximum, bool frequencyRule);
+    // and gives 0 to 1 without a positive maximum; a quantity that is never negative
+    // is kept at 0 and above while its values are.
+    static void WidenRange(double& minimum, double& maximum, bool frequencyRule, bool neverNegative = false);
     // Gives the viewer the record's time axis: start time, calendar labels, length and
     // rate, and the detail view unless the source is of full resolution (kind 1);
     // answers whether the detail view is allowed.

@@ -32,6 +32,8 @@ RecordFrameProfile MakeVolAndCur()
     p.items = {{1, 6014, 3},  {2, 6024, 3},  {3, 6016, 3},  {4, 6017, 3},   {5, 6026, 3},   {6, 6022, 0},
                {7, 6028, 8},  {8, 6015, 4},  {9, 6025, 4},  {10, 6018, 4},  {11, 6019, 4},  {12, 6027, 4},
                {13, 6023, 0}, {14, 6029, 8}, {2000, 6020, 3}, {7000, 6021, 4}};
+    // Effective values, crest factors and fundamental magnitudes.
+    p.neverNegativeItems = {1, 5, 6, 8, 12, 13, 2000, 7000};
     p.phases = ThreePhases();
     p.phases.push_back({0x8, 3, L"N", 0x8});
     p.comboId = 6500;
@@ -55,6 +57,8 @@ RecordFrameProfile MakePowerAndEnergy()
     p.phases = ThreePhases();
     p.phases.push_back({0x8, 3, L"ALL", 0x10, true});
     p.energyItems = {20, 21, 22};
+    // Apparent power and energy.
+    p.neverNegativeItems = {16, 21};
     p.itemWithoutAll = 19;
     p.comboId = 6512;
     p.boxes = KindBoxes(6518, 6519, 6522, 6521);
@@ -82,6 +86,7 @@ RecordFrameProfile MakeFluctAndFlicker()
     p.limitHigh = kLargestProfileValue;
     p.limitMode = CRecordDataManager::ClampToLimits;
     p.zeroEmptiedItems = {13000, 13001};
+    p.neverNegativeItems = {13000, 13001, 13002, 13003, 13004, 13005};
     p.comboId = 6523;
     p.boxes = KindBoxes(6527, 6528, 6529, 6530);
     p.boxes.push_back({9545, 0x10, false, true});
@@ -120,6 +125,8 @@ RecordFrameProfile MakeUnbalance()
     p.titleId = 10081;
     p.items = {{13006, 6046, 3}, {13007, 6047, 3}, {13008, 6048, 3}, {13009, 6049, 4}, {13010, 6050, 4},
                {13011, 6051, 4}, {13013, 6068, 5}, {13014, 6070, 5}, {13015, 6069, 5}, {13016, 6071, 5}};
+    // Sequence magnitudes and unbalance ratios.
+    p.neverNegativeItems = {13006, 13007, 13008, 13009, 13010, 13011, 13013, 13014, 13015, 13016};
     p.namesWithPhase = false;
     p.comboId = 6531;
     p.boxes = KindBoxes(6536, 6537, 6538, 6539);
@@ -145,6 +152,11 @@ bool RecordFrameProfile::IsEnergy(std::uint32_t code) const
 bool RecordFrameProfile::IsZeroEmptied(std::uint32_t code) const
 {
     return std::find(zeroEmptiedItems.begin(), zeroEmptiedItems.end(), code) != zeroEmptiedItems.end();
+}
+
+bool RecordFrameProfile::IsNeverNegative(std::uint32_t code) const
+{
+    return std::find(neverNegativeItems.begin(), neverNegativeItems.end(), code) != neverNegativeItems.end();
 }
 
 int RecordFrameProfile::UnitOf(std::uint32_t code) const

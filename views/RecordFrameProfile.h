@@ -72,6 +72,9 @@ struct RecordFrameProfile {
     std::vector<std::uint32_t> zeroEmptiedItems;
     // The frequency's range rule (0 to 1 without a positive maximum, never below 0).
     bool frequencyRange = false;
+    // Items that cannot be negative (effective values, magnitudes, flicker,
+    // unbalance): their value axis does not reach below 0.
+    std::vector<std::uint32_t> neverNegativeItems;
     // Panel controls: the item list (0 none) and the check boxes.
     unsigned comboId = 0;
     std::vector<RecordBoxEntry> boxes;
@@ -81,6 +84,7 @@ struct RecordFrameProfile {
     const RecordItemEntry* FindItem(std::uint32_t code) const;
     bool IsEnergy(std::uint32_t code) const;
     bool IsZeroEmptied(std::uint32_t code) const;
+    bool IsNeverNegative(std::uint32_t code) const;
     // The unit code of an item; 0 for a code the frame does not show.
     int UnitOf(std::uint32_t code) const;
 };

@@ -391,6 +391,56 @@ TEST(RecordFrameRange, WideningRules)
     }
 }
 
+// A quantity that cannot be negative starts its axis at 0 at the lowest, unless its
+// values go below 0 all the same.
+TEST(RecordFrameRange, AQuantityThatCannotBeNegativeStaysAtZeroAndAbove)
+{
+    struct Case {
+        const char* row;
+        double min, max;
+        double expectedMin, expectedMax;
+    };
+    const Case cases[] = {
+        {"Pst 0.27 to 0.45", 0.27, 0.45, 0.0, 0.95},
+        {"current 3 to 13 A", 3.0, 13.0, 2.0, 14.0},
+        {"current 0 to 10 A", 0.0, 10.0, 0.0, 11.0},
+        {"damaged values below 0 shown", -0.2, 0.3, -0.7, 0.8},
+    };
+    for (const Case& c : cases) {
+        double min = c.min, max = c.max;
+        CRecordFrame::WidenRange(min, max, false, true);
+        EXPECT_NEAR(min, c.expectedMin, 1e-12) << c.row;
+        EXPECT_NEAR(max, c.expectedMax, 1e-12) << c.row;
+    }
+}
+
+// The Pst axis of the flicker view starts at 0, not below it; a quantity that can be
+// negative (the displacement power factor) is padded below 0 as before.
+TEST_F(RecordFrameTest, APstAxisStartsAtZero)
+{
+    FakeModel model;
+    model.info.viewIds = {13000};
+    model.info.startText = L"2026-03-01 00:00:00.000";
+    model.info.interval = 600;
+    model.series[{0, 2, 13000}] = {0.27, 0.45, 0.31};
+    model.series[{0, 0, 13000}] = {0.30, 0.45, 0.35};
+    Rig rig(FluctAndFlickerProfile(), &model, &model);
+    rig.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+    ASSERT_EQ(rig.frame.CurrentItem(), 13000u);
+    ASSERT_FALSE(rig.frame.ShownKeys().empty());
+    EXPECT_NEAR(rig.frame.DisplayMin(), 0.0, 1e-12) << "0.27 widened by 0.5 stops at 0";
+    EXPECT_NEAR(rig.frame.DisplayMax(), 0.95, 1e-12);
+
+    FakeModel power;
+    power.info = model.info;
+    power.info.viewIds = {19};
+    power.series[{0, 2, 19}] = {0.2, 0.4};
+    Rig dpf(PowerAndEnergyProfile(), &power, &power);
+    dpf.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+    ASSERT_EQ(dpf.frame.CurrentItem(), 19u);
+    EXPECT_NEAR(dpf.frame.DisplayMin(), -0.3, 1e-12) << "a power factor may be negative";
+}
+
 // Hand-made series: what enters the row's value range.
 TEST_F(RecordFrameTest, OnlySeriesWithValuesWidenTheRange)
 {
