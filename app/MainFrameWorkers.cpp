@@ -31,6 +31,7 @@ namespace {
 constexpr unsigned kStringWiring = 6103;
 constexpr unsigned kStringDataValid = 6104;
 constexpr unsigned kStringDataInvalid = 6105;
+constexpr unsigned kStringPhaseSeparator = 10477;  // "，"
 constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
 constexpr unsigned kStringRecordStage = 6108;
@@ -161,7 +162,7 @@ void CMainFrame::UpdateStatusText() {
         text += valid + String(kStringDataValid);
     }
     if (!invalid.empty()) {
-        text += L"，" + invalid + String(kStringDataInvalid);
+        text += String(kStringPhaseSeparator) + invalid + String(kStringDataInvalid);
     }
     // The data selection said it before the load; the views say it as long as they show it.
     std::uint32_t fullResolution = 1;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/TextJoin.h"
 #include "export/ExportTexts.h"
 #include "platform/base/CaughtException.h"
 #include "terminal/ZVDataManager.h"
@@ -35,7 +36,7 @@ std::vector<std::pair<std::size_t, std::size_t>> GroupByOrderKey(const ExportSou
 
 std::wstring Title(unsigned textId, const wchar_t* unit)
 {
-    return ExportText(textId) + L"(" + ExportText(exporttext::kUnit) + L": " + unit + L")";
+    return UnitCaption(UnitCaptionForm::ComtradeTable, ExportText(textId), unit);
 }
 
 }  // namespace
@@ -56,8 +57,8 @@ std::wstring CComtradeTabulist::ChannelName(int type)
     case 4: case 12: return L"LN";
     case 5: case 13: return L"L1 " + effective;
     case 6: case 14: return L"L2 " + effective;
-    case 7: case 15: return L"L3" + effective;
-    case 8: case 16: return L"N" + effective;
+    case 7: case 15: return JoinWords(L"L3", effective);
+    case 8: case 16: return JoinWords(L"N", effective);
     default: return {};
     }
 }
@@ -100,7 +101,7 @@ bool CComtradeTabulist::DescribeGroup(const ExportSource& source, const Group& g
         }
         table.interval *= static_cast<double>(source.samplesPerRms);
         table.rows /= static_cast<std::int64_t>(source.samplesPerRms);
-        table.name += ExportText(exporttext::kEffective);
+        table.name = JoinWords(table.name, ExportText(exporttext::kEffective));
     }
     for (std::size_t c = group.first; c < group.end; ++c) {
         table.columns.push_back(ChannelName(source.keys[c].type));

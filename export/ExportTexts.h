@@ -7,8 +7,6 @@
 namespace exporttext {
 
 inline constexpr unsigned kExporting = 10104;      // "正在导出"
-inline constexpr unsigned kUnit = 10105;           // " 单位"
-inline constexpr unsigned kNoUnit = 10106;         // "无"
 inline constexpr unsigned kEffective = 10111;      // "有效值"
 inline constexpr unsigned kContentRatio = 6268;    // "含有率"
 inline constexpr unsigned kPhaseAngle = 6162;      // "相位角"

@@ -1,8 +1,10 @@
 #include "export/RecordTabulist.h"
 
+#include <optional>
 
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
+#include "core/TextJoin.h"
 #include "export/ExportTexts.h"
 #include "platform/base/CaughtException.h"
 #include "terminal/ItemViewTable.h"
@@ -140,10 +142,10 @@ CRecordTabulist::ItemDescription CRecordTabulist::DescribeItem(const ExportKey& 
 {
     ItemDescription description;
     const ItemType* item = FindItemType(key.type);
-    const std::wstring unitText = ExportText(exporttext::kUnit);
-    std::wstring unitPart = L"(" + unitText + L":";
+    // An item of no known type names an empty unit; a known one without a unit names none.
+    std::optional<std::wstring> unit = std::wstring();
     if (item != nullptr) {
-        unitPart += item->unit != nullptr ? std::wstring(item->unit) : ExportText(exporttext::kNoUnit);
+        unit = item->unit != nullptr ? std::optional<std::wstring>(item->unit) : std::nullopt;
         description.zeroIsMissing = item->zeroIsMissing;
         description.name = ExportText(m_Mode != 0 && item->otherTitle != 0 ? item->otherTitle : item->title);
     }
@@ -162,23 +164,24 @@ CRecordTabulist::ItemDescription CRecordTabulist::DescribeItem(const ExportKey& 
         switch (key.valueKind) {
         case 1:
             if (m_Mode != 0) {
-                description.title += ExportText(exporttext::kEffective);
+                description.title = JoinWords(description.title, ExportText(exporttext::kEffective));
             }
             break;
         case 2:
-            description.title += ExportText(exporttext::kContentRatio);
-            unitPart = L"(" + unitText + L":%";
+            description.title = JoinWords(description.title, ExportText(exporttext::kContentRatio));
+            unit = L"%";
             break;
         case 3:
             // A phase angle is in degrees, not a ratio.
-            description.title += ExportText(exporttext::kPhaseAngle);
-            unitPart = L"(" + unitText + L":°";
+            description.title = JoinWords(description.title, ExportText(exporttext::kPhaseAngle));
+            unit = L"°";
             break;
         default:
             break;
         }
     }
-    description.title += unitPart + L")";
+    description.title = unit ? UnitCaption(UnitCaptionForm::StatisticTable, description.title, *unit)
+                             : NoUnitCaption(UnitCaptionForm::StatisticTable, description.title);
     return description;
 }
 

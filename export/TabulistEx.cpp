@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/TextJoin.h"
 #include "export/ExportTexts.h"
 #include "lib/tables/Tabulist.h"
 #include "platform/base/Hourglaze.h"
@@ -85,7 +86,7 @@ int ITabulistEx::ExportGroups(const ExportSource& source, const std::wstring& fo
 bool ITabulistEx::WriteGroup(const ExportSource& source, const Group& group, const GroupTable& table,
                              const std::wstring& folder)
 {
-    NotifyHourglaze((ExportText(exporttext::kExporting) + table.name + L"...").c_str());
+    NotifyHourglaze((JoinWords(ExportText(exporttext::kExporting), table.name) + L"...").c_str());
 
     std::unique_ptr<ITabulist, ReleaseObject> writer(Tabulist_CreateTabulist());
     if (!writer) {

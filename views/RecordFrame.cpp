@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "core/TextJoin.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "terminal/BasicInfo.h"
@@ -63,7 +64,7 @@ void CRecordFrame::ShowLoaded()
 
 std::wstring CRecordFrame::Title() const
 {
-    return Profile().items.empty() ? Text(recordtext::kFrequency) + Text(recordtext::kTrend)
+    return Profile().items.empty() ? JoinWords(Text(recordtext::kFrequency), Text(recordtext::kTrend))
                                    : Text(Profile().titleId);
 }
 

@@ -57,7 +57,7 @@ bool CSOEDMMView::OnInitDialog()
     const wxSize size = GetClientSize();
     Layout(size.GetWidth(), size.GetHeight());
     if (wxWindow* caption = GetDlgItem(kCaptionId)) {
-        caption->SetLabel(viewtext::Load(viewtext::kFrequency) + L"：--");
+        caption->SetLabel(SoeFrequencyCaption(nullptr));
     }
     return true;
 }

@@ -67,7 +67,7 @@ int GetHostCode(int item)
 std::wstring GetUnitText(int item)
 {
     const Item* row = FindItem(item);
-    return row ? std::wstring(row->unit) : WaveText(kTextNoUnit);
+    return row ? std::wstring(row->unit) : std::wstring();
 }
 
 bool IsOrderItem(int item)

@@ -40,13 +40,11 @@ namespace harmtrend {
 
 inline constexpr int kPanelSlots = 6;
 inline constexpr int kKFactorItem = 5999;
-// Language text of a unit-less quantity.
-inline constexpr unsigned kTextNoUnit = 10106;
 
 // The viewer host's code of the item; 0 for an item the view does not show.
 int GetHostCode(int item);
-// The unit of the item's values ("V", "A", "°", "％", "W"), language text 10106 for
-// others.
+// The unit of the item's values ("V", "A", "°", "％", "W"); empty for others, which
+// have none.
 std::wstring GetUnitText(int item);
 // Items shown as one curve per order of one phase.
 bool IsOrderItem(int item);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "lib/tables/Tabulist.h"
 #include "platform/base/Hourglaze.h"
@@ -61,6 +62,12 @@ std::vector<std::wstring> CWaveTableExport::Columns(std::uint32_t phaseMask, std
     return columns;
 }
 
+std::wstring CWaveTableExport::TableName(const std::wstring& title, const std::wstring& unit)
+{
+    return unit.empty() ? NoUnitCaption(UnitCaptionForm::WaveTable, title)
+                        : UnitCaption(UnitCaptionForm::WaveTable, title, unit);
+}
+
 std::int64_t CWaveTableExport::StepFromSeconds(double secondsPerSample)
 {
     const double ns = secondsPerSample * 1e9;
@@ -77,7 +84,7 @@ bool CWaveTableExport::Export(const WaveTableRequest& request, CWaveResultStore*
     }
     const std::vector<std::wstring> columns = Columns(request.phaseMask, request.kindMask, request.fourthPrefix);
     if (store == nullptr) {
-        NotifyHourglaze((Text(kTextExporting) + request.title + L"......").c_str());
+        NotifyHourglaze((JoinWords(Text(kTextExporting), request.title) + L"......").c_str());
         return false;
     }
     std::vector<CWaveSeriesDescriptor> series;
@@ -100,7 +107,7 @@ bool CWaveTableExport::ExportColumns(const WaveTableRequest& request, const std:
     if (written != nullptr) {
         *written = {};
     }
-    NotifyHourglaze((Text(kTextExporting) + request.title + L"......").c_str());
+    NotifyHourglaze((JoinWords(Text(kTextExporting), request.title) + L"......").c_str());
     if (columns.empty() || columns.size() != series.size() || request.stepNs <= 0) {
         return false;
     }
@@ -109,8 +116,7 @@ bool CWaveTableExport::ExportColumns(const WaveTableRequest& request, const std:
         return false;
     }
     const std::unique_ptr<ITable, TableDeleter> table(
-        Tabulist_CreateTable(request.tableName.empty() ? request.title + Text(kTextUnit) + request.unit
-                                                       : request.tableName,
+        Tabulist_CreateTable(request.tableName.empty() ? TableName(request.title, request.unit) : request.tableName,
                              columns));
     if (!table) {
         return false;

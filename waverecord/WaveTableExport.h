@@ -15,8 +15,8 @@
 struct WaveTableRequest {
     std::wstring folder;            // the export folder
     std::wstring title;             // the view's title (a language text)
-    std::wstring unit;              // the unit of the item's values
-    // The table's name inside the file; empty: the title, " unit" and the unit.
+    std::wstring unit;              // the unit of the item's values; empty: it has none
+    // The table's name inside the file; empty: the title with its unit (TableName).
     std::wstring tableName;
     std::wstring fourthPrefix = L"LN";  // "ALL" where the fourth phase is a total
     std::uint32_t phaseMask = 0;    // 0x01 L1 .. 0x08 the fourth phase, 0x10 the system
@@ -35,7 +35,10 @@ struct WaveTableWritten {
 class CWaveTableExport {
 public:
     static constexpr unsigned kTextExporting = 10104;
-    static constexpr unsigned kTextUnit = 10105;
+
+    // The name of a table inside its file: the title with the unit of its values
+    // (empty: the quantity has none), as the language joins them.
+    static std::wstring TableName(const std::wstring& title, const std::wstring& unit);
 
     // The column names, in the order the values are written.
     static std::vector<std::wstring> Columns(std::uint32_t phaseMask, std::uint32_t kindMask,

@@ -439,6 +439,32 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
     }
 }
 
+// The status bar reads as its language reads: in English the invalid phases follow
+// the valid ones after an English comma.
+TEST_F(OpeningTest, TheStatusBarReadsAsEnglishInEnglish) {
+    const auto useLanguage = [](const char* id) {
+        std::string list = ReadProgramFile("Language/Language.xml");
+        const std::string selected = "selectedId=\"";
+        const std::size_t at = list.find(selected);
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at + selected.size(), 1, id);
+        WriteProgramFile("Language/Language.xml", list);
+        FreshFrame();
+    };
+    useLanguage("1");
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"PQ-K7800");
+    options.preConvert = 1;
+    options.wiringCategory = 3;
+    options.wiringSubtype = 3;
+    WriteTerminal(dir.Path(), options);
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic/newfiles", options));
+    Boxes().answer = ui::kIdYes;
+    Open(dir.Path());
+    EXPECT_EQ(StatusText(), L"Wiring: " + String(10279) + L"   L1  L2  L3  data valid, N  data invalid");
+    useLanguage("0");
+}
+
 TEST_F(OpeningTest, ADownloadedRecordOpensThroughTheOpeningRoads) {
     testsupport::TempDir dir;
     // A terminal's drive, mounted, and no terminal answering on the network.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ExcelReportSupport.h"
 #include "ExportTestSupport.h"
 #include "export/ComtradeTabulist.h"
 #include "platform/base/Encoding.h"
@@ -149,6 +150,30 @@ TEST(ComtradeTabulist, NamesCurrentGroups)
     EXPECT_EQ(rms[0][0], L"电流波形有效值( 单位: A)");
     EXPECT_EQ(rms[1][1], L"L1 有效值");
     EXPECT_EQ(rms.size(), 2u + 2) << "128 / 64 rows";
+}
+
+// In English the tables read as English: the title's unit in "(Unit: …)", the
+// effective values' file, columns and busy text with their words apart ("L3 RMS").
+TEST(ComtradeTabulist, ReadsAsEnglishInEnglish)
+{
+    const LanguageScope english(1);
+    testsupport::TempDir dir;
+    SourceBuilder builder = Record(kVoltage);
+    builder.Add(Channel(0, 5), Ramp(128)).Add(Channel(1, 6), Ramp(128)).Add(Channel(2, 7), Ramp(128));
+    builder.Add(Channel(3, 8), Ramp(128));
+    platform::HeadlessHourglaze().Reset();
+    CComtradeTabulist exporter;
+    ASSERT_EQ(exporter.Export(builder.source, Wide(dir.Path())), ITabulistEx::kExported);
+    EXPECT_EQ(platform::HeadlessHourglaze().Get().notes,
+              (std::vector<std::wstring>{L"Exporting Voltage waveform RMS..."}));
+    const auto files = CsvFiles(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(FileName(files[0]).rfind(L"Voltage waveform RMS_", 0), 0u) << Narrow(FileName(files[0]));
+    const CsvRows rows = ReadCsv(files[0]);
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"Voltage waveform RMS (Unit: V)"}));
+    EXPECT_EQ(std::vector<std::wstring>(rows[1].begin() + 1, rows[1].end()),
+              (std::vector<std::wstring>{L"L1 RMS", L"L2 RMS", L"L3 RMS", L"N RMS"}));
 }
 
 TEST(ComtradeTabulist, HasNothingToExportWithoutTwoSamples)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ExcelReportSupport.h"
 #include "ExportTestSupport.h"
 #include "export/RecordTabulist.h"
 #include "tests/support/TempDir.h"
@@ -62,6 +63,37 @@ TEST(RecordTabulist, DescribesItems)
         EXPECT_EQ(description.title, c.title) << row;
         EXPECT_EQ(description.name, c.name) << row;
         EXPECT_EQ(description.zeroIsMissing, c.zeroIsMissing) << row;
+    }
+}
+
+// A title reads as its language reads: the Chinese one as it always has, the English
+// one with its words apart, its unit in "(Unit: …)" and no unit where the quantity
+// has none.
+TEST(RecordTabulist, TitlesReadInEachLanguage)
+{
+    struct Case {
+        int type, valueKind, mode;
+        const wchar_t* chinese;
+        const wchar_t* english;
+    };
+    const Case cases[] = {
+        {1, 0, 0, L"电压有效值( 单位:V)", L"Voltage RMS (Unit: V)"},
+        {2000, 1, 3, L"电压谐波有效值( 单位:V)", L"Voltage harmonics RMS (Unit: V)"},
+        {2000, 2, 3, L"电压谐波含有率( 单位:%)", L"Voltage harmonics content ratio (Unit: %)"},
+        {7000, 3, 3, L"电流谐波相位角( 单位:°)", L"Current harmonics Phase angle (Unit: °)"},
+        {13000, 0, 0, L"短闪变Pst( 单位:无)", L"Short-term flicker Pst"},
+        {6, 0, 0, L"电压峰值因数( 单位:无)", L"Voltage crest factor"},
+        {13017, 0, 0, L"频率( 单位:Hz)", L"Frequency (Unit: Hz)"},
+    };
+    for (const int language : {0, 1}) {
+        const LanguageScope scope(language);
+        for (const Case& c : cases) {
+            CRecordTabulist exporter;
+            exporter.SetMode(c.mode);
+            EXPECT_EQ(exporter.DescribeItem(Item(c.type, 0, 0, 1, c.valueKind)).title,
+                      language == 0 ? c.chinese : c.english)
+                << "language " << language << ", type " << c.type << " value kind " << c.valueKind;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -439,6 +440,27 @@ TEST_F(RecordFrameTest, APstAxisStartsAtZero)
     dpf.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
     ASSERT_EQ(dpf.frame.CurrentItem(), 19u);
     EXPECT_NEAR(dpf.frame.DisplayMin(), -0.3, 1e-12) << "a power factor may be negative";
+}
+
+// The frequency frame's name, told while it takes a load, reads as its language
+// reads: the Chinese words together, the English ones apart.
+TEST_F(RecordFrameTest, TheFrequencyFrameIsNamedAsEachLanguageReads)
+{
+    FakeModel model;
+    model.info.viewIds = {13017};
+    model.info.startText = L"2026-03-01 00:00:00.000";
+    model.info.interval = 60;
+    const std::pair<const char*, const wchar_t*> languages[] = {{"English", L"Updating Frequency Trend Chart..."},
+                                                                {"Chinese", L"正在更新 频率趋势图..."}};
+    for (const auto& [language, note] : languages) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml")));
+        Rig rig(FreqProfile(), &model, &model);
+        rig.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+        ASSERT_FALSE(platform::HeadlessHourglaze().Get().notes.empty());
+        EXPECT_EQ(platform::HeadlessHourglaze().Get().notes.back(), note) << language;
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 // Hand-made series: what enters the row's value range.

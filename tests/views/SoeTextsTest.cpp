@@ -15,6 +15,7 @@
 #include "views/data/SoeEventText.h"
 #include "views/data/SoeListPictures.h"
 #include "views/data/SoeSceneTable.h"
+#include "views/data/ViewTexts.h"
 
 namespace {
 
@@ -208,6 +209,27 @@ TEST(SoeSceneTable, FrequencyCaption)
     scene[64] = -5368709.0f;
     EXPECT_EQ(SoeFrequencyCaption(&scene), L"频率：--");
     EXPECT_EQ(SoeFrequencyCaption(nullptr), L"频率：--");
+}
+
+// The captions of the event views read as their language reads: the English count
+// apart from its title, the frequency's value after an English colon.
+TEST(SoeSceneTable, CaptionsReadInEveryLanguage)
+{
+    CSoeScene scene = Scene();
+    scene[64] = 50.012f;
+    struct Language {
+        const char* folder;
+        const wchar_t* count;
+        const wchar_t* frequency;
+    };
+    for (const Language& language : {Language{"Chinese", L"暂态事件(共12个)", L"频率：50.012 HZ"},
+                                      Language{"English", L"Transient Events (12 in all)", L"Frequency: 50.012 HZ"}}) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language.folder / "Ondrava.xml")));
+        EXPECT_EQ(viewtext::CountCaption(viewtext::kTransientEvents, 12), language.count) << language.folder;
+        EXPECT_EQ(SoeFrequencyCaption(&scene), language.frequency) << language.folder;
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST(SoeSceneTable, SceneManagerReadsLittleEndianWords)

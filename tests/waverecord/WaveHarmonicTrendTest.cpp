@@ -34,7 +34,7 @@ HarmTrendAttrib Slots(std::initializer_list<int> entries, int item = 5981, int p
 
 TEST(WaveHarmonicTrend, ItemsHaveTheirCodesUnitsAndKinds)
 {
-    const std::wstring none = WaveText(kTextNoUnit);
+    const std::wstring none;  // an item the view does not show has no unit
     struct Case {
         int item, hostCode;
         std::wstring unit;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/TextJoin.h"
 #include "terminal/ZVDataManager.h"
 #include "views/data/ViewTexts.h"
 
@@ -85,7 +86,7 @@ std::wstring Name(const SOERow& row)
     case 17: case 18: {
         wchar_t order[16];
         std::swprintf(order, 16, L"%02d", static_cast<int>(static_cast<std::int64_t>(w[3]) + 1));
-        return viewtext::JoinWords(viewtext::Fill(viewtext::Load(viewtext::kOrderPrefix), PhaseLabel(w[2]), order),
+        return JoinWords(viewtext::Fill(viewtext::Load(viewtext::kOrderPrefix), PhaseLabel(w[2]), order),
                                    typeName) +
                edge;
     }
@@ -94,7 +95,7 @@ std::wstring Name(const SOERow& row)
     case 8:
         return {};
     default:
-        return viewtext::JoinWords(PhaseLabel(w[2]), typeName) + edge;
+        return JoinWords(PhaseLabel(w[2]), typeName) + edge;
     }
 }
 

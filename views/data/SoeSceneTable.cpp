@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/TextJoin.h"
 #include "terminal/ZVDataManager.h"
 #include "views/data/ViewTexts.h"
 
@@ -80,8 +81,8 @@ std::vector<CSoeSceneRow> BuildSoeSceneRows()
                                 PhaseGroup{28, 0, 0, kAngle, L"°", L"°", 56, 60},
                                 PhaseGroup{32, kFundamentalV, kFundamentalI, 0, L"V", L"A", 40, 44}}) {
         const std::wstring kind = g.firstRow == 20 ? std::wstring(L"THD") : (g.kind != 0 ? T(g.kind) : std::wstring());
-        const std::wstring v = g.voltageName != 0 ? T(g.voltageName) : viewtext::JoinWords(voltage, kind);
-        const std::wstring c = g.currentName != 0 ? T(g.currentName) : viewtext::JoinWords(current, kind);
+        const std::wstring v = g.voltageName != 0 ? T(g.voltageName) : JoinWords(voltage, kind);
+        const std::wstring c = g.currentName != 0 ? T(g.currentName) : JoinWords(current, kind);
         for (int p = 0; p < 4; ++p) {
             rows[g.firstRow + p].cells[1] = Phase(p, v, g.voltageUnit, g.voltageWord + p);
             rows[g.firstRow + p].cells[2] = Phase(p, c, g.currentUnit, g.currentWord + p);
@@ -138,5 +139,5 @@ std::wstring SoeFrequencyCaption(const CSoeScene* scene)
     if (scene != nullptr && static_cast<double>((*scene)[64]) != kNoValue) {
         value = viewtext::Fixed3((*scene)[64]) + L" HZ";
     }
-    return viewtext::Load(viewtext::kFrequency) + L"：" + value;
+    return viewtext::Load(viewtext::kFrequency) + viewtext::Fill(viewtext::Load(viewtext::kCaptionValue), value);
 }

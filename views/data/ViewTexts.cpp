@@ -16,23 +16,6 @@ std::wstring Load(unsigned id)
 
 namespace {
 
-bool IsAsciiAlnum(wchar_t c)
-{
-    return (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-}  // namespace
-
-std::wstring JoinWords(const std::wstring& first, const std::wstring& second)
-{
-    if (!first.empty() && !second.empty() && IsAsciiAlnum(first.back()) && IsAsciiAlnum(second.front())) {
-        return first + L" " + second;
-    }
-    return first + second;
-}
-
-namespace {
-
 // The length of a printf field starting at `at` ("%s", "%d", "%02d", "%I64d"); 0 when
 // none starts there.
 std::size_t FieldLength(const std::wstring& text, std::size_t at)

@@ -26,6 +26,7 @@ inline constexpr unsigned kUnknownAlarm = 10029;
 inline constexpr unsigned kWiringFirst = 10017;   // wiring names 10017-10026
 inline constexpr unsigned kNoSceneData = 6179;
 inline constexpr unsigned kFrequency = 9999;
+inline constexpr unsigned kCaptionValue = 10476;  // "：%s", a caption's value after its word
 inline constexpr unsigned kRms = 32883;           // "有效值", the strip's RMS box
 
 // The text of an id from the program's language resources.
@@ -34,10 +35,6 @@ std::wstring Load(unsigned id);
 // A pane caption: the title text followed by the count suffix with the count put
 // in place of its one number field ("%I64d" or "%d").
 std::wstring CountCaption(unsigned titleId, std::int64_t count);
-
-// Two words of a label read as one: Chinese words stand together, Latin words get a
-// space between them ("电压" "平均值", "Voltage Average", "L1 Current ...").
-std::wstring JoinWords(const std::wstring& first, const std::wstring& second);
 
 // "%.3f" without regard to the user's locale (a NaN reads "nan" or "-nan").
 std::wstring Fixed3(double value);

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned kTextUnit = 10105;
 constexpr int kCollapsedPanelWidth = 5;
 
 CWaveAnalysisManager* Manager() { return CWaveAnalysisManager::GetInstance(); }
@@ -370,7 +369,7 @@ bool CWaveHarmonicWaveStatisticView::ExportTrend(const std::wstring& folder)
 {
     const int item = static_cast<int>(m_itemId);
     const std::wstring title = WaveText(static_cast<unsigned>(item));
-    return ExportTable(folder, title, title + WaveText(kTextUnit) + GetUnitText(item), L"LN");
+    return ExportTable(folder, title, CWaveTableExport::TableName(title, GetUnitText(item)), L"LN");
 }
 
 bool CWaveHarmonicWaveStatisticView::ExportOrders(const std::wstring& folder)
@@ -383,7 +382,6 @@ bool CWaveHarmonicWaveStatisticView::ExportOrders(const std::wstring& folder)
     request.folder = folder;
     request.title = WaveText(static_cast<unsigned>(item));
     request.unit = GetUnitText(item);
-    request.tableName = request.title + WaveText(kTextUnit) + request.unit;
     std::int64_t endMs = 0;
     CWaveSelection::Instance().GetSelectedTimeRange(request.startMs, endMs);
     request.stepNs = CWaveTableExport::StepFromSeconds(m_host->SampleToTime(1.0));

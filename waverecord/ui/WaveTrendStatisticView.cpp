@@ -8,12 +8,6 @@
 #include "waverecord/WaveText.h"
 #include "waverecord/ui/WaveViewHost.h"
 
-namespace {
-
-constexpr unsigned kTextNoUnit = 10106;
-
-}  // namespace
-
 CWaveTrendStatisticView::CWaveTrendStatisticView(const WaveTrendTraits& traits)
     : CWaveStatisticView(traits.listKind, traits.firstItem), m_traits(traits)
 {
@@ -36,9 +30,8 @@ std::wstring CWaveTrendStatisticView::ExportTitle(std::uint32_t item) const
 
 std::wstring CWaveTrendStatisticView::ExportTableName(std::uint32_t item) const
 {
-    const WaveStatisticItem facts = FindWaveStatisticItem(m_traits.kind, item);
-    const std::wstring unit = facts.unit.empty() ? WaveText(kTextNoUnit) : std::wstring(facts.unit);
-    return ExportTitle(item) + WaveText(CWaveTableExport::kTextUnit) + unit;
+    return CWaveTableExport::TableName(ExportTitle(item),
+                                       std::wstring(FindWaveStatisticItem(m_traits.kind, item).unit));
 }
 
 void CWaveTrendStatisticView::ApplyRange(std::uint32_t item)

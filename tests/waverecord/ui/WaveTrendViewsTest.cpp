@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <sstream>
 
 #include <wx/button.h>
@@ -441,6 +442,48 @@ TEST_F(WaveTrendViewsTest, UnbalanceFrequencyAndFluctuationMatchTheSignal)
     EXPECT_GT(Expected(Phase(1, "startFluctuation")), 2.0);
     Choose(flicker, 6042, 0x04);
     EXPECT_EQ(Export(flicker).name, WaveText(6042) + WaveText(10105) + L"s");
+}
+
+// In English the tables are named as English reads: the unit in "(Unit: …)", none
+// where the quantity has no unit; the Chinese names keep their own form.
+TEST_F(WaveTrendViewsTest, TablesAreNamedAsEachLanguageReads)
+{
+    const auto pack = [](const char* language) {
+        return platform::FromPath(std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language /
+                                  "Ondrava.xml");
+    };
+    struct Case {
+        std::uint32_t item;
+        const wchar_t* chinese;
+        const wchar_t* english;
+    };
+    const Case voltage[] = {
+        {6014, L"电压有效值U rms 单位V", L"Voltage RMS U rms (Unit: V)"},
+        {6026, L"电压半波有效值 单位V", L"Voltage half-cycle RMS (Unit: V)"},
+    };
+    const Case power[] = {
+        {6030, L"有功功率P(W) 单位W", L"Active power P(W) (Unit: W)"},
+        {6033, L"功率因数 单位无", L"Power factor"},
+    };
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        const bool english = std::string(language) == "English";
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(pack(language)));
+        Open(*s_record);
+        auto* voltageView = Find<CWaveCurrentAndVoltageStatisticView>();
+        auto* powerView = Add<CWaveCapacityAndEnergyStatisticView>();
+        auto* frequencyView = Add<CWaveFrequencyStatisticView>();
+        ASSERT_TRUE(voltageView && powerView && frequencyView);
+        for (const auto& [view, cases] : {std::pair{static_cast<CWaveStatisticView*>(voltageView), std::span(voltage)},
+                                          std::pair{static_cast<CWaveStatisticView*>(powerView), std::span(power)}}) {
+            for (const Case& c : cases) {
+                Choose(view, c.item, c.item == 6026 ? 0x20 : 0x04);
+                EXPECT_EQ(Export(view).name, english ? c.english : c.chinese) << c.item;
+            }
+        }
+        EXPECT_EQ(Export(frequencyView).name, english ? L"Frequency (Unit: Hz)" : L"频率单位:HZ");
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST_F(WaveTrendViewsTest, ViewsFollowChannelsAndTheSelectedRange)

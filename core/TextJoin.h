@@ -1,0 +1,28 @@
+#pragma once
+// How the program's texts are joined into one: two words of a label, and a title
+// with the unit of its values. The Chinese texts stand together where the English
+// ones need a space, and the language packs say how a title takes its unit, so
+// that an English title reads "Voltage RMS (Unit: V)" where the Chinese one keeps
+// its own form.
+
+#include <initializer_list>
+#include <string>
+
+// Two words of a label read as one: Chinese words stand together, Latin words get a
+// space between them ("电压" "平均值", "Voltage Average", "L3 RMS").
+std::wstring JoinWords(const std::wstring& first, const std::wstring& second);
+
+// The pattern with the arguments put in place of its "%s" fields in turn ("%%" is a
+// percent sign); fields beyond the arguments are left out, arguments beyond the
+// fields are not used. A translated pattern can thus never read what is not given.
+std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<std::wstring> arguments);
+
+// Where a title with its unit stands: the statistic tables of the main window's
+// export, the COMTRADE tables, and the tables of the waveform-record window.
+enum class UnitCaptionForm { StatisticTable, ComtradeTable, WaveTable };
+
+// The title with the unit of its values, through the language's form.
+std::wstring UnitCaption(UnitCaptionForm form, const std::wstring& title, const std::wstring& unit);
+// The title of a quantity without a unit: the language names none (the Chinese
+// form names the unit "无").
+std::wstring NoUnitCaption(UnitCaptionForm form, const std::wstring& title);
