@@ -41,6 +41,7 @@
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataSelectInfo.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/RecordCoverage.h"
 #include "terminal/SOEModel.h"
 #include "terminal/ZVController.h"
 
@@ -229,6 +230,7 @@ private:
     void OnExportDone(int code);
     bool RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result);
     std::wstring ReportDataPath() const;
+    RecordCoverage ReportCoverage() const;
     // Fills the writer's reporter base; false, after telling why, when it cannot.
     bool InitReportWriter(IReportWriter* writer, const ReportRequest& request, CReportConfig& config,
                           unsigned caption);
@@ -295,6 +297,8 @@ private:
     std::wstring m_DataPath;  // the folder of the last open command
     int m_IsPrepared = 0;     // the waveform record was dealt with for this open
     DataSelectInfo m_Selection;
+    // What the loaded statistic data cover of the recorded records; the reports say it.
+    RecordCoverage m_Coverage;
     double m_Progress = 0.0;  // written by the load worker only
     BasicInfo m_RecordInfo;
     std::vector<CZVBoardInfo> m_Snapshots;

@@ -102,6 +102,11 @@ void CMainFrame::InstallExportCommands() {
     });
 }
 
+RecordCoverage CMainFrame::ReportCoverage() const {
+    // A waveform record shown in front is reported whole.
+    return (m_IsWaveShown != 0 || m_StatisticPath.empty()) ? RecordCoverage() : m_Coverage;
+}
+
 std::wstring CMainFrame::ReportDataPath() const {
     return (m_IsWaveShown != 0 || m_StatisticPath.empty()) ? m_WavePath : m_StatisticPath;
 }
@@ -150,7 +155,8 @@ void CMainFrame::OnExportData() {
         return;
     }
     Invalidate();
-    const ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
+    ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
+    request.coverage = ReportCoverage();
     std::unique_ptr<IReportWriter> workbook;
     std::unique_ptr<IReportWriter> pictures;
     if (request.workbook) {
@@ -176,7 +182,8 @@ void CMainFrame::OnExportReport() {
         return;
     }
     Invalidate();
-    const ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
+    ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
+    request.coverage = ReportCoverage();
     std::unique_ptr<IReportWriter> document = m_Writers->CreateDocumentWriter(request.trendSection, request.eventSection);
     if (!InitReportWriter(document.get(), request, config, kTextGenerateReport)) {
         return;
@@ -189,6 +196,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
     if (writer != nullptr && writer->GetReporter().Init(request.dataPath, request.levelCode, &request.record, &config,
                                                         &m_StatisticModel, &m_SecondStatisticModel, &m_SOEModel,
                                                         0) != 0) {
+        writer->GetReporter().SetCoverage(request.coverage);
         return true;
     }
     ui::MessageBox(this, writer != nullptr ? FailureText(*writer) : Text(kTextGeneralFailure), Text(caption),

@@ -386,6 +386,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     // The files the data shown until now lost are theirs, not the new data's.
     CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
+    m_Coverage = dialog.GetCoverage();
     m_StatisticPath = path;
     m_WavePath.clear();
     if (m_IsWaveShown != 0) {
@@ -431,6 +432,7 @@ void CMainFrame::FailLoad() {
     m_IsStatisticLoaded = 0;
     m_StatisticPath.clear();
     m_RecordInfo = BasicInfo();
+    m_Coverage = RecordCoverage();
     UpdateTitle();
     ClearStatusText();
     PlainBox(kStringDataDamaged);

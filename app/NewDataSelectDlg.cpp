@@ -87,7 +87,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
         break;
     }
     m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles));
-    m_Record.FindGaps(path);
+    m_Record.FindGaps(path, CGlobalModel::RecordsFromBlockFiles(m_ReadsBlockFiles));
     if (!m_Record.GetIrregularFile().empty()) {
         // A pipe would block the load and a device never end it: refused, by name.
         ui::MessageBox(nullptr, String(kStringIrregularFile) + L"\n" + platform::FromPath(m_Record.GetIrregularFile()),

@@ -26,6 +26,8 @@ public:
     bool SetDataPath(const std::wstring& path);
     bool IsDataDamaged() const { return m_DataDamaged; }
     DataSelectInfo GetSelection() const { return m_Record.GetSelection(m_StartFrac, m_EndFrac); }
+    // What the chosen stretch covers of the recorded records, for the reports.
+    RecordCoverage GetCoverage() const { return m_Record.GetCoverage(m_StartFrac, m_EndFrac); }
 
     bool OnInitDialog() override;
     void OnOK() override;

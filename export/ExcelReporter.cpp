@@ -15,6 +15,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "report/CoverageText.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
 #include "terminal/DataModel.h"
@@ -374,6 +375,15 @@ void CExcelReporter::WriteHeaderCells(const std::wstring& sheet, const std::wstr
     WriteText(sheet, L"c8", IsBlank(GetHeaderText5()) ? kNoCapacity : GetHeaderText5() + L"MVA");
     WriteText(sheet, column + L"8", IsBlank(GetHeaderText6()) ? kNoCapacity : GetHeaderText6() + L"MVA");
     WriteText(sheet, L"c9", GetHeaderText4());
+    // The period above is what the report covers; where the terminal recorded more,
+    // the two lines above the block say what and why.
+    if (GetCoverage().Differs()) {
+        const CRtfReportText& texts = CRtfReportText::Instance();
+        WriteText(sheet, L"B2", texts.Text(RtfSection::FrontPage, "DataRecorded"));
+        WriteText(sheet, L"C2", RecordedPeriodText(GetCoverage()));
+        WriteText(sheet, L"B3", texts.Text(RtfSection::FrontPage, "DataLeftOut"));
+        WriteText(sheet, L"C3", LeftOutText(GetCoverage()));
+    }
 }
 
 void CExcelReporter::WriteReportHeaders()

@@ -25,6 +25,7 @@
 #include "report/ReportItemDef.h"
 #include "report/ReportItemName.h"
 #include "terminal/BasicInfo.h"
+#include "terminal/RecordCoverage.h"
 
 class CReportConfig;
 class IDataModel;
@@ -73,6 +74,10 @@ public:
     // --- The record's times and names
     // "start - end" without the milliseconds, with '/' between the date's fields.
     std::wstring GetPeriodLabel() const;
+    // What the data cover of the records the terminal recorded (the data selection's
+    // word); a report states it where they cover fewer. Nothing is left out unless set.
+    void SetCoverage(const RecordCoverage& coverage) { m_Coverage = coverage; }
+    const RecordCoverage& GetCoverage() const { return m_Coverage; }
     // The start (which ≠ 0) or end time as a local calendar time, and its
     // milliseconds; none, with `milliseconds` untouched, for a text that is not a time.
     std::optional<std::time_t> GetTime(int which, int* milliseconds = nullptr) const;
@@ -175,6 +180,7 @@ private:
     IDataModel* m_CurrentSource = nullptr;
     std::array<double, 6> m_Values{};
     BasicInfo m_Record;
+    RecordCoverage m_Coverage;
     std::int32_t m_LevelCode = 0;
     std::wstring m_DataPath;
     std::int32_t m_Counter = 1;

@@ -160,7 +160,7 @@ CGridReportPainter::Layout CGridReportPainter::ComputeLayout(const CReportTable&
     return layout;
 }
 
-void CGridReportPainter::DrawCell(const Cell& cell)
+void CGridReportPainter::DrawCell(const Cell& cell, bool wrapValue)
 {
     gfx::Context& g = *m_Graphics;
     if (cell.kind < 0) {
@@ -170,7 +170,12 @@ void CGridReportPainter::DrawCell(const Cell& cell)
     } else if (cell.failed) {
         report::DrawString(g, cell.text, cell.rect, Centred(report::UnitFont(L"黑体", 20), report::Argb(255, 255, 0, 0)));
     } else {
-        report::DrawString(g, cell.text, cell.rect, Centred(CellFont()));
+        // A long text of a list (what a report leaves out, and why) takes more lines,
+        // smaller if need be, rather than running past its cell.
+        TextStyle style = Centred(CellFont());
+        style.wrap = wrapValue;
+        style.shrinkToFit = wrapValue;
+        report::DrawString(g, cell.text, cell.rect, style);
     }
 }
 
@@ -195,7 +200,7 @@ int CGridReportPainter::DrawGridReport(const CReportTable& table)
             report::DrawLine(g, 0, row.bottom, m_Width, row.bottom, line);
         }
         for (const Cell& cell : layout.cells) {
-            DrawCell(cell);
+            DrawCell(cell, true);
         }
         report::DrawFrame(g, gfx::Rect{0, 0, m_Width, m_Height}, frame);
         return 1;
@@ -225,7 +230,7 @@ int CGridReportPainter::DrawGridReport(const CReportTable& table)
         }
     }
     for (const Cell& cell : layout.cells) {
-        DrawCell(cell);
+        DrawCell(cell, false);
     }
     report::DrawFrame(g, gfx::Rect{0, 0, m_Width, m_Height}, frame);
     return 0;

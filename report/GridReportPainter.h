@@ -64,7 +64,8 @@ public:
     Layout ComputeLayout(const CReportTable& table) const;
 
 private:
-    void DrawCell(const Cell& cell);
+    // A value cell of a list wraps its text.
+    void DrawCell(const Cell& cell, bool wrapValue);
 
     gfx::Recording m_Picture;
     std::unique_ptr<gfx::Context> m_Graphics;

@@ -7,6 +7,7 @@
 
 #include "report/ReportWizardSettings.h"
 #include "terminal/BasicInfo.h"
+#include "terminal/RecordCoverage.h"
 
 // What the wizard's first page gives once the user has finished the wizard.
 struct ReportWizardResult {
@@ -41,6 +42,8 @@ struct ReportRequest {
     // The data record as the reporters read it: the wizard's minimum short-circuit
     // capacity and, with the filter on, its mode word and sample limits.
     BasicInfo record;
+    // What the data cover of the records the terminal recorded.
+    RecordCoverage coverage;
     bool workbook = false;
     int trendPictures = 0;
     int histogramPictures = 0;

@@ -18,7 +18,8 @@ constexpr std::string_view kFrontPageKeys[] = {
     "DataIntervalTime"sv, "DataLastTime"sv,  "DataRecordNums"sv,  "DataVolLevel"sv,      "DataVolSys"sv,
     "DataStandVolume"sv, "DataMinVolume"sv,  "DataPT"sv,          "DataCT"sv,            "WireConnect"sv,
     "DataLocation"sv,   "DataLTD"sv,         "DataOperator"sv,    "DataReportCreator"sv, "DataReportTime"sv,
-    "ReportOprt"sv,     "ReportDept"sv};
+    "ReportOprt"sv,     "ReportDept"sv,      "DataRecorded"sv,    "DataLeftOut"sv,       "RecordedRecords"sv,
+    "LeftOutRecords"sv, "MissingFolder"sv,   "EndsEarly"sv,       "PartSelected"sv,      "ReasonSeparator"sv};
 
 constexpr std::string_view kZvParamKeys[] = {
     "Title"sv,    "ParamItem"sv, "Fq"sv,       "NegUnbal"sv,  "Pst"sv,       "Plt"sv,       "VoltOffet"sv,

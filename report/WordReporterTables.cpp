@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "core/TimeText.h"
+#include "report/CoverageText.h"
 #include "report/ReportPageCanvas.h"
 #include "report/WordReporter.h"
 #include "report/ZVReportUtil.h"
@@ -150,10 +152,19 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
         {"DataReportTime", FormatTimeText(std::time(nullptr), L"%Y-%m-%d %H:%M:%S"), 2},
     };
     CReportTable table;
-    for (const Row& r : rows) {
+    const auto add = [&table, this](const Row& r) {
         CReportRow row(Text(RtfSection::FrontPage, r.key), r.height);
         row.AddValues(CReportRowValues(r.value));
         table.AddRow(row);
+    };
+    for (const Row& r : rows) {
+        add(r);
+        // The period above is what the report covers; where the terminal recorded
+        // more, the reader learns what and why right below it.
+        if (std::string_view(r.key) == "DataRecordNums" && GetCoverage().Differs()) {
+            add({"DataRecorded", RecordedPeriodText(GetCoverage()), 2});
+            add({"DataLeftOut", LeftOutText(GetCoverage()), 3});
+        }
     }
     return table;
 }

@@ -54,6 +54,13 @@ std::uint64_t SaturatingProduct(std::uint64_t a, std::uint64_t b)
     return __builtin_mul_overflow(a, b, &product) ? std::numeric_limits<std::uint64_t>::max() : product;
 }
 
+// `seconds` after `start`, short of what 64 bits hold.
+std::int64_t OffsetTime(std::int64_t start, std::uint64_t seconds)
+{
+    const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - start);
+    return start + static_cast<std::int64_t>(std::min(seconds, limit));
+}
+
 std::uint64_t Truncated(double value)
 {
     if (!(value > 0.0)) {
@@ -106,6 +113,10 @@ CDataSelection::Description CDataSelection::Read(const std::wstring& folder)
     m_TimePlot = static_cast<std::uint32_t>(timePlot);
     m_BlockSize = static_cast<std::uint32_t>(blockSize);
     m_BlockTypeCount = static_cast<std::uint32_t>(blockTypeCount);
+    // What the terminal recorded, before the files say what is there: its end, or
+    // without one the end of the recorded blocks.
+    m_RecordedCount = m_BlockCount;
+    m_RecordedEnd = AllPresent(end) ? m_EndTime : OffsetTime(m_StartTime, SaturatingProduct(m_TimePlot, m_BlockCount));
     return blockCount == 0 ? Description::NoBlocks : Description::Usable;
 }
 
@@ -119,14 +130,13 @@ void CDataSelection::SetPresentBlocks(std::uint64_t present)
     // A recorded end past the data that are there is not offered: the selection, and
     // every header that states its period, end with the data loaded.
     if (m_EndTime == m_StartTime || m_IsTruncated) {
-        const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - m_StartTime);
-        const std::int64_t dataEnd = m_StartTime + static_cast<std::int64_t>(std::min(m_Duration, limit));
+        const std::int64_t dataEnd = OffsetTime(m_StartTime, m_Duration);
         m_EndTime = m_EndTime == m_StartTime ? dataEnd : std::min(m_EndTime, dataEnd);
     }
     m_TotalSize = SaturatingProduct(SaturatingProduct(m_BlockSize, m_BlockTypeCount), m_BlockCount);
 }
 
-void CDataSelection::FindGaps(const std::wstring& folder)
+void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData)
 {
     m_Missing.clear();
     m_MissingFolder.clear();
@@ -170,6 +180,9 @@ void CDataSelection::FindGaps(const std::wstring& folder)
             files.push_back(path);
         }
     }
+    if (!blocksHoldTheData) {
+        return;  // what the block files lack is not what is read
+    }
     // A later block folder after the missing one: its data are not read.
     for (int later = n + 1; n > 1 && later <= 256; ++later) {
         wchar_t name[8];
@@ -200,11 +213,23 @@ void CDataSelection::FindGaps(const std::wstring& folder)
     }
 }
 
+RecordCoverage CDataSelection::GetCoverage(double startFrac, double endFrac) const
+{
+    RecordCoverage coverage;
+    coverage.recordedStart = m_StartTime;
+    coverage.recordedEnd = m_RecordedEnd;
+    coverage.recordedCount = m_RecordedCount;
+    coverage.coveredCount = GetSelection(startFrac, endFrac).BlockNum;
+    coverage.missingFolder = m_MissingFolder;
+    coverage.endsEarly = m_IsTruncated && m_MissingFolder.empty();
+    coverage.partSelected = coverage.coveredCount < m_BlockCount;
+    return coverage;
+}
+
 std::pair<std::int64_t, std::int64_t> CDataSelection::StretchTimes(const Stretch& stretch) const
 {
     const auto at = [this](std::uint64_t record) {
-        const auto limit = static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() - m_StartTime);
-        return m_StartTime + static_cast<std::int64_t>(std::min(SaturatingProduct(record, m_TimePlot), limit));
+        return OffsetTime(m_StartTime, SaturatingProduct(record, m_TimePlot));
     };
     return {at(stretch.first), at(stretch.end)};
 }

@@ -14,6 +14,7 @@
 
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelectInfo.h"
+#include "terminal/RecordCoverage.h"
 
 class CDataSelection {
 public:
@@ -39,8 +40,11 @@ public:
     // records a file cut short (or empty) does not hold while later files do (those
     // records read as no value and keep the later records at their times), and the
     // first block folder missing before later ones, after which nothing is read.
-    // Call after SetPresentBlocks: stretches end at the present count.
-    void FindGaps(const std::wstring& folder);
+    // Call after SetPresentBlocks: stretches end at the present count. Where the
+    // data are not read from the block files nor made from them (a K7900 records
+    // its item files itself), their gaps are not the data's: only a block file that
+    // is not a regular file is looked for then.
+    void FindGaps(const std::wstring& folder, bool blocksHoldTheData = true);
     struct Stretch {
         std::uint64_t first = 0;  // records [first, end)
         std::uint64_t end = 0;
@@ -61,6 +65,8 @@ public:
     // The first instant and the last instant of the stretch.
     std::pair<std::int64_t, std::int64_t> SelectedTimes(double startFrac, double endFrac) const;
     DataSelectInfo GetSelection(double startFrac, double endFrac) const;
+    // What the stretch covers of the record the terminal made, and why less.
+    RecordCoverage GetCoverage(double startFrac, double endFrac) const;
 
     // The figures shown for a stretch with these memory figures. Memory is short
     // exactly when the load will not hold the stretch at once (the loader's rule,
@@ -96,6 +102,8 @@ public:
 private:
     std::int64_t m_StartTime = 0;
     std::int64_t m_EndTime = 0;
+    std::int64_t m_RecordedEnd = 0;
+    std::uint64_t m_RecordedCount = 0;
     std::uint64_t m_Duration = 0;
     std::uint64_t m_TotalSize = 0;
     std::uint64_t m_BlockCount = 0;

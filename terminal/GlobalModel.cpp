@@ -6,6 +6,7 @@
 #include "core/Ini.h"
 #include "platform/base/Encoding.h"
 #include "terminal/FolderDescription.h"
+#include "terminal/GlobalDataConfig.h"
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/K7700ZVViewAnalysis.h"
 #include "terminal/ProfileInt.h"
@@ -67,6 +68,11 @@ bool CGlobalModel::ItemFilesFallShort(const std::wstring& folder)
     const std::uint64_t converted = std::min<std::uint64_t>(CK7700ZVViewAnalysis::CountRecords(folder),
                                                             static_cast<std::uint64_t>(std::max(described, 0)));
     return *items < converted;
+}
+
+bool CGlobalModel::RecordsFromBlockFiles(bool readsBlockFiles)
+{
+    return readsBlockFiles || GlobalDataConfig::get_const_instance().GetKind() != CGlobalDataConfig::K7900;
 }
 
 int CGlobalModel::CreateAnalysis(std::uint32_t flag)

@@ -39,6 +39,10 @@ public:
     // files (one cut, emptied or removed since the conversion): they no longer stand
     // for the block files and are to be converted again.
     static bool ItemFilesFallShort(const std::wstring& folder);
+    // Whether the records a load reads come from the block files: read from them, or
+    // from the item files that a K7700's or K7800's conversion made of them (a K7900
+    // writes its item files itself).
+    static bool RecordsFromBlockFiles(bool readsBlockFiles);
 
     void SetWaveReaderFactory(WaveReaderFactory factory) { m_WaveReaderFactory = std::move(factory); }
     // Where the item reader of every load finds the harmonic collector's summary

@@ -26,9 +26,11 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "app/SelectBoardDlg.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/BusyIndicator.h"
@@ -148,6 +150,10 @@ protected:
             return true;
         }
         if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+            const wxWindow* note = selection->GetDlgItem(CNewDataSelectDlg::kDamagedTailText);
+            m_selectionNote = note != nullptr && note->IsShown()
+                                  ? selection->GetDlgItemText(CNewDataSelectDlg::kDamagedTailText)
+                                  : std::wstring();
             selection->OnOK();
             return true;
         }
@@ -173,12 +179,36 @@ protected:
     void OpenReportFolder() {
         const fs::path folder = m_data.Path() / "K7700_20260301_000000";
         ASSERT_TRUE(gen::WriteReportFolder(folder, {}));
+        OpenFolder(folder);
+    }
+
+    void OpenFolder(const fs::path& folder) {
         m_pick = folder;
         Boxes().answer = ui::kIdYes;  // convert the terminal's files
         ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
         Drain();
-        ASSERT_TRUE(PumpUntil([] { return Frame().IsStatisticLoaded() != 0; }));
+        ASSERT_TRUE(PumpUntil([&] {
+            return Frame().IsStatisticLoaded() != 0 && Frame().GetStatisticPath() == platform::FromPath(folder);
+        }));
         Drain();
+    }
+
+    // The spreadsheet report made through its wizard and its power-quality sheet (the
+    // third) read back from LibreOffice's conversion to CSV.
+    std::string QualitySheetAsText() {
+        MakeReport(kCmdExcelReport, kTextExportReport);
+        EXPECT_EQ(Frame().GetReportResult(), 1)
+            << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+        const std::vector<fs::path> workbooks = FilesIn(platform::ToPath(Frame().GetReportPath()), ".xlsx");
+        EXPECT_EQ(workbooks.size(), 1u);
+        if (workbooks.empty()) {
+            return {};
+        }
+        fs::remove_all(m_work / "out");
+        Convert(workbooks[0], "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,3");
+        const std::vector<fs::path> tables = FilesIn(m_work / "out", ".csv");
+        EXPECT_EQ(tables.size(), 1u);
+        return tables.empty() ? std::string() : testsupport::ReadAll(tables[0]);
     }
 
     // Makes the report of the command through its wizard, at the highest voltage
@@ -227,6 +257,8 @@ protected:
     testsupport::TempDir m_work;
     fs::path m_pick;
     CReportSheet* m_sheet = nullptr;
+    // What the data selection said the record lacks, as it showed it.
+    std::wstring m_selectionNote;
 };
 
 class ReportDocuments : public ReportDocumentsTest, public ::testing::WithParamInterface<const char*> {};
@@ -327,16 +359,8 @@ TEST_P(ReportDocuments, TheReportsOfTheProgramHoldTheirWordsAsTheirReadersSeeThe
             << language << ": \"" << platform::WideToUtf8(note) << "\"";
     }
 
-    // --- The spreadsheet report: the verdicts of its power-quality sheet (the third).
-    MakeReport(kCmdExcelReport, kTextExportReport);
-    ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
-    const std::vector<fs::path> workbooks = FilesIn(platform::ToPath(Frame().GetReportPath()), ".xlsx");
-    ASSERT_EQ(workbooks.size(), 1u);
-    fs::remove_all(m_work / "out");
-    Convert(workbooks[0], "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,3");
-    const std::vector<fs::path> tables = FilesIn(m_work / "out", ".csv");
-    ASSERT_EQ(tables.size(), 1u);
-    std::istringstream rows(testsupport::ReadAll(tables[0]));
+    // --- The spreadsheet report: the verdicts of its power-quality sheet.
+    std::istringstream rows(QualitySheetAsText());
     const std::wstring pass = text(RtfSection::ZvParam, "Pass");
     const std::wstring fail = text(RtfSection::ZvParam, "Fail");
     int row = 0;
@@ -352,6 +376,82 @@ TEST_P(ReportDocuments, TheReportsOfTheProgramHoldTheirWordsAsTheirReadersSeeThe
         ++verdicts;
     }
     EXPECT_EQ(verdicts, 8);
+}
+
+// A recording whose block folder 002 is missing. A K7700's data are converted up to
+// the gap: the data selection says the data after it are not read, and the reports,
+// read as their readers see them, state the recorded period and its records, the
+// period they cover and why the records after the folder are not in them. A K7900
+// whose item files hold every record loads them all: its selection names no missing
+// folder and its reports leave nothing out.
+TEST_P(ReportDocuments, TheReportsSayWhatTheyLeaveOutOfTheRecording) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    UseLanguage(language);
+    const CRtfReportText texts = TextsOf(language);
+    const auto text = [&](const char* key) { return texts.Text(RtfSection::FrontPage, key); };
+    // 120 records of a minute, 20 a block file and two files a block folder: 001
+    // holds the first 40, 002 is missing, 003 and 004 hold the other 80.
+    gen::ReportFolderOptions options;
+    options.blockCountPerFile = 20;
+    options.filesPerFolder = 2;
+    options.gapAfterFolder = 1;
+    const std::wstring recorded = L"2026-03-0100:00:00-2026-03-0102:00:00";
+    const std::wstring covered = L"2026/03/0100:00:00-2026/03/0100:40:00";
+    const std::wstring why = Squeezed(FillTextFields(text("MissingFolder"), {L"002"}));
+    const std::wstring howMany = Squeezed(FillTextFields(text("LeftOutRecords"), {L"80", L""}));
+    const std::wstring notRead = Squeezed(String(10406).substr(0, String(10406).find(L"%s")));
+
+    for (const bool k7900 : {false, true}) {
+        SCOPED_TRACE(k7900 ? "a K7900's item files" : "a K7700's block files");
+        const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+        fs::remove_all(folder);
+        for (const auto& entry : fs::directory_iterator(m_output.Path())) {
+            fs::remove_all(entry.path());
+        }
+        options.itemFilesBesideBlocks = k7900;
+        ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+        if (k7900) {
+            ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+        }
+        const bool leftOut = !k7900;
+        ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+        EXPECT_EQ(Squeezed(m_selectionNote).find(notRead) != std::wstring::npos, leftOut)
+            << language << ": the selection's note \"" << platform::WideToUtf8(m_selectionNote) << "\"";
+
+        MakeReport(kCmdWordReport, kTextGenerateReport);
+        ASSERT_EQ(Frame().GetReportResult(), 1);
+        const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+        fs::remove_all(m_work / "out");
+        Convert(rtf, "pdf");
+        const std::wstring document = Squeezed(platform::Utf8ToWide(
+            Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt")));
+        const auto holds = [&document](const std::wstring& part) { return document.find(part) != std::wstring::npos; };
+        EXPECT_EQ(holds(Squeezed(text("DataRecorded"))), leftOut) << language;
+        EXPECT_EQ(holds(recorded), leftOut) << language << ": the recorded period";
+        EXPECT_EQ(holds(Squeezed(text("DataLeftOut"))), leftOut) << language;
+        EXPECT_EQ(holds(howMany), leftOut) << language << ": how many records";
+        EXPECT_EQ(holds(why), leftOut) << language << ": why";
+        EXPECT_EQ(holds(covered), leftOut) << language << ": the period covered";
+
+        const std::string sheet = QualitySheetAsText();
+        std::istringstream rows(sheet);
+        std::vector<std::vector<std::string>> lines;
+        for (std::string line; std::getline(rows, line);) {
+            lines.push_back(CsvFields(line));
+        }
+        ASSERT_GE(lines.size(), 4u);
+        const auto cell = [&](std::size_t row, std::size_t column) {
+            return lines[row].size() > column ? Squeezed(platform::Utf8ToWide(lines[row][column])) : std::wstring();
+        };
+        EXPECT_EQ(cell(1, 1), leftOut ? Squeezed(text("DataRecorded")) : L"") << language;
+        EXPECT_EQ(cell(1, 2).find(recorded) != std::wstring::npos, leftOut) << language;
+        EXPECT_EQ(cell(2, 1), leftOut ? Squeezed(text("DataLeftOut")) : L"") << language;
+        EXPECT_EQ(cell(2, 2).find(howMany + why) != std::wstring::npos, leftOut) << language;
+        EXPECT_EQ(Squeezed(platform::Utf8ToWide(sheet)).find(covered) != std::wstring::npos, leftOut)
+            << language << ": the period covered";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));

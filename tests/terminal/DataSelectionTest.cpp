@@ -149,6 +149,19 @@ TEST_F(DataSelectionTest, ReadsTheTimeRangeAndBlockDescriptionOrCallsThemDamaged
     }
 }
 
+// Fifty records of a minute from 2026-03-01 00:00, 20 a block file and a file a block
+// folder (the folder after `gapAfterFolder` left out, none for 0), and the end the
+// terminal recorded.
+gen::StatisticFolderOptions FiftyRecords(std::uint32_t gapAfterFolder)
+{
+    gen::StatisticFolderOptions options;
+    options.records = 50;
+    options.filesPerFolder = 1;
+    options.gapAfterFolder = gapAfterFolder;
+    options.end = gen::DateTime{2026, 3, 1, 0, 50, 0, 0};
+    return options;
+}
+
 // The blocks the readers find decide. A short or empty block file that later files
 // follow leaves a stretch of records without values (the later records keep their
 // times, and the selection names the stretch); a missing block folder ends the data
@@ -175,12 +188,8 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
     for (const Case& row : cases) {
         SCOPED_TRACE(row.row);
         testsupport::TempDir dir;
-        gen::StatisticFolderOptions options;
-        options.records = 50;
-        options.filesPerFolder = 1;
+        gen::StatisticFolderOptions options = FiftyRecords(row.gapAfterFolder);
         options.defect = row.defect;
-        options.gapAfterFolder = row.gapAfterFolder;
-        options.end = gen::DateTime{2026, 3, 1, 0, 50, 0, 0};  // the end the terminal recorded
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         GlobalDataConfig::get_mutable_instance().SetKind(row.converted ? CGlobalDataConfig::K7700
                                                                        : CGlobalDataConfig::K7900);
@@ -243,6 +252,71 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
     fs::resize_file(dir / "Statistic/newfiles/ESIN_VRMS.data", 48 * 25 + 10);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
     EXPECT_EQ(CGlobalModel::CountRecords(platform::FromPath(dir.Path())), 25u);
+}
+
+// What a load covers of the records the terminal recorded, and why less: a missing
+// block folder ends the data of the block files and of the item files converted from
+// them, while a K7900's own item files hold the records after it; a cut last block
+// file ends the data early; a narrowed selection loads a part.
+TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
+{
+    enum class Items { None, Converted, Own };
+    struct Case {
+        const char* row;
+        CGlobalDataConfig::Kind kind;
+        std::uint32_t gapAfterFolder;
+        Items items;
+        bool cutLastFile;
+        double endFrac;
+        std::uint64_t covered;
+        const wchar_t* missingFolder;
+        bool endsEarly, partSelected;
+    };
+    const Case cases[] = {
+        {"all block files", CGlobalDataConfig::K7900, 0, Items::None, false, 1.0, 50, L"", false, false},
+        {"folder 002 missing", CGlobalDataConfig::K7900, 1, Items::None, false, 1.0, 20, L"002", false, false},
+        {"folder 002 missing, converted", CGlobalDataConfig::K7700, 1, Items::Converted, false, 1.0, 20, L"002", false,
+         false},
+        {"folder 002 missing, a K7900's item files", CGlobalDataConfig::K7900, 1, Items::Own, false, 1.0, 50, L"",
+         false, false},
+        {"last block file cut", CGlobalDataConfig::K7900, 0, Items::None, true, 1.0, 45, L"", true, false},
+        {"half selected", CGlobalDataConfig::K7900, 0, Items::None, false, 0.5, 25, L"", false, true},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.row);
+        testsupport::TempDir dir;
+        const gen::StatisticFolderOptions options = FiftyRecords(row.gapAfterFolder);
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        if (row.items == Items::Own) {
+            ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+        } else if (row.items == Items::Converted) {
+            gen::StatisticFolderOptions converted = options;
+            converted.records = 20;  // the conversion ends where the block files do
+            ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic/newfiles", converted));
+        }
+        if (row.cutLastFile) {
+            // Three block files of 20, 20 and 10 records; the last keeps 5.
+            const fs::path last = dir / "Statistic/003/statistic3.data";
+            fs::resize_file(last, fs::file_size(last) / 2);
+        }
+        GlobalDataConfig::get_mutable_instance().SetKind(row.kind);
+        const std::wstring folder = platform::FromPath(dir.Path());
+        CDataSelection selection;
+        ASSERT_EQ(selection.Read(folder), CDataSelection::Description::Usable);
+        bool readsBlockFiles = true;
+        selection.SetPresentBlocks(CGlobalModel::CountRecords(folder, &readsBlockFiles));
+        selection.FindGaps(folder, CGlobalModel::RecordsFromBlockFiles(readsBlockFiles));
+        const RecordCoverage coverage = selection.GetCoverage(0.0, row.endFrac);
+        EXPECT_EQ(coverage.recordedStart, Utc(2026, 3, 1));
+        EXPECT_EQ(coverage.recordedEnd, Utc(2026, 3, 1) + 50 * 60) << "the end the terminal recorded";
+        EXPECT_EQ(coverage.recordedCount, 50u);
+        EXPECT_EQ(coverage.coveredCount, row.covered);
+        EXPECT_EQ(coverage.missingFolder, row.missingFolder);
+        EXPECT_EQ(selection.GetMissingFolder(), row.missingFolder) << "the selection says what the load does";
+        EXPECT_EQ(coverage.endsEarly, row.endsEarly);
+        EXPECT_EQ(coverage.partSelected, row.partSelected);
+        EXPECT_EQ(coverage.Differs(), row.covered < 50);
+    }
 }
 
 TEST_F(DataSelectionTest, ProposesWhatFitsTheMemory)

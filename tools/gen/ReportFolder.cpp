@@ -30,8 +30,9 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
     statistic.items = ReportItems();
     statistic.records = options.records;
     statistic.timePlot = options.timePlot;
-    statistic.blockCountPerFile = 300;
-    statistic.filesPerFolder = 10;
+    statistic.blockCountPerFile = options.blockCountPerFile;
+    statistic.filesPerFolder = options.filesPerFolder;
+    statistic.gapAfterFolder = options.gapAfterFolder;
     statistic.startYear = options.startYear;
     statistic.startMonth = options.startMonth;
     statistic.startDay = options.startDay;

@@ -27,6 +27,11 @@ struct ReportFolderOptions {
     // The item files of the statistic data beside the block files in "Statistic", as
     // a K7900 that converted its data keeps them (read instead of the block files).
     bool itemFilesBesideBlocks = false;
+    // How the block files are laid out: records a file, files a block folder, and the
+    // block folder (its number after this one) the terminal left out; 0 none.
+    std::uint32_t blockCountPerFile = 300;
+    std::uint32_t filesPerFolder = 10;
+    std::uint32_t gapAfterFolder = 0;
 };
 
 // The nominal phase voltage the folder describes (V).
