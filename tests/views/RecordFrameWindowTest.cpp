@@ -17,6 +17,7 @@
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/RowItemImp.h"
 #include "lib/viewer/data/Tracelume.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/ColorChooser.h"
 #include "platform/ui/Frame.h"
@@ -70,6 +71,23 @@ void Choose(wxChoice* list, int index)
     list->ProcessWindowEvent(event);
 }
 
+// A series that draws nothing and keeps the row height its last drawing used, which
+// is the height every curve of the row was drawn with in the same pass.
+class DrawnHeightProbe final : public IRowItemImp {
+public:
+    void Release() override {}
+    void SetData(IBufferredDataManager*) override {}
+    int GetValueAt(IRowItem*, std::int64_t, std::int64_t*, std::int64_t*, std::wstring*) override { return 0; }
+    void DrawLabels(IRowItem*, gfx::Context&, double, double, double, double) override {}
+    void DrawRow(IRowItem* row, gfx::Context&, const gfx::Rect&, double, double) override
+    {
+        drawnHeight = row->GetHeight();
+        ++draws;
+    }
+    int draws = 0;
+    int drawnHeight = 0;
+};
+
 class RecordFrameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -88,6 +106,28 @@ protected:
         SettleFrame();
     }
     ui::Window& Host() { return m_host.GetClientArea(); }
+
+    // The frame of the profile made by its pane factory, laid out in the host and
+    // loaded from the models, with the probe among its series once the load is drawn.
+    // `made` holds the frame; the probe must outlive it.
+    void LoadFrame(std::unique_ptr<ui::Window>& made, const RecordFrameProfile& profile, IDataModel* model,
+                   IDataModel* second, DrawnHeightProbe& probe)
+    {
+        made = CRecordFrameWnd::CreateObject(profile, Host());
+        auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->Viewer(), nullptr);
+        frame->m_pDataModel = model;
+        frame->m_pSecondDataModel = second;
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        SettleFrame();
+        frame->OnUpdate(0x8, 0, 0);
+        IRowItem* root = frame->Frame().Root();
+        ASSERT_NE(root, nullptr);
+        ASSERT_GE(root->GetImpCount(), 1) << "the loaded series";
+        root->AddImp(&probe);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return probe.draws > 0; })) << "the load's curves are drawn";
+    }
 
     ui::Frame m_host;
 };
@@ -151,23 +191,6 @@ TEST_F(RecordFrameWindowTest, ThePanelsControlsChooseTheSeries)
     EXPECT_FALSE(list->IsEnabled());
 }
 
-// A series that draws nothing and keeps the row height its last drawing used, which
-// is the height every curve of the row was drawn with in the same pass.
-class DrawnHeightProbe final : public IRowItemImp {
-public:
-    void Release() override {}
-    void SetData(IBufferredDataManager*) override {}
-    int GetValueAt(IRowItem*, std::int64_t, std::int64_t*, std::int64_t*, std::wstring*) override { return 0; }
-    void DrawLabels(IRowItem*, gfx::Context&, double, double, double, double) override {}
-    void DrawRow(IRowItem* row, gfx::Context&, const gfx::Rect&, double, double) override
-    {
-        drawnHeight = row->GetHeight();
-        ++draws;
-    }
-    int draws = 0;
-    int drawnHeight = 0;
-};
-
 // The chart keeps a picture of its curves and draws them again only when asked or
 // resized, while the value labels follow the row's height at every paint. The load's
 // zoom fits the row to the tree, the frame's next layout stretches it over the chart:
@@ -177,20 +200,10 @@ TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
 {
     viewstest::LoadedFolder folder(viewstest::FrameFolder(40, {}));
     DrawnHeightProbe probe;  // outlives the frame, whose row lets it go without freeing it
-    std::unique_ptr<ui::Window> made = CRecordFrameWnd::CreateObject(VolAndCurProfile(), Host());
+    std::unique_ptr<ui::Window> made;
+    ASSERT_NO_FATAL_FAILURE(LoadFrame(made, VolAndCurProfile(), &folder.model, &folder.second, probe));
     auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
-    ASSERT_NE(frame, nullptr);
-    ASSERT_NE(frame->Viewer(), nullptr);
-    frame->m_pDataModel = &folder.model;
-    frame->m_pSecondDataModel = &folder.second;
-    frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
-    SettleFrame();
-    frame->OnUpdate(0x8, 0, 0);
     IRowItem* root = frame->Frame().Root();
-    ASSERT_NE(root, nullptr);
-    ASSERT_GE(root->GetImpCount(), 1) << "the loaded series";
-    root->AddImp(&probe);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return probe.draws > 0; })) << "the load's curves are drawn";
     wxWindow* chart = wxWindow::FindWindowByName("CTracelumeCtrl", frame->Viewer()->GetHwnd());
     ASSERT_NE(chart, nullptr);
     ASSERT_LT(probe.drawnHeight, chart->GetClientSize().y) << "the load's zoom fitted the row to the tree";
@@ -209,6 +222,34 @@ TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
         EXPECT_TRUE(uitest::PumpUntil([&] { return probe.drawnHeight == root->GetHeight(); }))
             << "curves drawn " << probe.drawnHeight << " high beside a value axis " << root->GetHeight() << " high";
     }
+}
+
+// The flicker frame's value axis, as its labels read after the load is drawn: a Pst
+// between 0.27 and 0.45 starts at 0, no label below it.
+TEST_F(RecordFrameWindowTest, ThePstAxisReadsFromZero)
+{
+    viewstest::FakeModel model;
+    model.info.viewIds = {13000};
+    model.info.startText = L"2026-03-01 00:00:00.000";
+    model.info.interval = 600;
+    model.series[{0, 2, 13000}] = {0.27, 0.45, 0.31};
+    model.series[{0, 0, 13000}] = {0.30, 0.45, 0.35};
+    DrawnHeightProbe probe;  // outlives the frame, whose row lets it go without freeing it
+    std::unique_ptr<ui::Window> made;
+    ASSERT_NO_FATAL_FAILURE(LoadFrame(made, FluctAndFlickerProfile(), &model, &model, probe));
+    IRowItem* root = dynamic_cast<CRecordFrameWnd*>(made.get())->Frame().Root();
+    SettleFrame();
+    std::vector<std::wstring> labels;
+    double position = 0.0;
+    std::wstring text;
+    for (int k = 0; root->GetScaleLabel(k, &position, &text) != 0; ++k) {
+        labels.push_back(text);
+    }
+    ASSERT_GE(labels.size(), 2u);
+    for (const std::wstring& label : labels) {
+        EXPECT_EQ(label.find(L'-'), std::wstring::npos) << "a label below 0: " << platform::WideToUtf8(label);
+    }
+    EXPECT_EQ(labels.front().rfind(L"0.00", 0), 0u) << platform::WideToUtf8(labels.front());
 }
 
 // The harmonic trend frame made by its pane factory, driven through its panel's
