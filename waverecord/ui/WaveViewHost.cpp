@@ -438,6 +438,15 @@ int CWaveViewHost::ValueFormatCode(std::uint32_t code)
     return 0;
 }
 
+bool CWaveViewHost::CannotBeNegative(std::uint32_t code)
+{
+    // Effective values, crest factors, fundamental magnitudes, the K factor, apparent
+    // power and energy, flicker, sequence magnitudes, unbalance and the frequency.
+    static const std::uint32_t kCodes[] = {1, 5, 6, 8, 9, 13, 14, 16, 17, 19, 24};
+    return std::find(std::begin(kCodes), std::end(kCodes), code) != std::end(kCodes) ||
+           (code >= 13000 && code <= 13011) || (code >= 13013 && code <= kFrequencyItem);
+}
+
 bool CWaveViewHost::AddSeries(IRowItem* row, CWaveResultStore* store, int phase, int kind, float low, float high)
 {
     Row* entry = FindRow(row);
@@ -588,6 +597,11 @@ void CWaveViewHost::FitRange(IRowItem* row, std::uint32_t phaseBits, std::uint32
     }
     low -= margin;
     high += margin;
+    // A quantity that cannot be negative starts its axis at 0 at the lowest, unless
+    // its values go below 0 all the same.
+    if (CannotBeNegative(m_itemCode) && answered && scanLow >= 0.0f && low < 0.0f) {
+        low = 0.0f;
+    }
     SetRowRange(row, low, high);
     store->DetachAllRows(entry);
     for (const auto& [phaseBit, phase] : kPhases) {

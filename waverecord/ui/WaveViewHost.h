@@ -104,6 +104,8 @@ public:
     std::wstring SeriesName(int phase, int kind) const;
     std::uint32_t SeriesColour(int phase, int kind) const;
     static int ValueFormatCode(std::uint32_t itemCode);
+    // Whether the item's values cannot be negative (its value axis stays at 0 and above).
+    static bool CannotBeNegative(std::uint32_t itemCode);
     static std::uint32_t KindBit(int kind);
     static std::uint32_t PhaseBit(int phase);
 

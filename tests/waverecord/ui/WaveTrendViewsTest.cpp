@@ -738,6 +738,30 @@ void ExpectValueAxis(const char* name, IRowItem* row, wxWindow* viewer, const st
     EXPECT_GE(labels, 2) << name;
 }
 
+// A quantity that cannot be negative reads its value axis from 0 up, even with a
+// phase at 0 (the neutral's voltage) among those shown.
+TEST_F(WaveTrendViewsTest, AxesOfQuantitiesThatCannotBeNegativeReadFromZero)
+{
+    Open(*s_record);
+    auto* voltage = Find<CWaveCurrentAndVoltageStatisticView>();
+    ASSERT_NE(voltage, nullptr);
+    for (const std::uint32_t item : {6014u, 6015u}) {
+        SCOPED_TRACE(item);
+        Choose(voltage, item, 0x04);
+        IRowItem* row = voltage->GetRow();
+        ASSERT_NE(row, nullptr);
+        int count = 4;
+        row->SetScaleDivisions(&count);
+        double position = 0.0;
+        std::wstring text;
+        int labels = 0;
+        for (int k = 0; k <= count && row->GetScaleLabel(k, &position, &text) != 0; ++k, ++labels) {
+            EXPECT_EQ(text.find(L'-'), std::wstring::npos) << "a label below 0: " << platform::WideToUtf8(text);
+        }
+        EXPECT_GE(labels, 2);
+    }
+}
+
 // Every pane that draws analog values shows its scale: numbers and units beside
 // the curves, in the raw-waveform pane as in the statistic views.
 TEST_F(WaveTrendViewsTest, EveryPaneDrawingValuesShowsItsScale)
