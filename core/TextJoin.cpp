@@ -57,7 +57,8 @@ std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<s
 
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second)
 {
-    if (!first.empty() && !second.empty() && IsAsciiAlnum(first.back()) && IsAsciiAlnum(second.front())) {
+    if (!first.empty() && !second.empty() && IsAsciiAlnum(first.back()) &&
+        (IsAsciiAlnum(second.front()) || second.front() == L'(')) {
         return first + L" " + second;
     }
     return first + second;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/TextJoin.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/DataModel.h"
 #include "terminal/Wiring.h"
@@ -66,7 +67,7 @@ CHarmPanelState::CHarmPanelState(TextSource texts) : m_Texts(std::move(texts))
     for (unsigned i = 0; i < 25; ++i) {
         m_OrderLabels[i] = std::to_wstring(i + 1);
     }
-    m_OtherLabel = m_Texts(kOtherOrdersText) + L"(26~50)";
+    m_OtherLabel = JoinWords(m_Texts(kOtherOrdersText), L"(26~50)");
     for (unsigned id = kFirstStatistic; id < kFirstStatistic + 4; ++id) {
         Set(id, true, id != kFirstStatistic + 3);
     }
@@ -269,7 +270,7 @@ void CHarmPanelState::Refresh()
     }
     const bool interharmonic = IsInterharmonicFamily(s.itemId);
     const FamilyEntry* entry = EntryOf(s.itemId);
-    m_OtherLabel = m_Texts(kOtherOrdersText) + (entry != nullptr ? entry->otherOrders : L"");
+    m_OtherLabel = JoinWords(m_Texts(kOtherOrdersText), entry != nullptr ? entry->otherOrders : L"");
     for (unsigned i = 0; i < 25; ++i) {
         m_OrderLabels[i] = std::to_wstring(interharmonic ? i : i + 1);
     }

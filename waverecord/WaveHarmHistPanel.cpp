@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/TextJoin.h"
+
 namespace {
 
 struct GroupItems {
@@ -229,8 +231,8 @@ void CWaveHarmHistPanelState::UpdateOtherOrders(int item, int phaseIndex)
     std::wstring caption = m_text ? m_text(kTextOtherOrders) : std::wstring();
     const std::optional<int> count = m_counter ? m_counter(item, phaseIndex) : std::nullopt;
     if (count && *count >= kOrderBoxes + 1) {
-        caption += IsInterharmonicItem(item) ? L"(25~" + std::to_wstring(*count - 1) + L")"
-                                             : L"(26~" + std::to_wstring(*count) + L")";
+        caption = JoinWords(caption, IsInterharmonicItem(item) ? L"(25~" + std::to_wstring(*count - 1) + L")"
+                                                               : L"(26~" + std::to_wstring(*count) + L")");
         others.enabled = true;
     } else {
         others.enabled = false;

@@ -175,6 +175,20 @@ TEST(HarmPanelState, FillsTheFamiliesOfTheRecordingAndShowsTheFirstL1Chart)
     EXPECT_FALSE(f.Enabled(Panel::kPhaseAngle)) << "no phase angle of interharmonics";
 }
 
+// The box of the orders beyond the 25 reads as its language reads: an English name
+// stands apart from the range after it, a Chinese one does not.
+TEST(HarmPanelState, TheOtherOrdersReadAsEachLanguageReads)
+{
+    const std::pair<const wchar_t*, const wchar_t*> languages[] = {{L"Other orders", L"Other orders (26~50)"},
+                                                                   {L"其他次", L"其他次(26~50)"}};
+    for (const auto& [name, label] : languages) {
+        PanelModel model(VoltageAndCurrent());
+        Panel panel([name](unsigned id) { return id == Panel::kOtherOrdersText ? std::wstring(name) : Text(id); });
+        panel.FillHarmTable(&model);
+        EXPECT_EQ(panel.OtherOrdersLabel(), label);
+    }
+}
+
 TEST(HarmPanelState, ARecordingWithoutHarmonicsLeavesThePlaceholder)
 {
     Recording model;

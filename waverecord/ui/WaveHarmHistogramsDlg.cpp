@@ -174,6 +174,14 @@ void CWaveHarmHistogramsDlg::Sync()
     }
     Show(*this, kOtherOrders, m_state.others);
     SetDlgItemText(kOtherOrders, m_state.othersCaption);
+    // The caption with its range can be longer than the template's box was grown for:
+    // the box takes the room its text needs.
+    if (wxWindow* others = GetDlgItem(kOtherOrders)) {
+        const int needed = others->GetBestSize().x;
+        if (others->GetSize().x < needed) {
+            others->SetSize(needed, -1);
+        }
+    }
     Show(*this, kThdBox, m_state.thd);
     Show(*this, kDcBox, m_state.dc);
     Show(*this, kKfBox, m_state.kf);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include <wx/choice.h>
@@ -14,6 +15,7 @@
 #include <wx/scrolbar.h>
 
 #include "controls/ChartContrl.h"
+#include "core/ZVResourceManager.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/DockingPane.h"
@@ -178,6 +180,27 @@ TEST_F(WaveHistogramsTest, FirstDisplayShowsTheVoltageHarmonicsOfTheFirstPhase)
         EXPECT_EQ(Panel().GetDlgItem(CWaveHarmHistogramsDlg::kPhaseRadios[p])->IsEnabled(), wired) << p;
     }
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// The box of the orders beyond the 25 reads as its language reads, whole: its range
+// stands apart from the English words and the box takes the room its text needs.
+TEST_F(WaveHistogramsTest, TheOtherOrdersBoxReadsWholeInEachLanguage)
+{
+    const std::pair<const char*, const wchar_t*> languages[] = {{"English", L"Other orders (26~50)"},
+                                                                {"Chinese", L"其他次(26~50)"}};
+    for (const auto& [language, caption] : languages) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml")));
+        // Another phase and back: the panel names its boxes anew.
+        ClickRadio(CWaveHarmHistogramsDlg::kPhaseRadios[1]);
+        ClickRadio(CWaveHarmHistogramsDlg::kPhaseRadios[0]);
+        wxWindow* others = Panel().GetDlgItem(CWaveHarmHistogramsDlg::kOtherOrders);
+        ASSERT_NE(others, nullptr);
+        EXPECT_EQ(others->GetLabel().ToStdWstring(), caption);
+        EXPECT_GE(others->GetSize().x, others->GetBestSize().x) << "the box cuts its text";
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST_F(WaveHistogramsTest, PanelChoicesChangeTheBars)
