@@ -162,8 +162,8 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
         // The period above is what the report covers; where the terminal recorded
         // more, the reader learns what and why right below it.
         if (std::string_view(r.key) == "DataRecordNums" && GetCoverage().Differs()) {
-            add({"DataRecorded", RecordedPeriodText(GetCoverage()), 2});
-            add({"DataLeftOut", LeftOutText(GetCoverage()), 3});
+            add({"DataRecorded", RecordedPeriodText(GetCoverage()), 3});
+            add({"DataLeftOut", LeftOutText(GetCoverage()), 4});
         }
     }
     return table;
