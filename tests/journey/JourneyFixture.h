@@ -164,6 +164,13 @@ inline std::map<std::string, long> TableLines(const fs::path& folder) {
     return lines;
 }
 
+// The running test's name as a file name: a parameterised test's "/" becomes "-".
+inline std::string PictureName() {
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
+}
+
 inline void Generate(const std::vector<std::string>& arguments, const fs::path& log) {
     ChildProcess generator(kProgramFolder / "ondrava-gen", arguments, {}, log);
     ASSERT_EQ(generator.WaitForExit(60s), 0) << "ondrava-gen " << arguments.front();
@@ -173,7 +180,7 @@ class Journey : public ::testing::Test {
 protected:
     void SetUp() override {
         m_logs = TestFolder();
-        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string test = PictureName();
         for (const fs::path& picture : {m_logs / (test + "-failure.png"), m_logs / "program.log"}) {
             std::error_code ignored;
             fs::remove(picture, ignored);
@@ -183,7 +190,7 @@ protected:
 
     void TearDown() override {
         if (HasFailure() && m_desktop) {
-            const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            const std::string test = PictureName();
             m_desktop->GrabScreen().Save(m_logs / (test + "-failure.png"));
         }
         m_program.reset();
