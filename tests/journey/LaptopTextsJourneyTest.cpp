@@ -8,10 +8,10 @@
 // the statistic view's time axis spans the record, its curve reaches across the
 // chart; the program says nothing on its terminal.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <gtest/gtest.h>
 
 #include "platform/base/Encoding.h"
 #include "tests/journey/JourneyFixture.h"
@@ -23,6 +23,7 @@ namespace {
 // reports' words on what they leave out of the recording.
 struct Wording {
     std::string voltageTable;  // the main window's voltage table
+    std::string timeColumn;    // its first column
     std::string waveTable;     // the waveform-record window's voltage table
     std::string recordedLabel;
     std::string recorded;
@@ -32,6 +33,7 @@ struct Wording {
 
 const Wording kEnglish{
     "Voltage RMS (Unit: V)",
+    "Date (yyyy-mm-dd hh:mm:ss.ms)",
     "Voltage RMS U rms (Unit: V)",
     "Recorded period",
     "2026-11-02 00:00:00 - 2026-11-05 00:00:00, 4320 records",
@@ -40,6 +42,7 @@ const Wording kEnglish{
 };
 const Wording kChinese{
     "电压有效值( 单位:V)",
+    "日期(年-月-日 时:分:秒.毫秒)",
     "电压有效值U rms 单位V",
     "记录时段",
     "2026-11-02 00:00:00 - 2026-11-05 00:00:00，共4320条记录",
@@ -70,11 +73,17 @@ std::string Squeezed(const std::string& text) {
     return result;
 }
 
-// The first line of a table as its reader reads it, whatever its encoding.
-std::string FirstLine(const fs::path& table) {
-    const std::string text = platform::WideToUtf8(platform::DecodeDetected(ReadFile(table)).text);
-    std::string line = text.substr(0, text.find_first_of("\r\n"));
-    while (!line.empty() && line.back() == ',') {
+// A line of a table as its reader reads it, whatever its encoding, without the
+// separators that end it.
+std::string Line(const fs::path& table, int index) {
+    std::istringstream lines(platform::WideToUtf8(platform::DecodeDetected(ReadFile(table)).text));
+    std::string line;
+    for (int i = 0; i <= index; ++i) {
+        if (!std::getline(lines, line)) {
+            return {};
+        }
+    }
+    while (!line.empty() && (line.back() == ',' || line.back() == '\r')) {
         line.pop_back();
     }
     return line;
@@ -150,8 +159,8 @@ protected:
 TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
         << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log",
-                          kProgramFolder / "WaveSystem.ini"});
+    const KeptFiles kept(
+        {kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log", kProgramFolder / "WaveSystem.ini"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const Wording& words = Words();
     // The sample's three days in block folders 001 (the first 3000 records) and 002;
@@ -174,7 +183,9 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     // The first trend tab, in front after the load: its table reads as the language reads.
     const std::map<std::string, long> tables = ExportThePaneInFront(m_temp / "tables");
     ASSERT_EQ(tables.size(), 1u);
-    EXPECT_EQ(FirstLine(m_temp / "tables" / tables.begin()->first), words.voltageTable);
+    const fs::path table = m_temp / "tables" / tables.begin()->first;
+    EXPECT_EQ(Line(table, 0), words.voltageTable);
+    EXPECT_EQ(Line(table, 1).substr(0, Line(table, 1).find(',')), words.timeColumn);
 
     // The reports state the recorded period, the period they cover and why they differ.
     ASSERT_NO_FATAL_FAILURE(MakeReport(1, m_temp / "rtf"));
@@ -185,7 +196,8 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     const std::string text = (m_logs / (PictureName() + "-report.txt")).string();
     ASSERT_EQ(std::system(("pdftotext -enc UTF-8 '" + pdf.string() + "' '" + text + "'").c_str()), 0);
     const std::string document = Squeezed(ReadFile(text));
-    for (const std::string& wanted : {words.recordedLabel, words.recorded, words.leftOutLabel, words.leftOut, kCovered}) {
+    for (const std::string& wanted :
+         {words.recordedLabel, words.recorded, words.leftOutLabel, words.leftOut, kCovered}) {
         EXPECT_NE(document.find(Squeezed(wanted)), std::string::npos) << "the RTF report lacks \"" << wanted << "\"";
     }
 
@@ -196,7 +208,8 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     // The power-quality sheet, the third.
     const std::string sheet = Squeezed(ReadFile(
         Convert(workbooks[0], "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,3", ".csv")));
-    for (const std::string& wanted : {words.recordedLabel, words.recorded, words.leftOutLabel, words.leftOut, kCovered}) {
+    for (const std::string& wanted :
+         {words.recordedLabel, words.recorded, words.leftOutLabel, words.leftOut, kCovered}) {
         EXPECT_NE(sheet.find(Squeezed(wanted)), std::string::npos) << "the spreadsheet lacks \"" << wanted << "\"";
     }
 
@@ -225,12 +238,13 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     const Rect statistics{frame.CentreX(), frame.y + 100, frame.Right() - frame.CentreX(), frame.height - 140};
     std::vector<Rect> lists = FindFramedBoxes(shot, statistics, kDropDownFrame, 100, 16);
     ASSERT_FALSE(lists.empty()) << "no quantity list in the statistic views";
-    const Rect list = *std::max_element(lists.begin(), lists.end(), [](const Rect& a, const Rect& b) { return a.y < b.y; });
+    const Rect list =
+        *std::max_element(lists.begin(), lists.end(), [](const Rect& a, const Rect& b) { return a.y < b.y; });
     const Rect chart{statistics.x, list.y - 20, list.x - statistics.x, statistics.Bottom() - (list.y - 20)};
     const Rect curve = LongestRedRun(shot, chart);
     ASSERT_GT(curve.width, 0) << "no voltage curve drawn";
-    EXPECT_GT(curve.Right(), list.x - 40) << "the curve ends at " << curve.Right() << ", the chart at the list's "
-                                          << list.x;
+    EXPECT_GT(curve.Right(), list.x - 40)
+        << "the curve ends at " << curve.Right() << ", the chart at the list's " << list.x;
 
     // Its tables read as the language reads.
     fs::create_directories(m_temp / "wave tables");
@@ -247,7 +261,7 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     }
     std::vector<std::string> names;
     for (const fs::path& table : FilesIn(m_temp / "wave tables", ".csv")) {
-        names.push_back(FirstLine(table));
+        names.push_back(Line(table, 0));
     }
     EXPECT_NE(std::find(names.begin(), names.end(), words.waveTable), names.end())
         << "the voltage view's table, among " << ::testing::PrintToString(names);
