@@ -11,6 +11,7 @@
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SheetFrame.h"
 #include "platform/ui/WizardPage.h"
 
@@ -99,6 +100,7 @@ bool WizardSheet::OnInitDialog() {
     m_viewport = new wxScrolledWindow(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxVSCROLL | wxHSCROLL | wxBORDER_NONE);
     m_viewport->SetScrollRate(kScrollUnit, kScrollUnit);
+    ShowScrollBarsBesideContent(*m_viewport);
     AddButton(m_texts.back, kIdWizardBack);
     AddButton(m_texts.next, kIdWizardNext);
     AddButton(m_texts.finish, kIdWizardFinish);
@@ -139,6 +141,8 @@ bool WizardSheet::SetActivePage(int index) {
     if (shown != nullptr && shown != page && shown->IsWindow()) {
         shown->ShowWindow(kShowHide);
     }
+    // A page opens at its top, wherever the user had scrolled the one before.
+    m_viewport->Scroll(0, 0);
     Arrange();
     page->ShowWindow(kShow);
     return true;
@@ -239,9 +243,11 @@ void WizardSheet::Arrange() {
     // What the screen leaves for the pages once the title, the buttons and the
     // window manager's frame have their room.
     const wxRect work = WorkArea(window);
-    const wxSize shown(std::min(m_pageArea.x, work.width - kFrameAllowance.x - 2 * kSheetMargin),
-                       std::min(m_pageArea.y, work.height - kFrameAllowance.y - pageY - 2 * kSheetGap - 2 -
-                                                  rowHeight - kSheetMargin));
+    const int widest = work.width - kFrameAllowance.x - 2 * kSheetMargin;
+    const int highest = work.height - kFrameAllowance.y - pageY - 2 * kSheetGap - 2 - rowHeight - kSheetMargin;
+    // A page scrolled up and down keeps its width: its scroll bar stands beside it.
+    const int bar = m_pageArea.y > highest ? ScrollBarWidth(*m_viewport) : 0;
+    const wxSize shown(std::min(m_pageArea.x + bar, widest), std::min(m_pageArea.y, highest));
     const wxSize visible(std::max(shown.x, kSmallestPageArea), std::max(shown.y, kSmallestPageArea));
     const int width = std::max(visible.x, rowWidth) + 2 * kSheetMargin;
     m_title->SetSize(kSheetMargin, kSheetMargin, width - 2 * kSheetMargin, titleHeight);

@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/scrolwin.h>
 
 #include "Clicks.h"
 #include "DialogFixtures.h"
@@ -141,6 +142,34 @@ TEST(WizardSheetTest, AWizardLargerThanTheScreenFitsItAndScrollsThePage) {
         const wxSize page = big.GetWx()->GetSize();
         EXPECT_GT(page.y, work.height) << "the page keeps its size";
         EXPECT_LT(big.GetWx()->GetParent()->GetClientSize().y, page.y) << "and is scrolled";
+        uitest::PressButton(sheet.GetButton(ui::kIdCancel));
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
+}
+
+// Pages taller than the screen, as the report wizard's are on a laptop: the page
+// shows that it goes on below with a scroll bar beside it (not over its right edge),
+// and the next page opens at its top however far the user scrolled the one before.
+TEST(WizardSheetTest, APageTallerThanTheScreenShowsItsScrollBarAndTheNextOpensAtItsTop) {
+    std::vector<std::wstring> log;
+    Page first(L"一", log, ui::kWizardNext, 300, 900);
+    Page second(L"二", log, ui::kWizardBack | ui::kWizardFinish, 300, 700);
+    ui::WizardSheet sheet(L"向导");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ui::PostToUiThread([&] {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetWizardButtons() == ui::kWizardNext; }));
+        auto* viewport = dynamic_cast<wxScrolledWindow*>(first.GetWx()->GetParent());
+        ASSERT_NE(viewport, nullptr);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return viewport->GetClientSize().x < viewport->GetSize().x; }))
+            << "no scroll bar beside the page: nothing shows that it scrolls";
+        EXPECT_GE(viewport->GetClientSize().x, first.GetWx()->GetSize().x) << "the scroll bar covers the page";
+        viewport->Scroll(0, 40);
+        ASSERT_GT(viewport->GetViewStart().y, 0);
+        uitest::PressButton(sheet.GetButton(ui::kIdWizardNext));
+        ASSERT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(viewport->GetViewStart(), wxPoint(0, 0)) << "the next page opens scrolled";
+        EXPECT_EQ(second.GetWx()->GetPosition(), wxPoint(0, 0)) << "the next page's top is hidden";
         uitest::PressButton(sheet.GetButton(ui::kIdCancel));
     });
     EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
