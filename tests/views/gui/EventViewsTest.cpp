@@ -9,6 +9,7 @@
 #include <wx/grid.h>
 
 #include "export/ComtradeTabulist.h"
+#include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/SOEModel.h"
@@ -201,6 +202,32 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     controller.Notify(&close);
     EXPECT_EQ(list.GetList()->GetItemCount(), 0);
     EXPECT_EQ(logic.GetWaveformRow(), nullptr);
+    list.DestroyWindow();
+    voltage.DestroyWindow();
+}
+
+// A waveform pane made low by the trend panes beside it (the All Data view on a
+// laptop): the waveform row and the effective-value row share the waveform area
+// as it is now, both whole in sight, not the heights of the pane's first size.
+TEST_F(EventViewsTest, TheWaveformAndEffectiveValueRowsFitAPaneMadeLower) {
+    CComtradeListView list;
+    CComtradeVoltage voltage;
+    ASSERT_TRUE(Make(list, frame, comtrade, comtrade, controller, 40001));
+    ASSERT_TRUE(Make(voltage, frame, comtrade, comtrade, controller, 40002));
+    OpenComtrade();
+    CComtradePaneLogic& logic = voltage.GetLogic();
+    ASSERT_TRUE(logic.IsRmsShown());
+    ASSERT_NE(logic.GetRmsRow(), nullptr);
+    wxWindow* waves = wxWindow::FindWindowByName("CTracelumeCtrl", voltage.GetViewer()->GetHwnd());
+    ASSERT_NE(waves, nullptr);
+    for (const int height : {500, 270}) {
+        SCOPED_TRACE(height);
+        voltage.GetWx()->SetSize(wxSize(frame->GetClientSize().x, height));
+        Settle();
+        const int rows = logic.GetWaveformRow()->GetHeight() + logic.GetRmsRow()->GetHeight();
+        EXPECT_LE(rows, waves->GetClientSize().y) << "the effective-value row lies below the pane";
+        EXPECT_GE(rows, waves->GetClientSize().y / 2) << "the rows leave most of the pane empty";
+    }
     list.DestroyWindow();
     voltage.DestroyWindow();
 }
