@@ -428,6 +428,27 @@ const wxBitmap* DockingPaneManager::IconOf(unsigned id) const {
     return found != m_icons.end() ? &found->second : nullptr;
 }
 
+void DockingPaneManager::OpenAtLeast(DockingPane* pane, int size) {
+    DockGroup* group = pane != nullptr ? pane->GetGroup() : nullptr;
+    if (group == nullptr || group->book != nullptr) {
+        return;
+    }
+    const bool across = group->place == DockPlace::Top || group->place == DockPlace::Bottom;
+    int& opening = across ? group->bestSize.y : group->bestSize.x;
+    opening = std::max(opening, size);
+}
+
+int DockingPaneManager::TabRowWidth(const std::vector<std::wstring>& captions) const {
+    gfx::Bitmap scratch(1, 1);
+    gfx::Context context(scratch);
+    context.SetFont(m_theme != nullptr ? m_theme->TabFont() : DefaultTabFont());
+    int width = 0;
+    for (const std::wstring& caption : captions) {
+        width += static_cast<int>(context.TextExtent(caption).width) + 2 * kTabPadding;
+    }
+    return width;
+}
+
 DockGroup* DockingPaneManager::NewGroup(DockPlace place, const wxSize& best) {
     auto group = std::make_unique<DockGroup>();
     group->place = place;

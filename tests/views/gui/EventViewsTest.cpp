@@ -206,6 +206,49 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     voltage.DestroyWindow();
 }
 
+// The event lists open with every heading and cell whole: each column at least as
+// wide as its texts (the alarm list's limit values and times among them), and the
+// pane's preferred width holds them all.
+TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
+    CComtradeListView transients;
+    CSOEListView alarms;
+    ASSERT_TRUE(Make(transients, frame, comtrade, comtrade, controller, 40001));
+    ASSERT_TRUE(Make(alarms, frame, soe, soe, controller, 40004));
+    OpenComtrade();
+    OpenSoe();
+    Settle();
+    struct Listed {
+        const char* what;
+        wxListCtrl* list;
+        int preferred;
+    };
+    for (const Listed& listed : {Listed{"transients", transients.GetList(), transients.PreferredPaneWidth()},
+                                 Listed{"alarms", alarms.GetList(), alarms.PreferredPaneWidth()}}) {
+        SCOPED_TRACE(listed.what);
+        ASSERT_GT(listed.list->GetItemCount(), 0);
+        for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            listed.list->GetColumn(column, heading);
+            int widest = listed.list->GetTextExtent(heading.GetText()).x;
+            for (long row = 0; row < listed.list->GetItemCount(); ++row) {
+                widest = std::max(widest, listed.list->GetTextExtent(listed.list->GetItemText(row, column)).x);
+            }
+            EXPECT_GE(listed.list->GetColumnWidth(column), widest + 8) << "column " << column << " cuts its text";
+        }
+        transients.GetWx()->SetSize(wxSize(listed.preferred, 300));
+        alarms.GetWx()->SetSize(wxSize(listed.preferred, 300));
+        Settle();
+        int shown = 0;
+        for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
+            shown += listed.list->GetColumnWidth(column);
+        }
+        EXPECT_LE(shown, listed.list->GetClientSize().x) << "a pane of the preferred width cuts the last column";
+    }
+    transients.DestroyWindow();
+    alarms.DestroyWindow();
+}
+
 // A waveform pane made low by the trend panes beside it (the All Data view on a
 // laptop): the waveform row and the effective-value row share the waveform area
 // as it is now, both whole in sight, not the heights of the pane's first size.
