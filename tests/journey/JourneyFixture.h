@@ -471,10 +471,12 @@ protected:
         const Rect pane{rows[1].strip.x, rows[1].strip.Bottom(), frame.Right() - rows[1].strip.x,
                         bottom - rows[1].strip.Bottom()};
         // Below the viewer's toolbar and ruler, right of the channel names: the
-        // waveform row over the effective-value row.
+        // waveform row over the effective-value row, which starts near the middle.
+        // Effective values near the nominal voltage lie close to the top of their
+        // row, the waveform's peaks well inside theirs.
         const int top = pane.y + 90;
         const Rect waves{pane.x + 120, top, pane.width - 130, (bottom - top) / 2 - 20};
-        const Rect values{waves.x, waves.Bottom() + 40, waves.width, bottom - waves.Bottom() - 50};
+        const Rect values{waves.x, waves.Bottom() + 8, waves.width, bottom - waves.Bottom() - 18};
 
         ScreenShot shot = m_desktop->Grab(frame);
         EXPECT_GT(CurvePixels(shot, waves), 2000) << "the first transient's waveform is not drawn";
