@@ -4,6 +4,7 @@
 
 #include "core/ZVResourceManager.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ScrollBars.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/Controller.h"
 #include "terminal/CtrlItem.h"
@@ -24,6 +25,8 @@ bool CComtradeListView::OnInitDialog()
     if (m_pList == nullptr) {
         return false;
     }
+    // Columns wider than the pane show so: the list's scroll bar stays in sight.
+    ui::ShowScrollBarsBesideContent(*m_pList);
     m_pList->AppendColumn(viewtext::Load(viewtext::kName), wxLIST_FORMAT_LEFT, 100);
     m_pList->AppendColumn(viewtext::Load(viewtext::kChannel), wxLIST_FORMAT_LEFT, 50);
     m_pList->AppendColumn(viewtext::Load(viewtext::kTime), wxLIST_FORMAT_LEFT, 100);

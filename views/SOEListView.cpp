@@ -5,6 +5,7 @@
 #include <wx/window.h>
 
 #include "core/ZVResourceManager.h"
+#include "platform/ui/ScrollBars.h"
 #include "terminal/Controller.h"
 #include "terminal/DataModel.h"
 #include "terminal/CtrlItem.h"
@@ -30,6 +31,8 @@ bool CSOEListView::OnInitDialog()
         return false;
     }
     m_pList = list;
+    // Columns wider than the pane show so: the list's scroll bar stays in sight.
+    ui::ShowScrollBarsBesideContent(*m_pList);
     m_pImages = MakeSoeListImages();
     m_pList->SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
     m_pList->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 16);

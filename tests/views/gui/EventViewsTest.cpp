@@ -208,7 +208,9 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
 
 // The event lists open with every heading and cell whole: each column at least as
 // wide as its texts (the alarm list's limit values and times among them), and the
-// pane's preferred width holds them all.
+// pane's preferred width holds them all. In a pane narrower than that (a laptop's
+// screen beside the trend tabs) the columns stay whole and the list shows its
+// scroll bar below them: there is more to its right.
 TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
     CComtradeListView transients;
     CSOEListView alarms;
@@ -244,6 +246,12 @@ TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
             shown += listed.list->GetColumnWidth(column);
         }
         EXPECT_LE(shown, listed.list->GetClientSize().x) << "a pane of the preferred width cuts the last column";
+
+        transients.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
+        alarms.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
+        Settle();
+        EXPECT_LT(listed.list->GetClientSize().y, listed.list->GetSize().y)
+            << "no scroll bar below the columns: nothing shows that the list goes on to the right";
     }
     transients.DestroyWindow();
     alarms.DestroyWindow();
