@@ -32,6 +32,15 @@ wxRect WorkArea(wxWindow* window) {
     return wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
 }
 
+// Where the rightmost control of the page ends.
+int ControlsRight(const wxWindow& page) {
+    int right = 0;
+    for (const wxWindow* control : page.GetChildren()) {
+        right = std::max(right, control->GetRect().GetRight() + 1);
+    }
+    return right;
+}
+
 }  // namespace
 
 WizardSheet::WizardSheet(const std::wstring& caption, WizardButtonTexts texts)
@@ -252,8 +261,14 @@ void WizardSheet::Arrange() {
     const int width = std::max(visible.x, rowWidth) + 2 * kSheetMargin;
     m_title->SetSize(kSheetMargin, kSheetMargin, width - 2 * kSheetMargin, titleHeight);
     m_viewport->SetSize(kSheetMargin, pageY, visible.x, visible.y);
-    m_viewport->SetVirtualSize(m_pageArea);
-    if (WizardPage* page = GetPage(m_active); page != nullptr && page->IsWindow()) {
+    WizardPage* page = GetPage(m_active);
+    const bool shows = page != nullptr && page->IsWindow();
+    // Only the page's blank right margin lying where its scroll bar stands is no
+    // reason to scroll across: the bar takes that room.
+    const int room = visible.x - bar;
+    const int across = shows && m_pageArea.x > room && ControlsRight(*page->GetWx()) <= room ? room : m_pageArea.x;
+    m_viewport->SetVirtualSize(across, m_pageArea.y);
+    if (shows) {
         // Every page takes the whole page area, as the largest one needs it.
         page->MoveWindow(wxRect(m_viewport->CalcScrolledPosition(wxPoint(0, 0)), m_pageArea));
     }
