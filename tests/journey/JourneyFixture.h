@@ -356,10 +356,18 @@ protected:
                 const ScreenShot before = m_desktop->Grab(m_frame->rect);
                 m_desktop->Click(row.tabs[t].CentreX(), row.tabs[t].CentreY());
                 AwayFromButtons();
-                rows = TabRows();
-                const auto now = std::find_if(rows.begin(), rows.end(),
-                                              [&](const TabRow& other) { return other.strip.y == row.strip.y &&
-                                                                                other.strip.x == row.strip.x; });
+                // A view made when its tab first comes to the front paints its group
+                // anew, the tab row a moment later.
+                const auto same = [&](const TabRow& other) {
+                    return other.strip.y == row.strip.y && other.strip.x == row.strip.x;
+                };
+                m_desktop->WaitUntil(
+                    [&] {
+                        rows = TabRows();
+                        return std::find_if(rows.begin(), rows.end(), same) != rows.end();
+                    },
+                    5s);
+                const auto now = std::find_if(rows.begin(), rows.end(), same);
                 ASSERT_NE(now, rows.end()) << "the tab row at " << row.strip.x << "," << row.strip.y << " went";
                 if (row.disabled[t]) {
                     EXPECT_EQ(now->front, row.front) << "a disabled tab came to the front, row " << r << " tab " << t;
