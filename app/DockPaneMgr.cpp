@@ -14,6 +14,7 @@
 #include "platform/ui/PaneViewRegistry.h"
 #include "terminal/ObserverViewBase.h"
 #include "views/ObserverView.h"
+#include "views/PaneWidth.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ constexpr std::uint32_t kLastTrendPane = 40012;
 bool IsTrendPane(std::uint32_t id) { return id >= kFirstTrendPane && id <= kLastTrendPane; }
 
 constexpr unsigned kPaneIcons = 4101;
+// What the frames and splitter of two groups side by side take of the width.
+constexpr int kGroupBorders = 16;
 const gfx::Color kIconKey{0, 255, 0};
 
 const PaneEntry* Entry(std::uint32_t id) {
@@ -146,7 +149,28 @@ ui::Window* CDockPaneMgr::MakeView(ui::DockingPane& pane) {
     ui::Window* made = view.get();
     m_Views[pane.GetId()] = std::move(view);
     pane.Attach(made->GetWx());
+    OpenWideEnough(pane, *made);
     return made;
+}
+
+void CDockPaneMgr::OpenWideEnough(ui::DockingPane& pane, const ui::Window& view) {
+    const auto* texts = dynamic_cast<const IPaneWidth*>(&view);
+    const PaneEntry* entry = Entry(pane.GetId());
+    if (texts == nullptr || entry == nullptr || m_pFrame == nullptr) {
+        return;
+    }
+    // As wide as its texts, within the pane's limits, and leaving the trend panes
+    // beside it the room of their tab row.
+    std::vector<std::wstring> trends;
+    for (const PaneEntry& other : kPanes) {
+        if (other.group == Group::Bottom && other.group != entry->group) {
+            trends.push_back(CZVResourceManager::GetResourceManager()->LoadString(other.caption));
+        }
+    }
+    const int frame = m_pFrame->GetClientSize().GetWidth();
+    const int beside = frame - m_Manager.TabRowWidth(trends) - kGroupBorders;
+    const int widest = std::min(entry->maximum.width > 0 ? entry->maximum.width : frame, beside);
+    m_Manager.OpenAtLeast(&pane, std::min(texts->PreferredPaneWidth(), std::max(widest, entry->minimum.width)));
 }
 
 ui::Window* CDockPaneMgr::GetView(std::uint32_t id) const {

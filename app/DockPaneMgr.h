@@ -88,6 +88,9 @@ private:
     ui::DockingPane* Find(std::uint32_t id) const { return m_Manager.FindPane(id); }
     void Describe(ui::DockingPane& pane) const;
     ui::Window* MakeView(ui::DockingPane& pane);
+    // A view that tells the width its texts need widens its pane's group before the
+    // group first shows.
+    void OpenWideEnough(ui::DockingPane& pane, const ui::Window& view);
     IObserverViewBase* ObserverOf(std::uint32_t id) const;
     // The trend pane's observer, made on first asking.
     CPaneObserver& PaneObserver(std::uint32_t id);

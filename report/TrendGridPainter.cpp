@@ -1,6 +1,7 @@
 #include "report/TrendGridPainter.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -10,6 +11,8 @@ constexpr int kPixelsPerInch = 96;
 // of it less the share of the name column.
 constexpr int kMarginPixels = 5;
 constexpr int kNameShareTwips = 575;
+// Room beside a name: its text stands 2 pixels in from each side, and off the lines.
+constexpr int kNamePadding = 8;
 
 const wchar_t* const kTitles[CTrendGrid::kColumnCount] = {L"", L"L1", L"L2", L"L3", L"All"};
 
@@ -20,11 +23,25 @@ const gfx::Color kText{0, 0, 0};
 
 }  // namespace
 
-CTrendGridPainter::CTrendGridPainter(int width, int height, int topRow)
-    : m_Width(width), m_Height(height), m_TopRow(std::max(1, topRow))
+CTrendGridPainter::CTrendGridPainter(int width, int height, int topRow, int nameWidth)
+    : m_Width(width), m_Height(height), m_TopRow(std::max(1, topRow)), m_NameWidth(std::max(kNameWidth, nameWidth))
 {
-    const int twips = (std::max(0, width - kMarginPixels) * kTwipsPerInch) / (kPixelsPerInch * 4) - kNameShareTwips;
+    // A wider name column takes its extra width from the four phase columns evenly.
+    const int nameShare = kNameShareTwips + (m_NameWidth - kNameWidth) * kTwipsPerInch / (kPixelsPerInch * 4);
+    const int twips = (std::max(0, width - kMarginPixels) * kTwipsPerInch) / (kPixelsPerInch * 4) - nameShare;
     m_CellWidth = std::max(1, twips * kPixelsPerInch / kTwipsPerInch);
+}
+
+int CTrendGridPainter::NameWidthFor(const CTrendGrid& grid, const gfx::Font& font, int width)
+{
+    gfx::Bitmap scratch(1, 1);
+    gfx::Context context(scratch);
+    context.SetFont(font);
+    int widest = 0;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+        widest = std::max(widest, static_cast<int>(std::ceil(context.TextExtent(grid.GetRowName(row)).width)));
+    }
+    return std::clamp(widest + kNamePadding, kNameWidth, std::max(kNameWidth, width / 2));
 }
 
 int CTrendGridPainter::GetVisibleRows() const
@@ -39,12 +56,12 @@ int CTrendGridPainter::GetLastTopRow(int rowCount) const
 
 int CTrendGridPainter::ColumnLeft(int column) const
 {
-    return column == 0 ? 0 : kNameWidth + (column - 1) * m_CellWidth;
+    return column == 0 ? 0 : m_NameWidth + (column - 1) * m_CellWidth;
 }
 
 int CTrendGridPainter::ColumnWidth(int column) const
 {
-    return column == 0 ? kNameWidth : m_CellWidth;
+    return column == 0 ? m_NameWidth : m_CellWidth;
 }
 
 std::optional<TrendGridCell> CTrendGridPainter::CellAt(int x, int y, int rowCount) const
@@ -53,10 +70,10 @@ std::optional<TrendGridCell> CTrendGridPainter::CellAt(int x, int y, int rowCoun
         return std::nullopt;
     }
     TrendGridCell cell;
-    if (x < kNameWidth) {
+    if (x < m_NameWidth) {
         cell.column = 0;
     } else {
-        cell.column = 1 + (x - kNameWidth) / m_CellWidth;
+        cell.column = 1 + (x - m_NameWidth) / m_CellWidth;
         if (cell.column >= CTrendGrid::kColumnCount) {
             return std::nullopt;
         }

@@ -2,8 +2,9 @@
 // CTrendGridPainter: how the trend page's table is laid out in a box of the given
 // size, which cell lies under a point, and the drawing of the table through the
 // drawing layer. The header row stays on top; the chart rows below it start at the
-// top row (1 when not scrolled). Column 0 holds the names; the four phase columns
-// share the rest of the width and show each cell's state as its picture.
+// top row (1 when not scrolled). Column 0 holds the names, as wide as the longest
+// of them needs; the four phase columns share the rest of the width and show each
+// cell's state as its picture.
 
 #include <array>
 #include <optional>
@@ -19,11 +20,16 @@ struct TrendGridCell {
 
 class CTrendGridPainter {
 public:
-    static constexpr int kNameWidth = 153;  // 2300 twips
+    static constexpr int kNameWidth = 153;  // 2300 twips, the least width of the names
     static constexpr int kRowHeight = 18;
 
-    CTrendGridPainter(int width, int height, int topRow = 1);
+    CTrendGridPainter(int width, int height, int topRow = 1, int nameWidth = kNameWidth);
 
+    // The width of the name column that shows every row's name whole in the font, in
+    // a box that wide: kNameWidth at least, half the box at most.
+    static int NameWidthFor(const CTrendGrid& grid, const gfx::Font& font, int width);
+
+    int GetNameWidth() const { return m_NameWidth; }
     int GetCellWidth() const { return m_CellWidth; }
     int GetTopRow() const { return m_TopRow; }
     // Chart rows that fit below the header.
@@ -46,5 +52,6 @@ private:
     int m_Width;
     int m_Height;
     int m_TopRow;
+    int m_NameWidth;
     int m_CellWidth;
 };

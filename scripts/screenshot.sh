@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Saves pictures of the program's named scenes into docs/: builds the screenshot tool
 # into build/ (or $BUILD_DIR) and runs the program's start-up under a virtual display
-# (Xvfb) with a window manager (openbox), as a desktop has, in the language that
+# (Xvfb) of the scene's screen size (a desktop's, or a laptop's for the scenes that
+# show how the windows fit there) with a window manager (openbox), in the language that
 # build/bin/Language/Language.xml selects (Chinese as shipped) or the one asked for,
 # with a profile of its own (the user's interface style and pane layout stay out of
 # the pictures).
@@ -88,9 +89,10 @@ fi
 # the displays of scenes that run at once are looked for from different numbers.
 with_openbox='openbox --sm-disable >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill "$wm"; exit "$status"'
 shoot() {
-  local scene=$1 slot=$2 out="$work/$1"
+  local scene=$1 slot=$2 out="$work/$1" screen
+  screen=$("$build/bin/ondrava-screenshot" --screen "$scene") || return 1
   mkdir -p "$out/pictures" "$out/config"
-  XDG_CONFIG_HOME="$out/config" xvfb-run -a -n $((200 + 20 * slot)) -s "-screen 0 1600x1000x24" \
+  XDG_CONFIG_HOME="$out/config" xvfb-run -a -n $((200 + 20 * slot)) -s "-screen 0 ${screen}x24" \
     sh -c "$with_openbox" sh "$build/bin/ondrava-screenshot" "${asked[@]}" "$out/pictures" "$scene" ||
     return 1
   local picture

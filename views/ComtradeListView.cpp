@@ -4,9 +4,11 @@
 
 #include "core/ZVResourceManager.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/ScrollBars.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/Controller.h"
 #include "terminal/CtrlItem.h"
+#include "views/EventListColumns.h"
 #include "views/ViewMessages.h"
 #include "views/data/ViewTexts.h"
 
@@ -23,6 +25,8 @@ bool CComtradeListView::OnInitDialog()
     if (m_pList == nullptr) {
         return false;
     }
+    // Columns wider than the pane show so: the list's scroll bar stays in sight.
+    ui::ShowScrollBarsBesideContent(*m_pList);
     m_pList->AppendColumn(viewtext::Load(viewtext::kName), wxLIST_FORMAT_LEFT, 100);
     m_pList->AppendColumn(viewtext::Load(viewtext::kChannel), wxLIST_FORMAT_LEFT, 50);
     m_pList->AppendColumn(viewtext::Load(viewtext::kTime), wxLIST_FORMAT_LEFT, 100);
@@ -40,22 +44,30 @@ bool CComtradeListView::OnInitDialog()
         }
         event.Skip();
     });
+    m_TextWidths = views::TransientListColumns(*m_pList);
     Layout(GetClientSize().GetWidth());
     return true;
 }
 
 void CComtradeListView::Layout(int width)
 {
-    if (m_pList == nullptr) {
+    if (m_pList == nullptr || m_TextWidths.empty()) {
         return;
     }
     m_pList->SetSize(GetClientSize());
-    const int defaults[3] = {70, 40, std::max(width - 104, 150)};
+    // Each column holds its texts; the time takes what the pane has beyond that.
+    std::vector<int> widths = m_TextWidths;
+    widths.back() = std::max(widths.back(), width - views::ListWidth(*m_pList, widths) + widths.back());
     for (int column = 0; column < 3; ++column) {
         if (m_UserWidths[column] < 0) {
-            m_pList->SetColumnWidth(column, defaults[column]);
+            m_pList->SetColumnWidth(column, widths[static_cast<std::size_t>(column)]);
         }
     }
+}
+
+int CComtradeListView::PreferredPaneWidth() const
+{
+    return m_pList != nullptr ? views::ListWidth(*m_pList, m_TextWidths) : 0;
 }
 
 int CComtradeListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintptr_t)

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "views/EventView.h"
+#include "views/PaneWidth.h"
 #include "views/data/ComtradeListManager.h"
 
 namespace ui {
 class ListView;
 }
 
-class CComtradeListView : public CEventView {
+class CComtradeListView : public CEventView, public IPaneWidth {
 public:
     static constexpr unsigned kTemplateId = 103;
     static constexpr unsigned kListId = 8805;
@@ -20,6 +21,8 @@ public:
     CComtradeListView();
 
     bool OnInitDialog() override;
+    // Wide enough for every column's heading and longest text.
+    int PreferredPaneWidth() const override;
     int OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uintptr_t param2) override;
 
     // Selects a line as the user would, opening its record; nothing outside the rows.
@@ -38,5 +41,7 @@ private:
     ui::ListView* m_pList = nullptr;
     std::vector<CComtradeListRow> m_Rows;
     long m_Selected = -1;
+    // Each column's width for its texts, measured once the list is made.
+    std::vector<int> m_TextWidths;
     int m_UserWidths[3] = {-1, -1, -1};
 };

@@ -85,11 +85,17 @@ bool CComtradePane::OnInitDialog()
 
 void CComtradePane::Layout(int width, int height)
 {
+    const bool resized = m_Logic.ClientHeight() != height;
     m_Logic.SetClientHeight(height);
     if (m_pViewer == nullptr || m_pViewer->GetHwnd() == nullptr) {
         return;
     }
     m_pViewer->GetHwnd()->SetSize(0, 0, width, height);
+    // The rows share the pane's height as it is now: a pane made low by another view
+    // beside it shows both rows whole.
+    if (resized) {
+        m_Logic.RowLayout(0);
+    }
     // The first real size fits the record once; later sizes only move the viewer.
     if (!m_Zoomed && width > 0 && height > 0) {
         m_pViewer->ZoomAll();

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kViewerLibrary = "libTracelume.so";
 // The frame whose failed viewer is the user's business.
 constexpr std::uint32_t kTellsViewerFailure = 40006;
+constexpr int kPanelScrollUnit = 10;
 
 }  // namespace
 
@@ -94,6 +97,11 @@ void CRecordFrameWndBase::MakePanel()
     }
     dialog->ShowWindow(ui::kShowHide);
     m_PanelWidth = std::max(kPanelWidth, dialog->GetWindowRect().GetWidth());
+    m_PanelHeight = dialog->GetWindowRect().GetHeight();
+    m_PanelHolder = new wxScrolledWindow(GetWx(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
+    m_PanelHolder->SetScrollRate(0, kPanelScrollUnit);
+    ui::ShowScrollBarsBesideContent(*m_PanelHolder);
+    dialog->GetWx()->Reparent(m_PanelHolder);
     m_Dialog = std::move(dialog);
     m_pFrame->SetPanelWindowed(true);
 }
@@ -103,8 +111,13 @@ void CRecordFrameWndBase::Layout()
     if (!IsWindow()) {
         return;
     }
-    const int panelWidth = m_pFrame->PanelCollapsed() ? kCollapsedWidth : m_PanelWidth;
+    const bool collapsed = m_pFrame->PanelCollapsed();
     const wxSize client = GetClientSize();
+    const bool hasPanel = m_Dialog != nullptr && m_Dialog->IsWindow();
+    // A panel lower than its controls scrolls, its bar beside it rather than over it.
+    const bool scrolls = hasPanel && !collapsed && client.y < m_PanelHeight;
+    const int panelWidth = (collapsed ? kCollapsedWidth : m_PanelWidth) +
+                           (scrolls ? ui::ScrollBarWidth(*m_PanelHolder) : 0);
     if (m_pViewer != nullptr && m_pViewer->GetHwnd() != nullptr) {
         m_pViewer->GetHwnd()->SetSize(0, 0, std::max(client.x - panelWidth, 0), client.y);
         IRowItem* root = m_pFrame->Root();
@@ -120,8 +133,11 @@ void CRecordFrameWndBase::Layout()
             }
         }
     }
-    if (m_Dialog != nullptr && m_Dialog->IsWindow()) {
-        m_Dialog->MoveWindow(wxRect(client.x - panelWidth, 0, panelWidth, client.y));
+    if (hasPanel) {
+        const wxSize content(collapsed ? kCollapsedWidth : m_PanelWidth, scrolls ? m_PanelHeight : client.y);
+        m_PanelHolder->SetSize(client.x - panelWidth, 0, panelWidth, client.y);
+        m_PanelHolder->SetVirtualSize(content);
+        m_Dialog->MoveWindow(wxRect(m_PanelHolder->CalcScrolledPosition(wxPoint(0, 0)), content));
         m_Dialog->ShowWindow(ui::kShow);
     }
     if (m_ViewWord < 2 && client.x > 0 && client.y > 0 && m_pViewer != nullptr) {

@@ -23,6 +23,7 @@
 
 class IRowItem;
 class ITracelume;
+class wxScrolledWindow;
 struct DialogTemplateInfo;
 
 class CRecordFrameWndBase : public ui::Window, public IObserverView {
@@ -47,6 +48,9 @@ public:
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's
     // controls made the panel wider.
     int PanelWidth() const { return m_PanelWidth; }
+    // The window that holds the panel: where the frame is lower than the panel, it
+    // scrolls it up and down with its scroll bar beside the panel.
+    wxScrolledWindow* PanelHolder() const { return m_PanelHolder; }
 
 protected:
     using FrameFactory = std::function<std::unique_ptr<CRecordFrameBase>(IObserverViewBase& observer)>;
@@ -72,7 +76,8 @@ private:
     bool LoadViewer();
     void MakePanel();
     // The viewer on the left (the root row, when there is one, fills the height of
-    // its waveform area), the panel (when it has a window) on the right; the first
+    // its waveform area), the panel (when it has a window) on the right, scrolled
+    // where the frame is lower than the panel; the first
     // sizing with room fits the whole record into the viewer (the layout word goes
     // from below 2 to 2).
     void Layout();
@@ -84,6 +89,8 @@ private:
     CtracelumeProperty m_Property;
     platform::DynamicLibrary m_Library;
     ITracelume* m_pViewer = nullptr;
+    wxScrolledWindow* m_PanelHolder = nullptr;
     std::unique_ptr<ui::Dialog> m_Dialog;
     int m_PanelWidth = kPanelWidth;
+    int m_PanelHeight = 0;  // all its controls need
 };

@@ -5,10 +5,12 @@
 #include <wx/window.h>
 
 #include "core/ZVResourceManager.h"
+#include "platform/ui/ScrollBars.h"
 #include "terminal/Controller.h"
 #include "terminal/DataModel.h"
 #include "terminal/CtrlItem.h"
 #include "views/SOEListImages.h"
+#include "views/EventListColumns.h"
 #include "views/SOEVirtualList.h"
 #include "views/ViewMessages.h"
 #include "views/data/ViewTexts.h"
@@ -29,6 +31,8 @@ bool CSOEListView::OnInitDialog()
         return false;
     }
     m_pList = list;
+    // Columns wider than the pane show so: the list's scroll bar stays in sight.
+    ui::ShowScrollBarsBesideContent(*m_pList);
     m_pImages = MakeSoeListImages();
     m_pList->SetImageList(m_pImages.get(), wxIMAGE_LIST_SMALL);
     m_pList->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 16);
@@ -63,27 +67,31 @@ bool CSOEListView::OnInitDialog()
         });
     }
     m_pList->SetItems(&m_Items);
+    m_TextWidths = views::AlarmListColumns(*m_pList);
     Layout(GetClientSize().GetWidth());
     return true;
 }
 
 void CSOEListView::Layout(int width)
 {
-    if (m_pList == nullptr) {
+    if (m_pList == nullptr || m_TextWidths.empty()) {
         return;
     }
     m_pList->SetSize(GetClientSize());
-    m_pList->SetColumnWidth(0, 16);
-    const int name = std::clamp(width - 220, 140, 200);
-    if (m_UserWidths[1] < 0) {
-        m_pList->SetColumnWidth(1, name);
+    // Each column holds its texts; the time takes what the pane has beyond that.
+    std::vector<int> widths = m_TextWidths;
+    widths.back() = std::max(widths.back(), width - views::ListWidth(*m_pList, widths) + widths.back());
+    m_pList->SetColumnWidth(0, widths[0]);
+    for (int column = 1; column < 4; ++column) {
+        if (m_UserWidths[column] < 0) {
+            m_pList->SetColumnWidth(column, widths[static_cast<std::size_t>(column)]);
+        }
     }
-    if (m_UserWidths[2] < 0) {
-        m_pList->SetColumnWidth(2, 60);
-    }
-    if (m_UserWidths[3] < 0) {
-        m_pList->SetColumnWidth(3, std::max(width - name - 80, 140));
-    }
+}
+
+int CSOEListView::PreferredPaneWidth() const
+{
+    return m_pList != nullptr ? views::ListWidth(*m_pList, m_TextWidths) : 0;
 }
 
 int CSOEListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintptr_t)

@@ -7,12 +7,15 @@
 
 #include <wx/imaglist.h>
 
+#include <vector>
+
 #include "views/EventView.h"
+#include "views/PaneWidth.h"
 #include "terminal/SOEListItemsMgr.h"
 
 class CSOEVirtualList;
 
-class CSOEListView : public CEventView {
+class CSOEListView : public CEventView, public IPaneWidth {
 public:
     static constexpr unsigned kTemplateId = 103;
     static constexpr unsigned kListId = 8805;
@@ -20,6 +23,8 @@ public:
     CSOEListView();
 
     bool OnInitDialog() override;
+    // Wide enough for every column's heading and longest text.
+    int PreferredPaneWidth() const override;
     int OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uintptr_t param2) override;
 
     // Selects a row as the user would; its event goes to the controller.
@@ -45,5 +50,7 @@ private:
     CSOEListItemsMgr m_Items;
     std::unique_ptr<wxImageList> m_pImages;
     std::int64_t m_LastId = -1;
+    // Each column's width for its texts, measured once the list is made.
+    std::vector<int> m_TextWidths;
     int m_UserWidths[4] = {-1, -1, -1, -1};
 };

@@ -513,6 +513,10 @@ wxWindow* Dialog::GetDlgItem(unsigned id) const {
     return item != nullptr ? item->window : nullptr;
 }
 
+wxWindow* Dialog::GetItemAt(std::size_t index) const {
+    return index < m_items.size() ? m_items[index].window : nullptr;
+}
+
 std::optional<ControlKind> Dialog::GetItemKind(unsigned id) const {
     const Item* item = Find(id);
     return item != nullptr ? std::optional(item->kind) : std::nullopt;

@@ -68,6 +68,9 @@ public:
     bool OnCmdMsg(unsigned id, CommandUI* update) override;
 
     wxWindow* GetDlgItem(unsigned id) const;
+    // The control made from the template's item at that index, for controls the
+    // template gives no id of their own; null past the last.
+    wxWindow* GetItemAt(std::size_t index) const;
     template <class Control>
     Control* GetItem(unsigned id) const {
         return dynamic_cast<Control*>(GetDlgItem(id));

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/TabWidths.h"
 
 namespace ui {
 namespace {
@@ -60,23 +61,33 @@ public:
 
     void SetSizingInfo(const wxSize& tabCtrlSize, size_t tabCount, wxWindow* window) override {
         wxAuiGenericTabArt::SetSizingInfo(tabCtrlSize, tabCount, window);
-        m_shareWidth = tabCount > 0 ? tabCtrlSize.x / static_cast<int>(tabCount) : 0;
+        m_rowWidth = tabCount > 0 ? tabCtrlSize.x : 0;
     }
 
-    wxSize GetTabSize(wxDC&, wxWindow*, const wxString& caption, const wxBitmapBundle& bitmap, bool, int,
+    wxSize GetTabSize(wxDC&, wxWindow* window, const wxString& caption, const wxBitmapBundle& bitmap, bool, int,
                       int* xExtent) override {
-        const gfx::Size text = CaptionExtent(caption.ToStdWstring());
-        int width = static_cast<int>(text.width) + 2 * kTabPadding;
-        if (bitmap.IsOk()) {
-            width += bitmap.GetDefaultSize().x + kIconGap;
-        }
-        // In a narrow group every tab keeps a share of the row (its caption cut
-        // short) rather than some tabs going out of sight.
-        if (m_shareWidth > 0) {
-            width = std::min(width, std::max(kNarrowestTab, m_shareWidth));
+        int width = NaturalWidth(caption, bitmap);
+        // In a narrow group the widest tabs give up room first (their captions cut
+        // short) rather than some tabs going out of sight; a row with room for every
+        // caption cuts none.
+        if (m_rowWidth > 0) {
+            if (auto* tabs = dynamic_cast<wxAuiTabContainer*>(window)) {
+                const wxAuiNotebookPageArray& pages = tabs->GetPages();
+                std::vector<int> natural;
+                for (std::size_t i = 0; i < pages.GetCount(); ++i) {
+                    natural.push_back(NaturalWidth(pages[i].caption, pages[i].bitmap));
+                }
+                const std::vector<int> fitted = FitTabWidths(natural, m_rowWidth, kNarrowestTab);
+                for (std::size_t i = 0; i < fitted.size(); ++i) {
+                    if (pages[i].caption == caption) {
+                        width = fitted[i];
+                        break;
+                    }
+                }
+            }
         }
         *xExtent = width;
-        return wxSize(width, static_cast<int>(text.height) + kTabPadding);
+        return wxSize(width, static_cast<int>(CaptionExtent(caption.ToStdWstring()).height) + kTabPadding);
     }
 
     void DrawTab(wxDC& dc, wxWindow* window, const wxAuiNotebookPage& page, const wxRect& inRect, int,
@@ -146,8 +157,17 @@ private:
         return m_extents[caption] = context.TextExtent(caption);
     }
 
+    // The room a tab's caption and icon need.
+    int NaturalWidth(const wxString& caption, const wxBitmapBundle& bitmap) {
+        int width = static_cast<int>(CaptionExtent(caption.ToStdWstring()).width) + 2 * kTabPadding;
+        if (bitmap.IsOk()) {
+            width += bitmap.GetDefaultSize().x + kIconGap;
+        }
+        return width;
+    }
+
     std::shared_ptr<DockingPaneManager*> m_owner;
-    int m_shareWidth = 0;  // the row's width divided among its tabs
+    int m_rowWidth = 0;  // the room of the tab row
     const DockTheme* m_measuredWith = nullptr;
     std::map<std::wstring, gfx::Size> m_extents;
 };
@@ -406,6 +426,27 @@ void DockingPaneManager::SetIcons(int picture, const std::vector<unsigned>& ids,
 const wxBitmap* DockingPaneManager::IconOf(unsigned id) const {
     const auto found = m_icons.find(id);
     return found != m_icons.end() ? &found->second : nullptr;
+}
+
+void DockingPaneManager::OpenAtLeast(DockingPane* pane, int size) {
+    DockGroup* group = pane != nullptr ? pane->GetGroup() : nullptr;
+    if (group == nullptr || group->book != nullptr) {
+        return;
+    }
+    const bool across = group->place == DockPlace::Top || group->place == DockPlace::Bottom;
+    int& opening = across ? group->bestSize.y : group->bestSize.x;
+    opening = std::max(opening, size);
+}
+
+int DockingPaneManager::TabRowWidth(const std::vector<std::wstring>& captions) const {
+    gfx::Bitmap scratch(1, 1);
+    gfx::Context context(scratch);
+    context.SetFont(m_theme != nullptr ? m_theme->TabFont() : DefaultTabFont());
+    int width = 0;
+    for (const std::wstring& caption : captions) {
+        width += static_cast<int>(context.TextExtent(caption).width) + 2 * kTabPadding;
+    }
+    return width;
 }
 
 DockGroup* DockingPaneManager::NewGroup(DockPlace place, const wxSize& best) {

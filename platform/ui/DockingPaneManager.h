@@ -108,6 +108,11 @@ public:
     // itself or to its own group stays where it is.
     void AttachPane(DockingPane* pane, DockingPane* target);
     DockingPane* FindPane(unsigned id) const;
+    // The pane's group opens at least this wide when it first shows (this high, for a
+    // group along the top or bottom); a group already on screen keeps what it has.
+    void OpenAtLeast(DockingPane* pane, int size);
+    // The width a row of tabs with these captions needs to show each whole.
+    int TabRowWidth(const std::vector<std::wstring>& captions) const;
     // Takes the pane away for good; its window (not the manager's) is left hidden
     // in the body, for its owner to destroy.
     void DestroyPane(DockingPane* pane);

@@ -11,6 +11,7 @@
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SheetFrame.h"
 #include "platform/ui/WizardPage.h"
 
@@ -29,6 +30,15 @@ wxRect WorkArea(wxWindow* window) {
         display = wxDisplay::GetFromWindow(window->GetParent());
     }
     return wxDisplay(static_cast<unsigned>(display == wxNOT_FOUND ? 0 : display)).GetClientArea();
+}
+
+// Where the rightmost control of the page ends.
+int ControlsRight(const wxWindow& page) {
+    int right = 0;
+    for (const wxWindow* control : page.GetChildren()) {
+        right = std::max(right, control->GetRect().GetRight() + 1);
+    }
+    return right;
 }
 
 }  // namespace
@@ -99,6 +109,7 @@ bool WizardSheet::OnInitDialog() {
     m_viewport = new wxScrolledWindow(window, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxVSCROLL | wxHSCROLL | wxBORDER_NONE);
     m_viewport->SetScrollRate(kScrollUnit, kScrollUnit);
+    ShowScrollBarsBesideContent(*m_viewport);
     AddButton(m_texts.back, kIdWizardBack);
     AddButton(m_texts.next, kIdWizardNext);
     AddButton(m_texts.finish, kIdWizardFinish);
@@ -139,6 +150,8 @@ bool WizardSheet::SetActivePage(int index) {
     if (shown != nullptr && shown != page && shown->IsWindow()) {
         shown->ShowWindow(kShowHide);
     }
+    // A page opens at its top, wherever the user had scrolled the one before.
+    m_viewport->Scroll(0, 0);
     Arrange();
     page->ShowWindow(kShow);
     return true;
@@ -239,15 +252,23 @@ void WizardSheet::Arrange() {
     // What the screen leaves for the pages once the title, the buttons and the
     // window manager's frame have their room.
     const wxRect work = WorkArea(window);
-    const wxSize shown(std::min(m_pageArea.x, work.width - kFrameAllowance.x - 2 * kSheetMargin),
-                       std::min(m_pageArea.y, work.height - kFrameAllowance.y - pageY - 2 * kSheetGap - 2 -
-                                                  rowHeight - kSheetMargin));
+    const int widest = work.width - kFrameAllowance.x - 2 * kSheetMargin;
+    const int highest = work.height - kFrameAllowance.y - pageY - 2 * kSheetGap - 2 - rowHeight - kSheetMargin;
+    // A page scrolled up and down keeps its width: its scroll bar stands beside it.
+    const int bar = m_pageArea.y > highest ? ScrollBarWidth(*m_viewport) : 0;
+    const wxSize shown(std::min(m_pageArea.x + bar, widest), std::min(m_pageArea.y, highest));
     const wxSize visible(std::max(shown.x, kSmallestPageArea), std::max(shown.y, kSmallestPageArea));
     const int width = std::max(visible.x, rowWidth) + 2 * kSheetMargin;
     m_title->SetSize(kSheetMargin, kSheetMargin, width - 2 * kSheetMargin, titleHeight);
     m_viewport->SetSize(kSheetMargin, pageY, visible.x, visible.y);
-    m_viewport->SetVirtualSize(m_pageArea);
-    if (WizardPage* page = GetPage(m_active); page != nullptr && page->IsWindow()) {
+    WizardPage* page = GetPage(m_active);
+    const bool shows = page != nullptr && page->IsWindow();
+    // Only the page's blank right margin lying where its scroll bar stands is no
+    // reason to scroll across: the bar takes that room.
+    const int room = visible.x - bar;
+    const int across = shows && m_pageArea.x > room && ControlsRight(*page->GetWx()) <= room ? room : m_pageArea.x;
+    m_viewport->SetVirtualSize(across, m_pageArea.y);
+    if (shows) {
         // Every page takes the whole page area, as the largest one needs it.
         page->MoveWindow(wxRect(m_viewport->CalcScrolledPosition(wxPoint(0, 0)), m_pageArea));
     }

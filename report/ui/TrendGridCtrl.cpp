@@ -4,11 +4,12 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
-#include "report/TrendGridPainter.h"
 
 namespace {
 
 constexpr int kPictureSize = 13;
+
+gfx::Font TableFont() { return gfx::Font::FromPoints(L"Tahoma", 9.0); }
 
 }  // namespace
 
@@ -44,12 +45,21 @@ void CTrendGridCtrl::ResetTop()
     Invalidate();
 }
 
+CTrendGridPainter CTrendGridCtrl::Painter() const
+{
+    const wxSize size = GetClientSize();
+    return Painter(size.GetWidth(), size.GetHeight());
+}
+
+CTrendGridPainter CTrendGridCtrl::Painter(int width, int height) const
+{
+    return CTrendGridPainter(width, height, m_topRow, CTrendGridPainter::NameWidthFor(m_grid, TableFont(), width));
+}
+
 void CTrendGridCtrl::OnDraw(cairo_t* target, int width, int height)
 {
     gfx::Context context(target);
-    const CTrendGridPainter painter(width, height, m_topRow);
-    painter.Draw(context, m_grid, {&m_pictures[0], &m_pictures[1], &m_pictures[2]},
-                 gfx::Font::FromPoints(L"Tahoma", 9.0));
+    Painter(width, height).Draw(context, m_grid, {&m_pictures[0], &m_pictures[1], &m_pictures[2]}, TableFont());
 }
 
 ui::LResult CTrendGridCtrl::WindowProc(unsigned message, ui::WParam wParam, ui::LParam lParam)
@@ -72,8 +82,7 @@ ui::LResult CTrendGridCtrl::WindowProc(unsigned message, ui::WParam wParam, ui::
 
 void CTrendGridCtrl::OnClick(int x, int y)
 {
-    const wxSize size = GetClientSize();
-    const CTrendGridPainter painter(size.GetWidth(), size.GetHeight(), m_topRow);
+    const CTrendGridPainter painter = Painter();
     if (const auto cell = painter.CellAt(x, y, m_grid.GetRowCount())) {
         m_grid.Click(cell->row, cell->column);
         Invalidate();
@@ -88,8 +97,7 @@ bool CTrendGridCtrl::OnWheel(int turn)
     if (turn == 0) {
         return false;
     }
-    const wxSize size = GetClientSize();
-    const CTrendGridPainter painter(size.GetWidth(), size.GetHeight(), m_topRow);
+    const CTrendGridPainter painter = Painter();
     const int top = m_topRow + (turn < 0 ? 1 : -1);
     if (top >= 1 && top <= painter.GetLastTopRow(m_grid.GetRowCount())) {
         m_topRow = top;

@@ -10,6 +10,7 @@
 #include "platform/gfx/Bitmap.h"
 #include "platform/ui/CustomControl.h"
 #include "report/TrendGrid.h"
+#include "report/TrendGridPainter.h"
 
 class CTrendGridCtrl : public ui::CustomControl {
 public:
@@ -20,6 +21,8 @@ public:
     int GetTopRow() const { return m_topRow; }
     // Back to the first rows after the grid was filled again.
     void ResetTop();
+    // The table's layout in the control as it is now.
+    CTrendGridPainter Painter() const;
 
     ui::LResult WindowProc(unsigned message, ui::WParam wParam, ui::LParam lParam) override;
 
@@ -30,6 +33,7 @@ protected:
     void OnDraw(cairo_t* context, int width, int height) override;
 
 private:
+    CTrendGridPainter Painter(int width, int height) const;
     void OnClick(int x, int y);
     bool OnWheel(int turn);
 

@@ -1,7 +1,9 @@
-// The about box: an underscore and the version recorded in "Ondrava.ini".
+// The about box: an underscore and the version recorded in "Ondrava.ini", read as
+// the end of the product title's line.
 #include <algorithm>
 
 #include <wx/dialog.h>
+#include <wx/stattext.h>
 
 #include "AppTestSupport.h"
 #include "app/AboutDlg.h"
@@ -53,6 +55,44 @@ TEST_F(AboutDlgTest, TheAboutCommandOpensItWithTheProductTitleAndItsOkButtonClos
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"_3.0.1"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), L"Ondrava电能质量分析软件_Beta"), texts.end());
     EXPECT_TRUE(Frame().IsWindow());
+}
+
+// In each language the version ends the title's line: the title on one line, the
+// version right after its last letter, both whole inside the box.
+TEST_F(AboutDlgTest, TheVersionEndsTheTitlesLineInEveryLanguage) {
+    for (const char* language : {"Chinese", "English"}) {
+        SCOPED_TRACE(language);
+        std::string list = ReadProgramFile("Language/Language.xml");
+        const std::string selected = "selectedId=\"";
+        const std::size_t at = list.find(selected);
+        ASSERT_NE(at, std::string::npos);
+        list.replace(at + selected.size(), 1, language == std::string("English") ? "1" : "0");
+        WriteProgramFile("Language/Language.xml", list);
+        WriteProgramFile("Ondrava.ini", std::string("[Ondrava]\r\nVersion=10.12.345\r\n"));
+        Restart();
+        CAboutDlg about;
+        WhenModalOpens([&](wxDialog& dialog) {
+            wxStaticText* title = nullptr;
+            wxStaticText* version = about.GetItem<wxStaticText>(CAboutDlg::kVersionControl);
+            for (wxWindow* child : dialog.GetChildren()) {
+                auto* text = dynamic_cast<wxStaticText*>(child);
+                if (text != nullptr && text->GetLabelText().StartsWith("Ondrava")) {
+                    title = text;
+                }
+            }
+            ASSERT_NE(title, nullptr);
+            ASSERT_NE(version, nullptr);
+            EXPECT_FALSE(title->GetLabel().Contains("\n")) << "the title wraps: " << title->GetLabel();
+            const int titleEnd = title->GetPosition().x + title->GetTextExtent(title->GetLabelText()).x;
+            EXPECT_GE(version->GetPosition().x, titleEnd) << "the version covers the title";
+            EXPECT_LE(version->GetPosition().x, titleEnd + 4) << "the version stands apart from the title";
+            EXPECT_EQ(version->GetPosition().y, title->GetPosition().y);
+            EXPECT_GE(version->GetSize().x, version->GetTextExtent(version->GetLabelText()).x) << "the version is cut";
+            EXPECT_LE(version->GetRect().GetRight(), dialog.GetClientSize().x) << "the version lies outside the box";
+            about.EndDialog(ui::kIdOk);
+        });
+        EXPECT_EQ(about.DoModal(), ui::kIdOk);
+    }
 }
 
 }  // namespace

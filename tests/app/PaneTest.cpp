@@ -20,6 +20,7 @@
 #include "platform/ui/Profile.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ObserverViewBase.h"
+#include "views/PaneWidth.h"
 
 namespace apptest {
 namespace {
@@ -401,6 +402,32 @@ TEST_F(PaneTest, TheLayoutComesBackAtTheNextStartClosedUntilDataShowIt) {
     EXPECT_EQ(Panes().IsPaneHidden(40001), 1);
     EXPECT_EQ(Groups(), groups);
     EXPECT_FALSE(Panes().GetManager().IsClientShown());
+}
+
+// A layout saved with the event pane at the narrow width it once opened at, as a
+// user who upgrades has it: the event pane still opens as wide as a fresh start
+// opens it, wide enough for its list's texts.
+TEST_F(PaneTest, ARestoredNarrowEventPaneStillOpensWideEnoughForItsList) {
+    const auto eventPaneWidth = [] {
+        const ui::DockGroup* group = Panes().GetManager().FindPane(40001)->GetGroup();
+        return group->book != nullptr ? group->book->GetSize().x : 0;
+    };
+    LoadedStatistic();
+    Command(kCmdEventData);
+    const int fresh = eventPaneWidth();
+    const auto* list = dynamic_cast<const IPaneWidth*>(Panes().GetView(40001));
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(fresh, std::min(list->PreferredPaneWidth(), 300)) << "a fresh start opens the pane too narrow";
+    ui::DockLayout narrow = Panes().GetManager().GetLayout();
+    for (ui::DockLayout::Group& group : narrow.groups) {
+        if (group.place == ui::DockPlace::Left) {
+            group.size = 123;
+        }
+    }
+    RestartAfter([&] { ui::WriteProfileString(CDockPaneMgr::kLayoutName, L"Layout", narrow.ToText()); });
+    LoadedStatistic();
+    Command(kCmdEventData);
+    EXPECT_GE(eventPaneWidth(), fresh) << "the saved narrow width came back";
 }
 
 TEST_F(PaneTest, ABrokenOrStrangeLayoutIsLeftAsideWithALogLine) {

@@ -363,10 +363,18 @@ protected:
                 const ScreenShot before = m_desktop->Grab(m_frame->rect);
                 m_desktop->Click(row.tabs[t].CentreX(), row.tabs[t].CentreY());
                 AwayFromButtons();
-                rows = TabRows();
-                const auto now = std::find_if(rows.begin(), rows.end(),
-                                              [&](const TabRow& other) { return other.strip.y == row.strip.y &&
-                                                                                other.strip.x == row.strip.x; });
+                // A view made when its tab first comes to the front paints its group
+                // anew, the tab row a moment later.
+                const auto same = [&](const TabRow& other) {
+                    return other.strip.y == row.strip.y && other.strip.x == row.strip.x;
+                };
+                m_desktop->WaitUntil(
+                    [&] {
+                        rows = TabRows();
+                        return std::find_if(rows.begin(), rows.end(), same) != rows.end();
+                    },
+                    5s);
+                const auto now = std::find_if(rows.begin(), rows.end(), same);
                 ASSERT_NE(now, rows.end()) << "the tab row at " << row.strip.x << "," << row.strip.y << " went";
                 if (row.disabled[t]) {
                     EXPECT_EQ(now->front, row.front) << "a disabled tab came to the front, row " << r << " tab " << t;
@@ -478,10 +486,12 @@ protected:
         const Rect pane{rows[1].strip.x, rows[1].strip.Bottom(), frame.Right() - rows[1].strip.x,
                         bottom - rows[1].strip.Bottom()};
         // Below the viewer's toolbar and ruler, right of the channel names: the
-        // waveform row over the effective-value row.
+        // waveform row over the effective-value row, which starts near the middle.
+        // Effective values near the nominal voltage lie close to the top of their
+        // row, the waveform's peaks well inside theirs.
         const int top = pane.y + 90;
         const Rect waves{pane.x + 120, top, pane.width - 130, (bottom - top) / 2 - 20};
-        const Rect values{waves.x, waves.Bottom() + 40, waves.width, bottom - waves.Bottom() - 50};
+        const Rect values{waves.x, waves.Bottom() + 8, waves.width, bottom - waves.Bottom() - 18};
 
         ScreenShot shot = m_desktop->Grab(frame);
         EXPECT_GT(CurvePixels(shot, waves), 2000) << "the first transient's waveform is not drawn";

@@ -178,7 +178,14 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     // The statistic tab's reports need statistic data: drawn disabled.
     m_desktop->Click(front->CentreX(), front->CentreY());
     AwayFromButtons();
-    const ScreenShot waveOnly = m_desktop->Grab(m_frame->rect);
+    // The tab comes to the front once the program has drawn the record's views.
+    ScreenShot waveOnly;
+    m_desktop->WaitUntil(
+        [&] {
+            waveOnly = m_desktop->Grab(m_frame->rect);
+            return waveOnly.Difference(startPage, captions) < 0.01;
+        },
+        20s);
     EXPECT_LT(waveOnly.Difference(startPage, captions), 0.01)
         << "with only a waveform record the statistic reports look enabled (wave.png)";
     if (HasFailure()) {

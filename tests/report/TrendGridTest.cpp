@@ -200,6 +200,54 @@ TEST(TrendGridPainter, CellsUnderThePointFollowTheScrolledRows)
     EXPECT_FALSE(CTrendGridPainter(565, 400, 1).CellAt(10, 18 * 12, 10));  // below the last row
 }
 
+// Row names longer than the least name column, as the English ones are
+// ("Displacement power factor"): the column grows to hold the longest whole (up to
+// half the box), the phase columns share the rest, and a point finds the cell drawn
+// there.
+TEST(TrendGridPainter, TheNameColumnHoldsTheLongestName)
+{
+    CTrendGrid grid;
+    grid.Fill(CReportConfig().GetTrendPart(), TwoPhaseRecord());
+    struct Case {
+        const char* what;
+        double points;
+        int width;
+    };
+    const Case cases[] = {
+        {"names that fit the least column", 9, 800},
+        {"names wider than the least column", 16, 800},
+        {"names wider than half the box", 24, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const gfx::Font font = gfx::Font::FromPoints(L"Tahoma", c.points);
+        gfx::Bitmap scratch(1, 1);
+        gfx::Context context(scratch);
+        context.SetFont(font);
+        double longest = 0;
+        for (int row = 1; row < grid.GetRowCount(); ++row) {
+            longest = std::max(longest, context.TextExtent(grid.GetRowName(row)).width);
+        }
+        const CTrendGridPainter painter(c.width, 400, 1, CTrendGridPainter::NameWidthFor(grid, font, c.width));
+        const int names = painter.GetNameWidth();
+        // The name's text stands 2 pixels in from either side of its column.
+        if (longest + 4 <= CTrendGridPainter::kNameWidth) {
+            EXPECT_EQ(names, CTrendGridPainter::kNameWidth) << "the column widened without need";
+        } else if (longest + 4 > c.width / 2) {
+            EXPECT_EQ(names, c.width / 2) << "the names took more than half the box";
+        } else {
+            EXPECT_GE(names, longest + 4) << "the longest name is cut";
+        }
+        const int right = names + 4 * painter.GetCellWidth();
+        EXPECT_LE(right, c.width - 5);
+        EXPECT_GT(right, c.width - 5 - 8) << "the phase columns leave the box part empty";
+        EXPECT_EQ(painter.CellAt(names - 1, 20, grid.GetRowCount())->column, 0);
+        EXPECT_EQ(painter.CellAt(names, 20, grid.GetRowCount())->column, 1);
+        EXPECT_EQ(painter.CellAt(right - 1, 20, grid.GetRowCount())->column, 4);
+        EXPECT_FALSE(painter.CellAt(right, 20, grid.GetRowCount()));
+    }
+}
+
 TEST(TrendGridPainter, EachCellShowsThePictureOfItsState)
 {
     const std::vector<CReportTrendItem> items = CReportConfig().GetTrendPart();

@@ -2,7 +2,10 @@
 // its owner made it), a click on a tab brings that pane to the front unless its tab
 // may not be chosen, and the body is laid out only when the layout changed, once
 // for a run of changes made under a hold.
+#include <algorithm>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +117,48 @@ TEST_F(DockingPanes, AClickOnATabBringsItsPaneToTheFront) {
     ClickTab(first, 2);
     EXPECT_TRUE(second->IsSelected());
     EXPECT_EQ(first->GetGroup()->book->GetCurrentPage(), second->GetWindow());
+}
+
+// The trend panes' tabs in a group wide enough for every caption, though not for
+// seven even shares of the longest (a laptop's All Data view): no caption is cut.
+TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
+    const wchar_t* captions[] = {L"Voltage & Current Trend", L"Power & Energy Trend",
+                                 L"Fluctuation & Flicker Trend", L"Unbalance Trend", L"Frequency Trend",
+                                 L"Harmonic Trend", L"Harmonic Histogram"};
+    ui::DockingPane* first = nullptr;
+    for (unsigned id = 1; id <= 7; ++id) {
+        ui::DockingPane* pane = AddPane(id, first);
+        pane->SetTabCaption(captions[id - 1]);
+        first = first != nullptr ? first : pane;
+    }
+    m_panes.Realize();
+    wxAuiTabCtrl* tabs = TabsOf(first);
+    ASSERT_NE(tabs, nullptr);
+    // Each caption's own width, measured where the row is far too wide to cut any.
+    m_frame.GetFrame()->SetSize(1900, 700);
+    m_panes.Realize();
+    tabs->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !tabs->GetPage(6).rect.IsEmpty(); }));
+    std::vector<int> natural;
+    for (std::size_t i = 0; i < 7; ++i) {
+        natural.push_back(tabs->GetPage(i).rect.width);
+    }
+    const int needed = std::accumulate(natural.begin(), natural.end(), 0);
+    const int longest = *std::max_element(natural.begin(), natural.end());
+    ASSERT_LT(needed, 7 * longest);
+    // A group that holds every caption but not seven shares of the longest.
+    m_frame.GetFrame()->SetSize(needed + 60, 700);
+    m_panes.Realize();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return tabs->GetSize().x >= needed && tabs->GetSize().x < 7 * longest; }))
+        << "the tab row is " << tabs->GetSize().x << " wide";
+    for (std::size_t i = 0; i < 7; ++i) {
+        tabs->GetPage(i).rect = wxRect();
+    }
+    tabs->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !tabs->GetPage(6).rect.IsEmpty(); }));
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(tabs->GetPage(i).rect.width, natural[i]) << "the tab \"" << tabs->GetPage(i).caption << "\" is cut";
+    }
 }
 
 TEST_F(DockingPanes, TheBodyIsLaidOutOnlyWhenItsLayoutChanged) {

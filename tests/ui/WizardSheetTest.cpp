@@ -9,6 +9,7 @@
 
 #include <wx/button.h>
 #include <wx/display.h>
+#include <wx/scrolwin.h>
 
 #include "Clicks.h"
 #include "DialogFixtures.h"
@@ -144,6 +145,99 @@ TEST(WizardSheetTest, AWizardLargerThanTheScreenFitsItAndScrollsThePage) {
         uitest::PressButton(sheet.GetButton(ui::kIdCancel));
     });
     EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
+}
+
+// Pages taller than the screen, as the report wizard's are on a laptop: the page
+// shows that it goes on below with a scroll bar beside it (not over its right edge),
+// and the next page opens at its top however far the user scrolled the one before.
+TEST(WizardSheetTest, APageTallerThanTheScreenShowsItsScrollBarAndTheNextOpensAtItsTop) {
+    std::vector<std::wstring> log;
+    Page first(L"一", log, ui::kWizardNext, 300, 900);
+    Page second(L"二", log, ui::kWizardBack | ui::kWizardFinish, 300, 700);
+    ui::WizardSheet sheet(L"向导");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    ui::PostToUiThread([&] {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetWizardButtons() == ui::kWizardNext; }));
+        auto* viewport = dynamic_cast<wxScrolledWindow*>(first.GetWx()->GetParent());
+        ASSERT_NE(viewport, nullptr);
+        EXPECT_TRUE(uitest::PumpUntil([&] { return viewport->GetClientSize().x < viewport->GetSize().x; }))
+            << "no scroll bar beside the page: nothing shows that it scrolls";
+        EXPECT_GE(viewport->GetClientSize().x, first.GetWx()->GetSize().x) << "the scroll bar covers the page";
+        viewport->Scroll(0, 40);
+        ASSERT_GT(viewport->GetViewStart().y, 0);
+        uitest::PressButton(sheet.GetButton(ui::kIdWizardNext));
+        ASSERT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_EQ(viewport->GetViewStart(), wxPoint(0, 0)) << "the next page opens scrolled";
+        EXPECT_EQ(second.GetWx()->GetPosition(), wxPoint(0, 0)) << "the next page's top is hidden";
+        uitest::PressButton(sheet.GetButton(ui::kIdCancel));
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
+}
+
+// A page of a template, taller than the screen, with one static text from the left
+// margin to `right` (in its template's units).
+class TallPage : public ui::WizardPage {
+public:
+    TallPage(short cx, short right)
+        : ui::WizardPage([&] {
+              DialogTemplateInfo info = PageTemplate(L"页", cx, 900);
+              info.items.front().cx = static_cast<short>(right - info.items.front().x);
+              return info;
+          }()) {}
+};
+
+// The page's viewport in a sheet of that one page, handed to `look` once shown.
+void ShowAlone(TallPage& page, const std::function<void(wxScrolledWindow&)>& look) {
+    ui::WizardSheet sheet(L"向导");
+    sheet.AddPage(&page);
+    ui::PostToUiThread([&] {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return page.GetWx() != nullptr && page.GetWx()->IsShown(); }));
+        auto* viewport = dynamic_cast<wxScrolledWindow*>(page.GetWx()->GetParent());
+        ASSERT_NE(viewport, nullptr);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return viewport->GetClientSize().x < viewport->GetSize().x; }));
+        look(*viewport);
+        uitest::PressButton(sheet.GetButton(ui::kIdCancel));
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
+}
+
+// A tall page nearly as wide as the screen, as the report wizard's first page is on
+// a laptop in English: its scroll bar takes the room of its blank right margin, and
+// no bar to scroll across appears for that margin alone; a control that lies
+// beyond the room still can be scrolled to.
+TEST(WizardSheetTest, APageScrollsAcrossOnlyForControlsBeyondItsRoom) {
+    // The widest viewport the screen allows and the room its scroll bar takes, from a
+    // page far wider than the screen; the pixels of a template unit across.
+    int widest = 0;
+    int bar = 0;
+    double unit = 0;
+    TallPage probe(2000, 60);
+    ShowAlone(probe, [&](wxScrolledWindow& viewport) {
+        widest = viewport.GetSize().x;
+        bar = viewport.GetSize().x - viewport.GetClientSize().x;
+        unit = probe.GetWx()->GetSize().x / 2000.0;
+    });
+    ASSERT_GT(bar, 6);
+    // A page whose width lies within the scroll bar's room of the widest viewport.
+    const auto cx = static_cast<short>((widest - bar / 2) / unit);
+    struct Case {
+        const char* what;
+        short right;
+        bool across;
+    };
+    const Case cases[] = {
+        {"only the page's blank margin lies beyond the room", 60, false},
+        {"a control lies beyond the room", static_cast<short>(cx - 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TallPage page(cx, c.right);
+        ShowAlone(page, [&](wxScrolledWindow& viewport) {
+            ASSERT_GT(page.GetWx()->GetSize().x, viewport.GetClientSize().x) << "the page must be wider than its room";
+            EXPECT_EQ(viewport.GetVirtualSize().x > viewport.GetClientSize().x, c.across);
+        });
+    }
 }
 
 TEST(WizardSheetTest, FinishEndsTheWizardOnlyWhenThePageAgrees) {

@@ -83,7 +83,8 @@ TEST_F(PaneLogicTest, FillsRowsHeightsAndTheEffectiveValueRow) {
     const Case cases[] = {
         {"both rows share the room", 600, 1, 250, 250, 115},
         {"the waveform row alone", 600, 0, 500, -1, 65},
-        {"a short pane keeps the viewer's least height", 150, 1, 150, 150, 115},
+        {"a laptop's pane", 270, 1, 85, 85, 115},
+        {"a short pane", 150, 1, 50, 50, 115},
         {"a tall pane", 1000, 0, 900, -1, 65},
     };
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 
 #include "ViewsTestSupport.h"
 #include "core/ZVResourceManager.h"
@@ -191,6 +192,45 @@ TEST_F(RecordFrameWindowTest, ThePanelsControlsChooseTheSeries)
     EXPECT_FALSE(list->IsEnabled());
 }
 
+// A trend pane lower than its side panel, as a pane of the All Data view is: the
+// panel scrolls, with its bar beside it, and scrolled down its lowest control comes
+// into sight; in a pane tall enough it neither scrolls nor shows a bar.
+TEST_F(RecordFrameWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem)
+{
+    RegisterRecordViews();
+    for (const std::uint32_t pane : {40006u, 40011u}) {
+        SCOPED_TRACE(pane);
+        m_host.GetFrame()->SetSize(wxSize(900, 260));
+        std::unique_ptr<ui::Window> made = ui::FindPaneView(pane)(Host());
+        auto* frame = dynamic_cast<CRecordFrameWndBase*>(made.get());
+        ASSERT_NE(frame, nullptr);
+        wxScrolledWindow* holder = frame->PanelHolder();
+        ASSERT_NE(holder, nullptr);
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        SettleFrame();
+        wxWindow* panel = holder->GetChildren().front();
+        int lowest = 0;
+        for (const wxWindow* control : panel->GetChildren()) {
+            if (control->IsShown()) {
+                lowest = std::max(lowest, control->GetRect().GetBottom());
+            }
+        }
+        ASSERT_GT(lowest, holder->GetClientSize().y) << "the panel must be lower than its controls here";
+        EXPECT_GE(holder->GetClientSize().x, frame->PanelWidth()) << "the scroll bar covers the panel";
+        EXPECT_LT(holder->GetClientSize().x, holder->GetSize().x) << "no scroll bar: nothing shows that it scrolls";
+        EXPECT_EQ(frame->Viewer()->GetHwnd()->GetSize().x, Host().GetClientSize().x - holder->GetSize().x);
+        holder->Scroll(0, holder->GetVirtualSize().y);
+        SettleFrame();
+        EXPECT_LE(panel->GetPosition().y + lowest, holder->GetClientSize().y) << "the last control is out of reach";
+
+        m_host.GetFrame()->SetSize(wxSize(900, 900));
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        SettleFrame();
+        EXPECT_EQ(panel->GetPosition().y, 0) << "a panel with room stays scrolled";
+        EXPECT_EQ(holder->GetSize().x, frame->PanelWidth()) << "a panel with room keeps a scroll bar";
+    }
+}
+
 // The chart keeps a picture of its curves and draws them again only when asked or
 // resized, while the value labels follow the row's height at every paint. The load's
 // zoom fits the row to the tree, the frame's next layout stretches it over the chart:
@@ -272,7 +312,7 @@ TEST_F(RecordFrameWindowTest, HarmonicTrendFrameFollowsItsPanelsControls)
     frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
     SettleFrame();
     EXPECT_TRUE(panel->IsWindowVisible());
-    EXPECT_EQ(frame->Viewer()->GetHwnd()->GetSize().x, Host().GetClientSize().x - frame->PanelWidth());
+    EXPECT_EQ(frame->Viewer()->GetHwnd()->GetSize().x, Host().GetClientSize().x - frame->PanelHolder()->GetSize().x);
 
     frame->OnUpdate(0x8, 0, 0);
     CHarmTrendFrame& trend = frame->Frame();

@@ -84,13 +84,12 @@ std::vector<std::wstring> ListTexts(wxListCtrl& list) {
     return texts;
 }
 
-// Shoots a list view on the left and its companion on the right, both bound to the
-// model, after the folder was opened with `openCode` and line `row` selected; the
-// texts the picture shows must all have their glyphs.
+// Shoots a list view on the left, as wide as its texts, and its companion on the
+// right, both bound to the model, after the folder was opened with `openCode` and
+// line `row` selected; the texts the picture shows must all have their glyphs.
 template <class List, class Companion, class Model>
 bool ShootPair(screenshot::SceneContext& context, Model& model, const std::filesystem::path& folder,
-               std::uint32_t openCode, std::uint32_t listId, std::uint32_t companionId, int listWidth, wxSize frameSize,
-               long row, const std::function<std::vector<std::wstring>(List&, Companion&)>& texts) {
+               std::uint32_t openCode, std::uint32_t listId, std::uint32_t companionId, wxSize frameSize, long row, const std::function<std::vector<std::wstring>(List&, Companion&)>& texts) {
     CZVController controller;
     if constexpr (std::is_same_v<Model, CSOEModel>) {
         controller.SetSOEModel(&model);
@@ -106,9 +105,11 @@ bool ShootPair(screenshot::SceneContext& context, Model& model, const std::files
     {
         List list;
         Companion companion;
-        if (Place(list, host, model, model, controller, listId, wxRect(0, 0, listWidth, size.y)) &&
+        const auto listWidth = [&list] { return list.PreferredPaneWidth(); };
+        if (Place(list, host, model, model, controller, listId, wxRect(0, 0, size.x / 2, size.y)) &&
             Place(companion, host, model, model, controller, companionId,
-                  wxRect(listWidth + 4, 0, size.x - listWidth - 4, size.y))) {
+                  wxRect(listWidth() + 4, 0, size.x - listWidth() - 4, size.y))) {
+            list.GetWx()->SetSize(0, 0, listWidth(), size.y);
             auto selection = WholeSelection();
             CCtrlItem open{openCode, reinterpret_cast<std::uintptr_t>(selection.data()), 0, platform::FromPath(folder)};
             controller.Notify(&open);
@@ -130,7 +131,7 @@ const screenshot::SceneRegistrar kComtrade("views-transient-events", [](screensh
     CComtradeModel model;
     model.CreateAnalysis(0);
     return ShootPair<CComtradeListView, CComtradeVoltage>(
-        context, model, folder.Path(), ctrl::kOpenComtrade, 40001, 40002, 300, wxSize(1400, 560), 0,
+        context, model, folder.Path(), ctrl::kOpenComtrade, 40001, 40002, wxSize(1400, 560), 0,
         [](CComtradeListView& list, CComtradeVoltage&) {
             std::vector<std::wstring> texts = ListTexts(*list.GetList());
             texts.insert(texts.end(), {L"L1", L"L2", L"L3", L"N", L"有效值"});
@@ -146,7 +147,7 @@ const screenshot::SceneRegistrar kSoe("views-alarm-events", [](screenshot::Scene
     CSOEModel model;
     model.CreateAnalysis(0);
     return ShootPair<CSOEListView, CSOEDMMView>(
-        context, model, folder.Path(), ctrl::kOpenSoe, 40004, 40005, 470, wxSize(1240, 760), 2,
+        context, model, folder.Path(), ctrl::kOpenSoe, 40004, 40005, wxSize(1240, 760), 2,
         [](CSOEListView& events, CSOEDMMView& scene) {
             std::vector<std::wstring> texts = ListTexts(*events.GetList());
             wxGrid* grid = scene.GetReport();

@@ -1,7 +1,7 @@
 // The main window after the sample folder was opened as a user opens it: the open
 // button, the folder, OK on the data selection, the load behind the busy indicator.
 // The trend pane's side panel (item list, phases, kinds) is drawn live, as the user
-// can use it after every load.
+// can use it after every load. Then the All Data view of it on a laptop's screen.
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
@@ -17,11 +17,10 @@ namespace {
 // Rounds of the event loop (each some half a second) the load may take.
 constexpr int kLoadRounds = 240;
 
-const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneContext& context) {
-    CMainFrame* frame = context.frame;
-    screenshot::SceneFolder folder;
-    const std::filesystem::path data = folder.Path() / "sample";
-    if (frame == nullptr || frame->GetRibbonBar() == nullptr || folder.Path().empty() ||
+// Opens the sample from the ribbon's open button, the whole range taken; true once
+// it is loaded.
+bool LoadSample(CMainFrame* frame, const std::filesystem::path& data) {
+    if (frame == nullptr || frame->GetRibbonBar() == nullptr || data.empty() ||
         !gen::WriteSampleStatisticFolder(data) || !gen::WriteSampleComtrade(data) || !gen::WriteSampleSoe(data)) {
         return false;
     }
@@ -45,7 +44,28 @@ const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneCon
     screenshot::Settle();
     frame->GetRibbonBar()->UpdateCommandUI();
     screenshot::Settle();
-    return clicked && frame->IsStatisticLoaded() != 0 && screenshot::SaveFromScreen(frame->GetWx(), context.file);
+    return clicked && frame->IsStatisticLoaded() != 0;
+}
+
+const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneContext& context) {
+    screenshot::SceneFolder folder;
+    return !folder.Path().empty() && LoadSample(context.frame, folder.Path() / "sample") &&
+           screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
 });
+
+// The All Data view of the sample on a laptop's screen: the event lists whole, the
+// waveform pane's two rows and the trend pane with its side panel's scroll bar.
+const screenshot::SceneRegistrar kAllDataLaptop(
+    "views-all-data-laptop",
+    [](screenshot::SceneContext& context) {
+        screenshot::SceneFolder folder;
+        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
+            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+            return false;
+        }
+        screenshot::Settle();
+        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+    },
+    screenshot::kLaptopScreen);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scenes of the report wizard over a generated statistic folder: the RTF report's
 // and the spreadsheet report's first pages, the trend page, the harmonic page with
-// its order rows and the last page with the scheme export.
+// its order rows and the last page with the scheme export; the RTF report's first
+// two pages on a laptop's screen too, where the first is taller than the screen.
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -101,6 +102,12 @@ const screenshot::SceneRegistrar kExcel("report-wizard-excel", [](screenshot::Sc
 const screenshot::SceneRegistrar kTrend("report-wizard-trend", [](screenshot::SceneContext& context) {
     return ShootPage(context, 0, 1, 125);
 });
+const screenshot::SceneRegistrar kRtfLaptop(
+    "report-wizard-rtf-laptop", [](screenshot::SceneContext& context) { return ShootPage(context, 0, 0, 148); },
+    screenshot::kLaptopScreen);
+const screenshot::SceneRegistrar kTrendLaptop(
+    "report-wizard-trend-laptop", [](screenshot::SceneContext& context) { return ShootPage(context, 0, 1, 125); },
+    screenshot::kLaptopScreen);
 const screenshot::SceneRegistrar kHarmonic("report-wizard-harmonic", [](screenshot::SceneContext& context) {
     return ShootPage(context, 0, 2, 102);
 });

@@ -57,8 +57,8 @@ std::vector<Scene> Scenes() {
     return scenes;
 }
 
-SceneRegistrar::SceneRegistrar(std::string name, SceneFunction shoot) {
-    Registry().push_back({std::move(name), std::move(shoot)});
+SceneRegistrar::SceneRegistrar(std::string name, SceneFunction shoot, ScreenSize screen) {
+    Registry().push_back({std::move(name), std::move(shoot), screen});
 }
 
 void Settle() {

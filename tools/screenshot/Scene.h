@@ -3,7 +3,8 @@
 // of its own under tools/screenshot/ (a static SceneRegistrar), so that adding a
 // window's picture never edits another area's scenes. A scene runs on the UI thread
 // after the program's start-up, with the main frame shown, and saves its picture as
-// <folder>/<name>.png.
+// <folder>/<name>.png. Each scene names the size of the screen it is shot on: a
+// desktop's, or a laptop's for the scenes that show how the windows fit there.
 
 #include <filesystem>
 #include <functional>
@@ -26,16 +27,24 @@ struct SceneContext {
 // Returns true when the picture was written.
 using SceneFunction = std::function<bool(SceneContext&)>;
 
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+};
+inline constexpr ScreenSize kDesktopScreen{1600, 1000};
+inline constexpr ScreenSize kLaptopScreen{1366, 768};
+
 struct Scene {
     std::string name;
     SceneFunction shoot;
+    ScreenSize screen;
 };
 
 // The registered scenes, sorted by name.
 std::vector<Scene> Scenes();
 
 struct SceneRegistrar {
-    SceneRegistrar(std::string name, SceneFunction shoot);
+    SceneRegistrar(std::string name, SceneFunction shoot, ScreenSize screen = kDesktopScreen);
 };
 
 // A temporary folder of a scene's own (made under the system's temporary folder),

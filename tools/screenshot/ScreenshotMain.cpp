@@ -7,6 +7,8 @@
 //                                          ("English"), each picture named
 //                                          <scene>-<language folder in lower case>.png
 //   ondrava-screenshot --list              the scene names
+//   ondrava-screenshot --screen NAME       the size of the screen the scene is shot on
+//                                          ("1366x768")
 // Exit code 0 when every picture asked for was written. A language given is
 // selected in the language list for the run and the earlier choice put back after.
 
@@ -116,6 +118,16 @@ int main(int argc, char** argv) {
             std::printf("%s\n", scene.name.c_str());
         }
         return 0;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--screen") == 0) {
+        for (const screenshot::Scene& scene : screenshot::Scenes()) {
+            if (scene.name == argv[2]) {
+                std::printf("%dx%d\n", scene.screen.width, scene.screen.height);
+                return 0;
+            }
+        }
+        std::fprintf(stderr, "no scene %s\n", argv[2]);
+        return 2;
     }
     std::setlocale(LC_CTYPE, "C.UTF-8");
     int first = 1;

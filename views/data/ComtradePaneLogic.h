@@ -56,6 +56,7 @@ public:
     void SetViewer(ITracelume* viewer) { m_pViewer = viewer; }
     // The pane's client height, from which the row heights follow.
     void SetClientHeight(int height) { m_ClientHeight = height; }
+    int ClientHeight() const { return m_ClientHeight; }
 
     // The strip as a new pane shows it: every box disabled, L1-L3 and the
     // effective-value box checked.

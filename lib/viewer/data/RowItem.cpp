@@ -8,7 +8,10 @@
 
 namespace {
 
-constexpr int kMinHeight = 150;
+// The least height the program gives a row: the halves of a pane's waveform area
+// fit a laptop's pane whole instead of the second row lying below the window
+// (the user's own steps keep rows at the tree's 150 pixels at least).
+constexpr int kMinHeight = 50;
 constexpr int kMaxHeight = 1200;
 // Closer zero and full-scale values than this mean the row has no range.
 constexpr double kNoRange = 1e-9;

@@ -41,6 +41,22 @@ void CToolBarWithTip::SetState(unsigned id, bool enabled, bool checked) {
     }
 }
 
+void CToolBarWithTip::SetTimeBoxWidth(double width) {
+    if (ButtonRect(kCmdTimeBox).Width() == width) {
+        return;
+    }
+    double shift = 0;
+    for (Button& button : m_buttons) {
+        button.rect.left += shift;
+        button.rect.right += shift;
+        if (button.id == kCmdTimeBox) {
+            shift = button.rect.left + width - button.rect.right;
+            button.rect.right += shift;
+        }
+    }
+    Invalidate();
+}
+
 gfx::Rect CToolBarWithTip::ButtonRect(unsigned id) const {
     for (const Button& button : m_buttons) {
         if (button.id == id && id != 0) {

@@ -30,6 +30,8 @@ public:
     void SetCommandHandler(std::function<void(unsigned id)> handler) { m_command = std::move(handler); }
     void SetState(unsigned id, bool enabled, bool checked);
     const std::vector<Button>& Buttons() const { return m_buttons; }
+    // The time box's room, the buttons after it moved along.
+    void SetTimeBoxWidth(double width);
     // The button's rectangle; empty for an id without one.
     gfx::Rect ButtonRect(unsigned id) const;
     // The index of the button at a point, -1 for none.

@@ -35,6 +35,8 @@ public:
     std::wstring FormatTimeLabel(double seconds) const;
     // The time box: relative, or "yyyy/mm/dd hh:mm:ss" with "+fraction".
     std::wstring FormatDateTimeLabel(double seconds) const;
+    // The widest text FormatDateTimeLabel gives (eights are the widest digits).
+    static constexpr const wchar_t* kWidestDateTimeLabel = L"8888/88/88 88:88:88+888.888ms";
 
 private:
     std::wstring Relative(double seconds) const;

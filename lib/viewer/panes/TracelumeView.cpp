@@ -313,6 +313,9 @@ void CTracelumeView::Layout() {
         m_toolBar->Place({0, 0, width, 0}, false);
     }
     if (m_platform) {
+        // Measured here, where the box has its theme: the room it takes depends on it.
+        m_toolBar->SetTimeBoxWidth(std::max<double>(
+            kTimeBoxWidth, m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel)));
         const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
         m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
         m_platform->PlaceToolStrip({box.right + 6, box.top + 1}, width - box.right - 6, m_showToolBar);

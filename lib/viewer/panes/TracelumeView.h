@@ -32,6 +32,7 @@ public:
     static constexpr int kRulerHeight = 40;
     static constexpr int kNavigatorHeight = 30;
     static constexpr int kSplitterWidth = 3;
+    // The time box's least width; it grows to hold a calendar time with its fraction.
     static constexpr int kTimeBoxWidth = 150;
     static constexpr int kResizeThreshold = 15;
 

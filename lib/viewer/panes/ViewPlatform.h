@@ -33,6 +33,8 @@ public:
     // Asks for the view's relayout and repaint once the current work is done.
     virtual void PostRefresh() = 0;
     virtual void PlaceTimeBox(const gfx::Rect& rect, bool visible) = 0;
+    // The width the time box needs to show the text whole; 0 without a box.
+    virtual double TimeBoxWidth(const std::wstring& text) = 0;
     virtual void SetTimeBoxText(const std::wstring& text) = 0;
     // Takes the host's window into the toolbar (null: gives the current one back,
     // hidden). 0 when there is no view window.

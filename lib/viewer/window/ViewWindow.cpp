@@ -68,6 +68,14 @@ bool CViewWindow::CreateWindows(CTracelumeView& view) {
                                    wxTE_READONLY | wxBORDER_SIMPLE);
         m_timeBox->SetName("Edit");
         m_timeBox->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Arial")));
+        // The box's margins are final only once the toolkit has placed it, which it
+        // does before the toolbar's next paint: laid out again if they changed.
+        toolBar->GetWx()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+            event.Skip();
+            if (m_timeBox->GetSizeFromTextSize(0).x != m_timeBoxMargins) {
+                PostRefresh();
+            }
+        });
     }
     return true;
 }
@@ -116,6 +124,14 @@ void CViewWindow::PlaceTimeBox(const gfx::Rect& rect, bool visible) {
     m_timeBox->SetSize(static_cast<int>(rect.left), static_cast<int>(rect.top),
                        std::max(0, static_cast<int>(rect.Width())), std::max(0, static_cast<int>(rect.Height())));
     m_timeBox->Show(visible);
+}
+
+double CViewWindow::TimeBoxWidth(const std::wstring& text) {
+    if (m_timeBox == nullptr) {
+        return 0;
+    }
+    m_timeBoxMargins = m_timeBox->GetSizeFromTextSize(0).x;
+    return m_timeBox->GetTextExtent(wxString(text)).x + m_timeBoxMargins;
 }
 
 void CViewWindow::SetTimeBoxText(const std::wstring& text) {

@@ -29,6 +29,7 @@ public:
     wxWindow* Handle() override;
     void PostRefresh() override;
     void PlaceTimeBox(const gfx::Rect& rect, bool visible) override;
+    double TimeBoxWidth(const std::wstring& text) override;
     void SetTimeBoxText(const std::wstring& text) override;
     int SetToolStrip(wxWindow* strip) override;
     void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) override;
@@ -49,6 +50,8 @@ private:
     std::unique_ptr<CPaneWindow> m_viewWindow;
     std::vector<std::unique_ptr<CPaneWindow>> m_panes;
     wxTextCtrl* m_timeBox = nullptr;
+    // The room beside the time box's text when the view last asked.
+    int m_timeBoxMargins = 0;
     // Null once the strip's window goes, wherever that happens.
     wxWeakRef<wxWindow> m_strip;
     // The strip's own size as the host gave it: the toolbar shows as much of it as

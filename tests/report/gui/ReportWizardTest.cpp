@@ -118,10 +118,9 @@ bool Enabled(ui::WizardSheet& sheet, unsigned id) { return sheet.GetButton(id)->
 // A click in the middle of a cell of the trend table.
 void ClickCell(CTrendGridCtrl& grid, int row, int column)
 {
-    const wxSize size = grid.GetClientSize();
-    const CTrendGridPainter painter(size.GetWidth(), size.GetHeight(), grid.GetTopRow());
-    const int x = column == 0 ? CTrendGridPainter::kNameWidth / 2
-                              : CTrendGridPainter::kNameWidth + (column - 1) * painter.GetCellWidth() +
+    const CTrendGridPainter painter = grid.Painter();
+    const int x = column == 0 ? painter.GetNameWidth() / 2
+                              : painter.GetNameWidth() + (column - 1) * painter.GetCellWidth() +
                                     painter.GetCellWidth() / 2;
     const int line = row == 0 ? 0 : row - grid.GetTopRow() + 1;
     grid.WindowProc(ui::kMsgLButtonDown, ui::kMouseLeftButton,

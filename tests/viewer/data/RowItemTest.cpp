@@ -142,7 +142,7 @@ TEST(RowItemTest, HeightsAndTreeSettings) {
         int asked;
         int kept;
     };
-    for (const Case c : {Case{100, 150}, Case{150, 150}, Case{300, 300}, Case{1200, 1200}, Case{5000, 1200}}) {
+    for (const Case c : {Case{20, 50}, Case{100, 100}, Case{150, 150}, Case{300, 300}, Case{1200, 1200}, Case{5000, 1200}}) {
         EXPECT_EQ(row.SetHeight(c.asked), c.kept) << c.asked;
         EXPECT_EQ(row.GetHeight(), c.kept) << c.asked;
     }

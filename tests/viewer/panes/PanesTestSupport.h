@@ -72,6 +72,7 @@ public:
     wxWindow* Handle() override { return nullptr; }
     void PostRefresh() override { ++refreshPosts; }
     void PlaceTimeBox(const gfx::Rect&, bool) override {}
+    double TimeBoxWidth(const std::wstring&) override { return 0; }
     void SetTimeBoxText(const std::wstring& text) override { timeBox = text; }
     int SetToolStrip(wxWindow*) override { return 0; }
     void PlaceToolStrip(gfx::Point, double, bool) override {}

@@ -108,7 +108,7 @@ protected:
         m_create = reinterpret_cast<CreateTracelumeFunction>(m_library.Symbol("CreateTracelume"));
         ASSERT_NE(m_create, nullptr);
         // Away from the screen's middle, where the pointer rests, and from other tests' windows.
-        m_frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(1000, 620), wxSize(580, 360));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(940, 620), wxSize(640, 360));
         m_frame->Show();
         // Without a window manager the frame lands where it was put, once it is mapped.
         ASSERT_TRUE(uitest::PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
@@ -459,6 +459,26 @@ TEST_F(ViewerHost, HostsStripSitsRightOfTheTimeBoxAndComesBack) {
     m_viewer = nullptr;
     EXPECT_EQ(watch.get(), nullptr);
     EXPECT_NE(strip->GetParent(), nullptr);
+}
+
+// A calendar start with milliseconds, as a trend's first record has: the time box
+// shows all of it, its fraction and unit included, with the host's strip still
+// right of it.
+TEST_F(ViewerHost, TheTimeBoxHoldsACalendarTimeWithItsFraction) {
+    constexpr std::int64_t kStart = 1793607330250000000;  // nanoseconds since 1970, .250 s past a second
+    m_viewer->Command(tracelume::kCommandTimeOrigin, static_cast<std::intptr_t>(kStart / k2To32),
+                      static_cast<std::intptr_t>(kStart % k2To32));
+    m_viewer->Command(tracelume::kCommandLabelStyle, 1, 0);
+    auto* strip = new wxPanel(m_frame, wxID_ANY, wxDefaultPosition, wxSize(80, 20));
+    ASSERT_EQ(m_viewer->SetToolStrip(strip), 1);
+    Settle();
+    auto* timeBox = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("Edit", Pane("CToolBarWithTip")));
+    ASSERT_NE(timeBox, nullptr);
+    const wxString shown = timeBox->GetValue();
+    ASSERT_TRUE(shown.EndsWith("+250.000ms")) << shown;
+    EXPECT_LE(timeBox->GetSizeFromTextSize(timeBox->GetTextExtent(shown)).x, timeBox->GetSize().x)
+        << "the time box cuts \"" << shown << "\"";
+    EXPECT_EQ(strip->GetPosition().x, timeBox->GetRect().GetRight() + 1 + 6);
 }
 
 TEST_F(ViewerHost, HostsStripKeepsItsOwnWidthThroughANarrowLayout) {

@@ -9,6 +9,7 @@
 #include <wx/grid.h>
 
 #include "export/ComtradeTabulist.h"
+#include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/SOEModel.h"
@@ -201,6 +202,83 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     controller.Notify(&close);
     EXPECT_EQ(list.GetList()->GetItemCount(), 0);
     EXPECT_EQ(logic.GetWaveformRow(), nullptr);
+    list.DestroyWindow();
+    voltage.DestroyWindow();
+}
+
+// The event lists open with every heading and cell whole: each column at least as
+// wide as its texts (the alarm list's limit values and times among them), and the
+// pane's preferred width holds them all. In a pane narrower than that (a laptop's
+// screen beside the trend tabs) the columns stay whole and the list shows its
+// scroll bar below them: there is more to its right.
+TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
+    CComtradeListView transients;
+    CSOEListView alarms;
+    ASSERT_TRUE(Make(transients, frame, comtrade, comtrade, controller, 40001));
+    ASSERT_TRUE(Make(alarms, frame, soe, soe, controller, 40004));
+    OpenComtrade();
+    OpenSoe();
+    Settle();
+    struct Listed {
+        const char* what;
+        wxListCtrl* list;
+        int preferred;
+    };
+    for (const Listed& listed : {Listed{"transients", transients.GetList(), transients.PreferredPaneWidth()},
+                                 Listed{"alarms", alarms.GetList(), alarms.PreferredPaneWidth()}}) {
+        SCOPED_TRACE(listed.what);
+        ASSERT_GT(listed.list->GetItemCount(), 0);
+        for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
+            wxListItem heading;
+            heading.SetMask(wxLIST_MASK_TEXT);
+            listed.list->GetColumn(column, heading);
+            int widest = listed.list->GetTextExtent(heading.GetText()).x;
+            for (long row = 0; row < listed.list->GetItemCount(); ++row) {
+                widest = std::max(widest, listed.list->GetTextExtent(listed.list->GetItemText(row, column)).x);
+            }
+            EXPECT_GE(listed.list->GetColumnWidth(column), widest + 8) << "column " << column << " cuts its text";
+        }
+        transients.GetWx()->SetSize(wxSize(listed.preferred, 300));
+        alarms.GetWx()->SetSize(wxSize(listed.preferred, 300));
+        Settle();
+        int shown = 0;
+        for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
+            shown += listed.list->GetColumnWidth(column);
+        }
+        EXPECT_LE(shown, listed.list->GetClientSize().x) << "a pane of the preferred width cuts the last column";
+
+        transients.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
+        alarms.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
+        Settle();
+        EXPECT_LT(listed.list->GetClientSize().y, listed.list->GetSize().y)
+            << "no scroll bar below the columns: nothing shows that the list goes on to the right";
+    }
+    transients.DestroyWindow();
+    alarms.DestroyWindow();
+}
+
+// A waveform pane made low by the trend panes beside it (the All Data view on a
+// laptop): the waveform row and the effective-value row share the waveform area
+// as it is now, both whole in sight, not the heights of the pane's first size.
+TEST_F(EventViewsTest, TheWaveformAndEffectiveValueRowsFitAPaneMadeLower) {
+    CComtradeListView list;
+    CComtradeVoltage voltage;
+    ASSERT_TRUE(Make(list, frame, comtrade, comtrade, controller, 40001));
+    ASSERT_TRUE(Make(voltage, frame, comtrade, comtrade, controller, 40002));
+    OpenComtrade();
+    CComtradePaneLogic& logic = voltage.GetLogic();
+    ASSERT_TRUE(logic.IsRmsShown());
+    ASSERT_NE(logic.GetRmsRow(), nullptr);
+    wxWindow* waves = wxWindow::FindWindowByName("CTracelumeCtrl", voltage.GetViewer()->GetHwnd());
+    ASSERT_NE(waves, nullptr);
+    for (const int height : {500, 270}) {
+        SCOPED_TRACE(height);
+        voltage.GetWx()->SetSize(wxSize(frame->GetClientSize().x, height));
+        Settle();
+        const int rows = logic.GetWaveformRow()->GetHeight() + logic.GetRmsRow()->GetHeight();
+        EXPECT_LE(rows, waves->GetClientSize().y) << "the effective-value row lies below the pane";
+        EXPECT_GE(rows, waves->GetClientSize().y / 2) << "the rows leave most of the pane empty";
+    }
     list.DestroyWindow();
     voltage.DestroyWindow();
 }

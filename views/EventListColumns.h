@@ -1,0 +1,20 @@
+#pragma once
+// The widths of the event lists' columns: each holds its heading and the longest
+// text it can show (every event kind's name, a limit value with its unit, a time
+// with milliseconds), measured in the list's own font, so that a list opens with
+// nothing cut.
+
+#include <vector>
+
+class wxWindow;
+
+namespace views {
+
+// Name, channel and time of the transient-event list.
+std::vector<int> TransientListColumns(const wxWindow& list);
+// Picture, name, limit value and time of the alarm-event list.
+std::vector<int> AlarmListColumns(const wxWindow& list);
+// The width of a list with these columns, its frame and its scroll bar.
+int ListWidth(const wxWindow& list, const std::vector<int>& columns);
+
+}  // namespace views
