@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 // kinds, families, unbalance.
 const std::vector<std::uint32_t> kItems = {1, 7, 19, 23, 24, 25, 30, 212, 398, 399, 449, 455, 461};
 
-std::array<std::uint32_t, 10> Query(std::uint32_t first, std::uint32_t count)
+std::array<std::uint32_t, 10> ItemQuery(std::uint32_t first, std::uint32_t count)
 {
     return {first, 0, first + count, 0, count, 0, 0, 0, 0, 0};
 }
@@ -67,7 +67,7 @@ TEST(ItemReader, ResolvesRequestsToItemFileAndValue)
 {
     ItemFolder folder;
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(0, 12));
+    reader.SetQueryParams(ItemQuery(0, 12));
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
     struct Case {
         const char* row;
@@ -116,7 +116,7 @@ TEST(ItemReader, ReadsTheRequestedRecords)
 {
     ItemFolder folder;
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(3, 6));
+    reader.SetQueryParams(ItemQuery(3, 6));
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
     BasicInfo info;
     ASSERT_EQ(reader.GetBasicInfo(&info), 1);
@@ -169,7 +169,7 @@ TEST(ItemReader, HoldsTheItemFilesWithoutACopyOfItsOwn)
 {
     ItemFolder folder(30000);
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(0, 30000));
+    reader.SetQueryParams(ItemQuery(0, 30000));
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
     BasicInfo info;
     ASSERT_EQ(reader.GetBasicInfo(&info), 1);
@@ -210,7 +210,7 @@ TEST(ItemReader, LoadsOnlyConvertedFolders)
     {
         ItemFolder folder(0);
         CK7700StatisticAnalysis reader;
-        reader.SetQueryParams(Query(0, 0));
+        reader.SetQueryParams(ItemQuery(0, 0));
         ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1) << "record count 0 loads";
         CRecordDataManager manager;
         EXPECT_EQ(reader.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&manager)), 1);
@@ -222,7 +222,7 @@ TEST(ItemReader, LoadsOnlyConvertedFolders)
     ItemFolder folder;
     fs::remove(folder.dir.Path() / "Statistic" / "newfiles" / "ESIN_W_HARM_1_PHA.data");
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(0, 12));
+    reader.SetQueryParams(ItemQuery(0, 12));
     EXPECT_EQ(reader.LoadFile(folder.Path(), 1), 0) << "an item file is missing";
     EXPECT_EQ(reader.LoadFile(L"", 1), 0);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
@@ -235,7 +235,7 @@ TEST(ItemReader, GivesHistogramSummaries)
 {
     ItemFolder folder;
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(0, 12));
+    reader.SetQueryParams(ItemQuery(0, 12));
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
     const std::uint32_t floatIndex = gen::FloatIndexOf(kItems, 30);  // sixth harmonic, EFF, L1
     std::vector<double> series[3];
@@ -310,7 +310,7 @@ TEST(ItemReader, HistogramSummariesFromTheFileLeaveNoValueIntervalsOut)
     for (const Case& c : cases) {
         ItemFolder folder(12, c.noValue);
         CK7700StatisticAnalysis reader;
-        reader.SetQueryParams(Query(0, 12));
+        reader.SetQueryParams(ItemQuery(0, 12));
         ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1) << c.row;
         std::vector<double> series[3];
         for (std::uint64_t r = 0; r < 12; ++r) {
@@ -353,7 +353,7 @@ TEST(ItemReader, OneValueSetGivesOneNinetyFifthPercentileByEitherPath)
     const std::vector<std::uint32_t> energies = {19, 20, 21};  // views 20, 21, 22
     ItemFolder folder(20, {}, energies);
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(Query(0, 20));
+    reader.SetQueryParams(ItemQuery(0, 20));
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
     for (const std::uint32_t item : energies) {
         const std::uint32_t view = item + 1;
