@@ -23,6 +23,7 @@ CCurrentViewList::CCurrentViewList(ui::Window* parent)
             const int height = static_cast<int>(ui::HighWord(static_cast<std::uintptr_t>(size)));
             m_ResizeCtrl.MoveWindow(wxRect(0, 0, m_ResizeCtrl.GetWindowRect().GetWidth(), height));
         }
+        StretchList(static_cast<int>(ui::LowWord(static_cast<std::uintptr_t>(size))));
         return 0;
     });
 }
@@ -81,6 +82,20 @@ void CCurrentViewList::FillList() {
     if (!m_items.empty()) {
         list->SetSelection(0);
     }
+}
+
+void CCurrentViewList::StretchList(int panelWidth) {
+    auto* list = GetItem<wxChoice>(kQuantityListId);
+    if (list == nullptr) {
+        return;
+    }
+    if (m_listWidth == 0) {
+        m_listWidth = list->GetSize().x;
+    }
+    // The panel is wider than its template: the list takes that room, as far as its
+    // margins allow, so a long quantity name such as "电压有效值U rms" is read whole.
+    const wxPoint at = list->GetPosition();
+    list->SetSize(at.x, at.y, std::max(m_listWidth, panelWidth - 2 * at.x), list->GetSize().y);
 }
 
 void CCurrentViewList::SelectItem(std::uint32_t itemId) {

@@ -53,6 +53,8 @@ public:
 private:
     void FillList();
     void SelectItem(std::uint32_t itemId);
+    // Widens the quantity list to a panel of the width given, never below its template's.
+    void StretchList(int panelWidth);
     void OnChoiceChanged();
     void ReportChoice();
     void EnableKinds(bool enable);
@@ -62,4 +64,5 @@ private:
     int m_kind = controls::kViewKindNone;
     CResizeCtrl m_ResizeCtrl{1};
     std::vector<controls::ViewItem> m_items;  // the list's entries in order
+    int m_listWidth = 0;                      // the quantity list's width in the template
 };

@@ -124,6 +124,17 @@ TEST_F(CurrentViewListTest, StripClicksGoToTheOwnerAndTheStripKeepsToTheLeftEdge
     EXPECT_EQ(wxRect(0, 0, width, 333), strip.GetWindowRect());
 }
 
+TEST_F(CurrentViewListTest, AListInAPanelWiderThanItsTemplateHoldsItsLongestQuantity) {
+    Open(controls::kViewKindVoltageCurrent, 6014);
+    auto* choice = m_list.GetItem<wxChoice>(CCurrentViewList::kQuantityListId);
+    const int templateWidth = choice->GetSize().x;
+    m_list.MoveWindow(wxRect(0, 0, 220, 333));  // as wide as a statistic view gives it
+    EXPECT_GE(choice->GetSize().x, choice->GetBestSize().x) << "the longest name is read whole";
+    EXPECT_LE(choice->GetPosition().x + choice->GetSize().x, 220);
+    m_list.MoveWindow(wxRect(0, 0, 60, 333));  // never narrower than its template
+    EXPECT_EQ(templateWidth, choice->GetSize().x);
+}
+
 TEST_F(CurrentViewListTest, AltF4ClosesTheWindowItSitsIn) {
     m_host.Record(ui::kMsgClose);
     Open(controls::kViewKindUnbalance, 6046);
