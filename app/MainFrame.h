@@ -311,6 +311,7 @@ private:
     std::wstring m_OpenTarget;
     std::wstring m_OpenQuestion;
     std::filesystem::path m_ExportLostFile;  // the file the data of a refused export lost
+    int m_ExportError = 0;                   // the system error that stopped the last export (errno)
     std::unique_ptr<IReportWriterFactory> m_Writers;
     // A close that waits for the frame to be free, with its reason.
     std::unique_ptr<wxTimer> m_DeferredClose;

@@ -13,10 +13,10 @@
 #include "waverecord/ui/WaveMainView.h"
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -47,11 +47,11 @@ constexpr unsigned kTextDataExport = 32766;
 constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
 constexpr unsigned kTextReportsNeedStatistics = 6296;
-constexpr unsigned kTextExportDiskFull = 6297;
+constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
 
-// The export-done codes of an export that found the disk full and of one on data
+// The export-done codes of an export that a system error stopped and of one on data
 // that lost a file (beside the exporters' own results and -1 for no view).
-constexpr int kExportDoneDiskFull = 3;
+constexpr int kExportDoneSystemError = 3;
 constexpr int kExportDoneDataLost = 4;
 
 constexpr int kModeRtf = 0;
@@ -273,9 +273,8 @@ void CMainFrame::OnExportTable() {
                 m_OpenTarget = m_TableFolder;
             }
         }
-        int code = outcome.code == ITabulistEx::kFailed && platform::IsDiskFullError(outcome.error)
-                       ? kExportDoneDiskFull
-                       : outcome.code;
+        m_ExportError = outcome.error;
+        int code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;
         if (outcome.lostFile) {
             m_ExportLostFile = *outcome.lostFile;
             code = kExportDoneDataLost;
@@ -305,8 +304,9 @@ void CMainFrame::OnExportDone(int code) {
     case 2:
         ui::MessageBox(this, Text(kTextExportFailed), caption, ui::kMbIconExclamation);
         break;
-    case kExportDoneDiskFull:
-        ui::MessageBox(this, Text(kTextExportDiskFull), caption, ui::kMbIconExclamation);
+    case kExportDoneSystemError:
+        ui::MessageBox(this, JoinFailureText(kTextExportFailedBecause, m_ExportError), caption,
+                       ui::kMbIconExclamation);
         break;
     case kExportDoneDataLost:
         ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);

@@ -12,6 +12,7 @@
 #include <wx/statusbr.h>
 
 #include "app/CommandIds.h"
+#include "app/ConversionText.h"
 #include "app/DataFolder.h"
 #include "app/MainFrame.h"
 #include "app/ModuleDirectory.h"
@@ -63,34 +64,6 @@ constexpr const wchar_t* kMinimumVersion = L"V1.2.4";
 constexpr std::uint32_t kMaybeEmptyItems[] = {13000, 13001};
 
 using apptext::String;
-
-// What the user is told when a conversion ends with the code.
-unsigned ConversionFailureText(int code) {
-    switch (code) {
-    case kConvertBadInput:
-        return 6112;  // the statistic configuration lacks an item
-    case 3:
-        return 6113;  // the statistic files cannot be found
-    case kConvertIoFailure:
-        return 10404;  // a file could not be read or written
-    case kConvertNotRegular:
-        return 10400;  // a block file is a pipe, a device or a link to one
-    case kConvertReadOnly:
-        return 10401;
-    case kConvertPathTooLong:
-        return 10402;
-    case kConvertDiskFull:
-        return 10403;
-    case kConvertNoMemory:
-        return 6114;  // memory ran out
-    case kConvertOldFormat:
-        return kStringOldData;
-    case kConvertDamaged:
-        return kStringDataDamaged;
-    default:
-        return 6111;  // pre-processing failed
-    }
-}
 
 CIni Settings() { return CIni(GetModuleDirectory() + L"Ondrava.ini"); }
 
@@ -310,7 +283,7 @@ void CMainFrame::CheckAndOpen() {
         ui::PostMessage(this, kMsgConvertDone, 0, 0);
         return;
     }
-    ui::MessageBox(this, String(ConversionFailureText(code)), String(kStringPreprocessing),
+    ui::MessageBox(this, ConversionFailureText(code), String(kStringPreprocessing),
                    ui::kMbOk | ui::kMbIconExclamation);
 }
 

@@ -1,9 +1,6 @@
 #include "app/ReportWriters.h"
 
-#include <filesystem>
-
 #include "export/ExcelReporter.h"
-#include "platform/base/Encoding.h"
 #include "report/ImageReporter.h"
 #include "report/WordReporter.h"
 
@@ -12,13 +9,6 @@ namespace {
 class WorkbookWriter : public IReportWriter {
 public:
     CBaseReporter& GetReporter() override { return m_reporter; }
-    void DiscardOutput() override
-    {
-        if (!m_reporter.GetOutputFile().empty()) {
-            std::error_code ignored;
-            std::filesystem::remove(platform::ToPath(m_reporter.GetOutputFile()), ignored);
-        }
-    }
 
 private:
     CExcelReporter m_reporter;

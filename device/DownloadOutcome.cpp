@@ -1,6 +1,7 @@
 #include "device/DownloadOutcome.h"
 
 #include "device/DeviceTexts.h"
+#include "core/SystemErrorText.h"
 #include "device/RemoteName.h"
 #include "platform/net/NetErrors.h"
 
@@ -15,18 +16,20 @@ struct KnownError {
 
 constexpr KnownError kKnownErrors[] = {
     {net::kErrorFileNotFound, kTextSourceMissing},
-    {net::kErrorPathNotFound, kTextInvalidPath},
-    {net::kErrorAccessDenied, kTextAccessDenied},
-    {net::kErrorWriteProtect, kTextWriteProtected},
-    {net::kErrorDeviceNotAvailable, kTextNetworkUnavailable},
-    {net::kErrorDiskFull, kTextDiskFull},
     {124, kTextDriveListFailed},
     {net::kErrorAlreadyExists, kTextAlreadyExists},
     {net::kErrorConnectionReset, kTextConnectionLost},
 };
 
-// The text of a known error code; empty for others.
+// The text of a known error code; empty for others. A file-system error reads as it
+// does wherever the program writes.
 std::wstring KnownErrorText(int code) {
+    if (net::IsErrnoCode(code)) {
+        return SystemErrorText(code - net::kErrorFromErrno);
+    }
+    if (const platform::SystemErrorKind kind = net::KindOfError(code); kind != platform::SystemErrorKind::None) {
+        return SystemErrorText(kind);
+    }
     for (const KnownError& known : kKnownErrors) {
         if (known.code == code) {
             return LoadDeviceString(known.text);

@@ -15,12 +15,12 @@
 #include "export/ExcelWorkbook.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/StaleTemporaries.h"
+#include "platform/base/UniqueName.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kMaxCopies = 1000;
 constexpr int kTemporaryAttempts = 100;
 
 // The workbook index of a sheet number text ("1" is the first sheet).
@@ -76,43 +76,6 @@ std::optional<std::string> ClaimTemporary(const fs::path& target)
     return std::nullopt;
 }
 
-// Moves the finished copy to the first free name of `target`, `target` with "(2)",
-// "(3)"... before its extension; the name the copy took, or none.
-std::optional<std::string> Publish(const std::string& temporary, const fs::path& target)
-{
-    const std::string folder = target.has_parent_path() ? platform::PathToUtf8(target.parent_path()) + "/" : "";
-    const std::string stem = platform::PathToUtf8(target.stem());
-    const std::string extension = platform::PathToUtf8(target.extension());
-    for (int copy = 1; copy <= kMaxCopies; ++copy) {
-        const std::string name = folder + stem + (copy > 1 ? "(" + std::to_string(copy) + ")" : "") + extension;
-        if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) {
-            return name;
-        }
-        if (errno == EEXIST) {
-            continue;
-        }
-        if (errno != EINVAL && errno != ENOSYS) {
-            return std::nullopt;
-        }
-        // A file system that cannot refuse to replace in a rename: claim the name
-        // first, then move the copy onto the claim.
-        const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
-            if (errno == EEXIST) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        ::close(descriptor);
-        if (std::rename(temporary.c_str(), name.c_str()) == 0) {
-            return name;
-        }
-        ::unlink(name.c_str());
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 CExcelAutomation::CExcelAutomation() = default;
@@ -154,30 +117,36 @@ bool CExcelAutomation::SetCellUInt(const std::wstring& cell, std::uint32_t value
 
 bool CExcelAutomation::SaveAs(const std::wstring& path)
 {
+    m_Error = 0;
     if (m_Workbook == nullptr) {
         return false;
     }
     const fs::path target = platform::ToPath(path);
     const std::optional<std::string> temporary = ClaimTemporary(target);
     if (!temporary) {
-        COndravaLog::GetInstance()->Write(L"the spreadsheet report cannot be written beside " + path);
+        m_Error = errno;
+        COndravaLog::GetInstance()->Write(L"the spreadsheet report cannot be written beside " + path + L": " +
+                                          platform::Utf8ToWide(std::strerror(m_Error)));
         return false;
     }
     std::string error;
-    std::optional<std::string> published;
+    std::optional<fs::path> published;
+    // What failed under the workbook's writer is the last system error it met.
+    errno = 0;
     if (m_Workbook->Write(platform::ToPath(*temporary), error)) {
-        published = Publish(*temporary, target);
-        if (!published) {
-            error = std::strerror(errno);
-        }
+        published = platform::MoveToUniqueName(platform::ToPath(*temporary), target);
     }
     if (!published) {
+        m_Error = errno;
+        if (!error.empty() || m_Error != 0) {
+            error += error.empty() ? std::strerror(m_Error) : std::string(": ") + std::strerror(m_Error);
+        }
         ::unlink(temporary->c_str());
         COndravaLog::GetInstance()->Write(L"the spreadsheet report " + path +
                                           L" cannot be saved: " + platform::Utf8ToWide(error));
         return false;
     }
-    m_SavedPath = platform::FromPath(platform::ToPath(*published));
+    m_SavedPath = platform::FromPath(*published);
     return true;
 }
 

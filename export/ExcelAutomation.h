@@ -42,6 +42,8 @@ public:
     bool SaveAs(const std::wstring& path);
     // The name the last successful SaveAs chose.
     const std::wstring& GetSavedPath() const { return m_SavedPath; }
+    // Why the last SaveAs failed: the system's error number, 0 when it did not say.
+    int GetError() const { return m_Error; }
 
     // Closes the workbook without saving.
     void Quit();
@@ -49,4 +51,5 @@ public:
 private:
     std::unique_ptr<CExcelWorkbook> m_Workbook;
     std::wstring m_SavedPath;
+    int m_Error = 0;
 };

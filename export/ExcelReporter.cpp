@@ -8,6 +8,7 @@
 #include <span>
 
 #include "core/OndravaLog.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
 #include "export/ExcelTexts.h"
@@ -158,7 +159,9 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
             return 0;
         }
         if (!m_Automation.SaveAs(path)) {
-            Fail(exceltext::kSaveFailed);
+            const int error = m_Automation.GetError();
+            m_Automation.Quit();
+            SetReportName(JoinFailureText(exceltext::kSaveFailed, error));
             return 0;
         }
         m_OutputFile = m_Automation.GetSavedPath();

@@ -8,7 +8,7 @@ inline constexpr unsigned kTemplateMissing = 6300;  // "没有发现Excel报表�
 inline constexpr unsigned kOutOfMemory = 6301;      // "空余的内存不足，导致不能生成报告。…"
 inline constexpr unsigned kReaderFailed = 6302;     // "读取统计数据失败，不能生成报告。"
 inline constexpr unsigned kCellWriteFailed = 6303;  // "写入Excel报表失败，报表模板可能已损坏，…"
-inline constexpr unsigned kSaveFailed = 6304;       // "保存Excel报表文件失败，请检查输出文件夹能否写入。"
+inline constexpr unsigned kSaveFailed = 10457;      // "保存Excel报表文件失败，失败原因：", then why
 
 inline constexpr const wchar_t* kTemplateFile = L"ExcelTemplate.xml";
 

@@ -1,9 +1,11 @@
 #include "report/ImageReporter.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "core/OndravaLog.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -48,6 +50,7 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         m_Share = static_cast<float>(static_cast<std::uint32_t>(share));
         m_Folder = outputPath;
         m_FailedFile.clear();
+        m_FailedError = 0;
         if (FailsOnLostData()) {
             return 0;
         }
@@ -81,7 +84,8 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         }
         if (!m_FailedFile.empty()) {
             SetReportName(ReplaceText(CZVResourceManager::GetResourceManager()->LoadString(kPictureWriteFailed),
-                                      m_FailedFile));
+                                      m_FailedFile) +
+                          L"\n\n" + SystemErrorText(m_FailedError));
             return 0;
         }
         return 1;
@@ -168,20 +172,22 @@ int ImageReporter::SavePng(const std::wstring& path)
     m_Graphics.reset();
     const std::wstring file = path + L".png";
     const bool saved = m_Surface.SavePng(platform::ToPath(file));
+    const int why = errno;
     m_Surface = gfx::Bitmap();
     if (!saved) {
-        NoteWriteFailure(file);
+        NoteWriteFailure(file, why);
         return 0;
     }
     m_Written.push_back(file);
     return 1;
 }
 
-void ImageReporter::NoteWriteFailure(const std::wstring& file)
+void ImageReporter::NoteWriteFailure(const std::wstring& file, int error)
 {
     COndravaLog::GetInstance()->Write(L"ImageReporter: the picture could not be written: " + file);
     if (m_FailedFile.empty()) {
         m_FailedFile = file;
+        m_FailedError = error;
     }
 }
 

@@ -94,7 +94,7 @@ public:
     int NewChartSurface();
     gfx::Context* GetSurfaceGraphics() { return m_Graphics.get(); }
     // Writes the surface to path + ".png" and ends it; 0 without a surface or when
-    // the file could not be written.
+    // the file could not be written (errno tells why).
     int SavePng(const std::wstring& path);
 
     // The files written, in order (full paths).
@@ -116,7 +116,8 @@ private:
                       const std::wstring& label);
     CZVTrendPic NewPicture(const std::wstring& title, const std::wstring& unit, std::uint32_t id) const;
     std::wstring GraphText(const char* key) const;
-    void NoteWriteFailure(const std::wstring& file);
+    // The first picture that could not be written, and why (errno).
+    void NoteWriteFailure(const std::wstring& file, int error);
     // Removes the pictures this run wrote.
     void RemoveWrittenFiles();
 
@@ -133,4 +134,5 @@ private:
     std::vector<std::wstring> m_Written;
     std::wstring m_ItemKey;     // the key of the item being drawn, for names the wording lacks
     std::wstring m_FailedFile;  // the first picture that could not be written
+    int m_FailedError = 0;      // and why (errno)
 };

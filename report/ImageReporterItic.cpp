@@ -1,6 +1,7 @@
 // The ITIC picture of ImageReporter: the transient events of the COMTRADE records
 // within the report's span, placed by duration and magnitude over the tolerance curve.
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,7 @@ int ImageReporter::BuildIticPicture(const std::wstring& path)
         chart.Draw(dc, kIticWidth, kIticHeight);
     }
     if (!SaveImageByExtension(bitmap, kIticWidth, kIticHeight, L"png", nullptr, path)) {
-        NoteWriteFailure(path);
+        NoteWriteFailure(path, errno);
         return 0;
     }
     m_Written.push_back(path);

@@ -1,13 +1,17 @@
 #include "report/ReportJob.h"
 
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "report/ReportStage.h"
 #include "terminal/DataLoss.h"
 
 namespace {
 
 constexpr unsigned kStringGeneralFailure = 6294;
+constexpr unsigned kStringSaveFailed = 10456;  // "保存报表失败,失败原因：", then why
 
 std::wstring GeneralFailure()
 {
@@ -66,17 +70,22 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         if (!wantsWorkbook && !wantsPictures) {
             return Failed(GeneralFailure());
         }
+        // The run's files appear in the report's folder together, or not at all.
+        CReportStage stage(platform::ToPath(request.outputPath));
+        if (const int error = stage.Open(); error != 0) {
+            return Failed(JoinFailureText(kStringSaveFailed, error));
+        }
+        const std::wstring folder = platform::FromPath(stage.Path());
         const SpreadsheetShares shares = SplitSpreadsheetShares(wantsWorkbook, wantsPictures);
         ReportOutcome outcome;
-        if (wantsWorkbook && !RunWriter(*workbook, request.outputPath, shares.workbook, outcome)) {
+        if (wantsWorkbook && !RunWriter(*workbook, folder, shares.workbook, outcome)) {
             return outcome;
         }
-        if (wantsPictures && !RunWriter(*pictures, request.outputPath, shares.pictures, outcome)) {
-            // The workbook holds values of data that lost a file since: it goes too.
-            if (wantsWorkbook && CDataLoss::Instance().First()) {
-                workbook->DiscardOutput();
-            }
+        if (wantsPictures && !RunWriter(*pictures, folder, shares.pictures, outcome)) {
             return outcome;
+        }
+        if (const int error = stage.Commit(); error != 0) {
+            return Failed(JoinFailureText(kStringSaveFailed, error));
         }
         outcome.success = true;
         outcome.output = request.outputPath;

@@ -16,9 +16,10 @@ struct ReportOutcome {
 };
 
 // The spreadsheet report: the workbook (when the request wants it), then the
-// pictures (when it wants any), into the request's folder. A writer that is not
-// ready or fails ends the run with its reason; so does a request that wants
-// nothing, with the general failure text.
+// pictures (when it wants any), made beside the request's folder and moved into it
+// together once both are done (CReportStage). A writer that is not ready or fails
+// ends the run with its reason, and nothing of the run appears; so does a request
+// that wants nothing, with the general failure text.
 ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* workbook, IReportWriter* pictures);
 
 // The RTF report into the request's file.

@@ -22,9 +22,6 @@ public:
     virtual void ApplyOptions() {}
     // Where a successful output went, for the output path it was given.
     virtual std::wstring GetOutputPath(const std::wstring& requested) const { return requested; }
-    // Removes what a successful output wrote, when the report it belongs to fails
-    // after it on data that lost a file.
-    virtual void DiscardOutput() {}
 };
 
 enum class ReportWriterKind {

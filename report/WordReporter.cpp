@@ -1,12 +1,12 @@
 #include "report/WordReporter.h"
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <span>
 
 #include "core/OndravaLog.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
@@ -23,8 +23,7 @@
 namespace {
 
 constexpr unsigned kDataStepFailed = 6288;  // "生成报表失败！可能原因：..."
-constexpr unsigned kDiskFull = 6290;        // "保存报表失败,失败原因：\n\n磁盘已满！"
-constexpr unsigned kAccessDenied = 6291;    // "保存报表失败,失败原因：\n\n访问的磁盘被拒绝！"
+constexpr unsigned kSaveFailed = 10456;     // "保存报表失败,失败原因：\n\n", then why
 constexpr unsigned kMakingEventCharts = 6289;  // "正生成事件图"
 
 // Record statistics of the lists of three.
@@ -89,14 +88,8 @@ bool CWordReporter::Failed() const
 
 void CWordReporter::SetSaveMessage(int error)
 {
-    CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
-    switch (error) {
-        case EACCES:
-        case EPERM:
-        case EROFS: SetReportName(resources->LoadString(kAccessDenied)); break;
-        case ENOSPC:
-        case EDQUOT: SetReportName(resources->LoadString(kDiskFull)); break;
-        default: break;  // the general error the message text holds from the start
+    if (error != 0) {
+        SetReportName(JoinFailureText(kSaveFailed, error));
     }
 }
 

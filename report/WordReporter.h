@@ -14,8 +14,9 @@
 // so does a document that does not reach the disk whole. On success the finished
 // document replaces the target; on failure nothing is left behind and the reason is
 // in the message text (GetReportName): 6288 when the data cannot be read or hold no
-// value of the report's items at all, 6291 when the folder or disk refuses the
-// file, 6290 when the disk is full, and the general error otherwise.
+// value of the report's items at all, the save's failure and the words for its
+// system error (SystemErrorText) when the file could not be written, and the
+// general error otherwise.
 //
 // The sections are in WordReporter*.cpp: the data step and the table rows here,
 // the tables (WordReporterTables), the harmonic and trend charts

@@ -181,7 +181,7 @@ int ConvertInto(const fs::path& terminalFolder, const fs::path& itemFolder,
             usedFolder = itemFolder;
             return code;
         }
-        if (code != kConvertReadOnly && code != kConvertDiskFull && code != kConvertPathTooLong) {
+        if (!convertix::IsOutputRefused(code)) {
             return code;
         }
     } else if (error) {

@@ -16,11 +16,14 @@ enum ConvertResult : int {
     kConvertIoFailure = 4,    // a file could not be read, created, written or put in place
     kConvertOldFormat = 5,    // statistic.cfg lacks "BlockTypeCount": data of an older format
     kConvertNotRegular = 6,   // a block file is not a regular file (a pipe, a device, a link to one)
-    kConvertReadOnly = 7,     // the output folder cannot be written (read-only medium, no permission)
+    kConvertReadOnly = 7,     // the output folder cannot be written (read-only medium)
     kConvertDiskFull = 8,     // the output's disk (or the user's quota) is full
     kConvertPathTooLong = 9,  // an output path is longer than the system accepts
     kConvertNoMemory = 10,    // memory ran out
     kConvertDamaged = 11,     // statistic.cfg gives the blocks a size no terminal writes: the data are damaged
+    kConvertAccessDenied = 12,  // the output folder cannot be written (no permission)
+    kConvertDeviceFailed = 13,  // the disk or device failed under a read or write
+    kConvertPathMissing = 14,   // an output folder went while the conversion wrote into it
 };
 
 class IDataTransform {

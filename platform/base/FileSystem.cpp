@@ -112,8 +112,6 @@ fs::path ResolveNoCase(const fs::path& base, std::wstring_view relative) {
 
 std::optional<std::string> ReadFileBytes(const fs::path& file) { return DataFile::ReadAll(file); }
 
-bool IsDiskFullError(int error) { return error == ENOSPC || error == EDQUOT; }
-
 bool AtomicWriteFile(const fs::path& link, std::string_view bytes) {
     // A linked file is replaced where it lives, so the link stays a link.
     std::error_code error;

@@ -7,33 +7,53 @@
 namespace net {
 
 int ErrorFromErrno(int error) {
+    // The transfer's own meanings first: a name the terminal already holds, a name
+    // the local system refuses.
     switch (error) {
-    case 0:
-        return kErrorNone;
-    case ENOENT:
-    case ENOTDIR:
-        return kErrorPathNotFound;
-    case EACCES:
-    case EPERM:
-        return kErrorAccessDenied;
-    case EROFS:
-        return kErrorWriteProtect;
-    case ENOSPC:
-    case EDQUOT:
-        return kErrorDiskFull;
     case EEXIST:
     case ENOTEMPTY:
         return kErrorAlreadyExists;
-    case ENAMETOOLONG:
     case EINVAL:
         return kErrorInvalidName;
-    case ENODEV:
-    case ENXIO:
-    case EIO:
+    default:
+        break;
+    }
+    using platform::SystemErrorKind;
+    switch (platform::KindOfSystemError(error)) {
+    case SystemErrorKind::None:
+        return kErrorNone;
+    case SystemErrorKind::PathMissing:
+        return kErrorPathNotFound;
+    case SystemErrorKind::AccessDenied:
+        return kErrorAccessDenied;
+    case SystemErrorKind::ReadOnly:
+        return kErrorWriteProtect;
+    case SystemErrorKind::DiskFull:
+        return kErrorDiskFull;
+    case SystemErrorKind::NameTooLong:
+        return kErrorInvalidName;
+    case SystemErrorKind::DeviceFailed:
         return kErrorDeviceNotAvailable;
     default:
-        // Outside the dialog's table: shown with its number.
-        return 1000 + error;
+        return kErrorFromErrno + error;
+    }
+}
+
+platform::SystemErrorKind KindOfError(int code) {
+    using platform::SystemErrorKind;
+    switch (code) {
+    case kErrorPathNotFound:
+        return SystemErrorKind::PathMissing;
+    case kErrorAccessDenied:
+        return SystemErrorKind::AccessDenied;
+    case kErrorWriteProtect:
+        return SystemErrorKind::ReadOnly;
+    case kErrorDiskFull:
+        return SystemErrorKind::DiskFull;
+    case kErrorDeviceNotAvailable:
+        return SystemErrorKind::DeviceFailed;
+    default:
+        return IsErrnoCode(code) ? platform::KindOfSystemError(code - kErrorFromErrno) : SystemErrorKind::None;
     }
 }
 

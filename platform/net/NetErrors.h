@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/base/SystemError.h"
+
 namespace net {
 
 inline constexpr int kErrorNone = 0;
@@ -26,9 +28,19 @@ inline constexpr int kErrorLoginFailure = 12015;
 inline constexpr int kErrorCannotConnect = 12029;
 inline constexpr int kErrorConnectionReset = 12031;
 
-// A file-system errno as one of the codes above; an errno the table does not know
-// becomes 1000 + errno, which the dialog shows with its number.
+// The codes of the errnos that no code above names: 1000 + errno, below 2000.
+inline constexpr int kErrorFromErrno = 1000;
+inline constexpr int kErrorFromErrnoEnd = 2000;
+// Whether a code is one of those (the internet codes lie far above).
+inline constexpr bool IsErrnoCode(int code) { return code > kErrorFromErrno && code < kErrorFromErrnoEnd; }
+
+// A file-system errno as one of the codes above, by its kind; an errno the table does
+// not know becomes kErrorFromErrno + errno.
 int ErrorFromErrno(int error);
+
+// The kind of system error a code stands for (None for the transfer's own codes), so
+// that the dialog tells it in the words every writer uses.
+platform::SystemErrorKind KindOfError(int code);
 
 // A curl result (CURLcode) as one of the codes above. writeErrno is the errno of
 // the local write that failed when the result is a write error (0 when unknown).

@@ -4,6 +4,7 @@
 // view in front; and every failure reaches the user with its own message.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,10 +19,15 @@
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
+#include "app/ConversionText.h"
 #include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
 #include "waverecord/ui/WaveMainView.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
+#include "device/DownloadOutcome.h"
+#include "device/EthernetCommunication.h"
+#include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
@@ -30,12 +36,16 @@
 #include "platform/ui/RibbonBar.h"
 #include "platform/ui/Window.h"
 #include "report/ReportConfig.h"
+#include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
 #include "views/ObserverView.h"
 #include "terminal/ZVDataManager.h"
+#include "tests/device/DeviceTestSupport.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFault.h"
 #include "tools/gen/StatisticFolder.h"
+#include "tools/gen/TerminalMedium.h"
 
 namespace {
 
@@ -307,8 +317,9 @@ public:
     std::uint32_t asked = 0;
 };
 
-TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
-    // Every pane that can be exported shows the test's view while the panes are made.
+// The record views come to the front showing the test's view in every pane that can
+// be exported (a trend pane's view is made when its tab first comes to the front).
+std::vector<ExportingView*> ShowExportingViews() {
     const std::array<unsigned, 8> exportPanes{40002, 40003, 40006, 40007, 40008, 40009, 40010, 40011};
     std::vector<ui::PaneViewFactory> previous;
     std::vector<ExportingView*> views;
@@ -323,6 +334,16 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
             return made;
         });
     }
+    Command(kCmdRecordData);
+    Frame().GetPaneManager().SelectPane(40007);
+    apptest::Drain();
+    for (std::size_t i = 0; i < exportPanes.size(); ++i) {
+        ui::RegisterPaneView(exportPanes[i], previous[i]);
+    }
+    return views;
+}
+
+TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
 
@@ -335,13 +356,7 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         EXPECT_EQ(LastBox(), Text(6121));
         EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
     }
-    Command(kCmdRecordData);
-    // A trend pane's view is made when its tab first comes to the front.
-    Frame().GetPaneManager().SelectPane(40007);
-    apptest::Drain();
-    for (std::size_t i = 0; i < exportPanes.size(); ++i) {
-        ui::RegisterPaneView(exportPanes[i], previous[i]);
-    }
+    const std::vector<ExportingView*> views = ShowExportingViews();
     ASSERT_FALSE(views.empty());
 
     std::ofstream(output.Path() / "file") << "not a folder";
@@ -355,8 +370,8 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     const Case cases[] = {
         {"written", output.Path() / "tables", 3, Text(6116)},
         {"no values", output.Path() / "empty", 0, Text(6120)},
-        {"unwritable folder", output.Path() / "file", 3, Text(6119)},
-        {"full disk", output.Path() / "full", 3, Text(6297), true},
+        {"unwritable folder", output.Path() / "file", 3, JoinFailureText(10458, ENOTDIR)},
+        {"full disk", output.Path() / "full", 3, JoinFailureText(10458, ENOSPC), true},
     };
     for (const Case& c : cases) {
         fs::create_directories(c.folder.filename() == "file" ? output.Path() : c.folder);
@@ -381,6 +396,100 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     EXPECT_EQ(apptest::ReadProgramFile("Ondrava.ini").find("StatisticDataPath") != std::string::npos, true)
         << "the chosen folder is kept";
     // The frame lets go of the test's view as the program closes it.
+    apptest::Restart();
+}
+
+// One system error reads the same to the user whichever writer met it: the
+// conversion, the RTF report, the spreadsheet report, the table export and the
+// download each meet it on a write below their folder, and each tells it in the
+// words of the one table (SystemErrorText) after its own first line; the reports,
+// the table and the download leave nothing in the folder.
+TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
+    OpenGeneratedFolder();
+    const std::vector<ExportingView*> views = ShowExportingViews();
+    ASSERT_FALSE(views.empty());
+    testsupport::TempDir medium;
+    ASSERT_TRUE(gen::WriteTerminalMedium(medium.Path(), gen::TerminalMediumOptions{}));
+    devicetest::FtpServerProcess server(medium.Path());
+    ASSERT_NE(server.Port(), 0) << "the FTP server did not start";
+
+    const auto report = [](unsigned command, unsigned finishText) {
+        return [command, finishText](const fs::path& folder, int error) {
+            FolderChoice choice(folder);
+            FinishWizardWhenItOpens(finishText);
+            Boxes().Clear();
+            const testsupport::WriteFault fault(folder, error);
+            Command(command);
+            return LastBox();
+        };
+    };
+    struct Writer {
+        const char* name;
+        std::function<std::wstring(const fs::path& folder, int error)> fail;
+        bool leavesNothing = true;  // the folder is as empty as before
+    };
+    const Writer writers[] = {
+        {"conversion",
+         [](const fs::path& folder, int error) {
+             gen::StatisticFolderOptions options;
+             options.items = {1, 7};
+             options.records = 5;
+             EXPECT_TRUE(gen::WriteStatisticFolder(folder / "terminal", options));
+             // The user's cache, where a folder that cannot be written converts, fails too.
+             const testsupport::ScopedEnvironment cache("XDG_CACHE_HOME", platform::PathToUtf8(folder / "cache"));
+             const testsupport::WriteFault fault(folder, error);
+             fs::path used;
+             return ConversionFailureText(converted::ConvertInto(folder / "terminal",
+                                                                 folder / "terminal/Statistic/newfiles",
+                                                                 [] { return GetTransInstance(); }, nullptr, used));
+         },
+         false},
+        {"RTF report", report(kCmdWordReport, 6093)},
+        {"spreadsheet report", report(kCmdExcelReport, 6096)},
+        {"table export",
+         [](const fs::path& folder, int error) {
+             FolderChoice choice(folder);
+             Boxes().Clear();
+             const testsupport::WriteFault fault(folder, error);
+             Command(kCmdExportData);
+             EXPECT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+             return LastBox();
+         }},
+        {"download",
+         [&server](const fs::path& folder, int error) {
+             devicetest::ScriptedProgress progress;
+             CEthernetCommunication transport;
+             CZVDeviceInfo device;
+             device.m_address = L"127.0.0.1";
+             device.m_model = kModelK7800;
+             device.m_transport = kTransportNetwork;
+             transport.SetPort(server.Port());
+             transport.SetDevice(device, kModeStatistic, &progress);
+             std::vector<ZVFolderInfo> records;
+             if (transport.Connect() != 1 || transport.ListFolders(records) != 1 || records.size() < 2) {
+                 ADD_FAILURE() << "the terminal's records were not listed";
+                 return std::wstring();
+             }
+             const testsupport::WriteFault fault(folder, error);
+             return device::OutcomeOfDownload(transport.DownloadRecord(records[1], platform::FromPath(folder))).message;
+         }},
+    };
+    const std::pair<const char*, int> errors[] = {
+        {"full disk", ENOSPC}, {"access denied", EACCES}, {"read-only disk", EROFS},
+        {"missing folder", ENOENT}, {"failing device", EIO},
+    };
+    Boxes().answer = ui::kIdNo;  // a report or a table made is not opened
+    for (const Writer& writer : writers) {
+        for (const auto& [what, error] : errors) {
+            testsupport::TempDir folder;
+            const std::wstring message = writer.fail(folder.Path(), error);
+            EXPECT_NE(message.find(SystemErrorText(error)), std::wstring::npos)
+                << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            if (writer.leavesNothing) {
+                EXPECT_TRUE(fs::is_empty(folder.Path())) << writer.name << ", " << what << ": something was left";
+            }
+        }
+    }
     apptest::Restart();
 }
 

@@ -711,7 +711,7 @@ TEST_F(OpeningTest, AFolderThatCannotBeWrittenOpensFromTheCache) {
         EXPECT_EQ(StatisticCfg(folder), cfgBefore);
         if (!c.cacheWritable) {
             ASSERT_EQ(Boxes().shown.size(), 1u);
-            EXPECT_EQ(Boxes().shown[0].text, String(10401));
+            EXPECT_EQ(Boxes().shown[0].text, String(10459) + String(10251)) << "the words for a folder that cannot be written";
             EXPECT_EQ(Boxes().shown[0].caption, String(6115));
             EXPECT_EQ(m_selections, 0);
             // What was shown before stays shown.

@@ -87,7 +87,7 @@ TEST(ConvertFailure, GivesItsCodeAndLeavesThePreviousFiles)
              fs::remove_all(t.ItemFolder());
              t.makeItemFolder = false;
          },
-         4},
+         kConvertPathMissing},
         {"a block file that is a folder", gen::StatisticDefect::None,
          [](Terminal& t) {
              fs::remove(t.Statistic() / "001" / "statistic2.data");
@@ -139,9 +139,10 @@ TEST(ConvertFailure, ASystemErrorBecomesWhatTheUserCanActOn)
         int result;
     };
     const Case cases[] = {
-        {EROFS, kConvertReadOnly},      {EACCES, kConvertReadOnly},         {EPERM, kConvertReadOnly},
+        {EROFS, kConvertReadOnly},      {EACCES, kConvertAccessDenied},     {EPERM, kConvertAccessDenied},
         {ENOSPC, kConvertDiskFull},     {EDQUOT, kConvertDiskFull},         {EFBIG, kConvertDiskFull},
-        {ENAMETOOLONG, kConvertPathTooLong}, {ENOMEM, kConvertNoMemory},   {EIO, kConvertIoFailure},
+        {ENAMETOOLONG, kConvertPathTooLong}, {ENOMEM, kConvertNoMemory},   {EIO, kConvertDeviceFailed},
+        {ENOENT, kConvertPathMissing},  {EBADF, kConvertIoFailure},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convertix::ResultOfError(c.error), c.result) << std::strerror(c.error);

@@ -68,11 +68,11 @@ TEST(DownloadOutcome, EachResultHasItsMessageAndNextStep) {
         {-1, false, false, false, 0},  // a cancel is no success and shows nothing
         {net::kErrorCancelled, false, true, false, device::kTextCancelled},
         {net::kErrorFileNotFound, false, false, true, device::kTextSourceMissing},
-        {net::kErrorPathNotFound, false, false, true, device::kTextInvalidPath},
-        {net::kErrorAccessDenied, false, false, true, device::kTextAccessDenied},
-        {net::kErrorWriteProtect, false, false, true, device::kTextWriteProtected},
-        {net::kErrorDeviceNotAvailable, false, false, true, device::kTextNetworkUnavailable},
-        {net::kErrorDiskFull, false, false, true, device::kTextDiskFull},
+        {net::kErrorPathNotFound, false, false, true, 10252u /* the path could not be created */},
+        {net::kErrorAccessDenied, false, false, true, 10251u /* no permission */},
+        {net::kErrorWriteProtect, false, false, true, 10255u /* write-protected */},
+        {net::kErrorDeviceNotAvailable, false, false, true, 10453u /* the disk or device failed */},
+        {net::kErrorDiskFull, false, false, true, 10254u /* the disk is full */},
         {net::kErrorAlreadyExists, false, false, true, device::kTextAlreadyExists},
         {net::kErrorConnectionReset, false, false, true, device::kTextConnectionLost},
     };

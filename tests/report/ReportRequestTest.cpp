@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "ReportTestSupport.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
 #include "terminal/DataLoss.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -31,6 +35,9 @@ public:
         {
             m_Writer.Note("output " + std::to_string(share));
             m_Writer.outputPath = path;
+            if (m_Writer.writesFile) {
+                std::ofstream(platform::ToPath(path) / "site.xlsx") << "workbook";
+            }
             if (m_Writer.throwInOutput) {
                 throw std::runtime_error("disk gone");
             }
@@ -51,7 +58,6 @@ public:
     FakeWriter(std::string name, std::vector<std::string>& log) : m_Name(std::move(name)), m_Log(log) {}
     CBaseReporter& GetReporter() override { return m_Reporter; }
     void ApplyOptions() override { Note("options"); }
-    void DiscardOutput() override { Note("discard"); }
     std::wstring GetOutputPath(const std::wstring& requested) const override
     {
         return written.empty() ? requested : written;
@@ -62,6 +68,7 @@ public:
     int output = 1;
     bool throwInOutput = false;
     bool losesData = false;  // a file of the data is found lost while the output is made
+    bool writesFile = false;  // the output leaves a file in its folder
     std::wstring reason = L"磁盘已满";
     std::wstring outputPath;
     std::wstring written;
@@ -72,10 +79,10 @@ private:
     Reporter m_Reporter{*this};
 };
 
-ReportRequest SpreadsheetRequest(bool workbook, bool pictures)
+ReportRequest SpreadsheetRequest(const std::filesystem::path& output, bool workbook, bool pictures)
 {
     ReportRequest request;
-    request.outputPath = L"/out/site_2026-03-01";
+    request.outputPath = platform::FromPath(output / "site_2026-03-01");
     request.workbook = workbook;
     request.histogramPictures = pictures ? 1 : 0;
     return request;
@@ -165,14 +172,17 @@ TEST(ReportJob, TheSpreadsheetRunSharesTheBusyIndicatorAndStopsAtTheFirstFailure
         pictures.output = c.picturesOutput;
         pictures.reason = L"图片无法写入";
         const BusyRecord busy;
-        const ReportOutcome outcome = RunSpreadsheetReport(SpreadsheetRequest(c.workbook, c.pictures), &workbook, &pictures);
+        const testsupport::TempDir output;
+        const ReportOutcome outcome =
+            RunSpreadsheetReport(SpreadsheetRequest(output.Path(), c.workbook, c.pictures), &workbook, &pictures);
         EXPECT_EQ(log, c.calls) << c.name;
         EXPECT_EQ(outcome.success, c.success) << c.name;
         EXPECT_EQ(busy.Get().ends, 1) << c.name << ": the busy indicator always ends";
         ASSERT_FALSE(busy.Get().positions.empty()) << c.name;
         EXPECT_EQ(busy.Get().positions.front(), 0.0) << c.name;
+        EXPECT_EQ(std::filesystem::exists(output / "site_2026-03-01"), c.success) << c.name << ": the folder comes with the run";
         if (c.success) {
-            EXPECT_EQ(outcome.output, L"/out/site_2026-03-01") << c.name;
+            EXPECT_EQ(outcome.output, platform::FromPath(output / "site_2026-03-01")) << c.name;
             EXPECT_TRUE(outcome.message.empty()) << c.name;
         } else {
             // The reason of the writer that failed, never an empty or a success text.
@@ -194,12 +204,15 @@ TEST(ReportJob, AWorkbookWrittenBeforeTheDataLostAFileGoesWithTheRun)
     FakeWriter workbook("workbook", log);
     FakeWriter pictures("pictures", log);
     pictures.losesData = true;
-    const ReportOutcome outcome = RunSpreadsheetReport(SpreadsheetRequest(true, true), &workbook, &pictures);
+    workbook.writesFile = true;
+    const testsupport::TempDir output;
+    const ReportOutcome outcome =
+        RunSpreadsheetReport(SpreadsheetRequest(output.Path(), true, true), &workbook, &pictures);
     EXPECT_FALSE(outcome.success);
     EXPECT_EQ(outcome.message, DataLossText({"/data/Statistic/001/statistic1.data"}));
     EXPECT_EQ(log, (std::vector<std::string>{"workbook check", "workbook options", "workbook output 30",
-                                             "pictures check", "pictures options", "pictures output 30",
-                                             "workbook discard"}));
+                                             "pictures check", "pictures options", "pictures output 30"}));
+    EXPECT_TRUE(std::filesystem::is_empty(output.Path())) << "the workbook went with the run";
     EXPECT_TRUE(CDataLoss::Instance().TakeUntold().empty()) << "the run tells of the file itself";
     CDataLoss::Instance().Forget();
 }

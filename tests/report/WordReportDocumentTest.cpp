@@ -9,6 +9,7 @@
 
 #include "ReportFolderFixture.h"
 #include "WordReportFixture.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "platform/gfx/Context.h"
 #include "platform/base/Encoding.h"
@@ -145,15 +146,11 @@ TEST(WordReport, FailuresLeaveNoFileAndTellWhy)
         const char* name;
         Stage stage;
         int error;
-        unsigned message;
     };
     const Case cases[] = {
-        {"folder not writable", Stage::Create, EACCES, 6291},
-        {"read-only file system", Stage::Create, EROFS, 6291},
-        {"quota reached", Stage::Create, EDQUOT, 6290},
-        {"disk full on a page", Stage::Write, ENOSPC, 6290},
-        {"target refused", Stage::Rename, EACCES, 6291},
-        {"device fault", Stage::Write, EIO, 6294},
+        {"folder not writable", Stage::Create, EACCES},    {"read-only file system", Stage::Create, EROFS},
+        {"quota reached", Stage::Create, EDQUOT},          {"disk full on a page", Stage::Write, ENOSPC},
+        {"target refused", Stage::Rename, EACCES},         {"device fault", Stage::Write, EIO},
     };
     for (const Case& c : cases) {
         testsupport::TempDir out;
@@ -189,7 +186,7 @@ TEST(WordReport, FailuresLeaveNoFileAndTellWhy)
         ASSERT_TRUE(folder.Init(reporter)) << c.name;
         reporter.KeepPages(true);
         EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 0) << c.name;
-        EXPECT_EQ(reporter.GetReportName(), Message(c.message)) << c.name;
+        EXPECT_EQ(reporter.GetReportName(), JoinFailureText(10456, c.error)) << c.name << ": the save failed, and why";
         EXPECT_EQ(Entries(out.Path()), std::set<std::string>{"report.rtf"}) << c.name;
         EXPECT_EQ(testsupport::ReadAll(out / "report.rtf"), "an older report") << c.name;
         if (c.stage == Stage::Create) {
@@ -255,7 +252,7 @@ TEST(WordReport, ReaderFailureAndMissingFolder)
     CWordReporter missing;
     ASSERT_EQ(missing.Init(L"/data", 1, &record, &config, &model, &model, &model, 0), 1);
     EXPECT_EQ(missing.ReportOutput(platform::FromPath(out / "no such folder" / "report.rtf"), 0), 0);
-    EXPECT_EQ(missing.GetReportName(), Message(6294));
+    EXPECT_EQ(missing.GetReportName(), JoinFailureText(10456, ENOENT)) << "the save failed: the folder is missing";
     EXPECT_TRUE(Entries(out.Path()).empty());
 }
 

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <dlfcn.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,6 +15,7 @@ namespace {
 struct Fault {
     std::string folder;  // with a trailing '/'
     testsupport::WriteFault::Kind kind;
+    int error;  // what a failed write sets errno to
     std::atomic<std::uint64_t> bytesLeft;
     std::atomic<std::uint64_t> failures{0};
 };
@@ -37,35 +40,72 @@ bool IsBelow(int fd, const std::string& folder) {
 
 }  // namespace
 
+namespace {
+
+// How much of a write below the fault's folder goes through: all of it while bytes
+// are left, part of it when fewer are, nothing (errno set, or the process killed)
+// once none are.
+std::size_t Passes(Fault& fault, std::size_t count) {
+    const std::uint64_t left = fault.bytesLeft.load();
+    if (left > 0) {
+        const std::size_t passed = count < left ? count : static_cast<std::size_t>(left);
+        fault.bytesLeft.fetch_sub(passed);
+        return passed;
+    }
+    ++fault.failures;
+    if (fault.kind == testsupport::WriteFault::Kind::Kill) {
+        ::raise(SIGKILL);
+    }
+    errno = fault.error;
+    return 0;
+}
+
+}  // namespace
+
 // Every write of the program comes here first; without a fault it is the system's.
 extern "C" ssize_t write(int fd, const void* bytes, std::size_t count) {
     Fault* fault = g_fault.load();
     if (fault == nullptr || count == 0 || !IsBelow(fd, fault->folder)) {
         return RealWrite(fd, bytes, count);
     }
-    std::uint64_t left = fault->bytesLeft.load();
-    if (left > 0) {
-        const std::size_t passed = count < left ? count : static_cast<std::size_t>(left);
-        fault->bytesLeft.fetch_sub(passed);
-        return RealWrite(fd, bytes, passed);
+    const std::size_t passed = Passes(*fault, count);
+    return passed > 0 ? RealWrite(fd, bytes, passed) : -1;
+}
+
+// So does every write through a C stream (the C library's own writes behind a stream
+// do not pass through write() above).
+extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t count, std::FILE* stream) {
+    using Fwrite = std::size_t (*)(const void*, std::size_t, std::size_t, std::FILE*);
+    static const auto real = reinterpret_cast<Fwrite>(::dlsym(RTLD_NEXT, "fwrite"));
+    Fault* fault = g_fault.load();
+    if (fault == nullptr || size == 0 || count == 0 || !IsBelow(::fileno(stream), fault->folder)) {
+        return real(data, size, count, stream);
     }
-    ++fault->failures;
-    if (fault->kind == testsupport::WriteFault::Kind::Kill) {
-        ::raise(SIGKILL);
-    }
-    errno = ENOSPC;
-    return -1;
+    const std::size_t passed = Passes(*fault, size * count) / size;
+    return passed > 0 ? real(data, size, passed, stream) : 0;
 }
 
 namespace testsupport {
 
-WriteFault::WriteFault(const std::filesystem::path& folder, Kind kind, std::uint64_t bytesBefore) {
-    std::error_code error;
-    std::string canonical = std::filesystem::weakly_canonical(folder, error).string();
+namespace {
+
+void Install(const std::filesystem::path& folder, WriteFault::Kind kind, int error, std::uint64_t bytesBefore) {
+    std::error_code ignored;
+    std::string canonical = std::filesystem::weakly_canonical(folder, ignored).string();
     if (canonical.empty() || canonical.back() != '/') {
         canonical += '/';
     }
-    g_fault.store(new Fault{canonical, kind, bytesBefore});
+    g_fault.store(new Fault{canonical, kind, error, bytesBefore});
+}
+
+}  // namespace
+
+WriteFault::WriteFault(const std::filesystem::path& folder, Kind kind, std::uint64_t bytesBefore) {
+    Install(folder, kind, ENOSPC, bytesBefore);
+}
+
+WriteFault::WriteFault(const std::filesystem::path& folder, int error, std::uint64_t bytesBefore) {
+    Install(folder, Kind::DiskFull, error, bytesBefore);
 }
 
 WriteFault::~WriteFault() { delete g_fault.exchange(nullptr); }

@@ -6,6 +6,7 @@
 
 #include <wx/window.h>
 
+#include "core/SystemErrorText.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
@@ -30,7 +31,7 @@ constexpr unsigned kTextConfigUnusual = 10237;
 constexpr unsigned kTextFolderFailed = 10214;
 constexpr unsigned kTextExportFailedCaption = 10215;
 constexpr unsigned kTextExported = 10216;
-constexpr unsigned kTextDiskFull = 10217;
+constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
 constexpr unsigned kTextViewFailed = 10218;
 constexpr unsigned kTextNoTable = 10500;
 constexpr unsigned kTextExportCaption = 32766;
@@ -240,10 +241,11 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
     });
     // A full disk leaves no part of the export: the folder and what it holds are all
     // this export's own.
-    if (statistics && statistics->ExportFoundDiskFull()) {
+    const int error = statistics ? statistics->ExportError() : 0;
+    if (platform::KindOfSystemError(error) == platform::SystemErrorKind::DiskFull) {
         std::error_code ignored;
         std::filesystem::remove_all(platform::ToPath(m_exportDir), ignored);
-        ui::MessageBox(this, WaveText(kTextDiskFull), WaveText(kTextExportFailedCaption),
+        ui::MessageBox(this, JoinFailureText(kTextExportFailedBecause, error), WaveText(kTextExportFailedCaption),
                        ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     }
@@ -263,6 +265,9 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
         skipped = WaveText(kTextNoTable) + skipped;
     }
     if (written == 0 || !failed.empty()) {
+        if (error != 0) {
+            failed += L"\n\n" + SystemErrorText(error);
+        }
         ui::MessageBox(this, WaveText(kTextViewFailed) + failed + (skipped.empty() ? L"" : L"\n\n" + skipped),
                        WaveText(kTextExportFailedCaption), ui::kMbOk | ui::kMbIconExclamation);
     } else {

@@ -5,8 +5,8 @@
 #include <wx/scrolbar.h>
 #include <wx/window.h>
 
-#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/SystemError.h"
 #include "platform/ui/DockingPane.h"
 #include "platform/ui/InputMessages.h"
 #include "platform/ui/MessageBox.h"
@@ -185,7 +185,7 @@ ui::LResult CWaveStatisticMainFrame::Export(ui::WParam folder)
 {
     m_failures.clear();
     m_skipped.clear();
-    m_diskFull = false;
+    m_exportError = 0;
     const int count = m_panes.GetPaneCount();
     if (count == 0) {
         return 0;
@@ -207,9 +207,11 @@ ui::LResult CWaveStatisticMainFrame::Export(ui::WParam folder)
             m_skipped.push_back(nameOf(id));
         } else if (view) {
             m_failures.push_back(nameOf(id));
+            if (m_exportError == 0) {
+                m_exportError = view->GetExportError();
+            }
             // The views after it would find the disk as full.
-            if (platform::IsDiskFullError(view->GetExportError())) {
-                m_diskFull = true;
+            if (platform::KindOfSystemError(view->GetExportError()) == platform::SystemErrorKind::DiskFull) {
                 break;
             }
         }

@@ -14,8 +14,8 @@
 //   kMsgExport       (const std::wstring* folder, 0): each view writes its table;
 //                    the answer has a bit set for each view written (in pane order)
 //                    and ExportFailures() names the views that were not,
-//                    ExportSkipped() those without a table; a full disk ends
-//                    the export (ExportFoundDiskFull())
+//                    ExportSkipped() those without a table, ExportError() why
+//                    the first failed; a full disk ends the export
 //   0x723, 0x725     : a view's request, answered by the owner
 //
 // The views stack in a column 300 pixels a view high (never lower than the area),
@@ -61,8 +61,9 @@ public:
     const std::vector<std::wstring>& ExportFailures() const { return m_failures; }
     // The titles of the views the last export left out: they have no table.
     const std::vector<std::wstring>& ExportSkipped() const { return m_skipped; }
-    // Whether the last export stopped because the disk was full.
-    bool ExportFoundDiskFull() const { return m_diskFull; }
+    // Why the first view of the last export failed (errno; 0 when none failed or it
+    // did not say).
+    int ExportError() const { return m_exportError; }
     // The column and how far it is scrolled, in pixels.
     int GetColumnHeight() const;
     int GetScrollPosition() const { return m_scroll; }
@@ -85,5 +86,5 @@ private:
     int m_scroll = 0;
     std::vector<std::wstring> m_failures;
     std::vector<std::wstring> m_skipped;
-    bool m_diskFull = false;
+    int m_exportError = 0;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <wx/frame.h>
 #include <wx/window.h>
 
+#include "core/SystemErrorText.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
@@ -330,7 +332,7 @@ TEST_F(WaveWindowTest, AFullDiskIsNamedAndLeavesNoExportBehind)
             EXPECT_EQ(ui::SendMessage(m_view.get(), CWaveMainView::kMsgExport, reinterpret_cast<ui::WParam>(&folder), 0),
                       0) << fits << " bytes fit";
         }
-        EXPECT_EQ(m_boxes, std::vector<std::wstring>{WaveText(10217)}) << fits << " bytes fit";
+        EXPECT_EQ(m_boxes, std::vector<std::wstring>{JoinFailureText(10458, ENOSPC)}) << fits << " bytes fit";
         EXPECT_TRUE(std::filesystem::is_empty(base.Path())) << fits << " bytes fit";
     }
 }

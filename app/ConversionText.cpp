@@ -1,0 +1,44 @@
+#include "app/ConversionText.h"
+
+#include "app/AppText.h"
+#include "core/SystemErrorText.h"
+#include "lib/convert/DataTransform.h"
+#include "lib/convert/ErrorResult.h"
+
+namespace {
+
+constexpr unsigned kStringConversionFailed = 10459;  // "预处理出错，失败原因：", then why
+constexpr unsigned kStringConfigurationLacksItem = 6112;
+constexpr unsigned kStringStatisticFilesMissing = 6113;
+constexpr unsigned kStringNotRegularFile = 10400;  // a block file is a pipe, a device or a link to one
+constexpr unsigned kStringOldData = 6109;
+constexpr unsigned kStringDataDamaged = 10068;
+constexpr unsigned kStringPreprocessingFailed = 6111;
+// The result of a statistic folder without its files.
+constexpr int kConvertFilesMissing = 3;
+
+}  // namespace
+
+// A file that could not be read or written is told as every writer tells its
+// system error.
+std::wstring ConversionFailureText(int code)
+{
+    using apptext::String;
+    if (const platform::SystemErrorKind kind = convertix::KindOfResult(code); kind != platform::SystemErrorKind::None) {
+        return String(kStringConversionFailed) + SystemErrorText(kind);
+    }
+    switch (code) {
+    case kConvertBadInput:
+        return String(kStringConfigurationLacksItem);
+    case kConvertFilesMissing:
+        return String(kStringStatisticFilesMissing);
+    case kConvertNotRegular:
+        return String(kStringNotRegularFile);
+    case kConvertOldFormat:
+        return String(kStringOldData);
+    case kConvertDamaged:
+        return String(kStringDataDamaged);
+    default:
+        return String(kStringPreprocessingFailed);
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Why a file could not be written (or a job not run), in the user's words: one
+// sentence for each kind of system error, the same whichever writer met it (the
+// conversion, the RTF and the spreadsheet report, the table exports, the download).
+// A writer puts its own first line before it ("the report could not be saved"),
+// joined by JoinFailureText.
+
+#include <string>
+
+#include "platform/base/SystemError.h"
+
+// The words for a kind; the kind Other reads as a failed read or write.
+std::wstring SystemErrorText(platform::SystemErrorKind kind);
+// The words for an errno; one that no kind names is told with its number.
+std::wstring SystemErrorText(int error);
+
+// The writer's own line (a language text that names what failed), then the words for
+// the error.
+std::wstring JoinFailureText(unsigned leadTextId, int error);

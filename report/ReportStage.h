@@ -1,0 +1,37 @@
+#pragma once
+// CReportStage: where a spreadsheet report's files are made before they appear. The
+// workbook and the pictures of one run are written into a hidden folder beside the
+// report's folder (".<report folder>.tmp-<process>-<number>"), and only when every
+// writer has finished are they moved into the report's folder, together: a run that
+// fails or is killed leaves the folder as it was, never with some of its pictures
+// over those of the run before. A report folder that does not exist yet appears
+// whole, by one rename of the stage; into one that exists, each picture replaces
+// the picture of its name and the workbook takes a name no file has.
+//
+// Whatever happens, the stage does not outlive the object; the stage of a run that
+// was killed is removed by the next report into the same output folder.
+
+#include <filesystem>
+
+class CReportStage {
+public:
+    explicit CReportStage(std::filesystem::path reportFolder);
+    ~CReportStage();
+    CReportStage(const CReportStage&) = delete;
+    CReportStage& operator=(const CReportStage&) = delete;
+
+    // Makes the stage beside the report's folder: 0, or the errno of why it could not
+    // be made (the output folder is missing, full or not writable).
+    int Open();
+    // The stage the writers write into (empty before Open).
+    const std::filesystem::path& Path() const { return m_Stage; }
+    // Moves what the stage holds into the report's folder: 0, or the errno of the
+    // first move that failed.
+    int Commit();
+
+private:
+    void Remove();
+
+    std::filesystem::path m_Folder;
+    std::filesystem::path m_Stage;
+};

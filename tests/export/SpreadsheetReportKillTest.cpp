@@ -1,0 +1,195 @@
+// A spreadsheet report killed while it writes (a user's kill -9, a power cut of the
+// process): the report's folder holds the run before whole, its workbooks and every
+// picture as they were, never some pictures of the killed run over those of the run
+// before; a run that ends appears whole, and the killed runs leave nothing behind.
+// Each kill is a real child process killed at a write below the output folder.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "ExcelReportSupport.h"
+#include "export/ExcelReporter.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/LocalTime.h"
+#include "report/ImageReporter.h"
+#include "report/ReportConfig.h"
+#include "report/ReportJob.h"
+#include "report/ReportRequest.h"
+#include "terminal/CtrlItem.h"
+#include "terminal/GlobalModel.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WriteFault.h"
+#include "tools/gen/StatisticFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The statistic items the workbook and the trend pictures read.
+std::vector<std::uint32_t> ReportItems()
+{
+    std::vector<std::uint32_t> items = {1, 4, 7, 14, 15, 16, 17, 19, 23};
+    for (const std::uint32_t first : {25u, 160u, 212u, 347u}) {
+        for (std::uint32_t order = 0; order < 25; ++order) {
+            items.push_back(first + order);
+        }
+    }
+    items.insert(items.end(), {449, 450, 461});
+    return items;
+}
+
+// Generated data of `records` one-minute records, opened as the main frame opens
+// them: two runs on data of different lengths draw different pictures.
+struct Data {
+    testsupport::TempDir dir;
+    CGlobalModel model;
+    BasicInfo record;
+
+    explicit Data(std::uint32_t records)
+    {
+        gen::StatisticFolderOptions options;
+        options.items = ReportItems();
+        options.records = records;
+        options.realisticValues = true;
+        EXPECT_TRUE(gen::WriteStatisticFolder(dir / "K7700_0301", options));
+        const std::int64_t end = *platform::FromLocalTime(2026, 3, 1, 0, 0, 0) + 60 * records;
+        std::array<std::uint32_t, 14> query = {0, 0, records, 0, records, 0, 0, 0, 0, 0,
+                                               static_cast<std::uint32_t>(end),
+                                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32), 0, 0};
+        CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
+                          platform::FromPath(dir / "K7700_0301")};
+        model.OpenData(&request);
+        EXPECT_EQ(model.QueryBasicInfo(&record), 1);
+    }
+};
+
+// The spreadsheet report's two writers, as the program makes them.
+class Workbook : public IReportWriter {
+public:
+    CBaseReporter& GetReporter() override { return reporter; }
+    CExcelReporter reporter;
+};
+
+class Pictures : public IReportWriter {
+public:
+    CBaseReporter& GetReporter() override { return reporter; }
+    void ApplyOptions() override { reporter.SetOptions(1, 0, 0); }
+    ImageReporter reporter;
+};
+
+// The workbook and the trend pictures of the voltage's and the current's RMS values
+// and of the negative voltage peaks, per phase, into the report folder below `output`.
+ReportOutcome RunReport(Data& data, const fs::path& output)
+{
+    CReportConfig config;
+    config.SetTrendPart(
+        {CReportTrendItem("ZVTrendUrms"), CReportTrendItem("ZVTrendUpkMinus"), CReportTrendItem("ZVTrendIrms")});
+    Workbook workbook;
+    Pictures pictures;
+    for (IReportWriter* writer : {static_cast<IReportWriter*>(&workbook), static_cast<IReportWriter*>(&pictures)}) {
+        EXPECT_EQ(writer->GetReporter().Init(platform::FromPath(data.dir / "K7700_0301"), 3, &data.record, &config,
+                                             &data.model, &data.model, &data.model, 0),
+                  1);
+    }
+    ReportRequest request;
+    request.outputPath = platform::FromPath(output / "K7700_0301_2026-03-01");
+    request.workbook = true;
+    request.trendPictures = 1;
+    return RunSpreadsheetReport(request, &workbook, &pictures);
+}
+
+// What a file holds: its size and a digest of its bytes.
+struct Content {
+    std::size_t size = 0;
+    std::size_t digest = 0;
+    bool operator==(const Content&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Content& content)
+{
+    return out << content.size << " bytes #" << std::hex << content.digest << std::dec;
+}
+
+// Every file of the folder by name.
+std::map<std::string, Content> Files(const fs::path& folder)
+{
+    std::map<std::string, Content> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string bytes = testsupport::ReadAll(entry.path());
+        files[platform::PathToUtf8(entry.path().filename())] = {bytes.size(), std::hash<std::string>{}(bytes)};
+    }
+    return files;
+}
+
+std::map<std::string, Content> PicturesOf(const std::map<std::string, Content>& files)
+{
+    std::map<std::string, Content> pictures;
+    for (const auto& [name, content] : files) {
+        if (name.ends_with(".png")) {
+            pictures[name] = content;
+        }
+    }
+    return pictures;
+}
+
+std::uint64_t Bytes(const std::map<std::string, Content>& files)
+{
+    std::uint64_t bytes = 0;
+    for (const auto& [name, content] : files) {
+        bytes += content.size;
+    }
+    return bytes;
+}
+
+TEST(SpreadsheetReportKill, AKilledRunLeavesTheRunBeforeWholeAndARunThatEndsAppearsWhole)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    const exporttest::LanguageScope chinese(0);
+    testsupport::TempDir output;
+    const fs::path folder = output / "K7700_0301_2026-03-01";
+    Data before(30);
+    ASSERT_TRUE(RunReport(before, output.Path()).success);
+    const std::map<std::string, Content> old = Files(folder);
+    ASSERT_GE(PicturesOf(old).size(), 8u);
+
+    // What the next run writes, made in a folder of its own.
+    Data next(20);
+    testsupport::TempDir reference;
+    ASSERT_TRUE(RunReport(next, reference.Path()).success);
+    const std::map<std::string, Content> fresh = PicturesOf(Files(reference / "K7700_0301_2026-03-01"));
+    ASSERT_EQ(fresh.size(), PicturesOf(old).size());
+    for (const auto& [name, content] : fresh) {
+        ASSERT_NE(content, old.at(name)) << name << ": the two runs must draw apart";
+    }
+
+    // Killed at its first write, after about a quarter, a half and nearly all of its bytes.
+    const std::uint64_t total = Bytes(Files(reference / "K7700_0301_2026-03-01"));
+    for (const std::uint64_t written : {std::uint64_t{0}, total / 4, total / 2, total * 9 / 10}) {
+        EXPECT_EXIT(
+            {
+                const testsupport::WriteFault kill(output.Path(), testsupport::WriteFault::Kind::Kill, written);
+                RunReport(next, output.Path());
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGKILL), "")
+            << written << " bytes written";
+        EXPECT_EQ(Files(folder), old) << "killed after " << written << " bytes: the folder is the run before's";
+    }
+
+    // The next run that ends: its pictures whole, beside the workbooks of both runs,
+    // and nothing of the killed runs.
+    ASSERT_TRUE(RunReport(next, output.Path()).success);
+    const std::map<std::string, Content> now = Files(folder);
+    EXPECT_EQ(PicturesOf(now), fresh);
+    EXPECT_EQ(now.size(), old.size() + 1) << "one workbook more";
+    EXPECT_EQ(Files(output.Path()).size(), 1u) << "the killed runs' stages are gone";
+}
+
+}  // namespace
