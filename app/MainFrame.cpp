@@ -103,6 +103,10 @@ CMainFrame::CMainFrame() : m_wndView(std::make_unique<CChildView>()), m_WaveView
         OnStartCollect();
         return 0;
     });
+    OnMessage(kMsgCollectFailed, [this](ui::WParam error, ui::LParam) {
+        OnCollectFailed(static_cast<int>(error));
+        return 0;
+    });
     OnCommand(kCmdOpenLocal, [this] { OnOpenLocal(); });
     OnCommand(kCmdReselectData, [this] { OnReselectData(); });
     OnCommand(kCmdOpenDevice, [this] { OnOpenDevice(); });

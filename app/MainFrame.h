@@ -49,6 +49,7 @@ class CChildView;
 class wxTimer;
 class CReportConfig;
 class CWaveMainView;
+struct BusyJobResult;
 struct ReportOutcome;
 struct ReportRequest;
 struct ReportWizardResult;
@@ -79,6 +80,9 @@ inline constexpr unsigned kMsgConvertDone = 0x52C;
 // Sent by the load worker once the models are loaded (no parameters): the frame
 // starts the harmonic collector.
 inline constexpr unsigned kMsgStartCollect = 0x52D;
+// Posted by the harmonic collector's worker when its collection failed; wParam the
+// system error behind it (errno; 0 when none is known): the frame tells the user.
+inline constexpr unsigned kMsgCollectFailed = 0x530;
 
 // Posted to the frame (no parameters) when a file of the open data changed or went
 // away: the frame tells the user of the files lost that nobody has told of yet.
@@ -258,21 +262,24 @@ private:
     void ClearStatusText();
     // A message with the program's title, OK and the exclamation icon.
     void PlainBox(unsigned textId);
-    void FinishLoad(bool loaded);
-    void FailLoad();
+    // The load's end: the views when it brought data, else FailLoad with why it did not.
+    void FinishLoad(const BusyJobResult& job);
+    void FailLoad(const std::wstring& message);
     void RemoveEmptyItem(std::uint32_t itemId);
 
     // The workers and the messages they send (MainFrameWorkers.cpp).
     // Converts into the folder, or into the user's cache where the folder cannot be
     // written; `itemFolder` receives where the item files went.
     int ConvertStatistic(const std::wstring& dataPath, std::filesystem::path& itemFolder);
-    bool LoadStatistic(const std::wstring& path, DataSelectInfo selection);
+    void LoadStatistic(const std::wstring& path, DataSelectInfo selection);
     void AdvanceProgress(double step);
     void CollectSnapshots(std::int64_t start, std::int64_t end);
     void UpdateStatusText();
     void OnViewNotify(ui::WParam code, ui::LParam text);
     void OnConvertDone();
     void OnStartCollect();
+    // Tells the user that the harmonic collection failed, and why (errno; 0 unknown).
+    void OnCollectFailed(int error);
 
     std::unique_ptr<CChildView> m_wndView;
     std::unique_ptr<CWaveMainView> m_WaveView;

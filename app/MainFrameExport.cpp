@@ -208,9 +208,10 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
                            unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
-    if (!RunBusyJob(GetWx(), L"CMainFrame::RunReport", [&] { outcome = run(); }).Done()) {
+    if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", [&] { outcome = run(); });
+        !job.Done()) {
         outcome = ReportOutcome();
-        outcome.message = Text(kTextGeneralFailure);
+        outcome.message = job.Text();
     }
     m_ReportResult = outcome.success ? 1 : 0;
     if (!outcome.success) {
@@ -282,7 +283,8 @@ void CMainFrame::OnExportTable() {
         ui::PostMessage(this, kMsgExportDone, static_cast<ui::WParam>(static_cast<std::intptr_t>(code)), 0);
     });
     if (!job.Done()) {
-        ui::PostMessage(this, kMsgExportDone, ITabulistEx::kFailed, 0);
+        m_ExportError = job.error;
+        ui::PostMessage(this, kMsgExportDone, job.error != 0 ? kExportDoneSystemError : ITabulistEx::kFailed, 0);
     }
 }
 

@@ -272,8 +272,13 @@ void CMainFrame::CheckAndOpen() {
     int code = -1;
     const std::wstring dataPath = m_DataPath;
     std::filesystem::path itemFolder;
-    RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic",
-               [this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); });
+    const BusyJobResult job =
+        RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic",
+                   [this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); });
+    if (!job.Done()) {
+        ui::MessageBox(this, job.Text(), String(kStringPreprocessing), ui::kMbOk | ui::kMbIconExclamation);
+        return;
+    }
     if (code == 0) {
         const std::filesystem::path own = platform::ResolveNoCase(
             platform::ToPath(WithSeparator(dataPath)), config.GetStatisticPath(false));
@@ -366,21 +371,22 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         ShowWaveClient(false);
         Invalidate();
     }
-    // Stays false when the load could not run or did not end.
-    bool loaded = false;
+    BusyJobResult job;
     {
         // The load resets, shows and captions many panes: they are laid out once, after it.
         const ui::DockingPaneManager::LayoutHold hold(m_PaneMgr.GetManager());
-        RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic",
-                   [this, &loaded, path, selection = m_Selection] { loaded = LoadStatistic(path, selection); });
+        job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic",
+                         [this, path, selection = m_Selection] { LoadStatistic(path, selection); });
     }
-    FinishLoad(loaded);
+    FinishLoad(job);
 }
 
-void CMainFrame::FinishLoad(bool loaded) {
+void CMainFrame::FinishLoad(const BusyJobResult& job) {
     BasicInfo info;
-    if (!loaded || m_StatisticModel.QueryBasicInfo(&info) == 0) {
-        FailLoad();
+    // A load that could not run or ran out of memory (a system error) is told as
+    // that; one that the data stopped or that found nothing, as damaged data.
+    if (!job.Done() || m_StatisticModel.QueryBasicInfo(&info) == 0) {
+        FailLoad(job.error != 0 ? job.Text() : String(kStringDataDamaged));
         return;
     }
     OnViewMode(kViewModeRecords);
@@ -398,7 +404,7 @@ void CMainFrame::FinishLoad(bool loaded) {
 }
 
 // A load that brought no statistic data leaves nothing behind that looks loaded.
-void CMainFrame::FailLoad() {
+void CMainFrame::FailLoad(const std::wstring& message) {
     StopHarmonicCollector();
     m_hFolderLock.Release();
     m_PaneMgr.CloseAll();
@@ -408,7 +414,7 @@ void CMainFrame::FailLoad() {
     m_Coverage = RecordCoverage();
     UpdateTitle();
     ClearStatusText();
-    PlainBox(kStringDataDamaged);
+    ui::MessageBox(this, message, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }
 
 void CMainFrame::RemoveEmptyItem(std::uint32_t itemId) {

@@ -6,6 +6,8 @@
 // outlives the load and is stopped, cooperatively, by the next open.
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
+#include <thread>
 
 #include <wx/frame.h>
 #include <wx/statusbr.h>
@@ -14,12 +16,15 @@
 #include "core/CrashDump.h"
 #include "core/FileManager.h"
 #include "core/OndravaLog.h"
+#include "core/SystemErrorText.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "lib/convert/DataTransform.h"
+#include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
@@ -37,6 +42,7 @@ constexpr unsigned kStringAlarmStage = 6107;
 constexpr unsigned kStringRecordStage = 6108;
 constexpr unsigned kStringPreprocessingStatistics = 6110;
 constexpr unsigned kStringIndexResolutionShown = 10431;
+constexpr unsigned kStringCollectionFailed = 10460;  // "谐波数据统计失败，……失败原因：", then why
 
 // No conversion library object could be made.
 constexpr int kNoConverter = -1;
@@ -79,55 +85,46 @@ void CMainFrame::AdvanceProgress(double step) {
     UpdateHourglaze(m_Progress);
 }
 
-bool CMainFrame::LoadStatistic(const std::wstring& path, DataSelectInfo selection) {
-    bool completed = false;
-    try {
-        ui::SendMessage(this, kMsgViewNotify, kViewNotifyReset, 0);
-        m_Progress = 5.0;
-        UpdateHourglaze(m_Progress);
+void CMainFrame::LoadStatistic(const std::wstring& path, DataSelectInfo selection) {
+    ui::SendMessage(this, kMsgViewNotify, kViewNotifyReset, 0);
+    m_Progress = 5.0;
+    UpdateHourglaze(m_Progress);
 
-        // One request for the four models: the controller and the models may change
-        // its third word (the progress share), which is read back after each.
-        CCtrlItem request;
-        request.text = path;
-        request.param1 = reinterpret_cast<std::uintptr_t>(&selection);
+    // One request for the four models: the controller and the models may change
+    // its third word (the progress share), which is read back after each.
+    CCtrlItem request;
+    request.text = path;
+    request.param1 = reinterpret_cast<std::uintptr_t>(&selection);
 
-        Notify(kStringComtradeStage);
-        request.code = ctrl::kOpenComtrade;
-        request.param2 = kComtradeBudget;
-        m_Controller.Notify(&request);
-        AdvanceProgress(static_cast<std::uint32_t>(request.param2));
+    Notify(kStringComtradeStage);
+    request.code = ctrl::kOpenComtrade;
+    request.param2 = kComtradeBudget;
+    m_Controller.Notify(&request);
+    AdvanceProgress(static_cast<std::uint32_t>(request.param2));
 
-        Notify(kStringAlarmStage);
-        request.code = ctrl::kOpenSoe;
-        request.param2 = kComtradeBudget;
-        m_Controller.Notify(&request);
-        AdvanceProgress(kAlarmStep);
+    Notify(kStringAlarmStage);
+    request.code = ctrl::kOpenSoe;
+    request.param2 = kComtradeBudget;
+    m_Controller.Notify(&request);
+    AdvanceProgress(kAlarmStep);
 
-        Notify(kStringRecordStage);
-        request.code = ctrl::kOpenStatistic;
-        const auto eventShare = static_cast<std::uint32_t>(request.param2);
-        request.param2 = eventShare < kEventAndRecordBudget ? kEventAndRecordBudget - eventShare : 0;
-        m_Controller.Notify(&request);
-        AdvanceProgress(static_cast<std::uint32_t>(request.param2));
+    Notify(kStringRecordStage);
+    request.code = ctrl::kOpenStatistic;
+    const auto eventShare = static_cast<std::uint32_t>(request.param2);
+    request.param2 = eventShare < kEventAndRecordBudget ? kEventAndRecordBudget - eventShare : 0;
+    m_Controller.Notify(&request);
+    AdvanceProgress(static_cast<std::uint32_t>(request.param2));
 
-        request.code = ctrl::kSecondStatistic;
-        request.param2 = kSecondModelBudget;
-        m_Controller.Notify(&request);
-        AdvanceProgress(kSecondModelBudget);
+    request.code = ctrl::kSecondStatistic;
+    request.param2 = kSecondModelBudget;
+    m_Controller.Notify(&request);
+    AdvanceProgress(kSecondModelBudget);
 
-        ui::SendMessage(this, kMsgStartCollect, 0, 0);
-        CollectSnapshots(selection.StartTime, selection.EndTime);
-        completed = true;
-    } catch (const std::exception& error) {
-        // The indicator must end all the same, or the user-interface thread waits for ever.
-        COndravaLog::GetInstance()->Write(L"CMainFrame::LoadStatistic: the load failed: " +
-                                          platform::Utf8ToWide(error.what()));
-    }
+    ui::SendMessage(this, kMsgStartCollect, 0, 0);
+    CollectSnapshots(selection.StartTime, selection.EndTime);
     m_Progress = 100.0;
     UpdateHourglaze(m_Progress);
     EndHourglaze();
-    return completed;
 }
 
 void CMainFrame::CollectSnapshots(std::int64_t start, std::int64_t end) {
@@ -218,15 +215,28 @@ void CMainFrame::OnStartCollect() {
     try {
         m_hCollectThread = std::thread([this, folder, selection = m_Selection, stop = m_CollectStop.get_token()] {
             CCrashDump::ThreadGuard crashStack;
-            IHarmDataCollector* collector = GetHarmDataCollector();
-            collector->SetTitle(folder);
-            collector->SetSelection(selection);
-            collector->CollectItems(&m_StatisticModel, stop);
+            try {
+                IHarmDataCollector* collector = GetHarmDataCollector();
+                collector->SetTitle(folder);
+                collector->SetSelection(selection);
+                collector->CollectItems(&m_StatisticModel, stop);
+            } catch (...) {
+                // The collection left nothing published: the user hears why the
+                // harmonic summaries stay empty.
+                platform::LogCaughtException(L"CMainFrame's harmonic collector");
+                ui::PostMessage(this, kMsgCollectFailed, static_cast<ui::WParam>(platform::CaughtExceptionError()), 0);
+            }
             m_Collecting = false;
         });
     } catch (const std::system_error& error) {
         m_Collecting = false;
         COndravaLog::GetInstance()->Write(L"CMainFrame: the harmonic collection could not start: " +
                                           platform::Utf8ToWide(error.what()));
+        OnCollectFailed(error.code().value());
     }
+}
+
+void CMainFrame::OnCollectFailed(int error) {
+    ui::MessageBox(this, String(kStringCollectionFailed) + JobFailureText(error), String(apptext::kStringAppTitle),
+                   ui::kMbOk | ui::kMbIconExclamation);
 }

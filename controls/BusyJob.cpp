@@ -7,6 +7,7 @@
 
 #include "core/CrashDump.h"
 #include "core/OndravaLog.h"
+#include "core/SystemErrorText.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
@@ -32,6 +33,11 @@ private:
 
 }  // namespace
 
+std::wstring BusyJobResult::Text() const
+{
+    return JobFailureText(error);
+}
+
 bool IsBusyJobRunning()
 {
     return g_running > 0;
@@ -56,7 +62,7 @@ BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::f
                 job();
             } catch (...) {
                 result.state = BusyJobResult::State::Failed;
-                result.error = platform::CaughtExceptionText();
+                result.error = platform::CaughtExceptionError();
                 platform::LogCaughtException(name);
             }
             if (platform::HourglazeEndsOnThisThread() == endsBefore) {
@@ -66,8 +72,9 @@ BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::f
         });
     } catch (const std::system_error& error) {
         result.state = BusyJobResult::State::NotStarted;
-        result.error = platform::Utf8ToWide(error.what());
-        COndravaLog::GetInstance()->Write(L"no worker could be started for " + name + L": " + result.error);
+        result.error = error.code().value();
+        COndravaLog::GetInstance()->Write(L"no worker could be started for " + name + L": " +
+                                          platform::Utf8ToWide(error.what()));
         return result;
     }
     if (!running.Nested()) {

@@ -6,7 +6,8 @@
 // silenced, and it is waited for with its sends served all the same. However the
 // job ends, the indicator ends once and the user-interface thread gets control
 // back: a worker that cannot be started and an exception that leaves the job are
-// written to the log and handed back to the caller, who tells the user.
+// written to the log and handed back to the caller, who tells the user why
+// (Text: memory that ran out as that, a worker the system would not start as that).
 
 #include <functional>
 #include <string>
@@ -20,9 +21,13 @@ struct BusyJobResult {
         Failed,      // the job left with an exception
     };
     State state = State::Done;
-    std::wstring error;  // what went wrong, as the log has it; empty when done
+    // The system error behind a job that did not end (errno: ENOMEM for memory that
+    // ran out, EAGAIN for a worker the system would not start); 0 when none is known.
+    int error = 0;
 
     bool Done() const { return state == State::Done; }
+    // What the user is told of a job that did not end.
+    std::wstring Text() const;
 };
 
 // Runs `job` on a worker and returns when the worker has ended (user-interface

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <system_error>
 
 #include <wx/gauge.h>
 
 #include "controls/AnimationClip.h"
 #include "controls/ControlTemplate.h"
 #include "core/CrashDump.h"
+#include "core/OndravaLog.h"
+#include "platform/base/CaughtException.h"
+#include "platform/base/Encoding.h"
 #include "platform/ui/MessageQueue.h"
 
 namespace {
@@ -52,13 +56,15 @@ void CProgressDlg::SetTask(TaskFunction task, void* argument, std::atomic<std::i
 
 int CProgressDlg::DoModal() {
     m_cancelled = false;
+    m_taskFailed = false;
+    m_taskError = 0;
     m_ticker = controls::ProgressTicker(m_total);
     const int result = ui::Dialog::DoModal(m_parent);
     // Only the worker ends the dialog, so it has nothing left to do but return.
     if (m_worker.joinable()) {
         m_worker.join();
     }
-    return result;
+    return m_taskFailed ? -1 : result;
 }
 
 bool CProgressDlg::OnInitDialog() {
@@ -72,7 +78,15 @@ bool CProgressDlg::OnInitDialog() {
         bar->SetRange(std::max(m_ticker.RangeHigh(), m_ticker.RangeLow()));
         bar->SetValue(0);
     }
-    m_worker = std::thread([this] { RunTask(); });
+    try {
+        m_worker = std::thread([this] { RunTask(); });
+    } catch (const std::system_error& error) {
+        COndravaLog::GetInstance()->Write(L"CProgressDlg: no worker could be started: " +
+                                          platform::Utf8ToWide(error.what()));
+        m_taskFailed = true;
+        m_taskError = error.code().value();
+        EndDialog(-1);
+    }
     return true;
 }
 
@@ -81,10 +95,16 @@ void CProgressDlg::RunTask() {
     std::this_thread::sleep_for(kStartDelay);
     ui::SendMessage(this, kMsgProgressStartAnimation);
     if (m_task != nullptr) {
-        m_task(m_argument);
+        try {
+            m_task(m_argument);
+        } catch (...) {
+            platform::LogCaughtException(L"CProgressDlg's task");
+            m_taskFailed = true;
+            m_taskError = platform::CaughtExceptionError();
+        }
     }
     ui::CallOnUiThread([this]() -> ui::LResult {
-        EndDialog(m_cancelled ? ui::kIdCancel : ui::kIdOk);
+        EndDialog(m_taskFailed ? -1 : m_cancelled ? ui::kIdCancel : ui::kIdOk);
         return 0;
     });
 }

@@ -5,7 +5,8 @@
 // kMsgProgressStep once per unit of work and calls SetMessage for the first line.
 // Cancel (the button, Escape or the close box) writes 1 to the stop flag and says
 // so on the second line; the dialog stays until the task sees the flag and returns.
-// Without a stop flag the task cannot be cancelled.
+// Without a stop flag the task cannot be cancelled. A task that throws, or whose
+// worker the system would not start, ends the dialog too: the caller hears why.
 
 #include <atomic>
 #include <cstdint>
@@ -40,8 +41,12 @@ public:
     void SetTask(TaskFunction task, void* argument, std::atomic<std::int32_t>* stopFlag, std::uint64_t total);
     // Shows the dialog and runs the task; returns when the task has returned:
     // ui::kIdOk, or ui::kIdCancel when the user cancelled it. -1 when the dialog
-    // could not be made.
+    // could not be made, its task could not be run or left with an exception.
     int DoModal();
+    // Why the last DoModal's task did not end (errno: ENOMEM for memory that ran
+    // out, EAGAIN for a worker the system would not start); 0 when it ended or no
+    // system error is known.
+    int GetTaskError() const { return m_taskError; }
     // Kind 1 sets the first line; other kinds do nothing. Any thread.
     void SetMessage(int kind, const std::wstring& text);
 
@@ -62,6 +67,8 @@ private:
     std::uint64_t m_total = 0;
     controls::ProgressTicker m_ticker;
     bool m_cancelled = false;  // user-interface thread only
+    bool m_taskFailed = false;  // written by the worker, read after it is joined
+    int m_taskError = 0;
     CAnimateCtrl m_animation;
     std::thread m_worker;
 };

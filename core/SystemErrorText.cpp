@@ -27,6 +27,8 @@ constexpr KindText kKindTexts[] = {
 };
 // "读写文件失败（系统错误 %d）": the number of an error no kind names.
 constexpr unsigned kNumberedText = 10455;
+// "常规错误，请重新进行操作"
+constexpr unsigned kGeneralFailure = 6294;
 
 std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
 
@@ -58,4 +60,9 @@ std::wstring SystemErrorText(int error)
 std::wstring JoinFailureText(unsigned leadTextId, int error)
 {
     return Text(leadTextId) + SystemErrorText(error);
+}
+
+std::wstring JobFailureText(int error)
+{
+    return error != 0 ? SystemErrorText(error) : Text(kGeneralFailure);
 }

@@ -17,3 +17,7 @@ std::wstring SystemErrorText(int error);
 // The writer's own line (a language text that names what failed), then the words for
 // the error.
 std::wstring JoinFailureText(unsigned leadTextId, int error);
+
+// Why a job (a worker's) did not end: the words for its system error, or the general
+// failure when it gave none (an exception that is no system error).
+std::wstring JobFailureText(int error);

@@ -5,6 +5,7 @@
 #include "core/CrashDump.h"
 #include "device/DiscoveryReply.h"
 #include "device/RemovableDrives.h"
+#include "platform/base/CaughtException.h"
 #include "platform/net/Ipv4Interfaces.h"
 
 namespace {
@@ -139,32 +140,44 @@ int CDiscoveryTool::SendProbe(std::string_view text) {
 
 void CDiscoveryTool::ReceiveThread() {
     CCrashDump::ThreadGuard guard;
+    try {
+        if (!Listen()) {
+            return;
+        }
+    } catch (...) {
+        // A reply that could not be taken (memory ran out) ends the search as a quiet
+        // spell does: the owner hears its end.
+        platform::LogCaughtException(L"CDiscoveryTool::ReceiveThread");
+    }
+    if (!m_stop.load()) {
+        m_owner->OnDiscoveryEnd();
+    }
+}
+
+bool CDiscoveryTool::Listen() {
     std::array<char, kReplyBufferSize> buffer{};
     std::size_t reported = 0;
     for (;;) {
         if (m_stop.load()) {
-            return;
+            return false;
         }
         const net::UdpSocket::Wait wait = m_listener.WaitReadable(m_settings.quietSpell);
         if (wait == net::UdpSocket::Wait::Woken || m_stop.load()) {
-            return;
+            return false;
         }
         if (wait != net::UdpSocket::Wait::Readable) {
-            break;
+            return true;
         }
         const std::optional<std::size_t> received = m_listener.Receive(buffer.data(), buffer.size());
         if (!received) {
-            break;
+            return true;
         }
         if (OnDiscoveryReply(std::string_view(buffer.data(), *received)) && ++reported >= m_settings.maxDevices) {
             if (!m_stop.load()) {
                 m_owner->OnTooManyDevices(m_settings.maxDevices);
             }
-            break;
+            return true;
         }
-    }
-    if (!m_stop.load()) {
-        m_owner->OnDiscoveryEnd();
     }
 }
 

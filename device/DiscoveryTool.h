@@ -84,6 +84,9 @@ public:
 private:
     explicit CDiscoveryTool(const DiscoverySettings& settings);
     void ReceiveThread();
+    // Takes replies until the search ends (true: the owner hears its end) or is
+    // stopped (false).
+    bool Listen();
     // Whether the reply was reported as a device.
     bool OnDiscoveryReply(std::string_view datagram);
     void EndThread();

@@ -351,7 +351,7 @@ int CFtpClient::DownloadWithProgress(const std::wstring& remote, const std::wstr
         return -1;
     }
     if (run < 0) {
-        return net::kErrorNotReady;
+        return Progress().GetError() != 0 ? net::ErrorFromErrno(Progress().GetError()) : net::kErrorNotReady;
     }
     return m_result;
 }

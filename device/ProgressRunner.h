@@ -15,8 +15,11 @@ public:
 
     virtual ~IProgressRunner() = default;
     // 1 when the task ran to its end, 2 when the user cancelled, -1 when it could
-    // not be run. total: the number of steps the task will report.
+    // not be run or did not end. total: the number of steps the task will report.
     virtual int Run(Task task, void* argument, std::atomic<std::int32_t>* cancel, std::uint64_t total) = 0;
+    // Why the last Run answered -1 (errno: ENOMEM for memory that ran out, EAGAIN
+    // for a worker the system would not start); 0 when no system error is known.
+    virtual int GetError() const { return 0; }
     // From the task's thread.
     virtual void SetMessage(const std::wstring& text) = 0;
     virtual void Step() = 0;

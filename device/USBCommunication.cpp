@@ -159,7 +159,7 @@ int CUSBCommunication::DownloadRecord(const ZVFolderInfo& folder, const std::wst
         return net::kErrorCancelled;
     }
     if (run < 0) {
-        return net::kErrorNotReady;
+        return progress.GetError() != 0 ? net::ErrorFromErrno(progress.GetError()) : net::kErrorNotReady;
     }
     return job.result != 0 ? job.result : stage.Commit();
 }

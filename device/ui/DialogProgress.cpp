@@ -9,6 +9,7 @@ int CDialogProgress::Run(Task task, void* argument, std::atomic<std::int32_t>* c
     m_dialog.store(&dialog);
     const int result = dialog.DoModal();
     m_dialog.store(nullptr);
+    m_error = dialog.GetTaskError();
     if (result < 0) {
         return -1;
     }

@@ -35,7 +35,7 @@ FolderListing ListFoldersBehindIndicator(wxWindow* owner, ICommunicationBase& tr
     });
     if (!job.Done()) {
         listing = FolderListing();
-        listing.failure = job.error;
+        listing.failure = job.Text();
     }
     return listing;
 }

@@ -2,7 +2,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cerrno>
 #include <exception>
+#include <new>
+#include <system_error>
 
 #include "platform/base/Encoding.h"
 
@@ -20,6 +23,19 @@ std::wstring CaughtExceptionText() {
         return Utf8ToWide(error.what());
     } catch (...) {
         return L"an exception that is not a standard one";
+    }
+}
+
+int CaughtExceptionError() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    } catch (const std::system_error& error) {
+        const std::error_category& category = error.code().category();
+        return category == std::generic_category() || category == std::system_category() ? error.code().value() : 0;
+    } catch (...) {
+        return 0;
     }
 }
 

@@ -15,6 +15,11 @@ namespace platform {
 // text for anything else. Call it inside a catch block only.
 std::wstring CaughtExceptionText();
 
+// The system error (errno) the exception being handled stands for: ENOMEM for memory
+// that ran out, the code of a system error (a thread that could not start, a file
+// call that failed), 0 for anything else. Inside a catch block only.
+int CaughtExceptionError();
+
 // Writes the line of the exception being handled. Inside a catch block only.
 void LogCaughtException(std::wstring_view where);
 

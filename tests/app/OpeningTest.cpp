@@ -10,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <set>
 
@@ -32,6 +34,7 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "app/SelectBoardDlg.h"
+#include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "device/DiscoveryTool.h"
 #include "device/RemovableDrives.h"
@@ -802,6 +805,44 @@ TEST_F(OpeningTest, TheNextOpenStopsTheCollectorAndWaitsForIt) {
     Restart();
     EXPECT_EQ(collector.stopped, 2);
     EXPECT_FALSE(Frame().IsCollecting());
+}
+
+// A collector whose collection runs out of memory, as a BulkVector's resize does.
+class ExhaustedCollector : public IHarmDataCollector {
+public:
+    void SetDataFolder(const std::wstring&) override {}
+    void SetQuery(const CRecordRange&) override {}
+    void CollectItems(IDataModel*, std::stop_token) override { throw std::bad_alloc(); }
+    void Clear() override {}
+};
+
+// Workers that throw end their job with a message: the harmonic collector that runs
+// out of memory leaves the program running and says so; a load whose worker runs out
+// of memory says that too, not that the data are damaged.
+TEST_F(OpeningTest, AWorkerThatRunsOutOfMemorySaysSoAndTheProgramGoesOn) {
+    ExhaustedCollector collector;
+    SetHarmDataCollector(&collector);
+    testsupport::TempDir dir;
+    WriteTerminal(dir / "data", Record(L"K7900"));
+    Open(dir / "data");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    ASSERT_TRUE(PumpUntil([] { return !Frame().IsCollecting() && !Boxes().shown.empty(); }));
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_EQ(BoxTexts()[0], String(10460) + SystemErrorText(ENOMEM));
+
+    bool thrown = false;
+    m_indicator.onUpdate = [&] {
+        if (!thrown && !ui::IsUiThread()) {
+            thrown = true;
+            throw std::bad_alloc();
+        }
+    };
+    Open(dir / "data");
+    m_indicator.onUpdate = nullptr;
+    ASSERT_TRUE(thrown);
+    ASSERT_FALSE(BoxTexts().empty());
+    EXPECT_EQ(BoxTexts().back(), SystemErrorText(ENOMEM)) << "not " << String(10068);
+    EXPECT_FALSE(Frame().IsStatisticLoaded());
 }
 
 TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {

@@ -176,7 +176,7 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
     });
     if (!job.Done()) {
         outcome = WaveRunOutcome::Error;
-        reason = job.error;
+        reason = job.Text();
     }
     switch (outcome) {
     case WaveRunOutcome::Done:
@@ -363,7 +363,7 @@ bool CWaveMainView::Reanalyse()
     });
     if (!job.Done()) {
         outcome = WaveRunOutcome::Error;
-        reason = job.error;
+        reason = job.Text();
     }
     if (outcome != WaveRunOutcome::Done) {
         GiveUpAnalysis(outcome, reason);

@@ -1,12 +1,16 @@
 // The progress dialog runs its task on a worker that reaches the dialog only
 // through the window layer, steps its bar by the task's ticks, lets the user ask
-// the task to stop, and closes itself when the task returns.
+// the task to stop, and closes itself when the task returns, or throws.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 
 #include <wx/gauge.h>
 
@@ -163,6 +167,34 @@ TEST(ProgressDlg, WithoutAStopFlagCancelIsRefusedAndWithoutATaskItJustCloses) {
     CProgressDlg empty;
     empty.SetTask(nullptr, nullptr, nullptr, 0);
     EXPECT_EQ(ui::kIdOk, empty.DoModal());
+}
+
+// A task that leaves with an exception ends its dialog as a failure, and the caller
+// hears why: memory that ran out is told as that; the program goes on.
+TEST(ProgressDlg, ATaskThatThrowsEndsTheDialogAsAFailureWithWhy) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        int error;
+    };
+    const Case cases[] = {
+        {"memory ran out", [] { throw std::bad_alloc(); }, ENOMEM},
+        {"a file call failed", [] { throw std::system_error(EIO, std::generic_category()); }, EIO},
+        {"something else", [] { throw std::runtime_error("a broken record"); }, 0},
+    };
+    for (const Case& c : cases) {
+        CProgressDlg dialog;
+        Job job;
+        job.dialog = &dialog;
+        job.body = [&](Job& self) {
+            Tick(self, 1);
+            c.fail();
+        };
+        dialog.SetTask(RunJob, &job, &job.stop, 2);
+        EXPECT_EQ(-1, dialog.DoModal()) << c.name;
+        EXPECT_EQ(c.error, dialog.GetTaskError()) << c.name;
+        EXPECT_FALSE(dialog.IsWindow()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,14 +1,17 @@
 // The device dialog's folder listing runs behind the busy indicator: what its worker
 // sends to the user-interface thread is served, also while another indicator runs
-// (its Start returns at once), and a listing that throws is reported, not hung on.
+// (its Start returns at once), and a listing that throws is reported, not hung on,
+// with why it failed.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <memory>
-#include <stdexcept>
+#include <new>
 
 #include "controls/BusyJob.h"
+#include "core/SystemErrorText.h"
 #include "device/CommunicationBase.h"
 #include "device/ui/FolderListingJob.h"
 #include "platform/ui/MessageQueue.h"
@@ -29,7 +32,7 @@ public:
         ui::PostToUiThread([answer] { answer->set_value(); });
         served = answered.wait_for(20s) == std::future_status::ready;
         if (m_throws) {
-            throw std::runtime_error("the medium went away");
+            throw std::bad_alloc();
         }
         folders.emplace_back(L"EXPORT/20260301_080000", 4096);
         return 1;
@@ -70,7 +73,7 @@ TEST(FolderListingJob, ServesTheWorkersSendsAndReportsAFailure) {
         EXPECT_TRUE(transport.served) << c.name;
         if (c.throws) {
             EXPECT_TRUE(listing.folders.empty()) << c.name;
-            EXPECT_EQ(listing.failure, L"the medium went away") << c.name;
+            EXPECT_EQ(listing.failure, SystemErrorText(ENOMEM)) << c.name << ": memory that ran out is told as that";
         } else {
             ASSERT_EQ(listing.folders.size(), 1u) << c.name;
             EXPECT_EQ(listing.locked, std::vector<bool>{false}) << c.name;
