@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include <wx/button.h>
@@ -246,45 +246,67 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
     apptest::Restart();
 }
 
-// The main window closed while a report is written (the window manager's close
-// reaches the frame then): the report ends, its result is shown and answered with
-// the frame still there, and only then comes the exit question, after which the
-// frame goes.
+// The main window closed while a report is under way (the window manager's close
+// reaches the frame then), from the confirmation of the report's folder on: at the
+// confirmation itself, and while the report's worker is held until the frame has
+// taken the close. The report ends, its result is shown and answered with the frame
+// still there, and only then comes the exit question, after which the frame goes.
 TEST_F(ExportCommandTest, ACloseDuringAReportWaitsForTheReportAndItsResultThenAsks) {
-    OpenGeneratedFolder();
-    auto writers = std::make_unique<Writers>();
-    writers->duringOutput = [] {
-        ui::PostMessage(&Frame(), ui::kMsgClose, 0, 0);
-        // The close arrives while the report still runs.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    };
-    Frame().SetReportWriters(std::move(writers));
-    bool frameWhileShown = true;
-    std::size_t boxesWhileShown = 0;
-    Boxes().whileShown = [&](const ui::MessageBoxRequest& box) {
-        if (box.text != Text(10046)) {
-            return;
-        }
-        // The user reads the result for a while; the program's events go on.
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
-        apptest::PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
-        frameWhileShown = Frame().IsWindow();
-        boxesWhileShown = Boxes().shown.size();
-    };
-    {
-        FolderChoice choice(output.Path());
+    for (const bool atConfirmation : {true, false}) {
+        SCOPED_TRACE(atConfirmation ? "closed as the folder is confirmed" : "closed while the worker is held");
+        apptest::Restart();
+        OpenGeneratedFolder();
+        bool frameWhileHeld = false;
+        std::size_t boxesWhileHeld = 1;
+        auto writers = std::make_unique<Writers>();
+        writers->duringOutput = [&] {
+            if (!atConfirmation) {
+                ui::PostMessage(&Frame(), ui::kMsgClose, 0, 0);
+            }
+            // Held until the user-interface thread has handled what came before.
+            std::promise<void> handled;
+            ui::PostToUiThread([&] {
+                frameWhileHeld = Frame().IsWindow();
+                boxesWhileHeld = Boxes().shown.size();
+                handled.set_value();
+            });
+            handled.get_future().wait();
+        };
+        Frame().SetReportWriters(std::move(writers));
+        bool frameWhileShown = true;
+        std::size_t boxesWhileShown = 0;
+        Boxes().whileShown = [&](const ui::MessageBoxRequest& box) {
+            if (box.text != Text(10046)) {
+                return;
+            }
+            // The user reads the result for a while; the program's events go on.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+            apptest::PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+            frameWhileShown = Frame().IsWindow();
+            boxesWhileShown = Boxes().shown.size();
+        };
+        ui::SetPickerResponder([&](const ui::PickerRequest&) {
+            if (atConfirmation) {
+                ui::SendMessage(&Frame(), ui::kMsgClose, 0, 0);
+            }
+            return platform::FromPath(output.Path());
+        });
         Boxes().answer = ui::kIdOk;  // the result's question: not Yes, so nothing opens
         FinishWizardWhenItOpens(6093);
         Boxes().Clear();
         Command(kCmdWordReport);
+        ui::SetPickerResponder({});
+        EXPECT_TRUE(frameWhileHeld) << "the frame went while the report's worker ran";
+        EXPECT_EQ(boxesWhileHeld, 0u) << "a question came while the report's worker ran";
+        EXPECT_TRUE(frameWhileShown) << "the frame went while the report's result was shown";
+        EXPECT_EQ(boxesWhileShown, 1u) << "a question came over the report's result";
+        ASSERT_TRUE(apptest::PumpUntil([] { return !Frame().IsWindow(); })) << "the close was lost";
+        ASSERT_EQ(Boxes().shown.size(), 2u);
+        EXPECT_EQ(Boxes().shown[0].text, Text(10046));
+        EXPECT_EQ(Boxes().shown[1].text, Text(6089)) << "the exit question after the result";
+        EXPECT_TRUE(fs::is_regular_file(platform::ToPath(Frame().GetReportPath())));
+        Boxes().whileShown = {};
     }
-    EXPECT_TRUE(frameWhileShown) << "the frame went while the report's result was shown";
-    EXPECT_EQ(boxesWhileShown, 1u) << "a question came over the report's result";
-    ASSERT_TRUE(apptest::PumpUntil([] { return !Frame().IsWindow(); })) << "the close was lost";
-    ASSERT_EQ(Boxes().shown.size(), 2u);
-    EXPECT_EQ(Boxes().shown[0].text, Text(10046));
-    EXPECT_EQ(Boxes().shown[1].text, Text(6089)) << "the exit question after the result";
-    EXPECT_TRUE(fs::is_regular_file(platform::ToPath(Frame().GetReportPath())));
 }
 
 // A record view of the test's own that offers one series of three values.
