@@ -10,6 +10,7 @@
 #include "app/DocumentLauncher.h"
 #include "app/MainFrame.h"
 #include "platform/base/Encoding.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace apptest {
@@ -22,7 +23,6 @@ namespace fs = std::filesystem;
 class FakeOpener {
 public:
     explicit FakeOpener(std::optional<int> exitCode) {
-        m_oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
         const std::string record = platform::PathToUtf8(m_dir / "record");
         if (exitCode) {
             // Only builtins and full paths: PATH holds nothing but this folder.
@@ -33,9 +33,8 @@ public:
         } else {
             fs::create_directories(m_dir / "bin");
         }
-        setenv("PATH", platform::PathToUtf8(m_dir / "bin").c_str(), 1);
+        m_path.emplace("PATH", platform::PathToUtf8(m_dir / "bin"));
     }
-    ~FakeOpener() { setenv("PATH", m_oldPath.c_str(), 1); }
 
     bool Called() const { return fs::exists(m_dir / "record"); }
     // The argument count, then each argument, one per line.
@@ -43,7 +42,7 @@ public:
 
 private:
     testsupport::TempDir m_dir;
-    std::string m_oldPath;
+    std::optional<testsupport::ScopedEnvironment> m_path;
 };
 
 std::wstring Manual() { return platform::FromPath(ProgramFile("Language/Chinese/UserManual.chm")); }

@@ -13,6 +13,7 @@
 #include "platform/base/MemoryStatus.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/UserFolders.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -26,8 +27,7 @@ TEST(ProgramFolder, FollowsTheTestOverride) {
 }
 
 TEST(LocalTime, RoundTripsAndFormatsInTheGivenZone) {
-    ::setenv("TZ", "Asia/Shanghai", 1);
-    ::tzset();
+    const testsupport::ScopedEnvironment zone("TZ", "Asia/Shanghai");
     const auto value = platform::FromLocalTime(2026, 12, 9, 10, 15, 0);
     ASSERT_TRUE(value);
     EXPECT_EQ(*value, 1796782500);  // 02:15 UTC
@@ -123,14 +123,11 @@ TEST(UserFolders, TheDocumentsFolderIsTheDesktopsOrItsUsualPlace) {
         {"no configuration", nullptr, true, "Documents"},
         {"nothing at all", nullptr, false, ""},
     };
-    const std::string oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
-    const std::string savedConfig = oldConfig != nullptr ? oldConfig : "";
-    ::unsetenv("XDG_CONFIG_HOME");
+    const testsupport::ScopedEnvironment noConfigHome("XDG_CONFIG_HOME", std::nullopt);
     for (const Case& c : cases) {
         testsupport::TempDir home;
         const std::string homeText = home.Path().string();
-        ::setenv("HOME", homeText.c_str(), 1);
+        const testsupport::ScopedEnvironment homeVariable("HOME", homeText);
         std::filesystem::create_directories(home / "文档");
         std::filesystem::create_directories(home / "Papers");
         if (c.documentsExists) {
@@ -144,10 +141,6 @@ TEST(UserFolders, TheDocumentsFolderIsTheDesktopsOrItsUsualPlace) {
             home.Write(".config/user-dirs.dirs", text);
         }
         EXPECT_EQ(platform::DocumentsFolder(), std::string(c.expected).empty() ? home.Path() : home / c.expected) << c.name;
-    }
-    ::setenv("HOME", oldHome.c_str(), 1);
-    if (oldConfig != nullptr) {
-        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     }
 }
 

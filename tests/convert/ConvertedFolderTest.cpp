@@ -7,6 +7,7 @@
 #include "terminal/ConvertedFolder.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/K7700StatisticAnalysis.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(ConvertedFolder, ConvertsWhereItCanWriteAndReadsFromThere)
         options.blockCountPerFile = 4;
         Terminal terminal(options);
         testsupport::TempDir cache;
-        ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+        const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
         g_readOnly.clear();
         if (c.folderReadOnly) {
             g_readOnly.push_back(terminal.dir.Path());
@@ -69,7 +70,6 @@ TEST(ConvertedFolder, ConvertsWhereItCanWriteAndReadsFromThere)
         const std::optional<fs::path> cached = converted::CachedItemFolder(terminal.dir.Path());
         EXPECT_EQ(cached.has_value(), c.inCache);
         if (result != kConvertOk) {
-            ::unsetenv("XDG_CACHE_HOME");
             continue;
         }
         EXPECT_EQ(used, c.inCache ? *cached : terminal.ItemFolder());
@@ -85,7 +85,6 @@ TEST(ConvertedFolder, ConvertsWhereItCanWriteAndReadsFromThere)
         EXPECT_EQ(reader.LoadFile(Wide(terminal.dir.Path()), 1), 1);
         config.SetItemFolder(std::wstring(), std::wstring());
         config.SetKind(CGlobalDataConfig::Unknown);
-        ::unsetenv("XDG_CACHE_HOME");
     }
 }
 
@@ -122,7 +121,7 @@ TEST(ConvertedFolder, AConversionThatFailsLeavesNoFolderItMade)
         SCOPED_TRACE(c.row);
         Terminal terminal(gen::StatisticFolderOptions{});
         testsupport::TempDir cache;
-        ::setenv("XDG_CACHE_HOME", cache.Path().c_str(), 1);
+        const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
         if (c.itemFolderBefore) {
             fs::create_directories(terminal.ItemFolder());
             std::ofstream(terminal.ItemFolder() / "ESIN_VRMS.data") << "kept";
@@ -130,7 +129,6 @@ TEST(ConvertedFolder, AConversionThatFailsLeavesNoFolderItMade)
         fs::path used;
         const int result = converted::ConvertInto(
             terminal.dir.Path(), terminal.ItemFolder(), [&c] { return new EndingConverter(c.result); }, nullptr, used);
-        ::unsetenv("XDG_CACHE_HOME");
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(fs::exists(terminal.ItemFolder()), c.itemFolderBefore);
         EXPECT_TRUE(fs::is_empty(cache.Path())) << "nothing made in the cache stays";
@@ -143,10 +141,9 @@ TEST(ConvertedFolder, AConversionThatFailsLeavesNoFolderItMade)
 // The cache folder is one per terminal folder and stays under $XDG_CACHE_HOME/ondrava.
 TEST(ConvertedFolder, CacheFolderIsKeyedByTheFolder)
 {
-    ::setenv("XDG_CACHE_HOME", "/var/cache-test", 1);
+    const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", "/var/cache-test");
     const fs::path a = converted::CacheFolderOf("/media/card/Board1");
     const fs::path b = converted::CacheFolderOf("/media/other/Board1");
-    ::unsetenv("XDG_CACHE_HOME");
     EXPECT_NE(a, b);
     EXPECT_EQ(a.parent_path(), fs::path("/var/cache-test/ondrava"));
     EXPECT_EQ(a.filename().string().rfind("Board1-", 0), 0u);

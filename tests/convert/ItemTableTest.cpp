@@ -6,6 +6,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -139,15 +140,13 @@ TEST(ConvertDescription, AnItemWithoutDescriptionIsRefused)
     testsupport::PrepareProgramFolder();
     testsupport::TempDir program;
     program.Write("itemInfo.ini", "[ESIN_VRMS]\nChannel=4\nDataType=0\nSequence=1\n");
-    const char* old = std::getenv("ONDRAVA_PROGRAM_DIR");
-    const std::string saved = old != nullptr ? old : "";
-    setenv("ONDRAVA_PROGRAM_DIR", platform::PathToUtf8(program.Path()).c_str(), 1);
+    const testsupport::ScopedEnvironment programFolder(platform::kProgramFolderVariable,
+                                                      platform::PathToUtf8(program.Path()));
     convertix::ItemRecord record;
     EXPECT_EQ(convertix::ReadItemDescription(L"ESIN_VRMS", record), 0);
     EXPECT_EQ(record.channel, 4) << "the values before the missing key are kept";
     EXPECT_EQ(record.staticsType, -1);
     EXPECT_EQ(convertix::ReadItemDescription(L"ESIN_FREQ", record), 0);
-    setenv("ONDRAVA_PROGRAM_DIR", saved.c_str(), 1);
 }
 
 // An item that itemInfo.ini does not describe (here the frequency) is listed without
@@ -168,9 +167,8 @@ TEST(ConvertDescription, AnUndescribedItemIsListedWithoutValues)
     info.erase(section, next == std::string::npos ? std::string::npos : next - section);
     testsupport::TempDir program;
     program.Write("itemInfo.ini", info);
-    const char* old = std::getenv("ONDRAVA_PROGRAM_DIR");
-    const std::string saved = old != nullptr ? old : "";
-    setenv("ONDRAVA_PROGRAM_DIR", platform::PathToUtf8(program.Path()).c_str(), 1);
+    const testsupport::ScopedEnvironment programFolder(platform::kProgramFolderVariable,
+                                                      platform::PathToUtf8(program.Path()));
 
     struct Case {
         const char* row;
@@ -194,7 +192,6 @@ TEST(ConvertDescription, AnUndescribedItemIsListedWithoutValues)
         EXPECT_LT(description.items[1].staticsType, 0) << c.row << ": no values";
         EXPECT_EQ(convertix::ValuesPerBlock(description.items) * 4, c.blockSize) << c.row;
     }
-    setenv("ONDRAVA_PROGRAM_DIR", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <map>
 #include <string>
 
 #include "core/TimeText.h"
 #include "core/ZVTimeStamp.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -15,24 +15,7 @@ constexpr std::time_t kMorning = 1796782500;
 
 class LocalTimeTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) {
-            m_savedTz = tz;
-        }
-        setenv("TZ", "Asia/Shanghai", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (m_savedTz) {
-            setenv("TZ", m_savedTz->c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_savedTz;
+    const testsupport::ScopedEnvironment m_zone{"TZ", "Asia/Shanghai"};
 };
 
 using TimeText = LocalTimeTest;

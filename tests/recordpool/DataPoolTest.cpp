@@ -17,6 +17,7 @@
 
 #include "lib/recordpool/SampolyxDataPool.h"
 #include "tests/recordpool/RecordFixtures.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace sampolyx {
@@ -110,21 +111,12 @@ TEST(DataPool, StartTimeIsTheHeadersLocalTime)
         std::int64_t seconds;
     };
     const Case cases[] = {{"UTC", 1399360089}, {"Asia/Shanghai", 1399360089 - 8 * 3600}};
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
     for (const Case& c : cases) {
-        setenv("TZ", c.zone, 1);
-        tzset();
+        const testsupport::ScopedEnvironment zone("TZ", c.zone);
         CSampolyxDataPool pool;
         ASSERT_TRUE(pool.Open(Wide(dir.Path())));
         EXPECT_EQ(pool.GetStartTime(), c.seconds * 1000000000LL + 10000000LL) << c.zone;
     }
-    if (saved) {
-        setenv("TZ", previous.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 TEST(DataPool, StartTimeBeyondTheNanosecondRangeIsUnknown)
@@ -135,10 +127,7 @@ TEST(DataPool, StartTimeBeyondTheNanosecondRangeIsUnknown)
         bool known;
     };
     const Case cases[] = {{2262, false}, {9999, false}, {65535, false}, {0, false}, {1677, false}, {2261, true}};
-    const char* saved = std::getenv("TZ");
-    const std::string previous = saved ? saved : "";
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const testsupport::ScopedEnvironment zone("TZ", "UTC");
     for (const Case& c : cases) {
         testsupport::TempDir dir;
         gen::WaveRecordOptions options = SmallRecord();
@@ -154,12 +143,6 @@ TEST(DataPool, StartTimeBeyondTheNanosecondRangeIsUnknown)
             EXPECT_EQ(start, -1) << c.year;
         }
     }
-    if (saved) {
-        setenv("TZ", previous.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 TEST(DataPool, BrokenRecordsFailAndLeaveNoRecord)

@@ -13,6 +13,7 @@
 #include "report/ReportPageCanvas.h"
 #include "report/ReportWizardSettings.h"
 #include "report/WordReporter.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -25,15 +26,10 @@ protected:
     void SetUp() override
     {
         fs::remove(platform::ToPath(CReportWizardSettings::Path()));
-        m_oldHome = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
-        ::setenv("HOME", m_home.Path().string().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_home.Path() / "config").string().c_str(), 1);
         fs::create_directories(m_home / "Documents");
     }
     void TearDown() override
     {
-        ::setenv("HOME", m_oldHome.c_str(), 1);
-        ::unsetenv("XDG_CONFIG_HOME");
         fs::remove(platform::ToPath(CReportWizardSettings::Path()));
         for (const char* logo : {"jmrmain.jpg", "jmr.jpg"}) {
             fs::remove(platform::ToPath(GetExeDirectory()) / logo);
@@ -46,9 +42,8 @@ protected:
     }
 
     testsupport::TempDir m_home;
-
-private:
-    std::string m_oldHome;
+    const testsupport::ScopedEnvironment m_homeVariable{"HOME", m_home.Path().string()};
+    const testsupport::ScopedEnvironment m_configHome{"XDG_CONFIG_HOME", (m_home.Path() / "config").string()};
 };
 
 TEST_F(ReportWizardSettingsTest, ThePartsOfEachReportAreKeptUnderTheirOwnKeys)

@@ -1,6 +1,7 @@
 #include "tests/support/ScopedEnvironment.h"
 
 #include <cstdlib>
+#include <ctime>
 
 namespace testsupport {
 
@@ -12,6 +13,10 @@ void Set(const std::string& name, const std::optional<std::string>& value)
         ::setenv(name.c_str(), value->c_str(), 1);
     } else {
         ::unsetenv(name.c_str());
+    }
+    // A time zone is in force at once, for the reentrant time calls too.
+    if (name == "TZ") {
+        ::tzset();
     }
 }
 

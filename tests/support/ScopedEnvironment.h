@@ -2,7 +2,7 @@
 // An environment variable set (or removed) for as long as the object lives, and given
 // back as it was when it goes, however the test leaves: a failed assertion never
 // leaves the program folder, the cache or the time zone of the next test pointing
-// at a folder that is gone.
+// at a folder that is gone. A time zone (TZ) is put in force at once both ways.
 
 #include <optional>
 #include <string>

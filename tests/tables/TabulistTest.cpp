@@ -19,6 +19,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFault.h"
 #include "tests/tables/TablesTestSupport.h"
@@ -439,8 +440,7 @@ TEST(TabulistSaveTest, TimesFollowTheLocalZoneAcrossOffsetChanges) {
         {"America/New_York", 3600},            // near 1970: local dates before 1970
     };
     for (const Case& c : cases) {
-        ::setenv("TZ", c.zone, 1);
-        ::tzset();
+        const testsupport::ScopedEnvironment zone("TZ", c.zone);
         std::vector<Row> rows;
         for (std::int64_t step = -60; step <= 60; ++step) {
             const std::int64_t seconds = c.around + step * 433;  // 7 min 13 s

@@ -7,6 +7,7 @@
 #include "lib/tinyres/TinyResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -17,22 +18,9 @@ const CTinyResourceManager::StringTable kBuiltins = {
 // Points the program folder at a fresh temporary folder for the test and back after.
 class TinyResourceManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* previous = std::getenv(platform::kProgramFolderVariable)) {
-            m_previous = previous;
-        }
-        ::setenv(platform::kProgramFolderVariable, platform::PathToUtf8(m_folder.Path()).c_str(), 1);
-    }
-    void TearDown() override {
-        if (m_previous) {
-            ::setenv(platform::kProgramFolderVariable, m_previous->c_str(), 1);
-        } else {
-            ::unsetenv(platform::kProgramFolderVariable);
-        }
-    }
-
     testsupport::TempDir m_folder;
-    std::optional<std::string> m_previous;
+    const testsupport::ScopedEnvironment m_programFolder{platform::kProgramFolderVariable,
+                                                         platform::PathToUtf8(m_folder.Path())};
 };
 
 TEST_F(TinyResourceManagerTest, LanguageListSelectsTheEntryWhoseIdTextMatches) {

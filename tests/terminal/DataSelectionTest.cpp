@@ -16,6 +16,7 @@
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/DescriptionFiles.h"
 #include "tools/gen/ItemFiles.h"
@@ -29,11 +30,8 @@ constexpr std::uint64_t kMB = 1024 * 1024;
 
 class DataSelectionTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
+    const testsupport::ScopedEnvironment m_zone{"TZ", "UTC"};
+
     void TearDown() override { GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown); }
 
     // Description files with the record's edits applied.
@@ -513,8 +511,7 @@ TEST(DataSelectionTexts, SizesSpansTimesAndTheLabelPlace)
     EXPECT_EQ(FormatSpan(L"%D天 %H:%M:%S", 3 * 86400 + 4 * 3600 + 5 * 60 + 6), L"3天 04:05:06");
     EXPECT_EQ(FormatSpan(L"%H:%M:%S 100%%", 59), L"00:00:59 100%");
     EXPECT_EQ(FormatSpan(L"%D", 8640000000ll), L"100000");
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const testsupport::ScopedEnvironment zone("TZ", "UTC");
     EXPECT_EQ(FormatSelectionTime(Utc(2026, 3, 1, 8, 5, 9)), L"2026-03-01 08:05:09");
 
     struct Case {

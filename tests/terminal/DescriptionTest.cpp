@@ -13,6 +13,7 @@
 #include "terminal/ItemViewTable.h"
 #include "terminal/StatisticItems.h"
 #include "terminal/Wiring.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/DescriptionFiles.h"
 
@@ -22,11 +23,7 @@ using terminaltest::Wide;
 
 class UtcTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
+    const testsupport::ScopedEnvironment m_zone{"TZ", "UTC"};
 };
 
 using RecordInfoTest = UtcTime;

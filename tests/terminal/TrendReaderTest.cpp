@@ -13,6 +13,7 @@
 #include "terminal/ItemViewTable.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/ZVDataManager.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -309,8 +310,7 @@ TEST(TrendReader, HistogramFiguresLeaveGapsOut)
 
 TEST(TrendReader, DescribesTheFolder)
 {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    const testsupport::ScopedEnvironment zone("TZ", "UTC");
     gen::StatisticFolderOptions options;
     options.items = {25, 212, 461, 7};
     options.startHour = 6;

@@ -2,12 +2,11 @@
 // between runs; the recent-file list keeps the newest first, once each.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 #include "platform/base/Encoding.h"
 #include "platform/ui/Profile.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,40 +14,17 @@ namespace {
 // Points the configuration folder variables at a temporary folder for one test.
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Keep("XDG_CONFIG_HOME", m_config);
-        Keep("HOME", m_home);
-        setenv("XDG_CONFIG_HOME", platform::PathToUtf8(m_dir.Path() / "config").c_str(), 1);
-        setenv("HOME", platform::PathToUtf8(m_dir.Path() / "home").c_str(), 1);
-    }
-    void TearDown() override {
-        Restore("XDG_CONFIG_HOME", m_config);
-        Restore("HOME", m_home);
-    }
-    static void Keep(const char* name, std::optional<std::string>& slot) {
-        if (const char* value = std::getenv(name)) {
-            slot = value;
-        }
-    }
-    static void Restore(const char* name, const std::optional<std::string>& slot) {
-        if (slot) {
-            setenv(name, slot->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
     testsupport::TempDir m_dir;
-    std::optional<std::string> m_config;
-    std::optional<std::string> m_home;
+    const testsupport::ScopedEnvironment m_config{"XDG_CONFIG_HOME", platform::PathToUtf8(m_dir.Path() / "config")};
+    const testsupport::ScopedEnvironment m_home{"HOME", platform::PathToUtf8(m_dir.Path() / "home")};
 };
 
 TEST_F(ProfileTest, FileIsInTheConfigurationFolderOrBelowHome) {
     EXPECT_EQ(ui::ProfileFile(), m_dir.Path() / "config" / "ondrava" / "profile.ini");
-    setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(ui::ProfileFile(), m_dir.Path() / "home" / ".config" / "ondrava" / "profile.ini");
-    setenv("XDG_CONFIG_HOME", "relative/is/ignored", 1);
-    EXPECT_EQ(ui::ProfileFile(), m_dir.Path() / "home" / ".config" / "ondrava" / "profile.ini");
+    for (const char* ignored : {"", "relative/is/ignored"}) {
+        const testsupport::ScopedEnvironment config("XDG_CONFIG_HOME", ignored);
+        EXPECT_EQ(ui::ProfileFile(), m_dir.Path() / "home" / ".config" / "ondrava" / "profile.ini") << ignored;
+    }
 }
 
 TEST_F(ProfileTest, ThemeSettingSurvivesAndBadValuesGiveTheDefault) {

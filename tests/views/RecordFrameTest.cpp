@@ -22,6 +22,7 @@
 #include "platform/base/Encoding.h"
 #include "views/RecordFrame.h"
 #include "views/TracelumeProperty.h"
+#include "tests/support/ScopedEnvironment.h"
 
 namespace {
 
@@ -500,10 +501,7 @@ TEST_F(RecordFrameTest, OnlySeriesWithValuesWidenTheRange)
 // Time axis: the start text as nanoseconds of local time, the interval as the rate.
 TEST_F(RecordFrameTest, TimeAxisFromTheRecordInformation)
 {
-    const char* savedTz = std::getenv("TZ");
-    const std::string saved = savedTz != nullptr ? savedTz : "";
-    setenv("TZ", "Asia/Shanghai", 1);
-    tzset();
+    const testsupport::ScopedEnvironment zone("TZ", "Asia/Shanghai");
     struct Case {
         const char* row;
         std::wstring start;
@@ -552,12 +550,6 @@ TEST_F(RecordFrameTest, TimeAxisFromTheRecordInformation)
         added << log.rdbuf();
         EXPECT_EQ(added.str().empty(), c.origin && c.rate) << c.row << ": a refused field is logged";
     }
-    if (savedTz != nullptr) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 // Reset leaves no rows and no managers; the export request sees what is shown

@@ -11,6 +11,7 @@
 #include "core/CrashDump.h"
 #include "core/TimeText.h"
 #include "platform/base/Encoding.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -59,10 +60,8 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 
 class CrashDumpTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ::setenv("TZ", kZone, 1);
-        ::tzset();
-    }
+    const testsupport::ScopedEnvironment m_zone{"TZ", kZone};
+
     // The dump name for any second between the two times (the crash falls in between).
     static bool NamedByTheRule(const std::string& name, std::time_t from, std::time_t to) {
         for (std::time_t t = from; t <= to; ++t) {
