@@ -4,9 +4,9 @@
 
 #include <wx/window.h>
 
+#include "controls/ViewerLibrary.h"
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/Tracelume.h"
-#include "platform/base/ProgramFolder.h"
 #include "terminal/CtrlItem.h"
 #include "views/ViewMessages.h"
 
@@ -47,11 +47,7 @@ bool CComtradePane::OnInitDialog()
     m_pOwnWindow = GetWx();
     m_pOwnWindow->Bind(wxEVT_DESTROY, &CComtradePane::OnWindowDestroy, this);
     // Without the viewer the pane stays empty.
-    if (!m_Library.Load(platform::ProgramFolder() / "libTracelume.so")) {
-        return false;
-    }
-    const auto create = reinterpret_cast<CreateTracelumeFunction>(m_Library.Symbol("CreateTracelume"));
-    m_pViewer = create != nullptr ? create(GetWx()) : nullptr;
+    m_pViewer = CreateViewer(GetWx());
     if (m_pViewer == nullptr) {
         return false;
     }

@@ -8,7 +8,6 @@
 
 #include <wx/gdicmn.h>
 
-#include "platform/base/DynamicLibrary.h"
 #include "views/EventView.h"
 #include "views/DlgPanelLite.h"
 #include "views/TracelumeProperty.h"
@@ -38,7 +37,6 @@ private:
 
     // Without an owner: the viewer's events have no effect in these panes.
     CtracelumeProperty m_Callback;
-    platform::DynamicLibrary m_Library;
     ITracelume* m_pViewer = nullptr;
     // The pane's own window while it exists; the layer forgets it before it goes.
     wxWindow* m_pOwnWindow = nullptr;

@@ -5,17 +5,15 @@
 #include <wx/scrolwin.h>
 #include <wx/window.h>
 
+#include "controls/ViewerLibrary.h"
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
-#include "platform/base/ProgramFolder.h"
-#include "platform/ui/ScrollBars.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ScrollBars.h"
 
 namespace {
 
-// The viewer library beside the program.
-constexpr const char* kViewerLibrary = "libTracelume.so";
 // The frame whose failed viewer is the user's business.
 constexpr std::uint32_t kTellsViewerFailure = 40006;
 constexpr int kPanelScrollUnit = 10;
@@ -72,13 +70,8 @@ bool CRecordFrameWndBase::Create(ui::Window& host)
 
 bool CRecordFrameWndBase::LoadViewer()
 {
-    if (!m_Library.Load(platform::ProgramFolder() / kViewerLibrary)) {
-        return false;
-    }
-    auto create = reinterpret_cast<CreateTracelumeFunction>(m_Library.Symbol("CreateTracelume"));
-    m_pViewer = create != nullptr ? create(GetWx()) : nullptr;
+    m_pViewer = CreateViewer(GetWx());
     if (m_pViewer == nullptr) {
-        m_Library.Unload();
         return false;
     }
     m_pViewer->ShowToolBar(1);
@@ -176,7 +169,6 @@ void CRecordFrameWndBase::ReleaseViewer()
         m_pViewer->Release();
         m_pViewer = nullptr;
     }
-    m_Library.Unload();
 }
 
 void CRecordFrameWndBase::OnDestroyed()

@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "platform/base/DynamicLibrary.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
 #include "views/ObserverView.h"
@@ -70,9 +69,8 @@ private:
     virtual std::unique_ptr<ui::Dialog> MakePanelDialog(const DialogTemplateInfo* info) = 0;
 
     bool Create(ui::Window& host);
-    // Loads the viewer library from the program folder and makes the viewer with its
-    // tool bar, callback and row-name width limits; false (and the library unloaded)
-    // when either fails.
+    // Makes the viewer (CreateViewer) with its tool bar, callback and row-name width
+    // limits; false when it cannot be had.
     bool LoadViewer();
     void MakePanel();
     // The viewer on the left (the root row, when there is one, fills the height of
@@ -81,13 +79,12 @@ private:
     // sizing with room fits the whole record into the viewer (the layout word goes
     // from below 2 to 2).
     void Layout();
-    // Releases the frame's series, the viewer with its rows, then its library.
+    // Releases the frame's series, then the viewer with its rows.
     void ReleaseViewer();
     void OnDestroyed() override;
 
     std::unique_ptr<CRecordFrameBase> m_pFrame;
     CtracelumeProperty m_Property;
-    platform::DynamicLibrary m_Library;
     ITracelume* m_pViewer = nullptr;
     wxScrolledWindow* m_PanelHolder = nullptr;
     std::unique_ptr<ui::Dialog> m_Dialog;

@@ -9,12 +9,11 @@
 #include <wx/window.h>
 
 #include "tools/screenshot/Scene.h"
+#include "controls/ViewerLibrary.h"
 #include "lib/viewer/data/BufferredDataManager.h"
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
-#include "platform/base/DynamicLibrary.h"
-#include "platform/base/ProgramFolder.h"
 #include "platform/gfx/Font.h"
 #include "terminal/SimpleDataManager.h"
 
@@ -86,14 +85,9 @@ const screenshot::SceneRegistrar kWaveform("viewer-waveform", [](screenshot::Sce
             }
         }
     }
-    platform::DynamicLibrary library(platform::ProgramFolder() / "libTracelume.so");
-    const auto create = reinterpret_cast<CreateTracelumeFunction>(library.Symbol("CreateTracelume"));
-    if (create == nullptr) {
-        return false;
-    }
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Tracelume", wxPoint(0, 0), wxSize(1000, 640));
     frame->Show();
-    ITracelume* viewer = create(frame);
+    ITracelume* viewer = CreateViewer(frame);
     if (viewer == nullptr) {
         frame->Destroy();
         return false;

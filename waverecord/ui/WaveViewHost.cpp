@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <limits>
 
+#include "controls/ViewerLibrary.h"
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/BufferredDataManager.h"
 #include "lib/viewer/data/LineStyleInfo.h"
@@ -12,8 +13,6 @@
 #include "lib/viewer/data/RowItemImp.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "lib/viewer/data/TracelumeCallback.h"
-#include "platform/base/DynamicLibrary.h"
-#include "platform/base/ProgramFolder.h"
 #include "platform/ui/MessageQueue.h"
 #include "terminal/ItemViewTable.h"
 #include "waverecord/WaveResultStore.h"
@@ -26,13 +25,6 @@ constexpr float kHuge = 3.40282e38f;
 constexpr float kTiny = -1.17549e38f;
 
 std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
-
-// Loaded on first use and kept for the process.
-CreateTracelumeFunction ViewerEntry()
-{
-    static platform::DynamicLibrary library(platform::ProgramFolder() / "libTracelume.so");
-    return reinterpret_cast<CreateTracelumeFunction>(library.Symbol("CreateTracelume"));
-}
 
 // Runs viewer work on the user-interface thread, waiting for it from a worker.
 template <class Work>
@@ -238,11 +230,7 @@ bool CWaveViewHost::LoadViewer(wxWindow* parent)
     if (m_viewer) {
         return true;
     }
-    const CreateTracelumeFunction create = ViewerEntry();
-    if (!create) {
-        return false;
-    }
-    m_viewer = create(parent);
+    m_viewer = CreateViewer(parent);
     if (!m_viewer) {
         return false;
     }
