@@ -91,16 +91,6 @@ bool IsInterharmonicItem(int item) { return item >= 5991 && item <= 5994; }
 
 int OrderOfEntry(int item, int entry) { return IsInterharmonicItem(item) ? entry - 1 : entry; }
 
-int PhaseIndexOfBit(int bit)
-{
-    for (int index = 0; index < 5; ++index) {
-        if (kPhaseBits[index] == bit) {
-            return index;
-        }
-    }
-    return -1;
-}
-
 int PhaseIndexOfMask(int mask)
 {
     for (int index = 0; index < 4; ++index) {

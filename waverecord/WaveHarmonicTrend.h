@@ -57,8 +57,6 @@ bool IsInterharmonicItem(int item);
 // The order number of an entry of the item's order list.
 int OrderOfEntry(int item, int entry);
 
-// The phase index of a phase bit (1, 2, 4, 8, 16 give 0 .. 4), -1 for none.
-int PhaseIndexOfBit(int bit);
 // The phase index the panel's order lists are read for: the first of the bits 1, 2,
 // 4, 8 in the mask, 4 when none is set.
 int PhaseIndexOfMask(int mask);

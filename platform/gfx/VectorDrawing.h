@@ -27,9 +27,6 @@ struct VectorPath {
     std::vector<Point> points;
 
     bool IsEmpty() const { return verbs.empty(); }
-    bool HasCurves() const;
-    // Figures begun by Move.
-    std::size_t FigureCount() const;
 };
 
 // A line along the path's exact geometry: half the width on each side, flat ends,

@@ -1,7 +1,6 @@
 #include "platform/ui/ControlFactory.h"
 
 #include <cwctype>
-#include <map>
 #include <mutex>
 
 #include <wx/button.h>
@@ -38,11 +37,6 @@ std::wstring Upper(const std::wstring& text) {
     return result;
 }
 
-struct CustomClasses {
-    std::mutex lock;
-    std::map<std::wstring, ControlClassFactory> factories;  // by upper-case name
-};
-
 std::mutex g_pictureLock;
 PictureProvider g_pictures;
 
@@ -53,17 +47,6 @@ wxBitmap Picture(int resource) {
         provider = g_pictures;
     }
     return (resource != 0 && provider) ? provider(resource) : wxNullBitmap;
-}
-
-CustomClasses& Custom() {
-    static CustomClasses classes;
-    return classes;
-}
-
-ControlClassFactory FindCustom(const std::wstring& className) {
-    std::lock_guard guard(Custom().lock);
-    const auto found = Custom().factories.find(Upper(className));
-    return found != Custom().factories.end() ? found->second : ControlClassFactory();
 }
 
 ControlKind ClassifyButton(std::uint32_t style) {
@@ -183,9 +166,6 @@ wxWindow* CreateTree(wxWindow* parent, const DialogItemTemplateInfo& item, const
 }  // namespace
 
 ControlKind ClassifyControl(const DialogItemTemplateInfo& item) {
-    if (FindCustom(item.className)) {
-        return ControlKind::Custom;
-    }
     const std::wstring name = Upper(item.className);
     if (name == L"STATIC") {
         return ClassifyStatic(item.style);
@@ -306,12 +286,7 @@ wxWindow* CreateControl(wxWindow* parent, const DialogItemTemplateInfo& item, Co
                                                                              : DateTimePicker::Mode::Date);
         break;
     case ControlKind::Custom:
-        if (const ControlClassFactory factory = FindCustom(item.className)) {
-            control = factory(parent, item, rect);
-        }
-        if (control == nullptr) {
-            control = new wxPanel(parent, wxID_ANY, at, size, wxBORDER_NONE);
-        }
+        control = new wxPanel(parent, wxID_ANY, at, size, wxBORDER_NONE);
         break;
     }
     control->Show((item.style & kStyleVisible) != 0);
@@ -322,11 +297,6 @@ wxWindow* CreateControl(wxWindow* parent, const DialogItemTemplateInfo& item, Co
 void SetPictureProvider(PictureProvider provider) {
     std::lock_guard guard(g_pictureLock);
     g_pictures = std::move(provider);
-}
-
-void RegisterControlClass(const std::wstring& className, ControlClassFactory factory) {
-    std::lock_guard guard(Custom().lock);
-    Custom().factories[Upper(className)] = std::move(factory);
 }
 
 }  // namespace ui

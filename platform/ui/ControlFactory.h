@@ -103,7 +103,7 @@ enum class ControlKind {
 ControlKind ClassifyControl(const DialogItemTemplateInfo& item);
 
 // Makes the control at the rectangle (pixels). startsRadioGroup: the first radio
-// button of a group. A registered class is made by its factory.
+// button of a group.
 wxWindow* CreateControl(wxWindow* parent, const DialogItemTemplateInfo& item, ControlKind kind, const wxRect& rect,
                         bool startsRadioGroup);
 
@@ -111,10 +111,5 @@ wxWindow* CreateControl(wxWindow* parent, const DialogItemTemplateInfo& item, Co
 // invalid bitmap leaves the control empty.
 using PictureProvider = std::function<wxBitmap(int resource)>;
 void SetPictureProvider(PictureProvider provider);
-
-using ControlClassFactory =
-    std::function<wxWindow*(wxWindow* parent, const DialogItemTemplateInfo& item, const wxRect& rect)>;
-// Registers a window class of the program's own (replacing one of the same name).
-void RegisterControlClass(const std::wstring& className, ControlClassFactory factory);
 
 }  // namespace ui

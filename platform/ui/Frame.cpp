@@ -102,12 +102,6 @@ bool Frame::SetMenu(const MenuTemplate& menu) {
     return true;
 }
 
-void Frame::SetMenuVisible(bool visible) {
-    if (GetFrame() != nullptr && GetFrame()->GetMenuBar() != nullptr) {
-        GetFrame()->GetMenuBar()->Show(visible);
-    }
-}
-
 void Frame::SetTopBar(wxWindow* bar) {
     wxFrame* frame = GetFrame();
     if (frame == nullptr || frame->GetSizer() == nullptr) {

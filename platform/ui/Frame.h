@@ -41,7 +41,6 @@ public:
     void SetMinTrackSize(int width, int height);
     // Replaces the menu bar; false when the records hold no pop-up.
     bool SetMenu(const MenuTemplate& menu);
-    void SetMenuVisible(bool visible);
 
     // The window whose commands come first (null: the frame alone).
     void SetActiveView(Window* view) { m_activeView = view; }

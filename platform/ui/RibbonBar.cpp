@@ -439,7 +439,6 @@ const RibbonBar::Button* RibbonBar::FindButton(unsigned command) const {
     return nullptr;
 }
 
-int RibbonBar::GetActiveTab() const { return m_bar != nullptr ? m_bar->GetActivePage() : -1; }
 
 bool RibbonBar::SelectTab(std::size_t tab) { return m_bar != nullptr && m_bar->SetActivePage(tab); }
 

@@ -105,7 +105,6 @@ public:
     std::vector<Button> GetButtons() const;
     // The first button of the command on the tabs; null when there is none.
     const Button* FindButton(unsigned command) const;
-    int GetActiveTab() const;
     bool SelectTab(std::size_t tab);
     // Every text the bar shows: tabs, groups, buttons, the application button.
     std::vector<std::wstring> GetCaptions() const;

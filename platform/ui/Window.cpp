@@ -227,14 +227,6 @@ void Window::OnControlNotify(unsigned controlId, int code, std::function<void()>
     m_notifications[{controlId, code}] = std::move(handler);
 }
 
-void Window::NotifyFromControl(unsigned controlId, int code, bool commandStyle) {
-    if (commandStyle) {
-        WindowProc(kMsgCommand, MakeWParam(controlId, static_cast<unsigned>(code)), 0);
-    } else {
-        WindowProc(kMsgNotify, controlId, code);
-    }
-}
-
 bool Window::SetTimer(unsigned timerId, unsigned milliseconds) {
     if (m_wnd == nullptr) {
         return false;

@@ -111,8 +111,6 @@ protected:
     // What event bindings on wx windows capture: null once this object let its wx
     // window go, so a late event never reaches a destroyed object.
     std::shared_ptr<Window*> Binding() const { return m_binding; }
-    // Sends a notification of a control to this window (from control events).
-    void NotifyFromControl(unsigned controlId, int code, bool commandStyle);
 
 private:
     class TimerRelay;

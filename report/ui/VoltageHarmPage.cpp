@@ -42,11 +42,6 @@ void CVoltageHarmPage::SetPageIndex(int index, int mode)
     m_nSheetMode = mode;
 }
 
-const CHarmTabInfo* CVoltageHarmPage::GetTab(int index) const
-{
-    return index >= 0 && index < GetTabCount() ? &m_tabs[static_cast<std::size_t>(index)].info : nullptr;
-}
-
 CHarmSelectWnd* CVoltageHarmPage::GetSelector(int index) const
 {
     return index >= 0 && index < GetTabCount() ? m_tabs[static_cast<std::size_t>(index)].selector.get() : nullptr;

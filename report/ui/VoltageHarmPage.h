@@ -37,7 +37,6 @@ public:
     int SaveAllPages(int askFolder);
 
     int GetTabCount() const { return static_cast<int>(m_tabs.size()); }
-    const CHarmTabInfo* GetTab(int index) const;
     CHarmSelectWnd* GetSelector(int index) const;
     wxNotebook* GetTabCtrl() const;
     void SelectTab(int index);

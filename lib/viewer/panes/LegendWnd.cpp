@@ -34,12 +34,6 @@ void CLegendWnd::SetRow(CRowItem* row) {
     }
 }
 
-void CLegendWnd::ForgetRow(const CRowItem* row) {
-    if (row != nullptr && row == m_row) {
-        m_row = nullptr;
-    }
-}
-
 int CLegendWnd::AddOrRemove(IRowItemImp* kind, bool add) {
     const auto found =
         std::find_if(m_buttons.begin(), m_buttons.end(), [&](const CLegendButton& b) { return b.kind == kind; });

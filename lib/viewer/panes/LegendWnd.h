@@ -44,8 +44,6 @@ public:
     // The row whose kinds the legend shows; the previous row forgets the legend.
     void SetRow(CRowItem* row);
     CRowItem* GetRow() const { return m_row; }
-    // Forgets the row without touching it (it is being deleted).
-    void ForgetRow(const CRowItem* row);
 
     // 1 when added (0 when the kind has a button) or removed (0 when it has none).
     int AddOrRemove(IRowItemImp* kind, bool add);
