@@ -81,6 +81,18 @@ void LanguageScope::Select(int id)
     ASSERT_EQ(CRtfReportText::Instance().LoadFile(folder / "RtfReport.xml"), 1);
 }
 
+std::vector<std::uint32_t> ReportItems()
+{
+    std::vector<std::uint32_t> items = {1, 7, 14, 15, 16, 17, 23};
+    for (const std::uint32_t first : {25u, 160u, 212u, 347u}) {
+        for (std::uint32_t order = 0; order < 25; ++order) {
+            items.push_back(first + order);
+        }
+    }
+    items.insert(items.end(), {449, 450, 461});
+    return items;
+}
+
 void ExpectFloatCell(const XlsxSheet& sheet, const std::string& ref, float value, const std::string& what)
 {
     char text[400];

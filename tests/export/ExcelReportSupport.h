@@ -36,6 +36,10 @@ void ExpectTypedCell(const XlsxSheet& sheet, const std::string& ref, const std::
 // The cell still holds the template's placeholder.
 void ExpectPlaceholder(const XlsxSheet& sheet, const std::string& ref, const std::string& what);
 
+// The statistic items of the report's requests: voltage RMS, frequency, powers,
+// voltage THD, the harmonic families of orders 1 to 25, flicker and unbalance.
+std::vector<std::uint32_t> ReportItems();
+
 // "C14" of a column and a row.
 std::string Ref(const char* column, int row);
 

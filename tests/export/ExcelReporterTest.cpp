@@ -34,20 +34,6 @@ using namespace exporttest;
 constexpr std::uint32_t kRecords = 30;
 const std::vector<std::uint64_t> kNoValueRecords = {5, 17};
 
-// The statistic items of the report's requests: voltage RMS, frequency, powers,
-// voltage THD, the harmonic families of orders 1 to 25, flicker and unbalance.
-std::vector<std::uint32_t> ReportItems()
-{
-    std::vector<std::uint32_t> items = {1, 7, 14, 15, 16, 17, 23};
-    for (const std::uint32_t first : {25u, 160u, 212u, 347u}) {
-        for (std::uint32_t order = 0; order < 25; ++order) {
-            items.push_back(first + order);
-        }
-    }
-    items.insert(items.end(), {449, 450, 461});
-    return items;
-}
-
 // A generated folder of plausible measurements, opened through the statistic model as the main frame opens it.
 struct GeneratedData {
     testsupport::TempDir dir;

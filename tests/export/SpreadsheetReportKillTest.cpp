@@ -12,6 +12,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "ExcelReportSupport.h"
 #include "export/ExcelReporter.h"
@@ -31,16 +32,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The statistic items the workbook and the trend pictures read.
+// The statistic items the workbook reads, and the negative voltage peaks.
 std::vector<std::uint32_t> ReportItems()
 {
-    std::vector<std::uint32_t> items = {1, 4, 7, 14, 15, 16, 17, 19, 23};
-    for (const std::uint32_t first : {25u, 160u, 212u, 347u}) {
-        for (std::uint32_t order = 0; order < 25; ++order) {
-            items.push_back(first + order);
-        }
-    }
-    items.insert(items.end(), {449, 450, 461});
+    std::vector<std::uint32_t> items = exporttest::ReportItems();
+    items.insert(items.begin() + 1, 4);
     return items;
 }
 
