@@ -7,8 +7,8 @@
 // therefore only ever holds a complete report, and an existing report at the path
 // is replaced only by a complete one.
 //
-// Every failure keeps the system's error number (GetError): the report tells the
-// user "access denied" for EACCES and EROFS and "disk full" for ENOSPC and EDQUOT.
+// Every failure keeps the system's error number (GetError), which the report tells
+// the user in the words every writer uses for it (SystemErrorText).
 // Whatever happens, the temporary file does not outlive this object.
 
 #include <functional>
