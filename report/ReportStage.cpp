@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -36,6 +37,11 @@ void RemoveStaleStages(const fs::path& folder)
         folder.parent_path(),
         [&prefix](std::string_view name) { return platform::WriterInName(name, prefix, "", platform::IsDecimalTail); },
         true);
+}
+
+bool IsPicture(const fs::path& file)
+{
+    return file.extension() == kPictureExtension;
 }
 
 int ErrorOf(const std::error_code& error)
@@ -92,11 +98,74 @@ int CReportStage::Commit()
     if (!fs::is_directory(m_Folder, error)) {
         return error ? ErrorOf(error) : ENOTDIR;
     }
-    // Into the folder of the runs before: the pictures, then the workbook.
+    // Into the folder of the runs before: at once where the file system can, else
+    // file by file.
+    if (const std::optional<int> swapped = SwapWithFolder()) {
+        return *swapped;
+    }
+    return MoveIntoFolder();
+}
+
+std::optional<int> CReportStage::SwapWithFolder()
+{
+    const std::string folder = platform::PathToUtf8(m_Folder);
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return std::nullopt;  // a link to a folder stays the link it is
+    }
+    // The stage takes the folder's files but the pictures the run replaces, as second
+    // names of the same files; the run's workbook takes a name none of them has.
+    std::set<fs::path> before;
+    std::vector<fs::path> linked;
+    const auto unlinkAll = [&linked] {
+        for (const fs::path& link : linked) {
+            ::unlink(platform::PathToUtf8(link).c_str());
+        }
+    };
+    std::error_code error;
+    for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path name = it->path().filename();
+        const fs::path staged = m_Stage / name;
+        before.insert(name);
+        if (fs::exists(fs::symlink_status(staged))) {
+            if (IsPicture(name)) {
+                continue;
+            }
+            if (!platform::MoveToUniqueName(staged, staged)) {
+                unlinkAll();
+                return errno;
+            }
+        }
+        if (::link(platform::PathToUtf8(it->path()).c_str(), platform::PathToUtf8(staged).c_str()) != 0) {
+            unlinkAll();  // a folder inside, or a file system without second names
+            return std::nullopt;
+        }
+        linked.push_back(staged);
+    }
+    const std::string stage = platform::PathToUtf8(m_Stage);
+    ::chmod(stage.c_str(), status.st_mode & 07777);
+    if (error || ::renameat2(AT_FDCWD, stage.c_str(), AT_FDCWD, folder.c_str(), RENAME_EXCHANGE) != 0) {
+        unlinkAll();
+        return std::nullopt;
+    }
+    // The stage holds the runs before now; a file that came into the folder since it
+    // was read goes back.
+    for (fs::directory_iterator it(m_Stage, error), end; !error && it != end; it.increment(error)) {
+        if (!before.contains(it->path().filename())) {
+            platform::MoveToUniqueName(it->path(), m_Folder / it->path().filename());
+        }
+    }
+    return 0;
+}
+
+int CReportStage::MoveIntoFolder()
+{
+    // The pictures, then the workbook.
     std::vector<fs::path> pictures;
     std::vector<fs::path> others;
+    std::error_code error;
     for (fs::directory_iterator it(m_Stage, error), end; !error && it != end; it.increment(error)) {
-        (it->path().extension() == kPictureExtension ? pictures : others).push_back(it->path());
+        (IsPicture(it->path()) ? pictures : others).push_back(it->path());
     }
     if (error) {
         return ErrorOf(error);

@@ -6,12 +6,15 @@
 // fails or is killed leaves the folder as it was, never with some of its pictures
 // over those of the run before. A report folder that does not exist yet appears
 // whole, by one rename of the stage; into one that exists, each picture replaces
-// the picture of its name and the workbook takes a name no file has.
+// the picture of its name and the workbook takes a name no file has, all at once:
+// the stage takes second names of the folder's other files and the two folders
+// change places (file by file only where the file system cannot do that).
 //
 // Whatever happens, the stage does not outlive the object; the stage of a run that
 // was killed is removed by the next report into the same output folder.
 
 #include <filesystem>
+#include <optional>
 
 class CReportStage {
 public:
@@ -30,6 +33,11 @@ public:
     int Commit();
 
 private:
+    // The stage made whole and put in the folder's place: 0, an errno, or nothing
+    // where the file system cannot do that (nothing changed then).
+    std::optional<int> SwapWithFolder();
+    // The stage's files moved into the folder one by one: 0, or an errno.
+    int MoveIntoFolder();
     void Remove();
 
     std::filesystem::path m_Folder;

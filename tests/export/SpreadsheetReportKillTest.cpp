@@ -2,7 +2,8 @@
 // process): the report's folder holds the run before whole, its workbooks and every
 // picture as they were, never some pictures of the killed run over those of the run
 // before; a run that ends appears whole, and the killed runs leave nothing behind.
-// Each kill is a real child process killed at a write below the output folder.
+// Each kill is a real child process killed at a write or a rename below the output
+// folder.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sys/wait.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -144,27 +146,36 @@ std::uint64_t Bytes(const std::map<std::string, Content>& files)
     return bytes;
 }
 
-TEST(SpreadsheetReportKill, AKilledRunLeavesTheRunBeforeWholeAndARunThatEndsAppearsWhole)
-{
-    GTEST_FLAG_SET(death_test_style, "fast");
-    const exporttest::LanguageScope chinese(0);
-    testsupport::TempDir output;
-    const fs::path folder = output / "K7700_0301_2026-03-01";
-    Data before(30);
-    ASSERT_TRUE(RunReport(before, output.Path()).success);
-    const std::map<std::string, Content> old = Files(folder);
-    ASSERT_GE(PicturesOf(old).size(), 8u);
-
-    // What the next run writes, made in a folder of its own.
-    Data next(20);
-    testsupport::TempDir reference;
-    ASSERT_TRUE(RunReport(next, reference.Path()).success);
-    const std::map<std::string, Content> fresh = PicturesOf(Files(reference / "K7700_0301_2026-03-01"));
-    ASSERT_EQ(fresh.size(), PicturesOf(old).size());
-    for (const auto& [name, content] : fresh) {
-        ASSERT_NE(content, old.at(name)) << name << ": the two runs must draw apart";
+// The folder after a report of 30 records, and the pictures of the next report, of
+// 20 records, as that draws them into a folder of its own.
+class SpreadsheetReportKill : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "fast");
+        ASSERT_TRUE(RunReport(before, output.Path()).success);
+        old = Files(folder);
+        ASSERT_GE(PicturesOf(old).size(), 8u);
+        ASSERT_TRUE(RunReport(next, reference.Path()).success);
+        fresh = PicturesOf(Files(reference / "K7700_0301_2026-03-01"));
+        ASSERT_EQ(fresh.size(), PicturesOf(old).size());
+        for (const auto& [name, content] : fresh) {
+            ASSERT_NE(content, old.at(name)) << name << ": the two runs must draw apart";
+        }
     }
 
+    const exporttest::LanguageScope chinese{0};
+    testsupport::TempDir output;
+    const fs::path folder = output / "K7700_0301_2026-03-01";
+    Data before{30};
+    Data next{20};
+    testsupport::TempDir reference;
+    std::map<std::string, Content> old;
+    std::map<std::string, Content> fresh;
+};
+
+TEST_F(SpreadsheetReportKill, AKilledRunLeavesTheRunBeforeWholeAndARunThatEndsAppearsWhole)
+{
     // Killed at its first write, after about a quarter, a half and nearly all of its bytes.
     const std::uint64_t total = Bytes(Files(reference / "K7700_0301_2026-03-01"));
     for (const std::uint64_t written : {std::uint64_t{0}, total / 4, total / 2, total * 9 / 10}) {
@@ -186,6 +197,33 @@ TEST(SpreadsheetReportKill, AKilledRunLeavesTheRunBeforeWholeAndARunThatEndsAppe
     EXPECT_EQ(PicturesOf(now), fresh);
     EXPECT_EQ(now.size(), old.size() + 1) << "one workbook more";
     EXPECT_EQ(Files(output.Path()).size(), 1u) << "the killed runs' stages are gone";
+}
+
+// Killed as its files move into the folder, at its first renames into it and a few
+// pictures in (or, where it makes fewer renames, not at all): the folder holds the
+// pictures of one run, whole, and the workbooks it held.
+TEST_F(SpreadsheetReportKill, AKillWhileTheRunMovesInLeavesThePicturesOfOneRunWhole)
+{
+    const auto killedOrEnded = [](int status) {
+        return (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    };
+    for (const unsigned renames : {0u, 1u, 2u, 3u, 5u}) {
+        EXPECT_EXIT(
+            {
+                const testsupport::RenameKill kill(folder, renames);
+                RunReport(next, output.Path());
+                std::_Exit(0);
+            },
+            killedOrEnded, "");
+        const std::map<std::string, Content> now = Files(folder);
+        EXPECT_TRUE(PicturesOf(now) == PicturesOf(old) || PicturesOf(now) == fresh)
+            << "killed after " << renames << " renames: the pictures of two runs";
+        for (const auto& [name, content] : old) {
+            if (!name.ends_with(".png")) {
+                EXPECT_EQ(now.count(name) == 1 ? now.at(name) : Content{}, content) << name << " is gone";
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -85,17 +86,60 @@ extern "C" std::size_t fwrite(const void* data, std::size_t size, std::size_t co
     return passed > 0 ? real(data, size, passed, stream) : 0;
 }
 
+namespace {
+
+struct RenameCut {
+    std::string folder;     // with a trailing '/'
+    std::string canonical;  // the same, its links resolved
+    std::atomic<unsigned> renamesLeft;
+};
+
+std::atomic<RenameCut*> g_renameCut{nullptr};
+
+// Whether the path is the folder or below it.
+bool IsBelow(const char* path, const RenameCut& cut) {
+    const std::string name = std::string(path != nullptr ? path : "") + "/";
+    return name.starts_with(cut.folder) || name.starts_with(cut.canonical);
+}
+
+void KillAtRename(const char* from, const char* to) {
+    RenameCut* cut = g_renameCut.load();
+    if (cut == nullptr || (!IsBelow(from, *cut) && !IsBelow(to, *cut))) {
+        return;
+    }
+    unsigned left = cut->renamesLeft.load();
+    while (left > 0 && !cut->renamesLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 0) {
+        ::raise(SIGKILL);
+    }
+}
+
+std::string WithSlash(std::string folder) {
+    if (folder.empty() || folder.back() != '/') {
+        folder += '/';
+    }
+    return folder;
+}
+
+}  // namespace
+
+// Every rename of the program comes here first; without a cut it is the system's.
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned flags) noexcept {
+    KillAtRename(from, to);
+    return static_cast<int>(::syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept { return renameat2(AT_FDCWD, from, AT_FDCWD, to, 0); }
+
 namespace testsupport {
 
 namespace {
 
 void Install(const std::filesystem::path& folder, WriteFault::Kind kind, int error, std::uint64_t bytesBefore) {
     std::error_code ignored;
-    std::string canonical = std::filesystem::weakly_canonical(folder, ignored).string();
-    if (canonical.empty() || canonical.back() != '/') {
-        canonical += '/';
-    }
-    g_fault.store(new Fault{canonical, kind, error, bytesBefore});
+    g_fault.store(new Fault{WithSlash(std::filesystem::weakly_canonical(folder, ignored).string()), kind, error,
+                            bytesBefore});
 }
 
 }  // namespace
@@ -109,6 +153,15 @@ WriteFault::WriteFault(const std::filesystem::path& folder, int error, std::uint
 }
 
 WriteFault::~WriteFault() { delete g_fault.exchange(nullptr); }
+
+RenameKill::RenameKill(const std::filesystem::path& folder, unsigned renamesBefore) {
+    std::error_code ignored;
+    g_renameCut.store(new RenameCut{WithSlash(folder.string()),
+                                    WithSlash(std::filesystem::weakly_canonical(folder, ignored).string()),
+                                    renamesBefore});
+}
+
+RenameKill::~RenameKill() { delete g_renameCut.exchange(nullptr); }
 
 std::uint64_t WriteFault::Failures() const {
     const Fault* fault = g_fault.load();

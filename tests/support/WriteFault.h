@@ -1,5 +1,5 @@
 #pragma once
-// Write faults for tests: while a WriteFault lives, writes of this process into
+// Write faults for tests (and kills at a rename): while a WriteFault lives, writes of this process into
 // files below its folder fail as on a full disk (ENOSPC), or with another system
 // error, or kill the process as a user's kill would, once the given number of bytes
 // went through. Writes anywhere else pass untouched. It replaces write(2) and
@@ -24,6 +24,17 @@ public:
 
     // Writes that failed so far.
     std::uint64_t Failures() const;
+};
+
+// While a RenameKill lives, the process is killed, as a user's kill would, at the
+// first rename from or to its folder or a path below it once `renamesBefore` of them went
+// through. It replaces rename(2) and renameat2(2) for the whole test program.
+class RenameKill {
+public:
+    RenameKill(const std::filesystem::path& folder, unsigned renamesBefore);
+    ~RenameKill();
+    RenameKill(const RenameKill&) = delete;
+    RenameKill& operator=(const RenameKill&) = delete;
 };
 
 }  // namespace testsupport
