@@ -312,6 +312,8 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
              ASSERT_TRUE(gen::WriteItemFiles(folder / "Statistic/newfiles", options));
          },
          L"", L"", ui::kIdYes, {}, {}, "", 120, delta, false},
+        {"K7900, a block folder inside it picked (the chooser completes a lone sub-folder)",
+         terminal(Record(L"K7900")), L"/Statistic/001/", L"", ui::kIdYes, {}, {}, "", 120, wye, false},
         {"K7900 with two boards, board 2 chosen",
          [](const fs::path& folder) {
              WriteTerminal(folder / "Board1", Record(L"K7900", 60));
