@@ -48,9 +48,14 @@ fs::path ConfiguredDocuments(const fs::path& home) {
 
 }  // namespace
 
+fs::path HomeFolder() {
+    fs::path home = FromEnvironment("HOME");
+    return home.is_absolute() ? home : fs::path();
+}
+
 fs::path DocumentsFolder() {
-    const fs::path home = FromEnvironment("HOME");
-    if (!home.is_absolute()) {
+    const fs::path home = HomeFolder();
+    if (home.empty()) {
         return {};
     }
     if (fs::path configured = ConfiguredDocuments(home); !configured.empty()) {

@@ -1,12 +1,16 @@
-// The toolkit's folder dialog as the user answers it: a folder whose name holds
-// bytes that are not text is still what the user chose, and comes back marked, not
-// as the empty answer of a cancel.
+// The toolkit's folder and file dialogs as the user meets them: each opens in a
+// folder, never in the toolkit's recent files; a folder whose name holds bytes that
+// are not text is still what the user chose, and comes back marked, not as the
+// empty answer of a cancel.
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <string>
 
@@ -116,6 +120,84 @@ TEST(FolderPicker, AFolderThatWentOpensTheDialogOnTheNearestFolderStillThere) {
         EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L"");
     }
     EXPECT_EQ(opened, dir.Path().string());
+}
+
+// The folder a dialog opens in, as the chooser tells it; it is then cancelled.
+std::string OpenedFolder(const std::function<void()>& show)
+{
+    const auto current = Gtk<char* (*)(GtkWidget*)>("gtk_file_chooser_get_current_folder");
+    const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response");
+    const auto release = Gtk<void (*)(void*)>("g_free");
+    if (current == nullptr || respond == nullptr || release == nullptr) {
+        ADD_FAILURE() << "no file chooser functions";
+        return {};
+    }
+    std::string opened;
+    const InTheDialog user({[&](GtkWidget* chooser) {
+        if (char* folder = current(chooser)) {
+            opened = folder;
+            release(folder);
+        }
+        respond(chooser, kGtkResponseCancel);
+    }});
+    show();
+    return opened;
+}
+
+// The home folder for the test's run.
+class HomeFolder {
+public:
+    explicit HomeFolder(const std::filesystem::path& home)
+    {
+        if (const char* before = std::getenv("HOME")) {
+            m_before = before;
+        }
+        setenv("HOME", home.c_str(), 1);
+    }
+    ~HomeFolder()
+    {
+        if (m_before) {
+            setenv("HOME", m_before->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> m_before;
+};
+
+// A dialog with nothing remembered (a fresh program folder) opens in the home
+// folder, and one asked to open on a file opens in the file's folder: on no folder
+// the toolkit shows its recent files, where a folder typed in and Return are not
+// taken and Open stays grey.
+TEST(FolderPicker, EveryDialogOpensInAFolderWhenNoneIsRemembered) {
+    testsupport::TempDir home;
+    testsupport::TempDir files;
+    const HomeFolder user(home.Path());
+    std::ofstream(files.Path() / "logo.jpg") << "picture";
+    const std::wstring file = (files.Path() / "logo.jpg").wstring();
+    struct Case {
+        const char* row;
+        std::function<void()> show;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"folder, nothing remembered", [] { ui::BrowseForFolder(L"folder", nullptr, L"", L""); }, home.Path()},
+        {"open, nothing remembered", [] { ui::OpenFileDialog(nullptr, L"open", L"*.*|*.*||", L"", L""); },
+         home.Path()},
+        {"save, nothing remembered", [] { ui::SaveFileDialog(nullptr, L"save", L"*.rcg|*.rcg||", L"rcg", L""); },
+         home.Path()},
+        {"open on a file", [&] { ui::OpenFileDialog(nullptr, L"open", L"*.jpg|*.jpg||", L"jpg", file); },
+         files.Path()},
+        {"save on a folder gone", [&] {
+             ui::SaveFileDialog(nullptr, L"save", L"*.rcg|*.rcg||", L"rcg", (files.Path() / "gone").wstring());
+         },
+         files.Path()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenedFolder(c.show), c.expected.string()) << c.row;
+    }
 }
 
 }  // namespace
