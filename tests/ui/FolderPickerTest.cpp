@@ -14,11 +14,8 @@
 #include <vector>
 #include <string>
 
-#include <wx/dialog.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
-
 #include "platform/ui/FilePicker.h"
+#include "tests/ui/NativeDialog.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -33,44 +30,7 @@ Function Gtk(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
 }
 
-// Acts in the folder dialog while it runs, as a user does, a step at a time: the
-// toolkit tells of the modal dialog it shows (its native ones are no top-level
-// windows of its list), and the loop the dialog runs takes each step a moment after
-// the one before, so that the chooser has read the folder meanwhile.
-class InTheDialog : public wxModalDialogHook {
-public:
-    explicit InTheDialog(std::vector<std::function<void(GtkWidget*)>> steps) : m_steps(std::move(steps))
-    {
-        Register();
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (m_dialog != nullptr && m_next < m_steps.size()) {
-                m_steps[m_next++](m_dialog->GetHandle());
-                m_timer.StartOnce(kStepMs);
-            }
-        });
-    }
-    ~InTheDialog() override
-    {
-        Unregister();
-        EXPECT_EQ(m_next, m_steps.size()) << "the folder dialog did not run every step";
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        m_dialog = dialog;
-        m_timer.StartOnce(kStepMs);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { m_dialog = nullptr; }
-
-private:
-    static constexpr int kStepMs = 500;
-    std::vector<std::function<void(GtkWidget*)>> m_steps;
-    std::size_t m_next = 0;
-    wxTimer m_timer;
-    wxDialog* m_dialog = nullptr;
-};
+using InTheDialog = uitest::InNativeDialog;
 
 TEST(FolderPicker, AChosenFolderWhoseNameIsNoTextComesBackMarked) {
     testsupport::TempDir dir;
