@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// The user's home folder ($HOME when it is an absolute path); empty without one.
+// The user's home folder: $HOME when it is an absolute path, else the user's own
+// entry in the system's user list; empty without one.
 std::filesystem::path HomeFolder();
 
 // The user's documents folder: XDG_DOCUMENTS_DIR of "user-dirs.dirs" in the user's
