@@ -27,6 +27,7 @@
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
+#include "Clicks.h"
 #include "DialogFixtures.h"
 #include "EventPump.h"
 #include "platform/ui/DataExchange.h"
@@ -450,11 +451,7 @@ TEST(ModalDialog, EscapeCancelsUnlessTheCancelButtonIsDisabled) {
             // The key comes from the running dialog's loop, to the control with the
             // focus; OK after it ends a dialog the key left open.
             ui::PostToUiThread([&] {
-                wxWindow* focus = dialog.GetDlgItem(1002);
-                wxKeyEvent key(wxEVT_CHAR_HOOK);
-                key.m_keyCode = WXK_ESCAPE;
-                key.SetEventObject(focus);
-                focus->GetEventHandler()->ProcessEvent(key);
+                uitest::PressEscape(dialog.GetDlgItem(1002));
                 if (static_cast<wxDialog*>(dialog.GetWx())->IsModal()) {
                     ui::PostMessage(&dialog, ui::kMsgCommand, ui::MakeWParam(ui::kIdOk, ui::kNotifyClicked), 0);
                 }

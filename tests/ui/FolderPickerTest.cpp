@@ -58,30 +58,6 @@ TEST(FolderPicker, AChosenFolderWhoseNameIsNoTextComesBackMarked) {
     }
 }
 
-// A remembered folder that has gone (its drive pulled out) opens the dialog on the
-// nearest folder above it that is still there: opened on no folder, the toolkit
-// shows its recent files, where a folder the user types in is not taken.
-TEST(FolderPicker, AFolderThatWentOpensTheDialogOnTheNearestFolderStillThere) {
-    testsupport::TempDir dir;
-    const auto current = Gtk<char* (*)(GtkWidget*)>("gtk_file_chooser_get_current_folder");
-    const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response");
-    const auto release = Gtk<void (*)(void*)>("g_free");
-    ASSERT_TRUE(current != nullptr && respond != nullptr && release != nullptr);
-    std::string opened;
-    {
-        const InTheDialog user({[&](GtkWidget* chooser) {
-            if (char* folder = current(chooser)) {
-                opened = folder;
-                release(folder);
-            }
-            respond(chooser, kGtkResponseCancel);
-        }});
-        const std::filesystem::path gone = dir.Path() / "gone" / "deeper";
-        EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L"");
-    }
-    EXPECT_EQ(opened, dir.Path().string());
-}
-
 // The folder a dialog opens in, as the chooser tells it; it is then cancelled.
 std::string OpenedFolder(const std::function<void()>& show)
 {
@@ -102,6 +78,16 @@ std::string OpenedFolder(const std::function<void()>& show)
     }});
     show();
     return opened;
+}
+
+// A remembered folder that has gone (its drive pulled out) opens the dialog on the
+// nearest folder above it that is still there: opened on no folder, the toolkit
+// shows its recent files, where a folder the user types in is not taken.
+TEST(FolderPicker, AFolderThatWentOpensTheDialogOnTheNearestFolderStillThere) {
+    testsupport::TempDir dir;
+    const std::filesystem::path gone = dir.Path() / "gone" / "deeper";
+    EXPECT_EQ(OpenedFolder([&] { EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L""); }),
+              dir.Path().string());
 }
 
 // The home folder for the test's run.

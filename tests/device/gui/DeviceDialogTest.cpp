@@ -324,14 +324,7 @@ TEST_F(DeviceDialogTest, CancelOrEscapeLeavesTheDialogWithoutADownload) {
              EXPECT_FALSE(dialog.GetDlgItem(ui::kIdOk)->IsEnabled());
              uitest::PressButton(cancel);
          }},
-        {"Escape",
-         [](COpenNetDlg& dialog) {
-             wxWindow* list = dialog.GetFolderList();
-             wxKeyEvent key(wxEVT_CHAR_HOOK);
-             key.m_keyCode = WXK_ESCAPE;
-             key.SetEventObject(list);
-             list->GetEventHandler()->ProcessEvent(key);
-         }},
+        {"Escape", [](COpenNetDlg& dialog) { uitest::PressEscape(dialog.GetFolderList()); }},
     };
     for (const Case& row : cases) {
         COpenNetDlg dialog(kModeStatistic, nullptr);
