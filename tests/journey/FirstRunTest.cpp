@@ -71,6 +71,7 @@ void FirstRun::Walk() {
     ASSERT_NO_FATAL_FAILURE(ClickIcon(4132, 0));
     const std::optional<TopWindow> chooser = WaitForDialog("the first folder chooser");
     ASSERT_TRUE(chooser);
+    m_desktop->Settle(1s);  // the chooser reads its folder first
     m_desktop->Key("alt+o");
     ASSERT_TRUE(m_desktop->WaitUntil(
         [&] { return !m_desktop->FindWindow([&](const TopWindow& w) { return w.id == chooser->id; }); }, 20s))
