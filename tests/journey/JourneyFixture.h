@@ -25,6 +25,7 @@
 #include "tests/journey/ChildProcess.h"
 #include "tests/journey/Desktop.h"
 #include "tests/journey/ScreenShot.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 
 namespace journey {
@@ -206,16 +207,8 @@ protected:
             m_languageList = std::make_unique<KeptFiles>(std::vector<fs::path>{languages});
         }
         if (!m_locale) {
-            std::string list = ReadFile(languages);
-            const std::string choice = "selectedId=\"" + std::to_string(static_cast<int>(m_language)) + "\"";
-            const std::size_t selected = list.find("selectedId=\"");
-            if (selected != std::string::npos) {
-                list.replace(selected, list.find('"', selected + 12) + 1 - selected, choice);
-            } else {
-                // As shipped, the list holds no choice yet.
-                ASSERT_NE(list.find("<Languages"), std::string::npos) << "no language list in " << languages;
-                list.insert(list.find("<Languages") + 10, " " + choice);
-            }
+            const std::string list = testsupport::WithLanguageChosen(ReadFile(languages), static_cast<int>(m_language));
+            ASSERT_FALSE(list.empty()) << "no language list in " << languages;
             std::ofstream(languages, std::ios::binary | std::ios::trunc) << list;
         }
         // Its own program folder; the user's settings in a folder of the test's.
