@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Sets up and starts Ondrava: installs the missing Debian packages, builds into
-# build/, makes a sample terminal data folder under build/samples/ and starts the
-# program from its program folder build/bin/.
+# Sets up and starts Ondrava: installs the missing Debian packages, builds the
+# program and what it needs into build/ (test.sh builds the tests and benchmarks
+# too), makes a sample terminal data folder under build/samples/, where the first
+# Open from Disk starts, and starts the program from its program folder build/bin/
+# in the user's locale (its first start takes its language from it).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
+say() { echo "run.sh: $*"; }
+say "checking the Debian packages of scripts/packages.txt"
 scripts/install-deps.sh
-export LANG=C.UTF-8
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j "$(nproc)"
-if [[ ! -d build/samples ]]; then
-  # Made aside and moved into place, so an interrupted run never leaves half a sample.
-  rm -rf build/samples.partial
-  build/bin/ondrava-gen sample build/samples.partial
-  mv build/samples.partial build/samples
-fi
-echo "Sample terminal data: build/samples/"
+# The build and the sample in a UTF-8 locale; the program gets the user's own.
+(
+  export LANG=C.UTF-8
+  if [[ -f build/build.ninja ]]; then
+    cmake -S . -B build -G Ninja >/dev/null
+  else
+    say "configuring the build in build/ (the first time takes a minute)"
+    cmake -S . -B build -G Ninja
+  fi
+  say "building the program into build/bin/ (the first time takes a while on a small machine)"
+  cmake --build build -j "$(nproc)" --target ondrava ondrava-gen
+  if [[ ! -d build/samples ]]; then
+    say "making the sample terminal data folder build/samples/"
+  fi
+  scripts/sample.sh build/bin build/samples
+)
+say "sample terminal data: build/samples/ (Open from Disk starts there the first time)"
+say "starting build/bin/ondrava"
 exec build/bin/ondrava "$@"

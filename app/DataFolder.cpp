@@ -105,21 +105,26 @@ bool FindDataFolder(std::wstring& folder) {
     if (IsDataFolder(folder)) {
         return true;
     }
-    // "data/Statistic/" is inside "data", as "data/Statistic" is.
-    const std::size_t end = folder.find_last_not_of(L"/\\");
-    if (end == std::wstring::npos) {
-        return false;
+    // The nearest folder above that is a data folder: "data/Statistic/" is inside
+    // "data", as "data/Statistic" and a block folder "data/Statistic/001" are. The
+    // folder chooser completes a lone sub-folder as the user types, so a folder the
+    // user meant often arrives with one or two levels below it.
+    std::wstring above = folder;
+    for (;;) {
+        const std::size_t end = above.find_last_not_of(L"/\\");
+        if (end == std::wstring::npos) {
+            return false;
+        }
+        const std::size_t last = above.find_last_of(L"/\\", end);
+        if (last == std::wstring::npos) {
+            return false;
+        }
+        above.resize(last);
+        if (IsDataFolder(above)) {
+            folder = std::move(above);
+            return true;
+        }
     }
-    const std::size_t last = folder.find_last_of(L"/\\", end);
-    if (last == std::wstring::npos) {
-        return false;
-    }
-    std::wstring parent = folder.substr(0, last);
-    if (!IsDataFolder(parent)) {
-        return false;
-    }
-    folder = std::move(parent);
-    return true;
 }
 
 bool FindBoardFolder(const std::wstring& folder, int mode) {

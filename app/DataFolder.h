@@ -15,9 +15,9 @@
 bool IsDataFolder(const std::wstring& folder);
 // The folder holds at least one "*.data" file and at least one "*.cfg" file.
 bool HasStatisticFiles(const std::wstring& folder);
-// True when the folder is a data folder; otherwise, when the folder above it (the
-// text before its last separator, trailing separators aside) is one, the folder
-// becomes that text and the result is true.
+// True when the folder is a data folder; otherwise, when a folder above it (the
+// text before one of its separators, trailing separators aside) is one, the folder
+// becomes the nearest such text and the result is true.
 bool FindDataFolder(std::wstring& folder);
 // Looks only at the first sub-folder whose name starts with "Board": with mode 0
 // whether it is a data folder, with any other mode whether it holds statistic files.

@@ -6,6 +6,8 @@
 #include <wx/init.h>
 
 #include "app/OndravaApp.h"
+#include "core/FirstLanguage.h"
+#include "platform/base/MessageLanguage.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
 
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
     // The Windows font names of the texts map to installed families before anything draws.
     gfx::LoadFontConfig(platform::ProgramFolder());
+    // A program folder nobody chose a language in yet starts in the user's.
+    CFirstLanguage::Record(platform::UserMessageLocale());
     wxApp::SetInstance(new COndravaApp);
     return wxEntry(argc, argv);
 }

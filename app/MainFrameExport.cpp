@@ -260,6 +260,10 @@ void CMainFrame::OnExportTable() {
         return;
     }
     const int kind = static_cast<int>(view->RequestRange(IObserverView::kQueryKind, 0, 0));
+    // The result is told once the busy indicator is gone: posted from the worker it
+    // came while the indicator still stood, and its untitled window stayed behind
+    // the message until the user answered it.
+    int code = ITabulistEx::kFailed;
     const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", [&] {
         const TableExportOutcome outcome = RunTableExport(source, kind, m_TableFolder);
         if (outcome.code == 0) {
@@ -275,17 +279,17 @@ void CMainFrame::OnExportTable() {
             }
         }
         m_ExportError = outcome.error;
-        int code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;
+        code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;
         if (outcome.lostFile) {
             m_ExportLostFile = *outcome.lostFile;
             code = kExportDoneDataLost;
         }
-        ui::PostMessage(this, kMsgExportDone, static_cast<ui::WParam>(static_cast<std::intptr_t>(code)), 0);
     });
     if (!job.Done()) {
         m_ExportError = job.error;
-        ui::PostMessage(this, kMsgExportDone, job.error != 0 ? kExportDoneSystemError : ITabulistEx::kFailed, 0);
+        code = job.error != 0 ? kExportDoneSystemError : ITabulistEx::kFailed;
     }
+    ui::PostMessage(this, kMsgExportDone, static_cast<ui::WParam>(static_cast<std::intptr_t>(code)), 0);
 }
 
 void CMainFrame::OnExportDone(int code) {

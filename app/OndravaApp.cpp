@@ -14,6 +14,7 @@
 #include "core/OndravaLog.h"
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/MessageLanguage.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -45,6 +46,8 @@ bool COndravaApp::InitInstance() {
     CLanguageInfo language;
     CZVLanguageList::Load(language, -1);
     g_threadLocale.store(language.LangId());
+    // The toolkit's own texts too: the buttons of message boxes, the choosers.
+    platform::UseMessageLanguage(language.LangId());
     CZVResourceManager::SetResourceFile(CZVLanguageList::GetLanguageDir() + L"Ondrava.xml");
     // Pictures in dialogs (the about box's icon) come from the program's picture store.
     ui::SetPictureProvider(ui::PictureBitmap);

@@ -104,8 +104,10 @@ bool CZVLanguageList::ReadChoices(LanguageChoices& choices) {
     if (!OpenList(markup)) {
         return false;
     }
-    const auto selectedId = ParseDecimal<std::int32_t>(markup.GetAttrib(L"selectedId"));
-    if (!selectedId) {
+    // A list that records no choice yet lists its languages with none selected.
+    const std::wstring selectedText = markup.GetAttrib(L"selectedId");
+    const auto selectedId = ParseDecimal<std::int32_t>(selectedText);
+    if (!selectedId && !selectedText.empty()) {
         return false;
     }
     LanguageChoices read;
@@ -115,7 +117,7 @@ bool CZVLanguageList::ReadChoices(LanguageChoices& choices) {
         if (!id) {
             return false;
         }
-        if (read.selected < 0 && *id == *selectedId) {
+        if (read.selected < 0 && selectedId && *id == *selectedId) {
             read.selected = static_cast<int>(read.items.size());
         }
         read.items.push_back({*id, markup.GetAttrib(L"name")});

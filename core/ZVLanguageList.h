@@ -36,6 +36,7 @@ public:
     static std::wstring SplitText(const std::wstring& text, bool left);
 
     // What the language dialog shows; false (and nothing) when the list is unusable.
+    // A list whose "selectedId" is missing or empty (no choice yet) selects none.
     static bool ReadChoices(LanguageChoices& choices);
     // Records the chosen language in the list, changing only "selectedId". False when
     // the list cannot be read or has no "Languages" root; a failed save is not reported.

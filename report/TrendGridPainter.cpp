@@ -14,7 +14,7 @@ constexpr int kNameShareTwips = 575;
 // Room beside a name: its text stands 2 pixels in from each side, and off the lines.
 constexpr int kNamePadding = 8;
 
-const wchar_t* const kTitles[CTrendGrid::kColumnCount] = {L"", L"L1", L"L2", L"L3", L"All"};
+const wchar_t* const kPhaseTitles[] = {L"L1", L"L2", L"L3"};
 
 const gfx::Color kFixedFill{236, 233, 216};
 const gfx::Color kCellFill{255, 255, 255};
@@ -87,8 +87,15 @@ std::optional<TrendGridCell> CTrendGridPainter::CellAt(int x, int y, int rowCoun
 }
 
 void CTrendGridPainter::Draw(gfx::Context& context, const CTrendGrid& grid,
-                             const std::array<const gfx::Bitmap*, 3>& pictures, const gfx::Font& font) const
+                             const std::array<const gfx::Bitmap*, 3>& pictures, const gfx::Font& font,
+                             const std::wstring& allTitle) const
 {
+    const auto title = [&](int column) -> std::wstring {
+        if (column == 0) {
+            return {};
+        }
+        return column <= 3 ? kPhaseTitles[column - 1] : allTitle;
+    };
     context.Save();
     context.IntersectClip(gfx::Rect::FromSize(0, 0, m_Width, m_Height));
     context.FillRect(gfx::Rect::FromSize(0, 0, m_Width, m_Height), kCellFill);
@@ -106,7 +113,7 @@ void CTrendGridPainter::Draw(gfx::Context& context, const CTrendGrid& grid,
                 gfx::Rect text = box;
                 text.left += 2;
                 text.right -= 2;
-                context.DrawText(row == 0 ? kTitles[column] : grid.GetRowName(row), text,
+                context.DrawText(row == 0 ? title(column) : grid.GetRowName(row), text,
                                  gfx::TextFormat::Center | gfx::TextFormat::VCenter | gfx::TextFormat::SingleLine |
                                      gfx::TextFormat::EndEllipsis);
             } else {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -41,9 +42,10 @@ public:
     std::optional<TrendGridCell> CellAt(int x, int y, int rowCount) const;
 
     // Draws the table; `pictures` are the pictures of the states 0, 1 and 2 (an empty
-    // one draws nothing).
+    // one draws nothing). The phase columns are titled L1, L2, L3 and `allTitle`,
+    // the word for all phases in the user's language.
     void Draw(gfx::Context& context, const CTrendGrid& grid, const std::array<const gfx::Bitmap*, 3>& pictures,
-              const gfx::Font& font) const;
+              const gfx::Font& font, const std::wstring& allTitle) const;
 
 private:
     int ColumnLeft(int column) const;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <mutex>
 
-extern char** environ;
+#include "platform/base/MessageLanguage.h"
 
 namespace platform {
 namespace {
@@ -63,8 +63,9 @@ bool StartDetached(const std::string& file, const std::vector<std::string>& argu
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
+    const ChildEnvironment environment;
     pid_t shell = 0;
-    if (::posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv.data(), environ) != 0) {
+    if (::posix_spawn(&shell, "/bin/sh", nullptr, nullptr, argv.data(), environment.Get()) != 0) {
         return false;
     }
     int status = 0;

@@ -3,7 +3,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-extern char** environ;
+#include "platform/base/MessageLanguage.h"
 
 namespace platform {
 
@@ -24,8 +24,9 @@ std::optional<pid_t> StartProcess(const std::string& program, const std::vector<
     }
     // The child inherits none of our files (the display connection, the log).
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const ChildEnvironment environment;
     pid_t child = 0;
-    const bool started = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+    const bool started = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environment.Get()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     return started ? std::optional<pid_t>(child) : std::nullopt;
 }

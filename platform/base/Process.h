@@ -1,7 +1,8 @@
 #pragma once
 // Starting other programs: no shell in between, every argument handed over as one
-// argument whatever it holds, the same environment, none of our open files
-// inherited. Nothing waits for the child unless asked.
+// argument whatever it holds, the same environment (with the user's own message
+// language, MessageLanguage.h), none of our open files inherited. Nothing waits
+// for the child unless asked.
 
 #include <optional>
 #include <string>

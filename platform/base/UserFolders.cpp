@@ -1,9 +1,13 @@
 #include "platform/base/UserFolders.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -48,9 +52,24 @@ fs::path ConfiguredDocuments(const fs::path& home) {
 
 }  // namespace
 
+fs::path HomeFolder() {
+    if (fs::path home = FromEnvironment("HOME"); home.is_absolute()) {
+        return home;
+    }
+    // Without HOME (a program started with a bare environment) the user's entry.
+    passwd entry{};
+    passwd* found = nullptr;
+    std::vector<char> buffer(16384);
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+        return fs::path(std::u8string(found->pw_dir, found->pw_dir + std::char_traits<char>::length(found->pw_dir)));
+    }
+    return {};
+}
+
 fs::path DocumentsFolder() {
-    const fs::path home = FromEnvironment("HOME");
-    if (!home.is_absolute()) {
+    const fs::path home = HomeFolder();
+    if (home.empty()) {
         return {};
     }
     if (fs::path configured = ConfiguredDocuments(home); !configured.empty()) {

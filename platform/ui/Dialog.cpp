@@ -187,6 +187,19 @@ bool Dialog::Build(wxWindow* parent) {
     }
     if (!m_child) {
         const auto binding = Binding();
+        // Escape is the Cancel command, whether or not the dialog shows a Cancel
+        // button; a disabled Cancel button holds it back.
+        window->Bind(wxEVT_CHAR_HOOK, [binding](wxKeyEvent& event) {
+            auto* self = static_cast<Dialog*>(*binding);
+            if (self == nullptr || event.GetKeyCode() != WXK_ESCAPE || event.HasAnyModifiers()) {
+                event.Skip();
+                return;
+            }
+            const wxWindow* cancel = self->GetDlgItem(static_cast<unsigned>(kIdCancel));
+            if (cancel == nullptr || cancel->IsEnabled()) {
+                self->WindowProc(kMsgCommand, MakeWParam(static_cast<unsigned>(kIdCancel), kNotifyClicked), 0);
+            }
+        });
         window->Bind(wxEVT_MOVE, [binding, window](wxMoveEvent& event) {
             event.Skip();
             if (Window* self = *binding) {

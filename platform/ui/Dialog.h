@@ -11,7 +11,8 @@
 // Controls are found by their template ids. Button clicks and control
 // notifications arrive as kMsgCommand / kMsgNotify / scroll messages; the ids
 // kIdOk and kIdCancel run OnOK and OnCancel unless a command handler took them.
-// A dialog closed by its title bar or Escape runs OnCancel.
+// A dialog closed by its title bar runs OnCancel; Escape gives it the kIdCancel
+// command, with or without a Cancel button, unless its Cancel button is disabled.
 
 #include <functional>
 #include <memory>

@@ -9,6 +9,7 @@
 #include <wx/filedlg.h>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/UserFolders.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 
@@ -41,10 +42,11 @@ wxWindow* Parent(Window* owner) {
     return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
 }
 
-// Where the folder dialog opens: the folder asked for, else the root folder, else
-// the nearest folder above the one asked for that is still there (a remembered
-// folder on a drive since pulled out). Opened on no folder, the toolkit shows its
-// list of recent files instead, where a folder typed in is not taken.
+// Where a dialog opens: the folder asked for, else the root folder, else the
+// nearest folder above the path asked for that is still there (a remembered folder
+// on a drive since pulled out, or the folder of a file asked for), else the home
+// folder. Opened on no folder, the toolkit shows its list of recent files instead,
+// where a folder typed in is not taken and nothing can be chosen.
 std::wstring StartFolder(const PickerRequest& request) {
     if (IsFolder(request.initialFolder)) {
         return request.initialFolder;
@@ -52,17 +54,16 @@ std::wstring StartFolder(const PickerRequest& request) {
     if (IsFolder(request.rootFolder)) {
         return request.rootFolder;
     }
-    if (request.initialFolder.empty()) {
-        return {};
-    }
-    std::filesystem::path above = platform::ToPath(request.initialFolder).lexically_normal();
-    while (above.has_relative_path()) {
-        above = above.parent_path();
-        if (IsFolder(platform::FromPath(above))) {
-            return platform::FromPath(above);
+    if (!request.initialFolder.empty()) {
+        std::filesystem::path above = platform::ToPath(request.initialFolder).lexically_normal();
+        while (above.has_relative_path()) {
+            above = above.parent_path();
+            if (IsFolder(platform::FromPath(above))) {
+                return platform::FromPath(above);
+            }
         }
     }
-    return {};
+    return platform::FromPath(platform::HomeFolder());
 }
 
 std::wstring ShowFolder(const PickerRequest& request, Window* owner) {
@@ -89,7 +90,7 @@ std::wstring ShowFolder(const PickerRequest& request, Window* owner) {
 std::wstring ShowFile(const PickerRequest& request, Window* owner) {
     const bool save = request.kind == PickerRequest::Kind::SaveFile;
     const long style = save ? (wxFD_SAVE | wxFD_OVERWRITE_PROMPT) : (wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    wxFileDialog dialog(Parent(owner), wxString(request.title), wxString(request.initialFolder), wxString(),
+    wxFileDialog dialog(Parent(owner), wxString(request.title), wxString(StartFolder(request)), wxString(),
                         wxString(ToWildcard(request.filter)), style);
     if (dialog.ShowModal() != wxID_OK) {
         return {};

@@ -23,6 +23,10 @@ struct PickerRequest {
 using PickerResponder = std::function<std::wstring(const PickerRequest&)>;
 void SetPickerResponder(PickerResponder responder);
 
+// Every dialog opens in a folder: the initial one when it exists (for the file
+// dialogs it may name a file: its folder), else the nearest one above it that
+// exists, else the home folder.
+//
 // The folder dialog: existing file-system folders only, no new-folder button. A
 // non-empty root is where the dialog opens when the initial folder does not exist;
 // an existing initial folder is selected when it opens. The chosen folder's path,

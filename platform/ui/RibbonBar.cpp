@@ -410,7 +410,10 @@ void RibbonBar::UpdateCommandUI() {
             bool enabled = true;
             bool checked = false;
             ask(item.id, enabled, checked);
-            if (item.window->IsEnabled() != enabled) {
+            // The button's own state: a modal dialog disables the frame, and every
+            // window in it reads as disabled meanwhile, which the handlers' answer
+            // does not change (enabling and drawing it again at every idle time).
+            if (item.window->IsThisEnabled() != enabled) {
                 item.window->Enable(enabled);
                 item.window->Refresh();
             }

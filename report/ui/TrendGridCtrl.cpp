@@ -1,6 +1,7 @@
 #include "report/ui/TrendGridCtrl.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
@@ -13,8 +14,10 @@ gfx::Font TableFont() { return gfx::Font::FromPoints(L"Tahoma", 9.0); }
 
 }  // namespace
 
-CTrendGridCtrl::CTrendGridCtrl(CTrendGrid& grid)
-    : m_grid(grid), m_pictures{MakeStatePicture(0), MakeStatePicture(1), MakeStatePicture(2)}
+CTrendGridCtrl::CTrendGridCtrl(CTrendGrid& grid, std::wstring allTitle)
+    : m_grid(grid),
+      m_allTitle(std::move(allTitle)),
+      m_pictures{MakeStatePicture(0), MakeStatePicture(1), MakeStatePicture(2)}
 {
 }
 
@@ -59,7 +62,13 @@ CTrendGridPainter CTrendGridCtrl::Painter(int width, int height) const
 void CTrendGridCtrl::OnDraw(cairo_t* target, int width, int height)
 {
     gfx::Context context(target);
-    Painter(width, height).Draw(context, m_grid, {&m_pictures[0], &m_pictures[1], &m_pictures[2]}, TableFont());
+    Draw(context, width, height);
+}
+
+void CTrendGridCtrl::Draw(gfx::Context& context, int width, int height) const
+{
+    Painter(width, height).Draw(context, m_grid, {&m_pictures[0], &m_pictures[1], &m_pictures[2]}, TableFont(),
+                                m_allTitle);
 }
 
 ui::LResult CTrendGridCtrl::WindowProc(unsigned message, ui::WParam wParam, ui::LParam lParam)

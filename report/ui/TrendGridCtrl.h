@@ -6,15 +6,18 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/CustomControl.h"
 #include "report/TrendGrid.h"
 #include "report/TrendGridPainter.h"
 
 class CTrendGridCtrl : public ui::CustomControl {
 public:
-    explicit CTrendGridCtrl(CTrendGrid& grid);
+    // `allTitle` titles the last column, all phases, in the user's language.
+    CTrendGridCtrl(CTrendGrid& grid, std::wstring allTitle);
     ~CTrendGridCtrl() override;
 
     void SetChangeHandler(std::function<void()> handler) { m_onChange = std::move(handler); }
@@ -25,6 +28,8 @@ public:
     CTrendGridPainter Painter() const;
 
     ui::LResult WindowProc(unsigned message, ui::WParam wParam, ui::LParam lParam) override;
+    // What the control shows at that size, drawn into the context.
+    void Draw(gfx::Context& context, int width, int height) const;
 
     // The picture a cell of that state shows: ticked, empty and greyed boxes.
     static gfx::Bitmap MakeStatePicture(int state);
@@ -38,6 +43,7 @@ private:
     bool OnWheel(int turn);
 
     CTrendGrid& m_grid;
+    std::wstring m_allTitle;
     std::array<gfx::Bitmap, 3> m_pictures;
     std::function<void()> m_onChange;
     int m_topRow = 1;

@@ -12,11 +12,13 @@
 namespace {
 
 constexpr unsigned kTextTrendSettings = 6234;
+constexpr unsigned kTextAllPhases = 10520;  // the table's last column
 
 }  // namespace
 
 CTrendPage::CTrendPage()
-    : ui::WizardPage(ReportSheetTemplate(kTemplateId)), m_gridCtrl(std::make_unique<CTrendGridCtrl>(m_grid))
+    : ui::WizardPage(ReportSheetTemplate(kTemplateId)),
+      m_gridCtrl(std::make_unique<CTrendGridCtrl>(m_grid, WizardText(kTextAllPhases)))
 {
     m_gridCtrl->SetChangeHandler([this] { UpdateWizardButtons(); });
 }

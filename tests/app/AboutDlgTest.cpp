@@ -9,6 +9,7 @@
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "tests/support/LanguageChoice.h"
 
 namespace apptest {
 namespace {
@@ -62,11 +63,9 @@ TEST_F(AboutDlgTest, TheAboutCommandOpensItWithTheProductTitleAndItsOkButtonClos
 TEST_F(AboutDlgTest, TheVersionEndsTheTitlesLineInEveryLanguage) {
     for (const char* language : {"Chinese", "English"}) {
         SCOPED_TRACE(language);
-        std::string list = ReadProgramFile("Language/Language.xml");
-        const std::string selected = "selectedId=\"";
-        const std::size_t at = list.find(selected);
-        ASSERT_NE(at, std::string::npos);
-        list.replace(at + selected.size(), 1, language == std::string("English") ? "1" : "0");
+        const std::string list = testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"),
+                                                                 language == std::string("English") ? 1 : 0);
+        ASSERT_FALSE(list.empty());
         WriteProgramFile("Language/Language.xml", list);
         WriteProgramFile("Ondrava.ini", std::string("[Ondrava]\r\nVersion=10.12.345\r\n"));
         Restart();

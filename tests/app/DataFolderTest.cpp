@@ -69,7 +69,7 @@ TEST_F(DataFolderTest, DataFoldersAndStatisticFilesAreFoundWithOrWithoutTheSepar
     }
 }
 
-TEST_F(DataFolderTest, TheDataFolderIsTheFolderOrTheOneAboveIt) {
+TEST_F(DataFolderTest, TheDataFolderIsTheFolderOrTheNearestOneAboveIt) {
     struct Case {
         std::wstring given;
         bool found;
@@ -82,8 +82,11 @@ TEST_F(DataFolderTest, TheDataFolderIsTheFolderOrTheOneAboveIt) {
         {data + L"/recordinfo.cfg", true, data},  // a file inside the record folder
         {data + L"/Statistic/", true, data},  // a trailing separator still reaches the parent
         {data + L"/Statistic//", true, data},
-        {data + L"/Statistic/sub", false, data + L"/Statistic/sub"},  // two levels down
+        {data + L"/Statistic/001", true, data},  // a block folder, as the chooser completes it
+        {data + L"/Statistic/001/", true, data},
+        {data + L"/Statistic/001/deeper/still", true, data},
         {Folder("empty"), false, Folder("empty")},
+        {Folder("empty") + L"/sub/deeper", false, Folder("empty") + L"/sub/deeper"},
         {L"", false, L""},
     };
     for (const Case& row : cases) {

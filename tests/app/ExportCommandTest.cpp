@@ -20,8 +20,10 @@
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/ConversionText.h"
+#include "controls/BusyJob.h"
 #include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
+#include "app/OndravaApp.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
@@ -30,6 +32,7 @@
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/ui/BusyIndicator.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
@@ -407,9 +410,16 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         if (c.diskFull) {
             full.emplace(c.folder, testsupport::WriteFault::Kind::DiskFull);
         }
+        // The busy indicator, an untitled window, is gone before the result is told.
+        bool busyUnderTheResult = false;
+        Boxes().whileShown = [&](const ui::MessageBoxRequest&) {
+            busyUnderTheResult = busyUnderTheResult || IsBusyJobRunning() || apptest::App().GetBusyIndicator()->IsShowing();
+        };
         Command(kCmdExportData);
         ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); })) << c.name;
+        Boxes().whileShown = nullptr;
         EXPECT_EQ(LastBox(), c.box) << c.name;
+        EXPECT_FALSE(busyUnderTheResult) << c.name;
         EXPECT_EQ(Frame().GetTableFolder(), platform::FromPath(c.folder)) << c.name;
     }
     EXPECT_TRUE(std::any_of(views.begin(), views.end(),

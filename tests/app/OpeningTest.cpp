@@ -60,6 +60,7 @@
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/ConvertedFolder.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/DescriptionFiles.h"
@@ -315,6 +316,8 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
              ASSERT_TRUE(gen::WriteItemFiles(folder / "Statistic/newfiles", options));
          },
          L"", L"", ui::kIdYes, {}, {}, "", 120, delta, false},
+        {"K7900, a block folder inside it picked (the chooser completes a lone sub-folder)",
+         terminal(Record(L"K7900")), L"/Statistic/001/", L"", ui::kIdYes, {}, {}, "", 120, wye, false},
         {"K7900 with two boards, board 2 chosen",
          [](const fs::path& folder) {
              WriteTerminal(folder / "Board1", Record(L"K7900", 60));
@@ -445,16 +448,13 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
 // The status bar reads as its language reads: in English the invalid phases follow
 // the valid ones after an English comma.
 TEST_F(OpeningTest, TheStatusBarReadsAsEnglishInEnglish) {
-    const auto useLanguage = [](const char* id) {
-        std::string list = ReadProgramFile("Language/Language.xml");
-        const std::string selected = "selectedId=\"";
-        const std::size_t at = list.find(selected);
-        ASSERT_NE(at, std::string::npos);
-        list.replace(at + selected.size(), 1, id);
+    const auto useLanguage = [](int id) {
+        const std::string list = testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), id);
+        ASSERT_FALSE(list.empty());
         WriteProgramFile("Language/Language.xml", list);
         FreshFrame();
     };
-    useLanguage("1");
+    useLanguage(1);
     testsupport::TempDir dir;
     gen::StatisticFolderOptions options = Record(L"PQ-K7800");
     options.preConvert = 1;
@@ -465,7 +465,7 @@ TEST_F(OpeningTest, TheStatusBarReadsAsEnglishInEnglish) {
     Boxes().answer = ui::kIdYes;
     Open(dir.Path());
     EXPECT_EQ(StatusText(), L"Wiring: " + String(10279) + L"   L1  L2  L3  data valid, N  data invalid");
-    useLanguage("0");
+    useLanguage(0);
 }
 
 TEST_F(OpeningTest, ADownloadedRecordOpensThroughTheOpeningRoads) {

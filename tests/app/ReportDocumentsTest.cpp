@@ -27,6 +27,7 @@
 #include "app/OndravaApp.h"
 #include "app/SelectBoardDlg.h"
 #include "core/TextJoin.h"
+#include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -166,12 +167,7 @@ protected:
     // Starts the program again in the language of that folder, as a restart after
     // the language dialog does.
     void UseLanguage(const std::string& folder) {
-        std::string list = ReadProgramFile("Language/Language.xml");
-        const std::string selected = "selectedId=\"";
-        const std::size_t at = list.find(selected);
-        ASSERT_NE(at, std::string::npos);
-        list.replace(at + selected.size(), 1, folder == "English" ? "1" : "0");
-        WriteProgramFile("Language/Language.xml", list);
+        ASSERT_TRUE(CZVLanguageList::SaveSelectedId(folder == "English" ? 1 : 0));
         Restart();
     }
 

@@ -1,8 +1,15 @@
 // The ribbon: its tabs, groups and buttons with their captions, the enabled and
 // checked state of every command in each state of the frame, the interface styles
 // kept in the profile, and captions that every language can show.
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
+
+#include <wx/timer.h>
+#include <wx/window.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -10,6 +17,7 @@
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "app/RibbonThemes.h"
+#include "controls/BusyJob.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Font.h"
@@ -230,6 +238,46 @@ TEST_F(RibbonTest, BothHelpButtonsIssueTheHelpCommand) {
     // A disabled button cannot be clicked.
     EXPECT_FALSE(Ribbon().ClickButton(kCmdEventData));
     EXPECT_FALSE(Ribbon().ClickButton(99999));
+}
+
+// While the busy indicator stands (and a message shown meanwhile) the frame's
+// contents are disabled, the tab row's buttons with them; the update handlers,
+// asked whenever the program is idle, still enable them: that is no change of
+// theirs, and they are not drawn again for it.
+TEST_F(RibbonTest, TheTabRowButtonsAreNotRedrawnWhileTheBusyIndicatorHoldsTheFrame) {
+    wxWindow* bar = reinterpret_cast<wxWindow*>(Frame().GetRibbonBar()->GetWx());
+    ASSERT_NE(bar, nullptr);
+    // The count outlives the test: the handlers stay bound to the frame's windows.
+    const auto paints = std::make_shared<int>(0);
+    for (wxWindow* child : bar->GetChildren()) {
+        child->Bind(wxEVT_PAINT, [paints](wxPaintEvent& event) {
+            ++*paints;
+            event.Skip();
+        });
+    }
+    Drain();
+    // Drawn as disabled once the indicator came up, the ribbon then stays as it is
+    // for the second the job still runs.
+    std::atomic<bool> done{false};
+    int whileBusy = -1;
+    wxTimer clock;
+    int ticks = 0;
+    clock.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks == 1) {
+            *paints = 0;
+            return;
+        }
+        whileBusy = *paints;
+        clock.Stop();
+        done = true;
+    });
+    clock.Start(1000);
+    RunBusyJob(Frame().GetWx(), L"RibbonTest", [&] {
+        while (!done) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    EXPECT_EQ(whileBusy, 0);
 }
 
 TEST_F(RibbonTest, TheStyleIsKeptInTheProfileAndAppliedAtStart) {

@@ -1,5 +1,6 @@
 // Start-up: the selected language, the frame shown maximised with its title, and
 // a restart in the language chosen in the language dialog.
+#include <algorithm>
 #include <filesystem>
 
 #include <wx/choice.h>
@@ -13,8 +14,11 @@
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "core/ZVResourceManager.h"
+#include "platform/ui/FilePicker.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/RibbonBar.h"
+#include "tests/ui/NativeDialog.h"
 
 namespace apptest {
 namespace {
@@ -150,6 +154,55 @@ TEST_F(StartupTest, ChoosingEnglishAndRestartingShowsEnglish) {
     Drain();
     EXPECT_EQ(Frame().GetWindowText(), kEnglishTitle);
     EXPECT_EQ(COndravaApp::GetThreadLocale(), kEnglish);
+}
+
+// The texts the toolkit gives its own dialogs (the buttons of a message box and of
+// the folder chooser) follow the language chosen in the program, not the locale
+// the program was started in (the tests run with LANG=C.UTF-8, as run.sh did).
+TEST_F(StartupTest, TheToolkitsDialogsSpeakTheChosenLanguage) {
+    struct Case {
+        const char* name;
+        std::string list;
+        std::vector<std::string> box;      // Yes, No
+        std::vector<std::string> chooser;  // words among its buttons
+    };
+    const Case cases[] = {
+        {"Chinese", StartupLanguageList("0"), {"否(N)", "是(Y)"}, {"取消", "打开"}},
+        {"English", StartupLanguageList("1"), {"No", "Yes"}, {"Cancel", "Open"}},
+        {"Chinese again", StartupLanguageList("0"), {"否(N)", "是(Y)"}, {"取消", "打开"}},
+    };
+    const auto contains = [](const std::vector<std::string>& texts, const std::string& word) {
+        return std::any_of(texts.begin(), texts.end(),
+                           [&](const std::string& text) { return text.find(word) != std::string::npos; });
+    };
+    for (const Case& row : cases) {
+        WriteProgramFile("Language/Language.xml", row.list);
+        Restart();
+        std::vector<std::string> box;
+        std::vector<std::string> chooser;
+        ui::SetMessageBoxResponder(nullptr);
+        {
+            const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+                box = uitest::ButtonTexts(dialog);
+                uitest::Respond(dialog, uitest::kResponseCancel);
+            }});
+            ui::MessageBox(&Frame(), L"Ondrava", L"Ondrava", ui::kMbYesNo);
+        }
+        InstallResponder();
+        {
+            const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+                chooser = uitest::ButtonTexts(dialog);
+                uitest::Respond(dialog, uitest::kResponseCancel);
+            }});
+            ui::SetPickerResponder(nullptr);
+            ui::BrowseForFolder(L"Ondrava", &Frame(), L"", L"");
+            ui::SetPickerResponder([](const ui::PickerRequest&) { return std::wstring(); });
+        }
+        EXPECT_EQ(box, row.box) << row.name;
+        for (const std::string& word : row.chooser) {
+            EXPECT_TRUE(contains(chooser, word)) << row.name << ": " << word << " in " << testing::PrintToString(chooser);
+        }
+    }
 }
 
 // Starts in Chinese, picks the second language in the language dialog and answers

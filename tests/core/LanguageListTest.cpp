@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "core/FirstLanguage.h"
 #include "core/LanguageInfo.h"
 #include "core/ZVLanguageList.h"
 #include "platform/base/Encoding.h"
@@ -141,6 +143,12 @@ TEST_F(LanguageListTest, ChoicesForTheDialog) {
     EXPECT_EQ(choices.items[4].id, 8);
     EXPECT_EQ(choices.selected, 1);  // the first of the two entries with id 1
 
+    // A list that records no choice yet offers its languages with none selected.
+    WriteList(R"(<Languages><Language Id="1" name="a"/><Language Id="2" name="b"/></Languages>)");
+    ASSERT_TRUE(CZVLanguageList::ReadChoices(choices));
+    EXPECT_EQ(choices.items.size(), 2u);
+    EXPECT_EQ(choices.selected, -1);
+
     // A number that does not read makes the list unusable: the dialog stays empty.
     const char* const unusable[] = {
         R"(<Languages selectedId="x"><Language Id="1" name="a"/></Languages>)",
@@ -192,23 +200,81 @@ TEST_F(LanguageListTest, SavingASelectionChangesOnlySelectedId) {
     EXPECT_TRUE(choices.items.empty());
 }
 
-TEST_F(LanguageListTest, ShippedListSelectsChineseAndOffersEnglish) {
+// As shipped the list holds no choice: it reads as the built-in Chinese, offers
+// Chinese and English with none selected, and its first start records the language
+// of the user's locale.
+TEST_F(LanguageListTest, ShippedListHoldsNoChoiceAndOffersChineseAndEnglish) {
     std::filesystem::copy_file(platform::ToPath(std::string(ONDRAVA_SOURCE_DIR) + "/resources/Language/Language.xml"),
                                CZVLanguageList::ListFile());
     CLanguageInfo info;
-    ASSERT_TRUE(CZVLanguageList::Load(info, -1));
-    EXPECT_EQ(info.dirName, L"Chinese");
-    EXPECT_EQ(info.LangId(), 0x0804);
-    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, true), L"切换软件语言成功，重启软件生效!");
-    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, false), L"重启请点击‘确定’");
+    EXPECT_FALSE(CZVLanguageList::Load(info, -1));
+    ExpectDefaults(info, "shipped");
 
     LanguageChoices choices;
     ASSERT_TRUE(CZVLanguageList::ReadChoices(choices));
     ASSERT_EQ(choices.items.size(), 2u);
-    EXPECT_EQ(choices.selected, 0);
+    EXPECT_EQ(choices.selected, -1);
+    ASSERT_TRUE(CZVLanguageList::Load(info, choices.items[0].id));
+    EXPECT_EQ(info.dirName, L"Chinese");
+    EXPECT_EQ(info.LangId(), 0x0804);
+    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, true), L"切换软件语言成功，重启软件生效!");
+    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, false), L"重启请点击‘确定’");
     ASSERT_TRUE(CZVLanguageList::Load(info, choices.items[1].id));
     EXPECT_EQ(info.dirName, L"English");
     EXPECT_EQ(info.LangId(), 0x0409);
+}
+
+// The first start: a list without a choice records the language of the user's
+// locale, Chinese for a Chinese one and English for any other; a choice already
+// made stays, whatever the locale.
+TEST_F(LanguageListTest, TheFirstStartRecordsTheLanguageOfTheLocale) {
+    const std::string shipped = testsupport::ReadAll(
+        platform::ToPath(std::string(ONDRAVA_SOURCE_DIR) + "/resources/Language/Language.xml"));
+    const auto withChoice = [&](const std::string& attribute) {
+        std::string list = shipped;
+        list.replace(list.find("<Languages>"), 11, "<Languages " + attribute + ">");
+        return list;
+    };
+    struct Case {
+        const char* label;
+        std::optional<std::string> list;
+        std::string locale;
+        std::optional<std::int32_t> recorded;
+        std::wstring folder;  // the language the list then gives
+    };
+    const Case cases[] = {
+        {"a Chinese locale", shipped, "zh_CN.UTF-8", 0, L"Chinese"},
+        {"Chinese of Taiwan", shipped, "zh_TW", 0, L"Chinese"},
+        {"an English locale", shipped, "en_US.UTF-8", 1, L"English"},
+        {"another language", shipped, "de_DE.UTF-8", 1, L"English"},
+        {"the C locale", shipped, "", 1, L"English"},
+        {"an empty choice", withChoice(R"(selectedId="")"), "en_GB.UTF-8", 1, L"English"},
+        {"Chinese chosen, an English locale", withChoice(R"(selectedId="0")"), "en_US.UTF-8", std::nullopt,
+         L"Chinese"},
+        {"English chosen, a Chinese locale", withChoice(R"(selectedId="1")"), "zh_CN.UTF-8", std::nullopt,
+         L"English"},
+        {"a choice naming no entry stays", withChoice(R"(selectedId="7")"), "en_US.UTF-8", std::nullopt,
+         L"Chinese"},
+        {"no list", std::nullopt, "en_US.UTF-8", std::nullopt, L"Chinese"},
+        {"a list without English", std::string(R"(<Languages><Language Id="0" dirName="Chinese" )"
+                                               R"(usPrimaryLanguage="4" usSubLanguage="2"/></Languages>)"),
+         "en_US.UTF-8", std::nullopt, L"Chinese"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(CZVLanguageList::ListFile());
+        if (c.list) {
+            WriteList(*c.list);
+        }
+        EXPECT_EQ(CFirstLanguage::Record(c.locale), c.recorded) << c.label;
+        CLanguageInfo info;
+        CZVLanguageList::Load(info, -1);
+        EXPECT_EQ(info.dirName, c.folder) << c.label;
+        EXPECT_EQ(std::filesystem::exists(CZVLanguageList::ListFile()), c.list.has_value()) << c.label;
+        if (c.recorded) {
+            EXPECT_EQ(CFirstLanguage::Record(c.locale == "zh_CN.UTF-8" ? "en_US" : "zh_CN"), std::nullopt)
+                << c.label << ": the recorded choice holds at the next start";
+        }
+    }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "tests/journey/ChildProcess.h"
 #include "tests/journey/Desktop.h"
 #include "tests/journey/ScreenShot.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 
 namespace journey {
@@ -198,22 +199,23 @@ protected:
     }
 
     // Starts the program in the fixture's language: the choice the language dialog
-    // stores in the program folder's language list, given back after the test.
+    // stores in the program folder's language list, given back after the test. A
+    // fixture that gives the user's locale leaves the list as it is instead.
     void StartProgram() {
         const fs::path languages = kProgramFolder / "Language" / "Language.xml";
         if (!m_languageList) {
             m_languageList = std::make_unique<KeptFiles>(std::vector<fs::path>{languages});
         }
-        std::string list = ReadFile(languages);
-        const std::size_t selected = list.find("selectedId=\"");
-        ASSERT_NE(selected, std::string::npos) << "no language chosen in " << languages;
-        list.replace(selected, list.find('"', selected + 12) + 1 - selected,
-                     "selectedId=\"" + std::to_string(static_cast<int>(m_language)) + "\"");
-        std::ofstream(languages, std::ios::binary | std::ios::trunc) << list;
+        if (!m_locale) {
+            const std::string list = testsupport::WithLanguageChosen(ReadFile(languages), static_cast<int>(m_language));
+            ASSERT_FALSE(list.empty()) << "no language list in " << languages;
+            std::ofstream(languages, std::ios::binary | std::ios::trunc) << list;
+        }
         // Its own program folder; the user's settings in a folder of the test's.
         m_program = std::make_unique<ChildProcess>(
             kProgramFolder / "ondrava", std::vector<std::string>{},
-            std::vector<std::string>{"DISPLAY=" + m_desktop->DisplayName(), "LANG=C.UTF-8",
+            std::vector<std::string>{"DISPLAY=" + m_desktop->DisplayName(), "LANG=" + m_locale.value_or("C.UTF-8"),
+                                     "LC_ALL=", "LC_MESSAGES=", "LANGUAGE=",
                                      "XDG_CONFIG_HOME=" + (m_temp / "config").string(), "ONDRAVA_PROGRAM_DIR=",
                                      "NO_AT_BRIDGE=1"},
             m_logs / "program.log");
@@ -326,17 +328,22 @@ protected:
     }
 
     // The open button, the folder typed into the chooser, OK on the data selection
-    // (its buttons are painted in its own grey-blue), and the load.
-    void OpenFolder(const fs::path& folder) {
+    // (its buttons are painted in its own grey-blue), and the load of the folder or
+    // of the data folder `shown` that it lies in.
+    void OpenFolder(const fs::path& folder, const fs::path& shown = {}) {
         ASSERT_NO_FATAL_FAILURE(ClickIcon(4132, 0));
         ASSERT_NO_FATAL_FAILURE(ChooseFolder(folder));
+        ASSERT_NO_FATAL_FAILURE(AcceptTheDataSelection());
+        ASSERT_TRUE(WaitForTitleWith(shown.empty() ? folder : shown)) << "the folder did not load";
+    }
+
+    void AcceptTheDataSelection() {
         const std::optional<TopWindow> selection = WaitForDialog("the data selection");
         ASSERT_TRUE(selection);
         const std::vector<Rect> buttons =
             FindRunsFromBottom(m_desktop->Grab(selection->rect), selection->rect, Rgb{182, 194, 205}, 30, 2);
         ASSERT_EQ(buttons.size(), 2u) << "the data selection's OK and Cancel";
         m_desktop->Click(buttons[0].CentreX(), buttons[0].y);
-        ASSERT_TRUE(WaitForTitleWith(folder)) << "the folder did not load";
     }
 
     // The frame's title names the folder or record it shows.
@@ -602,6 +609,9 @@ protected:
     // them in its constructor.
     ScreenSize m_screen = kDesktopScreen;
     Language m_language = Language::Chinese;
+    // The user's locale (LANG): given, the program starts in it with the language
+    // list as the program folder holds it; else in C.UTF-8 with m_language chosen.
+    std::optional<std::string> m_locale;
     testsupport::TempDir m_temp;
     fs::path m_logs;
     std::unique_ptr<Desktop> m_desktop;

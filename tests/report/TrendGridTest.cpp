@@ -264,7 +264,8 @@ TEST(TrendGridPainter, EachCellShowsThePictureOfItsState)
     gfx::Bitmap target(565, 18 * 37);
     {
         gfx::Context context(target);
-        painter.Draw(context, grid, {&pictures[0], &pictures[1], &pictures[2]}, gfx::Font::FromPoints(L"宋体", 9));
+        painter.Draw(context, grid, {&pictures[0], &pictures[1], &pictures[2]}, gfx::Font::FromPoints(L"宋体", 9),
+                     L"全部");
     }
     const int urms = RowOf(grid, items, "ZVTrendUrms");
     const int cell = painter.GetCellWidth();
@@ -277,7 +278,8 @@ TEST(TrendGridPainter, EachCellShowsThePictureOfItsState)
     grid.Click(urms, 1);
     {
         gfx::Context context(target);
-        painter.Draw(context, grid, {&pictures[0], &pictures[1], &pictures[2]}, gfx::Font::FromPoints(L"宋体", 9));
+        painter.Draw(context, grid, {&pictures[0], &pictures[1], &pictures[2]}, gfx::Font::FromPoints(L"宋体", 9),
+                     L"全部");
     }
     EXPECT_EQ(centre(urms, 1), colors[1]);
     // Every name can be shown.

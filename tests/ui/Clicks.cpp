@@ -26,4 +26,14 @@ void ClickWithMouse(wxWindow* control) {
     }
 }
 
+void PressEscape(wxWindow* control) {
+    if (control == nullptr) {
+        return;
+    }
+    wxKeyEvent key(wxEVT_CHAR_HOOK);
+    key.m_keyCode = WXK_ESCAPE;
+    key.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(key);
+}
+
 }  // namespace uitest

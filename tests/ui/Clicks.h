@@ -1,5 +1,5 @@
 #pragma once
-// Clicks as the window system delivers them, for tests that drive controls.
+// Clicks and keys as the window system delivers them, for tests that drive controls.
 
 class wxWindow;
 
@@ -9,5 +9,7 @@ namespace uitest {
 void PressButton(wxWindow* button);
 // A left press and release in the middle of the control.
 void ClickWithMouse(wxWindow* control);
+// Escape pressed while the control has the focus: its dialog hears it first.
+void PressEscape(wxWindow* control);
 
 }  // namespace uitest

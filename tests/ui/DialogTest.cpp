@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/gauge.h>
@@ -26,6 +27,7 @@
 #include <wx/toplevel.h>
 #include <wx/treectrl.h>
 
+#include "Clicks.h"
 #include "DialogFixtures.h"
 #include "EventPump.h"
 #include "platform/ui/DataExchange.h"
@@ -418,6 +420,45 @@ TEST(ModalDialog, OkAndCancelEndItWithTheirIds) {
         EXPECT_EQ(dialog.DoModal(), row.result) << row.name;
         EXPECT_EQ(dialog.name, row.name_after) << row.name;
         EXPECT_FALSE(dialog.IsWindow()) << row.name;
+    }
+}
+
+// Escape is the Cancel command of every dialog, as the user expects, also of one
+// without a Cancel button; a disabled Cancel button holds it back.
+TEST(ModalDialog, EscapeCancelsUnlessTheCancelButtonIsDisabled) {
+    struct Case {
+        const char* name;
+        bool withCancel;
+        bool cancelEnabled;
+        int result;
+    };
+    const Case cases[] = {
+        {"a Cancel button", true, true, ui::kIdCancel},
+        {"no Cancel button", false, true, ui::kIdCancel},
+        {"a disabled Cancel button", true, false, ui::kIdOk},
+    };
+    for (const Case& row : cases) {
+        DialogTemplateInfo info = EveryClass();
+        if (!row.withCancel) {
+            std::erase_if(info.items, [](const DialogItemTemplateInfo& item) { return item.id == ui::kIdCancel; });
+        }
+        SettingsDialog dialog(std::move(info));
+        dialog.onInit = [&] {
+            dialog.SetDlgItemText(1002, L"改过");
+            if (wxWindow* cancel = dialog.GetDlgItem(ui::kIdCancel)) {
+                cancel->Enable(row.cancelEnabled);
+            }
+            // The key comes from the running dialog's loop, to the control with the
+            // focus; OK after it ends a dialog the key left open.
+            ui::PostToUiThread([&] {
+                uitest::PressEscape(dialog.GetDlgItem(1002));
+                if (static_cast<wxDialog*>(dialog.GetWx())->IsModal()) {
+                    ui::PostMessage(&dialog, ui::kMsgCommand, ui::MakeWParam(ui::kIdOk, ui::kNotifyClicked), 0);
+                }
+            });
+        };
+        EXPECT_EQ(dialog.DoModal(), row.result) << row.name;
+        EXPECT_EQ(dialog.name, row.result == ui::kIdOk ? L"改过" : L"电压") << row.name;
     }
 }
 

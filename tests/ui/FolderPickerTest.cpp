@@ -1,20 +1,21 @@
-// The toolkit's folder dialog as the user answers it: a folder whose name holds
-// bytes that are not text is still what the user chose, and comes back marked, not
-// as the empty answer of a cancel.
+// The toolkit's folder and file dialogs as the user meets them: each opens in a
+// folder, never in the toolkit's recent files; a folder whose name holds bytes that
+// are not text is still what the user chose, and comes back marked, not as the
+// empty answer of a cancel.
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <vector>
 #include <string>
 
-#include <wx/dialog.h>
-#include <wx/modalhook.h>
-#include <wx/timer.h>
-
 #include "platform/ui/FilePicker.h"
+#include "tests/ui/NativeDialog.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -29,44 +30,7 @@ Function Gtk(const char* name)
     return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
 }
 
-// Acts in the folder dialog while it runs, as a user does, a step at a time: the
-// toolkit tells of the modal dialog it shows (its native ones are no top-level
-// windows of its list), and the loop the dialog runs takes each step a moment after
-// the one before, so that the chooser has read the folder meanwhile.
-class InTheDialog : public wxModalDialogHook {
-public:
-    explicit InTheDialog(std::vector<std::function<void(GtkWidget*)>> steps) : m_steps(std::move(steps))
-    {
-        Register();
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            if (m_dialog != nullptr && m_next < m_steps.size()) {
-                m_steps[m_next++](m_dialog->GetHandle());
-                m_timer.StartOnce(kStepMs);
-            }
-        });
-    }
-    ~InTheDialog() override
-    {
-        Unregister();
-        EXPECT_EQ(m_next, m_steps.size()) << "the folder dialog did not run every step";
-    }
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        m_dialog = dialog;
-        m_timer.StartOnce(kStepMs);
-        return wxID_NONE;
-    }
-    void Exit(wxDialog*) override { m_dialog = nullptr; }
-
-private:
-    static constexpr int kStepMs = 500;
-    std::vector<std::function<void(GtkWidget*)>> m_steps;
-    std::size_t m_next = 0;
-    wxTimer m_timer;
-    wxDialog* m_dialog = nullptr;
-};
+using InTheDialog = uitest::InNativeDialog;
 
 TEST(FolderPicker, AChosenFolderWhoseNameIsNoTextComesBackMarked) {
     testsupport::TempDir dir;
@@ -94,28 +58,92 @@ TEST(FolderPicker, AChosenFolderWhoseNameIsNoTextComesBackMarked) {
     }
 }
 
+// The folder a dialog opens in, as the chooser tells it; it is then cancelled.
+std::string OpenedFolder(const std::function<void()>& show)
+{
+    const auto current = Gtk<char* (*)(GtkWidget*)>("gtk_file_chooser_get_current_folder");
+    const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response");
+    const auto release = Gtk<void (*)(void*)>("g_free");
+    if (current == nullptr || respond == nullptr || release == nullptr) {
+        ADD_FAILURE() << "no file chooser functions";
+        return {};
+    }
+    std::string opened;
+    const InTheDialog user({[&](GtkWidget* chooser) {
+        if (char* folder = current(chooser)) {
+            opened = folder;
+            release(folder);
+        }
+        respond(chooser, kGtkResponseCancel);
+    }});
+    show();
+    return opened;
+}
+
 // A remembered folder that has gone (its drive pulled out) opens the dialog on the
 // nearest folder above it that is still there: opened on no folder, the toolkit
 // shows its recent files, where a folder the user types in is not taken.
 TEST(FolderPicker, AFolderThatWentOpensTheDialogOnTheNearestFolderStillThere) {
     testsupport::TempDir dir;
-    const auto current = Gtk<char* (*)(GtkWidget*)>("gtk_file_chooser_get_current_folder");
-    const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response");
-    const auto release = Gtk<void (*)(void*)>("g_free");
-    ASSERT_TRUE(current != nullptr && respond != nullptr && release != nullptr);
-    std::string opened;
+    const std::filesystem::path gone = dir.Path() / "gone" / "deeper";
+    EXPECT_EQ(OpenedFolder([&] { EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L""); }),
+              dir.Path().string());
+}
+
+// The home folder for the test's run.
+class HomeFolder {
+public:
+    explicit HomeFolder(const std::filesystem::path& home)
     {
-        const InTheDialog user({[&](GtkWidget* chooser) {
-            if (char* folder = current(chooser)) {
-                opened = folder;
-                release(folder);
-            }
-            respond(chooser, kGtkResponseCancel);
-        }});
-        const std::filesystem::path gone = dir.Path() / "gone" / "deeper";
-        EXPECT_EQ(ui::BrowseForFolder(L"folder", nullptr, gone.wstring(), L""), L"");
+        if (const char* before = std::getenv("HOME")) {
+            m_before = before;
+        }
+        setenv("HOME", home.c_str(), 1);
     }
-    EXPECT_EQ(opened, dir.Path().string());
+    ~HomeFolder()
+    {
+        if (m_before) {
+            setenv("HOME", m_before->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> m_before;
+};
+
+// A dialog with nothing remembered (a fresh program folder) opens in the home
+// folder, and one asked to open on a file opens in the file's folder: on no folder
+// the toolkit shows its recent files, where a folder typed in and Return are not
+// taken and Open stays grey.
+TEST(FolderPicker, EveryDialogOpensInAFolderWhenNoneIsRemembered) {
+    testsupport::TempDir home;
+    testsupport::TempDir files;
+    const HomeFolder user(home.Path());
+    std::ofstream(files.Path() / "logo.jpg") << "picture";
+    const std::wstring file = (files.Path() / "logo.jpg").wstring();
+    struct Case {
+        const char* row;
+        std::function<void()> show;
+        std::filesystem::path expected;
+    };
+    const Case cases[] = {
+        {"folder, nothing remembered", [] { ui::BrowseForFolder(L"folder", nullptr, L"", L""); }, home.Path()},
+        {"open, nothing remembered", [] { ui::OpenFileDialog(nullptr, L"open", L"*.*|*.*||", L"", L""); },
+         home.Path()},
+        {"save, nothing remembered", [] { ui::SaveFileDialog(nullptr, L"save", L"*.rcg|*.rcg||", L"rcg", L""); },
+         home.Path()},
+        {"open on a file", [&] { ui::OpenFileDialog(nullptr, L"open", L"*.jpg|*.jpg||", L"jpg", file); },
+         files.Path()},
+        {"save on a folder gone", [&] {
+             ui::SaveFileDialog(nullptr, L"save", L"*.rcg|*.rcg||", L"rcg", (files.Path() / "gone").wstring());
+         },
+         files.Path()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OpenedFolder(c.show), c.expected.string()) << c.row;
+    }
 }
 
 }  // namespace

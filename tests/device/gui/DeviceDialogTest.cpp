@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "tests/device/DeviceTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
 #include "tools/gen/TerminalMedium.h"
 
@@ -303,6 +305,44 @@ TEST_F(DeviceDialogTest, OkDownloadsTheChosenRecordAndCloses) {
     EXPECT_EQ(ui::kIdCancel,
               OpenDeviceDialog(kModeWaveform, nullptr, [&](const std::wstring&, int) { opened = true; }));
     EXPECT_FALSE(opened);
+}
+
+// Before anything is downloaded OK is disabled: Cancel, Escape and the title bar's
+// close button leave the dialog without a download.
+TEST_F(DeviceDialogTest, CancelOrEscapeLeavesTheDialogWithoutADownload) {
+    struct Case {
+        const char* name;
+        std::function<void(COpenNetDlg&)> leave;
+    };
+    const Case cases[] = {
+        {"Cancel",
+         [](COpenNetDlg& dialog) {
+             wxWindow* cancel = dialog.GetDlgItem(ui::kIdCancel);
+             ASSERT_NE(cancel, nullptr);
+             EXPECT_EQ(cancel->GetLabel().ToStdWstring(), L"取消");
+             EXPECT_TRUE(cancel->IsEnabled());
+             EXPECT_FALSE(dialog.GetDlgItem(ui::kIdOk)->IsEnabled());
+             uitest::PressButton(cancel);
+         }},
+        {"Escape", [](COpenNetDlg& dialog) { uitest::PressEscape(dialog.GetFolderList()); }},
+    };
+    for (const Case& row : cases) {
+        COpenNetDlg dialog(kModeStatistic, nullptr);
+        dialog.SetFtpPort(server->Port());
+        ui::PostToUiThread([&] {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return dialog.GetDeviceList().GetItemCount() == 2; }));
+            row.leave(dialog);
+            // A dialog the user could not leave so is ended for the test to go on.
+            ui::PostToUiThread([&] {
+                if (dialog.IsWindow()) {
+                    dialog.EndDialog(-1);
+                }
+            });
+        });
+        EXPECT_EQ(ui::kIdCancel, dialog.DoModal()) << row.name;
+        EXPECT_EQ(L"", dialog.GetResultPath()) << row.name;
+        EXPECT_FALSE(fs::exists(dir / "local")) << row.name;
+    }
 }
 
 TEST_F(DeviceDialogTest, HelpLinkOpensTheTaskDialogAndItsGuide) {

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Makes the sample terminal data folder a newcomer opens first: written by the
+# program folder's generator (made aside and moved into place, so an interrupted run
+# never leaves half a sample) and, in a program folder that keeps no settings yet,
+# remembered as the folder the program's first Open from Disk starts in.
+#   scripts/sample.sh PROGRAM_FOLDER SAMPLE_FOLDER
+set -euo pipefail
+[[ $# -eq 2 ]] || { echo "usage: $0 PROGRAM_FOLDER SAMPLE_FOLDER" >&2; exit 2; }
+program=$1
+sample=$2
+if [[ ! -d $sample ]]; then
+  rm -rf "$sample.partial"
+  "$program/ondrava-gen" sample "$sample.partial"
+  mv "$sample.partial" "$sample"
+fi
+settings=$program/Ondrava.ini
+if [[ ! -e $settings ]]; then
+  # UTF-8 with its mark: the folder's path may hold any text.
+  printf '\xEF\xBB\xBF[Position]\nOpenLocal=%s\n' "$(cd "$sample" && pwd)" >"$settings.partial"
+  mv "$settings.partial" "$settings"
+fi
