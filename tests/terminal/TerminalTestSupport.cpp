@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
@@ -47,6 +49,28 @@ int LogWatch::NewLines() const
 std::array<std::uint32_t, 10> QueryWords(std::uint32_t first, std::uint32_t count)
 {
     return {first, 0, first + count, 0, count, 0, 0, 0, 0, 0};
+}
+
+const char* ReadPathLoader::Name(Path path)
+{
+    return path == Path::ThroughTheFiles ? "read through the files" : "read through the warm mappings";
+}
+
+bool ReadPathLoader::WaitUntilWarm() const
+{
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Warmup() == nullptr || !Warmup()->AllWarm()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+platform::MemoryStatus ReadPathLoader::QueryMemoryStatus() const
+{
+    return {std::uint64_t{64} << 30, std::uint64_t{64} << 30};
 }
 
 platform::MemoryStatus StreamingLoader::QueryMemoryStatus() const
