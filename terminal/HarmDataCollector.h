@@ -59,7 +59,8 @@ public:
 // The collector of harmonic summaries. A collection reads, for every harmonic family,
 // value type and order, the item file's records of the chosen range once and keeps
 // per phase the largest interval maximum, the smallest interval minimum, the sum and
-// the 95 % value of the interval averages. The result is built in a cube of its own
+// the 95 % value of the interval averages, on two threads that take the files in
+// turn (the one it is called on and one of its own). The result is built in a cube of its own
 // and published whole when the collection ends: readers on other threads see either
 // no cube or a complete one, never a half-filled one.
 class CHarmDataCollector : public IHarmDataCollector {
@@ -99,9 +100,16 @@ private:
 
     class FolderIndex;
     struct Buffers;
+    // One item file: a family, a type and a 0-based order.
+    struct Item {
+        std::size_t family;
+        std::uint32_t type;
+        std::uint32_t order;
+    };
 
-    void CollectItem(const Query& query, FolderIndex& index, Buffers& buffers, CStatCube& cube, std::size_t family,
-                     std::uint32_t type, int first, int last, std::uint32_t mask, const std::stop_token& stop);
+    static const std::vector<Item>& ItemsInOrder();
+    void CollectItem(const Query& query, FolderIndex& index, Buffers& buffers, CStatCube& cube, const Item& item,
+                     std::uint32_t mask);
     // Reads the float values of one item file over the range into `values`; false when
     // the file is missing, unreadable or the range starts past its end.
     bool ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name, std::uint32_t phaseCount,
