@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -239,6 +240,12 @@ struct CHarmDataCollector::Buffers {
     platform::BulkVector<float> kept;
 };
 
+unsigned CHarmDataCollector::DefaultHands()
+{
+    // Two: one reads while the other sums up. A single core gains nothing from a second.
+    return std::thread::hardware_concurrency() == 1 ? 1 : 2;
+}
+
 CHarmDataCollector& CHarmDataCollector::GetInstance()
 {
     static CHarmDataCollector collector;
@@ -349,12 +356,14 @@ void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)
     }
     const std::uint32_t mask = source != nullptr ? query.phaseMask : 15;
     auto cube = std::make_shared<CStatCube>();
-    // Two hands take the files in turn, each reading the next while the other sums
-    // its own up (each file has cells of its own). A hand that fails leaves the
-    // collection unfinished, which publishes nothing.
+    // The hands take the files in turn, each reading its next while the others sum
+    // their own up (each file has cells of its own). A hand that fails stops the
+    // others; the collection then publishes nothing and passes the failure on.
     const std::vector<Item>& items = ItemsInOrder();
     std::atomic<std::size_t> next{0};
     std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
     const auto collect = [&] {
         try {
             FolderIndex index(query.folder);
@@ -362,22 +371,29 @@ void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)
             for (std::size_t i = next++; i < items.size() && !stop.stop_requested() && !failed; i = next++) {
                 CollectItem(query, index, buffers, *cube, items[i], mask);
             }
-        } catch (const std::exception&) {
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
             failed = true;
         }
     };
-    std::thread helper;
+    std::vector<std::jthread> helpers;
     try {
-        helper = std::thread(collect);
+        while (helpers.size() + 1 < m_Hands) {
+            helpers.emplace_back(collect);
+        }
     } catch (const std::system_error&) {
-        // One hand does it all.
+        // Fewer hands do it all.
     }
     collect();
-    if (helper.joinable()) {
-        helper.join();
+    helpers.clear();  // joins them
+    if (failure) {
+        std::rethrow_exception(failure);
     }
-    if (stop.stop_requested() || failed) {
-        return;  // a stopped or failed collection publishes nothing
+    if (stop.stop_requested()) {
+        return;  // a stopped collection publishes nothing
     }
     cube->ready = 1;
     // A clear while this collection ran belongs to newer data: its result is stale.
@@ -444,7 +460,7 @@ bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, co
     }
     // The little-endian floats of the file are read straight into the buffer.
     values.resize(static_cast<std::size_t>(length / 4));
-    if (in.ReadAt(offset, values.data(), static_cast<std::size_t>(length)) != length) {
+    if (ReadItemFile(in, offset, values.data(), static_cast<std::size_t>(length)) != length) {
         values.clear();
         return false;
     }
@@ -454,6 +470,12 @@ bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, co
         }
     }
     return true;
+}
+
+std::size_t CHarmDataCollector::ReadItemFile(const platform::DataFile& file, std::uint64_t offset, void* out,
+                                             std::size_t size)
+{
+    return file.ReadAt(offset, out, size);
 }
 
 IHarmDataCollector* GetHarmDataCollector()

@@ -29,6 +29,9 @@
 
 class IDataModel;
 class CStatCube;
+namespace platform {
+class DataFile;
+}
 
 // The harmonic views' name of the selection record.
 using CRecordRange = DataSelectInfo;
@@ -59,22 +62,26 @@ public:
 // The collector of harmonic summaries. A collection reads, for every harmonic family,
 // value type and order, the item file's records of the chosen range once and keeps
 // per phase the largest interval maximum, the smallest interval minimum, the sum and
-// the 95 % value of the interval averages, on two threads that take the files in
-// turn (the one it is called on and one of its own). The result is built in a cube of its own
-// and published whole when the collection ends: readers on other threads see either
-// no cube or a complete one, never a half-filled one.
+// the 95 % value of the interval averages, on hands (the thread it is called on and
+// threads of its own) that take the files in turn. The result is built in a cube of
+// its own and published whole when the collection ends: readers on other threads see
+// either no cube or a complete one, never a half-filled one.
 class CHarmDataCollector : public IHarmDataCollector {
 public:
     static CHarmDataCollector& GetInstance();
 
-    CHarmDataCollector() = default;
+    // The hands a collection takes by default.
+    static unsigned DefaultHands();
+
+    explicit CHarmDataCollector(unsigned hands = DefaultHands()) : m_Hands(hands > 0 ? hands : 1) {}
     CHarmDataCollector(const CHarmDataCollector&) = delete;
     CHarmDataCollector& operator=(const CHarmDataCollector&) = delete;
 
     void SetDataFolder(const std::wstring& folder) override;
     void SetQuery(const CRecordRange& range) override;
     void SetPhaseMask(std::uint32_t mask) override;
-    // Without a source every phase is collected; with one, the phases of the mask.
+    // Without a source every phase is collected; with one, the phases of the mask. A
+    // failure (no memory for a file's values) publishes nothing and is thrown on.
     void CollectItems(IDataModel* source, std::stop_token stop) override;
     void Clear() override;
 
@@ -90,6 +97,11 @@ public:
     static bool HasOrders(const std::wstring& family);
     // The 95 % value (Percentile95Value); 0 for none.
     static float ComputeCp95(std::vector<float> values);
+
+protected:
+    // Reads `size` bytes at `offset` of an item file; the bytes read.
+    virtual std::size_t ReadItemFile(const platform::DataFile& file, std::uint64_t offset, void* out,
+                                     std::size_t size);
 
 private:
     struct Query {
@@ -115,6 +127,7 @@ private:
     bool ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name, std::uint32_t phaseCount,
                       platform::BulkVector<float>& values);
 
+    unsigned m_Hands;
     mutable std::mutex m_QueryLock;  // the query may be set from any thread
     Query m_Query;
     std::mutex m_PublishLock;  // orders a clear against the publication of a collection
