@@ -7,19 +7,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/base/CachedRead.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/PageWarmup.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -32,18 +30,6 @@ void WriteBytes(const fs::path& file, std::size_t size)
         bytes[i] = static_cast<char>(i % 251);
     }
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
-}
-
-bool WaitUntil(const std::function<bool()>& condition)
-{
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 TEST(PageWarmup, WarmsEveryRegionAndAFileCutMeanwhileIsMarkedLost)
@@ -63,7 +49,7 @@ TEST(PageWarmup, WarmsEveryRegionAndAFileCutMeanwhileIsMarkedLost)
     }
     warmed.push_back({nullptr, 0});  // a file that held nothing
     const platform::PageWarmup warmup(warmed);
-    ASSERT_TRUE(WaitUntil([&] { return warmup.AllWarm(); }));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return warmup.AllWarm(); }));
     EXPECT_FALSE(regions[0].Lost());
     EXPECT_TRUE(regions[1].Lost()) << "the pages the file no longer holds were read as lost";
     EXPECT_FALSE(regions[1].Holds(8192, 4));

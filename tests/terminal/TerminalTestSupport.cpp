@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <new>
 #include <sstream>
-#include <thread>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "tests/support/ProgramFolderEnvironment.h"
+#include "tests/support/WaitUntil.h"
 
 namespace terminaltest {
 
@@ -58,14 +57,7 @@ const char* ReadPathLoader::Name(Path path)
 
 bool ReadPathLoader::WaitUntilWarm() const
 {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Warmup() == nullptr || !Warmup()->AllWarm()) {
-        if (std::chrono::steady_clock::now() > limit) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return testsupport::WaitUntil([this] { return Warmup() != nullptr && Warmup()->AllWarm(); });
 }
 
 platform::MemoryStatus ReadPathLoader::QueryMemoryStatus() const
