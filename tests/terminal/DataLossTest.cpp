@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -152,7 +153,9 @@ TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
 // Block files cut or removed while their mappings are being warmed up on the loader's
 // own thread and a series is read over and over on a third: nothing ends the process,
 // no read gives a value the files never held (zeros), and once the cuts are over the
-// lost files read as no value and the others as they are.
+// lost files read as no value and the others as they are. A file rewritten where it
+// lies holds its new bytes from the write on; a series read while the write is under
+// way may take them before the watch tells of it (the next read finds the file lost).
 TEST_F(DataLossTest, BlockFilesLostWhileTheirMappingsWarmUpAndASeriesIsReadElsewhere)
 {
     const gen::StatisticFolderOptions options = BlockFilesOfPages(800);  // 40 files
@@ -171,6 +174,14 @@ TEST_F(DataLossTest, BlockFilesLostWhileTheirMappingsWarmUpAndASeriesIsReadElsew
     request.values.assign(options.records, 0.0f);
     std::vector<ItemRequest*> requests = {&request};
     const auto expected = [&](std::uint64_t r) { return gen::StatisticValue(r, 2, kFloat); };
+    const auto rewritten = [&](std::uint64_t r) {
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(expected(r)) ^ 0x5A5A5A5Au);
+    };
+    const std::vector<Cut> cuts = Cuts();
+    // The file each cut goes to: every sixth from the fourth on, the cuts in turn.
+    const auto cutOf = [&](std::uint64_t file) -> const char* {
+        return file >= 3 && (file - 3) % 6 == 0 ? cuts[(file - 3) / 6 % cuts.size()].name : nullptr;
+    };
 
     std::atomic<bool> done{false};
     std::atomic<int> strayValues{0};
@@ -178,13 +189,15 @@ TEST_F(DataLossTest, BlockFilesLostWhileTheirMappingsWarmUpAndASeriesIsReadElsew
         while (!done.load()) {
             loader.ReadSeries(requests, options.records, blockSize);
             for (std::uint64_t r = 0; r < options.records; ++r) {
-                if (request.values[r] != kLost && request.values[r] != expected(r)) {
+                const char* cut = cutOf(r / 20);
+                const bool newBytes = cut != nullptr && std::string(cut) == "rewritten where it lies" &&
+                                      request.values[r] == rewritten(r);
+                if (request.values[r] != kLost && request.values[r] != expected(r) && !newBytes) {
                     strayValues.fetch_add(1);
                 }
             }
         }
     });
-    const std::vector<Cut> cuts = Cuts();
     std::vector<std::size_t> lostFiles;
     for (std::size_t file = 3; file < 40; file += 6) {
         cuts[lostFiles.size() % cuts.size()].apply(loader.GetPaths()[file]);
