@@ -4,7 +4,6 @@
 // for it, the data selection, the load behind the busy indicator and what the
 // frame does once the data is there.
 #include <algorithm>
-#include <cfloat>
 #include <filesystem>
 #include <set>
 
@@ -39,8 +38,8 @@
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
 #include "terminal/HarmDataCollector.h"
+#include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
-#include "terminal/RecordDataManager.h"
 
 namespace {
 
@@ -418,13 +417,12 @@ void CMainFrame::FailLoad(const std::wstring& message) {
 }
 
 void CMainFrame::RemoveEmptyItem(std::uint32_t itemId) {
-    CRecordDataManager manager;
-    const double low = 0.0;
-    const double high = DBL_MAX;
-    manager.SetLimits(&low, &high, CRecordDataManager::ClampToLimits, CRecordDataManager::kNoSubstitute);
-    auto* series = static_cast<IZVDataManager*>(&manager);
+    // Whether the series holds a value its view would show as other than zero; the
+    // reader stops at the first one.
+    CNonZeroProbe probe;
+    auto* series = static_cast<IZVDataManager*>(&probe);
     m_StatisticModel.GetData(0, 0, 0, 0, itemId, reinterpret_cast<QueryWord>(series));
-    if (manager.ClearIfAllZero() != 0) {
+    if (!probe.Found()) {
         std::erase(m_RecordInfo.viewIds, itemId);
     }
 }

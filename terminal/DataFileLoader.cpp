@@ -6,8 +6,10 @@
 #include <limits>
 #include <map>
 #include <new>
+#include <optional>
 
 #include "core/Ini.h"
+#include "platform/base/CachedRead.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
@@ -90,6 +92,9 @@ void CDataFileLoader::Reset()
     m_RecordBytes = 0;
     m_BlockCountPerFile = 300;
     m_BlockTypeCount = 3;
+    m_Warmup.reset();  // before the mappings it reads go
+    m_ReadFile.reset();
+    m_ReadPart = static_cast<std::size_t>(-1);
     m_Cache.clear();
     m_CacheFirstFile = 0;
     m_Mapped.Clear();
@@ -262,6 +267,7 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
         part.data = region.Data();
         part.start = m_StartOffset + done;
         part.valid = region.Size();
+        part.fileOffset = inFile;
         if (part.valid < size) {
             // A float cut by the end of the file has no value either.
             const std::uint64_t end = (part.start + part.valid) / 4 * 4;
@@ -274,7 +280,47 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     if (done < m_TotalBytes || !complete) {
         NoteMissing();
     }
+    if (WarmsUp()) {
+        std::vector<platform::PageWarmup::Region> regions;
+        for (const CachedPart& part : m_Cache) {
+            regions.push_back({part.data, static_cast<std::size_t>(part.valid)});
+        }
+        m_Warmup = std::make_unique<platform::PageWarmup>(std::move(regions));
+    }
     return true;
+}
+
+const platform::DataFile* CDataFileLoader::PartFile(std::size_t part)
+{
+    if (part != m_ReadPart) {
+        m_ReadPart = part;
+        m_ReadFile = std::make_unique<platform::DataFile>(m_StrPaths[static_cast<std::size_t>(m_CacheFirstFile) + part]);
+        // Another file at the path now (replaced since) is not read: the mapping still
+        // holds the file the values came from, and the watch tells of the change.
+        const platform::FileIdentity& mapped = m_Mapped.Region(part).Identity();
+        const platform::FileIdentity& opened = m_ReadFile->Identity();
+        if (!m_ReadFile->IsOpen() || opened.device != mapped.device || opened.inode != mapped.inode) {
+            m_ReadFile.reset();
+        }
+    }
+    return m_ReadFile.get();
+}
+
+bool CDataFileLoader::ReadUnmapped(std::size_t part, std::uint64_t at, unsigned char* out)
+{
+    if (m_Warmup && m_Warmup->Warm(part)) {
+        return false;  // read there at next to no cost
+    }
+    const platform::DataFile* file = PartFile(part);
+    if (file == nullptr) {
+        return false;
+    }
+    const platform::CachedRead read = platform::ReadCached(file->Descriptor(), m_Cache[part].fileOffset + at, out, 4);
+    if (!read.possible) {
+        m_ReadFile.reset();  // the rest of this file through the mapping too
+    }
+    // Fewer bytes: the file was cut, which a read through the mapping notes as lost.
+    return read.bytes == 4;
 }
 
 unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
@@ -355,6 +401,7 @@ int CDataFileLoader::LoadFiles(const std::wstring& statisticFolder, std::uint64_
                 return 0;
             }
         } catch (const std::bad_alloc&) {
+            m_Warmup.reset();
             m_Cache.clear();
             m_Mapped.Clear();
             m_IsCacheMode = 0;
@@ -421,7 +468,12 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     if (m_IsCacheMode != 0) {
         const std::uint64_t part = absolute / fileBytes - m_CacheFirstFile;
         if (part < m_Cache.size() && absolute - m_Cache[part].start + 4 <= m_Cache[part].valid) {
-            return FloatAt(m_Cache[part].data + (absolute - m_Cache[part].start));
+            const std::uint64_t at = absolute - m_Cache[part].start;
+            unsigned char bytes[4];
+            if (ReadUnmapped(static_cast<std::size_t>(part), at, bytes)) {
+                return FloatAt(bytes);
+            }
+            return FloatAt(m_Cache[part].data + at);
         }
         // Across the end of a file, or where a file holds nothing.
         const unsigned char bytes[4] = {CachedByte(absolute), CachedByte(absolute + 1), CachedByte(absolute + 2),

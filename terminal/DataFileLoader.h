@@ -6,7 +6,12 @@
 // keeps the files open and reads on demand (streaming mode). In cache mode the
 // block files are mapped read-only, not copied: the bytes are the system's file
 // cache, so the program holds no second copy of them and the system can take the
-// pages back under pressure. Values that the files do not hold (a short or
+// pages back under pressure. Their pages are read once, in order, on a thread of
+// their own once they are mapped (PageWarmup); until a file's are, its values are
+// read through the file from the system's cache (a series takes one value of each
+// record, and a first read of each page the records lie on through the mapping costs
+// many times what reading the values does), and through the mapping where the cache
+// does not hold them. Values that the files do not hold (a short or
 // unreadable file, a stream that ends early) read as the no-value sentinel; the
 // load logs one line about them. A block file cut, changed or gone while it is
 // mapped is lost whole: its values read as no value from then on, never as the
@@ -23,6 +28,7 @@
 #include "platform/base/DataFile.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
+#include "platform/base/PageWarmup.h"
 #include "terminal/ItemRequest.h"
 #include "terminal/WatchedMappings.h"
 
@@ -73,6 +79,11 @@ protected:
     // std::bad_alloc when the system gives no mapping.
     virtual platform::MappedRegion MapFilePart(const std::filesystem::path& path, std::uint64_t offset,
                                                std::uint64_t length);
+    // Whether the mapped files' pages are read once on a thread of their own (tests
+    // turn it off, so that every value is read through the files).
+    virtual bool WarmsUp() const { return true; }
+    // The warm-up of the mapped files: under way or done; null without one.
+    const platform::PageWarmup* Warmup() const { return m_Warmup.get(); }
 
 private:
     bool BuildPaths(const std::filesystem::path& statisticFolder);
@@ -87,6 +98,14 @@ private:
     std::size_t ReadFilePart(std::size_t index, const platform::DataFile* file, std::uint64_t inFile,
                              unsigned char* out, std::size_t size);
     void FillNoValue(unsigned char* out, std::uint64_t streamOffset, std::size_t size) const;
+    // Cache mode: the four bytes `at` bytes into part `part`, read through its file from
+    // the system's cache while its mapping is not yet warm; false where they must be
+    // read through the mapping (not cached, cut, or the file at its path is not the
+    // one mapped).
+    bool ReadUnmapped(std::size_t part, std::uint64_t at, unsigned char* out);
+    // The block file of part `part` opened for reading when it is the file mapped; null
+    // otherwise.
+    const platform::DataFile* PartFile(std::size_t part);
     // The open block file of stream file `index` in streaming mode; null when there is
     // no such file or it cannot be opened.
     const platform::DataFile* StreamFile(std::uint64_t index);
@@ -111,10 +130,16 @@ private:
         const unsigned char* data = nullptr;  // the mapping's bytes
         std::uint64_t start = 0;  // stream offset of data[0]
         std::uint64_t valid = 0;  // bytes read from data; the rest is no value (all once the file is lost)
+        std::uint64_t fileOffset = 0;  // where data[0] lies in the block file
     };
     std::vector<CachedPart> m_Cache;
     std::uint64_t m_CacheFirstFile = 0;
     CWatchedMappings m_Mapped;
+    // Goes before the mappings it reads (declared after them).
+    std::unique_ptr<platform::PageWarmup> m_Warmup;
+    // The block file that values of part m_ReadPart are read through (null: through the mapping).
+    std::unique_ptr<platform::DataFile> m_ReadFile;
+    std::size_t m_ReadPart = static_cast<std::size_t>(-1);
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;
     std::uint32_t m_BlockTypeCount = 0;

@@ -9,6 +9,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <exception>
+#include <system_error>
+#include <thread>
 
 #include "platform/base/BulkAllocator.h"
 #include "platform/base/DataFile.h"
@@ -237,6 +240,12 @@ struct CHarmDataCollector::Buffers {
     platform::BulkVector<float> kept;
 };
 
+unsigned CHarmDataCollector::DefaultHands()
+{
+    // Two: one reads while the other sums up. A single core gains nothing from a second.
+    return std::thread::hardware_concurrency() == 1 ? 1 : 2;
+}
+
 CHarmDataCollector& CHarmDataCollector::GetInstance()
 {
     static CHarmDataCollector collector;
@@ -293,6 +302,45 @@ float CHarmDataCollector::ComputeCp95(std::vector<float> values)
     return Percentile95Value(values);
 }
 
+// The item files of a collection in the order they are summed up: the voltage
+// harmonics first, all of their orders; then every other family its lower 25 orders
+// before any family gets a higher one. A family without orders has one file.
+const std::vector<CHarmDataCollector::Item>& CHarmDataCollector::ItemsInOrder()
+{
+    static const std::vector<Item> items = [] {
+        std::vector<Item> list;
+        const auto& families = CStatCube::Families();
+        const auto add = [&](std::size_t family, std::uint32_t type, std::uint32_t first, std::uint32_t last) {
+            const CHarmFamily& shape = families[family];
+            if (type >= shape.typeCount) {
+                return;
+            }
+            last = std::min(last, shape.orderCount);
+            for (std::uint32_t order = first; order < last; ++order) {
+                list.push_back({family, type, order});
+                if (!HasOrders(std::wstring(shape.name))) {
+                    break;
+                }
+            }
+        };
+        for (std::uint32_t type = 0; type < families[0].typeCount; ++type) {
+            add(0, type, 0, 25);
+        }
+        for (std::uint32_t type = 0; type < families[0].typeCount; ++type) {
+            add(0, type, 25, families[0].orderCount);
+        }
+        for (const auto& [first, last] : {std::pair{0u, 25u}, std::pair{25u, 50u}}) {
+            for (std::uint32_t type = 0; type < 3; ++type) {
+                for (std::size_t family = 1; family < families.size(); ++family) {
+                    add(family, type, first, last);
+                }
+            }
+        }
+        return list;
+    }();
+    return items;
+}
+
 void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)
 {
     std::uint64_t generation = 0;
@@ -308,23 +356,41 @@ void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)
     }
     const std::uint32_t mask = source != nullptr ? query.phaseMask : 15;
     auto cube = std::make_shared<CStatCube>();
-    FolderIndex index(query.folder);
-    Buffers buffers;
-    const auto& families = CStatCube::Families();
-    // The voltage harmonics first, all of their orders; then every other family its
-    // lower 25 orders before any family gets a higher one.
-    for (std::uint32_t type = 0; type < families[0].typeCount; ++type) {
-        CollectItem(query, index, buffers, *cube, 0, type, 0, 25, mask, stop);
-    }
-    for (std::uint32_t type = 0; type < families[0].typeCount; ++type) {
-        CollectItem(query, index, buffers, *cube, 0, type, 25, static_cast<int>(families[0].orderCount), mask, stop);
-    }
-    for (const auto& [first, last] : {std::pair{0, 25}, std::pair{25, 50}}) {
-        for (std::uint32_t type = 0; type < 3; ++type) {
-            for (std::size_t family = 1; family < families.size(); ++family) {
-                CollectItem(query, index, buffers, *cube, family, type, first, last, mask, stop);
+    // The hands take the files in turn, each reading its next while the others sum
+    // their own up (each file has cells of its own). A hand that fails stops the
+    // others; the collection then publishes nothing and passes the failure on.
+    const std::vector<Item>& items = ItemsInOrder();
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    std::mutex failureLock;
+    const auto collect = [&] {
+        try {
+            FolderIndex index(query.folder);
+            Buffers buffers;
+            for (std::size_t i = next++; i < items.size() && !stop.stop_requested() && !failed; i = next++) {
+                CollectItem(query, index, buffers, *cube, items[i], mask);
             }
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            failed = true;
         }
+    };
+    std::vector<std::jthread> helpers;
+    try {
+        while (helpers.size() + 1 < m_Hands) {
+            helpers.emplace_back(collect);
+        }
+    } catch (const std::system_error&) {
+        // Fewer hands do it all.
+    }
+    collect();
+    helpers.clear();  // joins them
+    if (failure) {
+        std::rethrow_exception(failure);
     }
     if (stop.stop_requested()) {
         return;  // a stopped collection publishes nothing
@@ -338,43 +404,29 @@ void CHarmDataCollector::CollectItems(IDataModel* source, std::stop_token stop)
 }
 
 void CHarmDataCollector::CollectItem(const Query& query, FolderIndex& index, Buffers& buffers, CStatCube& cube,
-                                     std::size_t family, std::uint32_t type,
-                                     int first, int last, std::uint32_t mask, const std::stop_token& stop)
+                                     const Item& item, std::uint32_t mask)
 {
-    const CHarmFamily& shape = CStatCube::Families()[family];
-    const int orders = static_cast<int>(shape.orderCount);
-    if (first < 0 || last < 0 || last < first || first > orders || type >= shape.typeCount) {
+    const CHarmFamily& shape = CStatCube::Families()[item.family];
+    const std::uint32_t phases = shape.phaseCount;
+    platform::BulkVector<float>& values = buffers.values;
+    if (!ReadItemData(query, index, BuildItemName(std::wstring(shape.name), item.type, static_cast<int>(item.order) + 1),
+                      phases, values)) {
         return;
     }
-    last = std::min(last, orders);
-    const std::wstring name(shape.name);
-    const std::uint32_t phases = shape.phaseCount;
-    for (int order = first; order < last; ++order) {
-        if (stop.stop_requested()) {
-            return;
-        }
-        platform::BulkVector<float>& values = buffers.values;
-        if (ReadItemData(query, index, BuildItemName(name, type, order + 1), phases, values)) {
-            const std::size_t records = values.size() / (3 * static_cast<std::size_t>(phases));
-            platform::BulkVector<float>& kept = buffers.kept;
-            kept.resize(records * phases);
-            const auto store = [&](const auto& cells) {
-                for (std::uint32_t phase = 0; phase < cells.size(); ++phase) {
-                    if ((mask & (1u << phase)) != 0) {
-                        cube.SetCell(static_cast<std::uint32_t>(family), type, static_cast<std::uint32_t>(order), phase,
-                                     cells[phase]);
-                    }
-                }
-            };
-            if (phases == 4) {
-                store(Summarise<4>(values.data(), records, kept.data()));
-            } else if (phases == 3) {
-                store(Summarise<3>(values.data(), records, kept.data()));
+    const std::size_t records = values.size() / (3 * static_cast<std::size_t>(phases));
+    platform::BulkVector<float>& kept = buffers.kept;
+    kept.resize(records * phases);
+    const auto store = [&](const auto& cells) {
+        for (std::uint32_t phase = 0; phase < cells.size(); ++phase) {
+            if ((mask & (1u << phase)) != 0) {
+                cube.SetCell(static_cast<std::uint32_t>(item.family), item.type, item.order, phase, cells[phase]);
             }
         }
-        if (!HasOrders(name)) {
-            break;
-        }
+    };
+    if (phases == 4) {
+        store(Summarise<4>(values.data(), records, kept.data()));
+    } else if (phases == 3) {
+        store(Summarise<3>(values.data(), records, kept.data()));
     }
 }
 
@@ -408,7 +460,7 @@ bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, co
     }
     // The little-endian floats of the file are read straight into the buffer.
     values.resize(static_cast<std::size_t>(length / 4));
-    if (in.ReadAt(offset, values.data(), static_cast<std::size_t>(length)) != length) {
+    if (ReadItemFile(in, offset, values.data(), static_cast<std::size_t>(length)) != length) {
         values.clear();
         return false;
     }
@@ -418,6 +470,12 @@ bool CHarmDataCollector::ReadItemData(const Query& query, FolderIndex& index, co
         }
     }
     return true;
+}
+
+std::size_t CHarmDataCollector::ReadItemFile(const platform::DataFile& file, std::uint64_t offset, void* out,
+                                             std::size_t size)
+{
+    return file.ReadAt(offset, out, size);
 }
 
 IHarmDataCollector* GetHarmDataCollector()

@@ -29,6 +29,9 @@
 
 class IDataModel;
 class CStatCube;
+namespace platform {
+class DataFile;
+}
 
 // The harmonic views' name of the selection record.
 using CRecordRange = DataSelectInfo;
@@ -59,21 +62,26 @@ public:
 // The collector of harmonic summaries. A collection reads, for every harmonic family,
 // value type and order, the item file's records of the chosen range once and keeps
 // per phase the largest interval maximum, the smallest interval minimum, the sum and
-// the 95 % value of the interval averages. The result is built in a cube of its own
-// and published whole when the collection ends: readers on other threads see either
-// no cube or a complete one, never a half-filled one.
+// the 95 % value of the interval averages, on hands (the thread it is called on and
+// threads of its own) that take the files in turn. The result is built in a cube of
+// its own and published whole when the collection ends: readers on other threads see
+// either no cube or a complete one, never a half-filled one.
 class CHarmDataCollector : public IHarmDataCollector {
 public:
     static CHarmDataCollector& GetInstance();
 
-    CHarmDataCollector() = default;
+    // The hands a collection takes by default.
+    static unsigned DefaultHands();
+
+    explicit CHarmDataCollector(unsigned hands = DefaultHands()) : m_Hands(hands > 0 ? hands : 1) {}
     CHarmDataCollector(const CHarmDataCollector&) = delete;
     CHarmDataCollector& operator=(const CHarmDataCollector&) = delete;
 
     void SetDataFolder(const std::wstring& folder) override;
     void SetQuery(const CRecordRange& range) override;
     void SetPhaseMask(std::uint32_t mask) override;
-    // Without a source every phase is collected; with one, the phases of the mask.
+    // Without a source every phase is collected; with one, the phases of the mask. A
+    // failure (no memory for a file's values) publishes nothing and is thrown on.
     void CollectItems(IDataModel* source, std::stop_token stop) override;
     void Clear() override;
 
@@ -90,6 +98,11 @@ public:
     // The 95 % value (Percentile95Value); 0 for none.
     static float ComputeCp95(std::vector<float> values);
 
+protected:
+    // Reads `size` bytes at `offset` of an item file; the bytes read.
+    virtual std::size_t ReadItemFile(const platform::DataFile& file, std::uint64_t offset, void* out,
+                                     std::size_t size);
+
 private:
     struct Query {
         std::wstring folder;
@@ -99,14 +112,22 @@ private:
 
     class FolderIndex;
     struct Buffers;
+    // One item file: a family, a type and a 0-based order.
+    struct Item {
+        std::size_t family;
+        std::uint32_t type;
+        std::uint32_t order;
+    };
 
-    void CollectItem(const Query& query, FolderIndex& index, Buffers& buffers, CStatCube& cube, std::size_t family,
-                     std::uint32_t type, int first, int last, std::uint32_t mask, const std::stop_token& stop);
+    static const std::vector<Item>& ItemsInOrder();
+    void CollectItem(const Query& query, FolderIndex& index, Buffers& buffers, CStatCube& cube, const Item& item,
+                     std::uint32_t mask);
     // Reads the float values of one item file over the range into `values`; false when
     // the file is missing, unreadable or the range starts past its end.
     bool ReadItemData(const Query& query, FolderIndex& index, const std::wstring& name, std::uint32_t phaseCount,
                       platform::BulkVector<float>& values);
 
+    unsigned m_Hands;
     mutable std::mutex m_QueryLock;  // the query may be set from any thread
     Query m_Query;
     std::mutex m_PublishLock;  // orders a clear against the publication of a collection

@@ -14,6 +14,7 @@
 #include "terminal/FolderDescription.h"
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/ItemViewTable.h"
+#include "terminal/NonZeroProbe.h"
 #include "terminal/Percentile95.h"
 #include "terminal/StatisticItems.h"
 #include "terminal/TerminalTexts.h"
@@ -340,8 +341,8 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
     for (;;) {
-        for (std::int64_t i = begin; i < end; ++i) {
-            take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+        for (std::int64_t i = begin; i < end && take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
+             ++i) {
         }
         if (m_Loader->ReadsStillHeld()) {
             return;
@@ -382,12 +383,29 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         if (count >= 0 && count < end - begin) {
             end = begin + count;
         }
+        const std::uint64_t inRecord =
+            resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
+        if (auto* probe = dynamic_cast<CNonZeroProbe*>(manager)) {
+            // Read until the first value that tells.
+            ForEachRecord(
+                inRecord, begin, end,
+                [probe](float value) {
+                    probe->AddValue(value);
+                    return !probe->Found();
+                },
+                [probe] { probe->Restart(); });
+            return 1;
+        }
         // The manager is given the series once it is known to hold nothing a lost
         // block file read as (a manager cannot be told to forget what it was given).
         m_Series.clear();
         ForEachRecord(
-            resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset,
-            begin, end, [this](float value) { m_Series.push_back(value); }, [this] { m_Series.clear(); });
+            inRecord, begin, end,
+            [this](float value) {
+                m_Series.push_back(value);
+                return true;
+            },
+            [this] { m_Series.clear(); });
         for (const float value : m_Series) {
             manager->AddValue(value);
         }
@@ -426,6 +444,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                 if (!IsNoValue(value) && !std::isnan(value)) {
                     values.push_back(value);
                 }
+                return true;
             },
             [&values] { values.clear(); });
         if (values.empty()) {
@@ -447,7 +466,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
             // A record the terminal did not write (a gap) holds no value: it must not
             // pull the extremes or the mean towards the marker.
             if (IsNoValue(sample) || std::isnan(sample)) {
-                return;
+                return true;
             }
             ++taken;
             const double value = sample;
@@ -457,6 +476,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                 maximum = value > maximum ? value : maximum;
                 minimum = value < minimum ? value : minimum;
             }
+            return true;
         },
         [&] {
             maximum = -99999999999.0;

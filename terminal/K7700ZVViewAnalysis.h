@@ -66,9 +66,9 @@ private:
                                     std::uint32_t subValue, std::uint32_t viewId) const;
     void ResetLoaded();
     // Hands the values of records [begin, end) at a byte offset inside the record to
-    // `take`, in order; when a block file was found lost meanwhile, calls `restart` and
-    // hands them again (those of the lost file as no value now), so that what was
-    // taken holds nothing a lost file read as.
+    // `take`, in order, until it answers false; when a block file was found lost
+    // meanwhile, calls `restart` and hands them again (those of the lost file as no
+    // value now), so that what was taken holds nothing a lost file read as.
     template <class Take, class Restart>
     void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the

@@ -16,6 +16,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Picture.h"
 #include "platform/ui/Profile.h"
+#include "platform/ui/ResizeOnlyLayout.h"
 #include "platform/ui/TabWidths.h"
 
 namespace ui {
@@ -336,6 +337,7 @@ bool DockingPaneManager::InstallDockingPanes(Window& site, Window& bodyWindow, W
     m_site = &site;
     m_aui = std::make_unique<wxAuiManager>(body, wxAUI_MGR_LIVE_RESIZE);
     m_aui->SetArtProvider(new CaptionArt(m_self));
+    LayOutOnResizeOnly(*m_aui);
     m_aui->AddPane(clientWindow.GetWx(), wxAuiPaneInfo().Name(kClientName).CenterPane());
     const auto owner = m_self;
     body->Bind(wxEVT_DESTROY, [owner, body](wxWindowDestroyEvent& event) {
@@ -827,6 +829,9 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
         }
         group.book = new wxAuiNotebook(body, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
         group.book->SetArtProvider(new TabArt(m_self));
+        if (wxAuiManager* tabs = wxAuiManager::GetManager(group.book)) {
+            LayOutOnResizeOnly(*tabs);
+        }
         BindBook(group);
         m_aui->AddPane(group.book, wxAuiPaneInfo()
                                        .Name(group.name)

@@ -21,7 +21,7 @@ MessageBoxResponder CurrentMessageBoxResponder() {
     return g_messageBoxResponder;
 }
 
-long DialogStyle(unsigned flags) {
+long MessageDialogStyle(unsigned flags) {
     long style = 0;
     switch (flags & kMbButtonMask) {
     case kMbOkCancel:
@@ -82,7 +82,7 @@ int MessageBox(Window* owner, const std::wstring& text, const std::wstring& capt
         if (parent == nullptr && wxTheApp != nullptr) {
             parent = wxTheApp->GetTopWindow();
         }
-        wxMessageDialog dialog(parent, wxString(text), wxString(caption), DialogStyle(flags));
+        wxMessageDialog dialog(parent, wxString(text), wxString(caption), MessageDialogStyle(flags));
         return ToResult(dialog.ShowModal());
     });
     return static_cast<int>(shown.value_or(0));

@@ -46,6 +46,43 @@ struct Folder {
     }
 };
 
+// The ways a loader reads: streaming from the files, or holding the stretch mapped and
+// reading its values through the files or through the warm mappings.
+enum class Reading { Streaming, MappedThroughTheFiles, MappedThroughWarmMappings };
+constexpr Reading kReadings[] = {Reading::Streaming, Reading::MappedThroughTheFiles,
+                                 Reading::MappedThroughWarmMappings};
+
+const char* Name(Reading reading)
+{
+    switch (reading) {
+        case Reading::Streaming: return "streaming";
+        case Reading::MappedThroughTheFiles: return "mapped, read through the files";
+        default: return "mapped, read through the warm mappings";
+    }
+}
+
+std::unique_ptr<CDataFileLoader> MakeLoader(Reading reading)
+{
+    using Path = terminaltest::ReadPathLoader::Path;
+    switch (reading) {
+        case Reading::Streaming: return std::make_unique<terminaltest::StreamingLoader>();
+        case Reading::MappedThroughTheFiles:
+            return std::make_unique<terminaltest::ReadPathLoader>(Path::ThroughTheFiles);
+        default: return std::make_unique<terminaltest::ReadPathLoader>(Path::ThroughWarmMappings);
+    }
+}
+
+// Loads the records and, for the warm mappings, waits until they are warm.
+int LoadFor(Reading reading, const Folder& folder, CDataFileLoader& loader, std::uint64_t first, std::uint64_t count)
+{
+    const int loaded = folder.Load(loader, first, count);
+    if (loaded != 0 && reading == Reading::MappedThroughWarmMappings &&
+        !static_cast<terminaltest::ReadPathLoader&>(loader).WaitUntilWarm()) {
+        return 0;
+    }
+    return loaded;
+}
+
 std::vector<std::string> FileNames(const CDataFileLoader& loader)
 {
     std::vector<std::string> names;
@@ -162,12 +199,11 @@ TEST(DataFileLoader, MissingBytesReadAsNoValue)
         gen::StatisticFolderOptions options;
         options.defect = c.defect;
         Folder folder(options);
-        for (bool streaming : {false, true}) {
-            const std::string row = std::string(c.name) + (streaming ? " (streaming)" : " (cache)");
-            std::unique_ptr<CDataFileLoader> loader =
-                streaming ? std::make_unique<terminaltest::StreamingLoader>() : std::make_unique<CDataFileLoader>();
+        for (const Reading reading : kReadings) {
+            const std::string row = std::string(c.name) + " (" + Name(reading) + ")";
+            std::unique_ptr<CDataFileLoader> loader = MakeLoader(reading);
             LogWatch log;
-            ASSERT_EQ(folder.Load(*loader, c.first, c.count), 1) << row;
+            ASSERT_EQ(LoadFor(reading, folder, *loader, c.first, c.count), 1) << row;
             for (std::uint64_t r = c.first; r < c.first + c.count; ++r) {
                 const float value = loader->GetDataAt(folder.Offset(r - c.first, 2, 4));
                 if (r < c.lastGood || r >= c.firstGoodAgain) {
@@ -186,10 +222,10 @@ TEST(DataFileLoader, ReadSeriesFillsGapsAndMatchesGetDataAt)
     gen::StatisticFolderOptions options;
     options.defect = gen::StatisticDefect::TruncatedFile;
     Folder folder(options);
-    for (bool streaming : {false, true}) {
-        std::unique_ptr<CDataFileLoader> loader =
-            streaming ? std::make_unique<terminaltest::StreamingLoader>() : std::make_unique<CDataFileLoader>();
-        ASSERT_EQ(folder.Load(*loader, 5, 45), 1);
+    for (const Reading reading : kReadings) {
+        const char* streaming = Name(reading);
+        std::unique_ptr<CDataFileLoader> loader = MakeLoader(reading);
+        ASSERT_EQ(LoadFor(reading, folder, *loader, 5, 45), 1) << streaming;
         ItemRequest request;
         request.enabled = 1;
         request.blockTypeOffset = folder.blockSize;  // block type 1

@@ -5,6 +5,9 @@
 // names it for the user.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -96,9 +99,11 @@ gen::StatisticFolderOptions BlockFilesOfPages(std::uint64_t records)
 }
 
 // Three block files of several pages each, held mapped; the second goes from under
-// the loader after the series were read once.
+// the loader after the series were read once, whether the values are read through
+// the files or through the mappings.
 TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
 {
+    using Path = terminaltest::ReadPathLoader::Path;
     const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
     testsupport::TempDir dir;
     ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
@@ -106,38 +111,124 @@ TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
     const std::uint64_t recordBytes = blockSize * options.blockTypeCount;
     constexpr std::uint32_t kFloat = 1234;  // a value deep inside each record
 
-    for (const Cut& cut : Cuts()) {
-        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options)) << cut.name;
-        CDataLoss::Instance().Forget();
-        terminaltest::MemoryFiguresLoader loader({std::uint64_t{64} << 30, std::uint64_t{64} << 30});
-        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1), 1)
-            << cut.name;
-        ASSERT_EQ(loader.GetPaths().size(), 3u);
-        ItemRequest request;
-        request.enabled = 1;
-        request.blockTypeOffset = blockSize;
-        request.layout = {1, kFloat * 4, 4};
-        request.values.assign(options.records, 0.0f);
-        std::vector<ItemRequest*> requests = {&request};
-        ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1);
-        ASSERT_EQ(request.values[25], gen::StatisticValue(25, 1, kFloat)) << cut.name;
-        EXPECT_FALSE(Lost()) << cut.name;
+    for (const Path path : {Path::ThroughTheFiles, Path::ThroughWarmMappings}) {
+        for (const Cut& cut : Cuts()) {
+            SCOPED_TRACE(terminaltest::ReadPathLoader::Name(path));
+            ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options)) << cut.name;
+            CDataLoss::Instance().Forget();
+            terminaltest::ReadPathLoader loader(path);
+            ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1), 1)
+                << cut.name;
+            ASSERT_EQ(loader.GetPaths().size(), 3u);
+            ASSERT_TRUE(path == Path::ThroughTheFiles || loader.WaitUntilWarm()) << cut.name;
+            ItemRequest request;
+            request.enabled = 1;
+            request.blockTypeOffset = blockSize;
+            request.layout = {1, kFloat * 4, 4};
+            request.values.assign(options.records, 0.0f);
+            std::vector<ItemRequest*> requests = {&request};
+            ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1);
+            ASSERT_EQ(request.values[25], gen::StatisticValue(25, 1, kFloat)) << cut.name;
+            EXPECT_FALSE(Lost()) << cut.name;
 
-        const fs::path second = loader.GetPaths()[1];
-        cut.apply(second);
-        ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1) << cut.name;
-        for (std::uint64_t r = 0; r < options.records; ++r) {
-            const bool lost = r >= 20 && r < 40;
-            ASSERT_EQ(request.values[r], lost ? kLost : gen::StatisticValue(r, 1, kFloat))
-                << cut.name << ", record " << r;
+            const fs::path second = loader.GetPaths()[1];
+            cut.apply(second);
+            ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1) << cut.name;
+            for (std::uint64_t r = 0; r < options.records; ++r) {
+                const bool lost = r >= 20 && r < 40;
+                ASSERT_EQ(request.values[r], lost ? kLost : gen::StatisticValue(r, 1, kFloat))
+                    << cut.name << ", record " << r;
+            }
+            EXPECT_EQ(Lost(), second) << cut.name;
+            EXPECT_NE(DataLossText({second}).find(platform::FromPath(second)), std::wstring::npos) << cut.name;
+            // The file stays lost for single values too, and the others stay whole.
+            EXPECT_EQ(loader.GetDataAt(30 * recordBytes + blockSize + kFloat * 4), kLost) << cut.name;
+            EXPECT_EQ(loader.GetDataAt(45 * recordBytes + blockSize + kFloat * 4), gen::StatisticValue(45, 1, kFloat))
+                << cut.name;
+            EXPECT_TRUE(loader.ReadsStillHeld()) << cut.name << ": nothing more was lost";
         }
-        EXPECT_EQ(Lost(), second) << cut.name;
-        EXPECT_NE(DataLossText({second}).find(platform::FromPath(second)), std::wstring::npos) << cut.name;
-        // The file stays lost for single values too, and the others stay whole.
-        EXPECT_EQ(loader.GetDataAt(30 * recordBytes + blockSize + kFloat * 4), kLost) << cut.name;
-        EXPECT_EQ(loader.GetDataAt(45 * recordBytes + blockSize + kFloat * 4), gen::StatisticValue(45, 1, kFloat))
-            << cut.name;
-        EXPECT_TRUE(loader.ReadsStillHeld()) << cut.name << ": nothing more was lost";
+    }
+}
+
+// Block files cut or removed while their mappings are being warmed up on the loader's
+// own thread and a series is read over and over on a third: nothing ends the process,
+// no read gives a value the files never held (zeros), and once the cuts are over the
+// lost files read as no value and the others as they are. A file rewritten where it
+// lies holds its new bytes from the write on; a series read while the write is under
+// way may take them before the watch tells of it (the next read finds the file lost).
+TEST_F(DataLossTest, BlockFilesLostWhileTheirMappingsWarmUpAndASeriesIsReadElsewhere)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(800);  // 40 files
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    const std::uint64_t recordBytes = blockSize * options.blockTypeCount;
+    constexpr std::uint32_t kFloat = 2345;
+    terminaltest::MemoryFiguresLoader loader({std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+    ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1), 1);
+    ASSERT_EQ(loader.GetPaths().size(), 40u);
+    ItemRequest request;
+    request.enabled = 1;
+    request.blockTypeOffset = 2 * blockSize;
+    request.layout = {1, kFloat * 4, 4};
+    request.values.assign(options.records, 0.0f);
+    std::vector<ItemRequest*> requests = {&request};
+    const auto expected = [&](std::uint64_t r) { return gen::StatisticValue(r, 2, kFloat); };
+    const auto rewritten = [&](std::uint64_t r) {
+        return std::bit_cast<float>(std::bit_cast<std::uint32_t>(expected(r)) ^ 0x5A5A5A5Au);
+    };
+    const std::vector<Cut> cuts = Cuts();
+    // The file each cut goes to: every sixth from the fourth on, the cuts in turn.
+    const auto cutOf = [&](std::uint64_t file) -> const char* {
+        return file >= 3 && (file - 3) % 6 == 0 ? cuts[(file - 3) / 6 % cuts.size()].name : nullptr;
+    };
+
+    std::atomic<bool> done{false};
+    std::atomic<int> strayValues{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            loader.ReadSeries(requests, options.records, blockSize);
+            for (std::uint64_t r = 0; r < options.records; ++r) {
+                const char* cut = cutOf(r / 20);
+                const bool newBytes = cut != nullptr && std::string(cut) == "rewritten where it lies" &&
+                                      request.values[r] == rewritten(r);
+                if (request.values[r] != kLost && request.values[r] != expected(r) && !newBytes) {
+                    strayValues.fetch_add(1);
+                }
+            }
+        }
+    });
+    std::vector<std::size_t> lostFiles;
+    for (std::size_t file = 3; file < 40; file += 6) {
+        cuts[lostFiles.size() % cuts.size()].apply(loader.GetPaths()[file]);
+        lostFiles.push_back(file);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(strayValues.load(), 0) << "values the files never held were read";
+
+    ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1);
+    for (std::uint64_t r = 0; r < options.records; ++r) {
+        const bool lost = std::find(lostFiles.begin(), lostFiles.end(), r / 20) != lostFiles.end();
+        ASSERT_EQ(request.values[r], lost ? kLost : expected(r)) << "record " << r;
+    }
+}
+
+// A loader that goes (a new open) while its mappings are still being warmed up: the
+// warm-up stops before the mappings go, so it never reads a page no longer mapped.
+TEST_F(DataLossTest, ALoaderThatGoesWhileItsMappingsWarmUp)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(800);
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    const std::uint64_t recordBytes = gen::BlockSizeOf(options.items) * options.blockTypeCount;
+    for (int round = 0; round < 20; ++round) {
+        terminaltest::MemoryFiguresLoader loader({std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1), 1);
+        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 20, 0, 400, recordBytes, 1, 40, 1), 1)
+            << "loaded again over the first load's mappings";
+        EXPECT_EQ(loader.GetDataAt(0), gen::StatisticValue(20, 0, 0));
     }
 }
 

@@ -12,10 +12,13 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <new>
+#include <string>
 #include <numeric>
 #include <thread>
 
 #include "core/NumberHelpers.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalDataConfig.h"
@@ -394,6 +397,94 @@ TEST(HarmDataCollector, APipeInPlaceOfAnItemFileIsPassedOver)
         CStatValue cell;
         EXPECT_EQ(FindItemValue(cube.get(), 0, 1, 0, 24, cell), 0u) << name << ": THD read from the pipe";
         EXPECT_NE(FindItemValue(cube.get(), 0, 1, 0, 2000, cell), 0u) << name << ": the harmonics collected";
+    }
+}
+
+// Every field of every cell of two cubes alike; the failure names the cell.
+void ExpectSameCells(const CStatCube& cube, const CStatCube& reference)
+{
+    const auto& families = CStatCube::Families();
+    for (std::uint32_t f = 0; f < families.size(); ++f) {
+        for (std::uint32_t type = 0; type < families[f].typeCount; ++type) {
+            for (std::uint32_t order = 0; order < families[f].orderCount; ++order) {
+                for (std::uint32_t phase = 0; phase < families[f].phaseCount; ++phase) {
+                    const CStatValue a = cube.GetCell(f, type, order, phase);
+                    const CStatValue b = reference.GetCell(f, type, order, phase);
+                    const bool same = a.maximum == b.maximum && a.minimum == b.minimum && a.sum == b.sum &&
+                                      a.percentile95 == b.percentile95 && a.valid == b.valid && a.count == b.count;
+                    ASSERT_TRUE(same) << platform::WideToUtf8(std::wstring(families[f].name)) << " type " << type
+                                      << " order " << order << " phase " << phase;
+                }
+            }
+        }
+    }
+}
+
+// Several hands give the cells one hand gives, field for field, over a range long
+// enough for the sampled 95 % value and with intervals without value.
+TEST(HarmDataCollector, SeveralHandsGiveTheCellsOfOne)
+{
+    HarmFolder folder(700, {0, 5, 333, 699});
+    const auto collect = [&](unsigned hands) {
+        CHarmDataCollector collector(hands);
+        collector.SetDataFolder(folder.DataFolder());
+        collector.SetQuery(Range(0, 700));
+        collector.CollectItems(nullptr, {});
+        EXPECT_EQ(collector.GetFileReads(), folder.ItemFileCount()) << hands << " hands: one read per item file";
+        return collector.GetCube();
+    };
+    const std::shared_ptr<const CStatCube> one = collect(1);
+    ASSERT_TRUE(one);
+    for (const unsigned hands : {2u, 3u}) {
+        for (int round = 0; round < 3; ++round) {
+            const std::shared_ptr<const CStatCube> cube = collect(hands);
+            ASSERT_TRUE(cube) << hands << " hands";
+            SCOPED_TRACE(std::to_string(hands) + " hands, round " + std::to_string(round));
+            ExpectSameCells(*cube, *one);
+        }
+    }
+}
+
+// A collector whose read of one item file fails as a read without memory for it would.
+class FailingCollector : public CHarmDataCollector {
+public:
+    FailingCollector(unsigned hands, std::string failing) : CHarmDataCollector(hands), m_failing(std::move(failing)) {}
+
+protected:
+    std::size_t ReadItemFile(const platform::DataFile& file, std::uint64_t offset, void* out,
+                             std::size_t size) override
+    {
+        if (file.Path().filename() == m_failing) {
+            throw std::bad_alloc();
+        }
+        return CHarmDataCollector::ReadItemFile(file, offset, out, size);
+    }
+
+private:
+    std::string m_failing;
+};
+
+// A hand that fails, whichever file it fails on, leaves nothing published (also not
+// the cube of the collection before) and its failure reaches the caller.
+TEST(HarmDataCollector, AFailingHandPublishesNothingAndPassesItsFailureOn)
+{
+    HarmFolder folder(6);
+    for (const char* failing : {"ESIN_V_HARM_1_EFF.data", "ESIN_V_HARM_2_EFF.data", "ESIN_A_HARM_7_RAT.data",
+                                "ESIN_W_DC_RAT.data"}) {
+        for (const unsigned hands : {1u, 2u}) {
+            SCOPED_TRACE(std::string(failing) + ", " + std::to_string(hands) + " hands");
+            FailingCollector collector(hands, failing);
+            collector.SetDataFolder(folder.DataFolder());
+            collector.SetQuery(Range(0, 6));
+            EXPECT_THROW(collector.CollectItems(nullptr, {}), std::bad_alloc);
+            EXPECT_FALSE(collector.GetCube());
+            collector.SetQuery(Range(0, 0));
+            collector.CollectItems(nullptr, {});
+            ASSERT_TRUE(collector.GetCube()) << "an empty range reads no file";
+            collector.SetQuery(Range(0, 6));
+            EXPECT_THROW(collector.CollectItems(nullptr, {}), std::bad_alloc);
+            EXPECT_FALSE(collector.GetCube()) << "the cube of the collection before was left published";
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "tests/support/ProgramFolderEnvironment.h"
+#include "tests/support/WaitUntil.h"
 
 namespace terminaltest {
 
@@ -47,6 +48,21 @@ int LogWatch::NewLines() const
 std::array<std::uint32_t, 10> QueryWords(std::uint32_t first, std::uint32_t count)
 {
     return {first, 0, first + count, 0, count, 0, 0, 0, 0, 0};
+}
+
+const char* ReadPathLoader::Name(Path path)
+{
+    return path == Path::ThroughTheFiles ? "read through the files" : "read through the warm mappings";
+}
+
+bool ReadPathLoader::WaitUntilWarm() const
+{
+    return testsupport::WaitUntil([this] { return Warmup() != nullptr && Warmup()->AllWarm(); });
+}
+
+platform::MemoryStatus ReadPathLoader::QueryMemoryStatus() const
+{
+    return {std::uint64_t{64} << 30, std::uint64_t{64} << 30};
 }
 
 platform::MemoryStatus StreamingLoader::QueryMemoryStatus() const

@@ -81,4 +81,24 @@ private:
     platform::MemoryStatus m_figures;
 };
 
+// A loader that holds the stretch mapped and reads its values one way: through the
+// files from the system's cache (its mappings are never warmed), or through the
+// mappings once they are warm (WaitUntilWarm).
+class ReadPathLoader : public CDataFileLoader {
+public:
+    enum class Path { ThroughTheFiles, ThroughWarmMappings };
+    explicit ReadPathLoader(Path path) : m_path(path) {}
+    static const char* Name(Path path);
+    // Waits until every mapped file of the loaded stretch is warm; false when the
+    // warm-up did not end within a generous limit.
+    bool WaitUntilWarm() const;
+
+protected:
+    platform::MemoryStatus QueryMemoryStatus() const override;
+    bool WarmsUp() const override { return m_path == Path::ThroughWarmMappings; }
+
+private:
+    Path m_path;
+};
+
 }  // namespace terminaltest

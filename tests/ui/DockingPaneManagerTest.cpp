@@ -1,7 +1,9 @@
 // Docking panes on a real frame: a pane's window shows only in its tab (never where
 // its owner made it), a click on a tab brings that pane to the front unless its tab
 // may not be chosen, and the body is laid out only when the layout changed, once
-// for a run of changes made under a hold.
+// for a run of changes made under a hold. A size event that brings the size the body
+// and its tabs already have (the toolkit sends them once it has styled a new control)
+// neither lays them out nor paints them again; a real resize does.
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -12,7 +14,9 @@
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/dcclient.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Frame.h"
@@ -183,6 +187,45 @@ TEST_F(DockingPanes, TheBodyIsLaidOutOnlyWhenItsLayoutChanged) {
         EXPECT_FALSE(first->GetWindow()->IsShown()) << "the layout waits for the hold";
     }
     EXPECT_TRUE(uitest::PumpUntil([&] { return first->GetWindow()->IsShownOnScreen(); }));
+}
+
+TEST_F(DockingPanes, TheBodyAndItsTabsAreLaidOutAgainOnlyWhenTheirSizeChanged) {
+    ui::DockingPane* first = AddPane(1, nullptr);
+    AddPane(2, first);
+    first->Select();
+    m_panes.Realize();
+    wxWindow* page = first->GetWindow();
+    int paints = 0;
+    page->Bind(wxEVT_PAINT, [&paints, page](wxPaintEvent&) {
+        wxPaintDC dc(page);
+        ++paints;
+    });
+    page->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return paints > 0; }));
+    const auto settle = [] {
+        for (int turn = 0; turn < 20; ++turn) {
+            uitest::PumpUntil([] { return true; });
+            wxMilliSleep(5);
+        }
+    };
+    settle();
+
+    struct Case {
+        const char* what;
+        wxWindow* window;
+    };
+    for (const Case& c : {Case{"the frame", m_frame.GetFrame()}, Case{"the body", m_frame.GetBody().GetWx()},
+                          Case{"the tabs", first->GetGroup()->book}}) {
+        paints = 0;
+        c.window->SendSizeEvent();
+        settle();
+        EXPECT_EQ(paints, 0) << c.what << " at the size it has painted the pane again";
+    }
+
+    const wxSize before = page->GetSize();
+    m_frame.GetFrame()->SetSize(1000, 760);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return page->GetSize() != before && paints > 0; }))
+        << "a real resize lays the tabs out and paints them";
 }
 
 }  // namespace

@@ -69,11 +69,18 @@ bool CViewWindow::CreateWindows(CTracelumeView& view) {
         m_timeBox->SetName("Edit");
         m_timeBox->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Arial")));
         // The box's margins are final only once the toolkit has placed it, which it
-        // does before the toolbar's next paint: laid out again if they changed.
+        // does before the toolbar's next paint: laid out again if they changed. Asked
+        // only until they are: the toolkit draws the toolbar again after each time it
+        // is asked, so that asking on every paint painted it without end.
         toolBar->GetWx()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             event.Skip();
+            if (m_timeBoxMarginsFinal) {
+                return;
+            }
             if (m_timeBox->GetSizeFromTextSize(0).x != m_timeBoxMargins) {
                 PostRefresh();
+            } else {
+                m_timeBoxMarginsFinal = true;
             }
         });
     }

@@ -52,6 +52,8 @@ private:
     wxTextCtrl* m_timeBox = nullptr;
     // The room beside the time box's text when the view last asked.
     int m_timeBoxMargins = 0;
+    // The margins were found as the view last asked for them on a paint after it did.
+    bool m_timeBoxMarginsFinal = false;
     // Null once the strip's window goes, wherever that happens.
     wxWeakRef<wxWindow> m_strip;
     // The strip's own size as the host gave it: the toolbar shows as much of it as

@@ -1,0 +1,51 @@
+#include "platform/base/PageWarmup.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+// Pages read between two looks at whether the work is to stop.
+constexpr std::size_t kPagesPerLook = 256;
+
+bool WarmUp(const PageWarmup::Region& region, const std::stop_token& stop)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    unsigned char sum = 0;
+    std::size_t pages = 0;
+    for (std::size_t at = 0; at < region.size; at += page) {
+        if (++pages % kPagesPerLook == 0 && stop.stop_requested()) {
+            return false;
+        }
+        sum = static_cast<unsigned char>(sum + *static_cast<const volatile unsigned char*>(region.data + at));
+    }
+    return sum == sum;  // read for its effect on the mapping only
+}
+
+}  // namespace
+
+PageWarmup::PageWarmup(std::vector<Region> regions)
+    : m_Regions(std::move(regions)), m_Warm(std::make_unique<std::atomic<bool>[]>(m_Regions.size()))
+{
+    try {
+        m_Thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+    } catch (const std::system_error&) {
+        // No thread: no region becomes warm, and readers read as they would without.
+    }
+}
+
+PageWarmup::~PageWarmup() = default;
+
+void PageWarmup::Run(const std::stop_token& stop)
+{
+    for (std::size_t region = 0; region < m_Regions.size() && !stop.stop_requested(); ++region) {
+        if (m_Regions[region].data == nullptr || WarmUp(m_Regions[region], stop)) {
+            m_Warm[region].store(true, std::memory_order_release);
+        }
+    }
+}
+
+}  // namespace platform

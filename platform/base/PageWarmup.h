@@ -1,0 +1,56 @@
+#pragma once
+// PageWarmup: every page of mapped files read once, in order, on a thread of its own,
+// so that reads of them later cost next to nothing. The first read of a page through
+// a mapping costs about a microsecond when the pages are read in order, and ten times
+// that and more where a reader skips from page to page (a series takes one value of
+// each record, tens of kilobytes apart): done on the user's wait, a first look at a
+// long recording spent most of its time there. Until a region is warm, whoever reads
+// single values of it better reads them through the file. The regions must be
+// registered with the mapping guard (a region of a MappedRegion is), so that a file
+// cut or gone meanwhile reads as zeros here and is marked lost, and they must stay
+// mapped until the object has gone: its destruction stops the work and waits for it.
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+class PageWarmup {
+public:
+    struct Region {
+        const unsigned char* data = nullptr;
+        std::size_t size = 0;
+    };
+
+    explicit PageWarmup(std::vector<Region> regions);
+    ~PageWarmup();
+    PageWarmup(const PageWarmup&) = delete;
+    PageWarmup& operator=(const PageWarmup&) = delete;
+
+    // Whether every page of the region was read once.
+    bool Warm(std::size_t region) const
+    {
+        return region < m_Regions.size() && m_Warm[region].load(std::memory_order_acquire);
+    }
+    bool AllWarm() const
+    {
+        for (std::size_t region = 0; region < m_Regions.size(); ++region) {
+            if (!Warm(region)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    void Run(const std::stop_token& stop);
+
+    std::vector<Region> m_Regions;
+    std::unique_ptr<std::atomic<bool>[]> m_Warm;
+    std::jthread m_Thread;  // last: stopped and joined before the members it uses go
+};
+
+}  // namespace platform
