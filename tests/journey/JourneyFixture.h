@@ -248,6 +248,20 @@ protected:
         AwayFromButtons();
     }
 
+    // Opens a waveform record as a user does: the ribbon's next tab, its open button,
+    // the record's folder in the chooser. The ribbon's tab in front before, the
+    // statistic one, is kept in statisticTab.
+    void OpenWaveRecord(const fs::path& record, Rect& statisticTab) {
+        const std::optional<Rect> front =
+            FindRibbonFrontTab(m_desktop->Grab(m_frame->rect), Rect{m_frame->rect.x, m_frame->rect.y, 400, 24});
+        ASSERT_TRUE(front) << "no ribbon tab in front";
+        statisticTab = *front;
+        m_desktop->Click(front->Right() + front->width / 2 + 8, front->CentreY());
+        AwayFromButtons();
+        ASSERT_NO_FATAL_FAILURE(ClickIcon(4133, 0));
+        ASSERT_NO_FATAL_FAILURE(ChooseFolder(record));
+    }
+
     // The mouse rests where it shows no tooltip and highlights nothing.
     void AwayFromButtons() {
         m_desktop->MoveTo(m_frame->rect.Right() - 5, m_frame->rect.Bottom() - 5);

@@ -160,15 +160,9 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
         again.Save(m_logs / "again.png");
     }
 
-    // The waveform record: the ribbon's next tab, its open button, the analysis,
-    // the window.
-    const std::optional<Rect> front =
-        FindRibbonFrontTab(m_desktop->Grab(m_frame->rect), Rect{m_frame->rect.x, m_frame->rect.y, 400, 24});
-    ASSERT_TRUE(front) << "no ribbon tab in front";
-    m_desktop->Click(front->Right() + front->width / 2 + 8, front->CentreY());
-    AwayFromButtons();
-    ASSERT_NO_FATAL_FAILURE(ClickIcon(4133, 0));
-    ASSERT_NO_FATAL_FAILURE(ChooseFolder(wave));
+    // The waveform record: its analysis, the window.
+    Rect statisticTab;
+    ASSERT_NO_FATAL_FAILURE(OpenWaveRecord(wave, statisticTab));
     ASSERT_TRUE(WaitForTitleWith(wave)) << "the waveform record did not open";
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     AwayFromButtons();
@@ -176,7 +170,7 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     EXPECT_EQ(StrayWindows(), std::vector<std::string>{}) << "with the waveform record";
     // The statistic tab's reports need statistic data: drawn disabled.
-    m_desktop->Click(front->CentreX(), front->CentreY());
+    m_desktop->Click(statisticTab.CentreX(), statisticTab.CentreY());
     AwayFromButtons();
     // The tab comes to the front once the program has drawn the record's views.
     ScreenShot waveOnly;

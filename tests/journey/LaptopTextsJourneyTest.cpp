@@ -213,14 +213,9 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
         EXPECT_NE(sheet.find(Squeezed(wanted)), std::string::npos) << "the spreadsheet lacks \"" << wanted << "\"";
     }
 
-    // The waveform record: the ribbon's next tab, its open button, the analysis.
-    const std::optional<Rect> front =
-        FindRibbonFrontTab(m_desktop->Grab(m_frame->rect), Rect{m_frame->rect.x, m_frame->rect.y, 400, 24});
-    ASSERT_TRUE(front) << "no ribbon tab in front";
-    m_desktop->Click(front->Right() + front->width / 2 + 8, front->CentreY());
-    AwayFromButtons();
-    ASSERT_NO_FATAL_FAILURE(ClickIcon(4133, 0));
-    ASSERT_NO_FATAL_FAILURE(ChooseFolder(wave));
+    // The waveform record and its analysis.
+    Rect statisticTab;
+    ASSERT_NO_FATAL_FAILURE(OpenWaveRecord(wave, statisticTab));
     // Statistic data are open: they are discarded for the record.
     ASSERT_TRUE(WaitForDialog("the question to discard the statistic data"));
     m_desktop->Key("Return");
