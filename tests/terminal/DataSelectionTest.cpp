@@ -430,11 +430,15 @@ TEST_F(DataSelectionTest, TheMemoryNeededIsWithinAQuarterOfALoad)
     if (!terminaltest::ResetPeakMemory() || before == 0) {
         GTEST_SKIP() << "the system gives no peak of resident memory";
     }
-    CDataFileLoader loader;
+    // The stretch read whole through its mappings, as a load does once it is warm.
+    terminaltest::ReadPathLoader loader(terminaltest::ReadPathLoader::Path::ThroughWarmMappings);
     const std::uint64_t recordBytes = info.DataSize / info.BlockNum;
     ASSERT_EQ(loader.LoadFiles(platform::FromPath(dir.Path() / "Statistic"), info.FirstBlock, 0, info.BlockNum,
                                recordBytes, 1, 40, 1),
               1);
+    // Until the warm-up has been through the mappings, values are read through the
+    // files and the peak depends on how far it got: the peak is taken once it is done.
+    ASSERT_TRUE(loader.WaitUntilWarm());
     float sum = 0.0f;
     for (std::uint64_t offset = 0; offset + 4 <= info.DataSize; offset += 1024) {
         sum += loader.GetDataAt(offset);
