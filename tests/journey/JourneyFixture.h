@@ -248,6 +248,13 @@ protected:
         AwayFromButtons();
     }
 
+    // The program folder remembers the scratch folder, so that the choosers start in
+    // a folder (not in the recent files) before the program has remembered one itself.
+    void RememberScratchFolder() {
+        std::ofstream(kProgramFolder / "Ondrava.ini", std::ios::trunc)
+            << "[Position]\nStatisticDataPath=" << m_temp.Path().string() << "\n";
+    }
+
     // Opens a waveform record as a user does: the ribbon's next tab, its open button,
     // the record's folder in the chooser. The ribbon's tab in front before, the
     // statistic one, is kept in statisticTab.

@@ -38,9 +38,7 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     for (const char* folder : {"tables", "rtf", "xlsx"}) {
         fs::create_directories(m_temp / folder);
     }
-    // The table export's chooser starts in a folder (not in the recent files).
-    std::ofstream(kProgramFolder / "Ondrava.ini", std::ios::trunc)
-        << "[Position]\nStatisticDataPath=" << m_temp.Path().string() << "\n";
+    RememberScratchFolder();
 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::optional<Rect> openIcon = FindIcon(4132, 0);

@@ -170,9 +170,7 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     fs::rename(data / "Statistic" / "002", data / "Statistic" / "003");
     const fs::path wave = m_temp / "wave";
     Generate({"waverecord", wave.string(), "--seconds", "0.2", "--rate", "6400"}, m_logs / "gen.log");
-    // The choosers start in a folder (not in the recent files).
-    std::ofstream(kProgramFolder / "Ondrava.ini", std::ios::trunc)
-        << "[Position]\nStatisticDataPath=" << m_temp.Path().string() << "\n";
+    RememberScratchFolder();
 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(OpenFolder(data));

@@ -33,8 +33,7 @@ TEST_F(Journey, TransientRecordsWhoseDataFilesWentAfterTheyWereShownAreNamedAndN
     Generate({"sample", data.string()}, m_logs / "gen.log");
     const std::vector<fs::path> records = RecordDataFiles(data);
     ASSERT_GE(records.size(), 2u) << "the sample's transient records";
-    std::ofstream(kProgramFolder / "Ondrava.ini", std::ios::trunc)
-        << "[Position]\nStatisticDataPath=" << m_temp.Path().string() << "\n";
+    RememberScratchFolder();
 
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(OpenFolder(data));
