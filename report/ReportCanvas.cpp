@@ -111,10 +111,23 @@ CReportCanvas::Layout CReportCanvas::ComputeLayout(const CZVTrendPic& picture, i
 
 std::wstring CReportCanvas::SummaryText(const CZVTrendPic& picture) const
 {
-    // Joined, not printed through a format: a caption may hold any character.
-    return m_MinCaption + L":" + report::ValueText(picture.summaryMin) + L"  " + m_AvgCaption + L":" +
-           report::ValueText(picture.summaryAvg) + L"  " + m_MaxCaption + L":" + report::ValueText(picture.summaryMax) +
-           L"  " + m_MaxTimeCaption + L":" + report::DateTimeText(picture.maxTime) + L" ";
+    // Joined, not printed through a format: a caption may hold any character. A
+    // value the picture's curves do not give is left out, never stated as 0.
+    std::wstring text;
+    auto add = [&text](const std::wstring& caption, const std::wstring& value) {
+        text += (text.empty() ? L"" : L"  ") + caption + L":" + value;
+    };
+    if (picture.summaryMin) {
+        add(m_MinCaption, report::ValueText(*picture.summaryMin));
+    }
+    if (picture.summaryAvg) {
+        add(m_AvgCaption, report::ValueText(*picture.summaryAvg));
+    }
+    if (picture.summaryMax) {
+        add(m_MaxCaption, report::ValueText(*picture.summaryMax));
+        add(m_MaxTimeCaption, report::DateTimeText(picture.maxTime));
+    }
+    return text.empty() ? text : text + L" ";
 }
 
 void CReportCanvas::DrawTrendChart(const CZVTrendPic& picture, int style)

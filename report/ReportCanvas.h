@@ -45,7 +45,8 @@ public:
     void DrawTrendChart(const CZVTrendPic& picture, int style);
 
     // The summary line: "min caption:value  avg caption:value  max caption:value
-    // time caption:YYYY/MM/DD hh:mm:ss ".
+    // time caption:YYYY/MM/DD hh:mm:ss ", without the values the picture has not;
+    // empty when it has none.
     std::wstring SummaryText(const CZVTrendPic& picture) const;
 
 private:

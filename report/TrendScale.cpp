@@ -194,7 +194,8 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
         const auto first = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b) * count / buckets);
         const auto end = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b + 1) * count / buckets);
         const std::uint64_t middle = first + (end - first - 1) / 2;
-        if (kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kAverage) {
+        const bool byMaximum = kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kValues;
+        if (byMaximum || kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kAverage) {
             double best = 0.0;
             double sum = 0.0;
             std::uint64_t taken = 0;
@@ -203,7 +204,7 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
                 if (!HasValue(v)) {
                     continue;
                 }
-                if (taken == 0 || (kind == CZVTrendCurve::kMaximum && v > best) ||
+                if (taken == 0 || (byMaximum && v > best) ||
                     (kind == CZVTrendCurve::kMinimum && v < best)) {
                     best = v;
                 }

@@ -256,6 +256,27 @@ TEST(ReportCanvas, SummaryJoinsTheCaptionsWithoutReadingThemAsFormats)
     EXPECT_EQ(text.substr(0, text.find(L"Time%n:") + 7), L"Min%d:0.000  Avg:229.250  Max%s:231.500  Time%n:");
 }
 
+TEST(ReportCanvas, SummaryLeavesOutWhatThePictureCannotGive)
+{
+    gfx::Bitmap bitmap(10, 10);
+    gfx::Context context(bitmap);
+    CReportCanvas canvas(context, 0, 0, 10, 10, L"Max", L"Min", L"Avg", L"C95", L"Time");
+    CZVTrendCurve maxima(L"m", 0, 1, CZVTrendCurve::kMaximum);
+    maxima.SetValues({1, 8}, 0);
+    CZVTrendPic onlyMaxima(L"t", L"", 0, 60, 60);
+    onlyMaxima.UpdateSummary(maxima);
+    const std::wstring text = canvas.SummaryText(onlyMaxima);
+    EXPECT_EQ(text.rfind(L"Max:8.000  Time:", 0), 0u) << platform::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"Min"), std::wstring::npos) << "no minimum printed as 0";
+    EXPECT_EQ(text.find(L"Avg"), std::wstring::npos);
+
+    CZVTrendCurve none(L"n", 0, 1, CZVTrendCurve::kValues);
+    none.SetValues({kNoCanvasValue}, 0);
+    CZVTrendPic empty(L"t", L"", 0, 60, 60);
+    empty.UpdateSummary(none);
+    EXPECT_EQ(canvas.SummaryText(empty), L"") << "a picture without any value states none";
+}
+
 TEST(ReportCanvas, ChineseAndLatinTextsHaveEveryGlyph)
 {
     for (const wchar_t* text : {L"站点-电压有效值-L1", L"最大值时间:2026/03/01 00:20:00", L"[V] 03/01 00:04:00", L"95%概率值"}) {
