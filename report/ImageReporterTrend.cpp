@@ -5,7 +5,6 @@
 #include "report/ReportCanvas.h"
 #include "report/ReportItemName.h"
 #include "report/RtfReportText.h"
-#include "report/SeriesStatistics.h"
 #include "report/TrendItemSeries.h"
 #include "terminal/DataModel.h"
 #include "platform/base/Encoding.h"
