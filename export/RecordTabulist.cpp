@@ -19,7 +19,8 @@ struct ItemType {
     unsigned title;        // with the mode 0
     unsigned otherTitle;   // with any other mode; 0: the same title
     // null: language text 10106 ("无"). Apparent and reactive power and energy
-    // carry their own units (KVA, KVAR, KVAh, KVARh), never those of active power.
+    // carry their own units (KVA, KVAR, KVAh, KVARh), never those of active power;
+    // the sequence currents are in A, as the phase currents and their views.
     const wchar_t* unit;
     bool zeroIsMissing;    // flicker: 0.0 means "not yet measured"
 };
@@ -72,9 +73,9 @@ constexpr ItemType kItemTypes[] = {
     {13006, L"ESIN_V_POS", 6168, 0, L"V", false},
     {13007, L"ESIN_V_NEG", 6170, 0, L"V", false},
     {13008, L"ESIN_V_ZERO", 6166, 0, L"V", false},
-    {13009, L"ESIN_A_POS", 6169, 0, L"mA", false},
-    {13010, L"ESIN_A_NEG", 6171, 0, L"mA", false},
-    {13011, L"ESIN_A_ZERO", 6167, 0, L"mA", false},
+    {13009, L"ESIN_A_POS", 6169, 0, L"A", false},
+    {13010, L"ESIN_A_NEG", 6171, 0, L"A", false},
+    {13011, L"ESIN_A_ZERO", 6167, 0, L"A", false},
     {13012, L"ESIN_UNBAL", 22846, 0, L"%", false},
     {13013, L"ESIN_UNBAL", 6172, 0, L"%", false},
     {13014, L"ESIN_UNBAL", 6173, 0, L"%", false},

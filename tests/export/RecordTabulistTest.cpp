@@ -50,6 +50,9 @@ TEST(RecordTabulist, DescribesItems)
         {13000, 0, 0, L"短闪变Pst( 单位:无)", L"短闪变Pst", true},
         {13001, 0, 0, L"长闪变Plt( 单位:无)", L"长闪变Plt", true},
         {13002, 0, 0, L"瞬时闪变s(t)( 单位:无)", L"瞬时闪变s(t)", false},
+        {13009, 0, 0, L"正序电流( 单位:A)", L"正序电流", false},
+        {13010, 0, 0, L"负序电流( 单位:A)", L"负序电流", false},
+        {13011, 0, 0, L"零序电流( 单位:A)", L"零序电流", false},
         {13014, 0, 0, L"电流负序不平衡度( 单位:%)", L"电流负序不平衡度", false},
         {13017, 0, 0, L"频率( 单位:Hz)", L"频率", false},
         {99, 0, 0, L"( 单位:)", L"", false},
@@ -84,6 +87,7 @@ TEST(RecordTabulist, TitlesReadInEachLanguage)
         {13000, 0, 0, L"短闪变Pst( 单位:无)", L"Short-term flicker Pst"},
         {6, 0, 0, L"电压峰值因数( 单位:无)", L"Voltage crest factor"},
         {13017, 0, 0, L"频率( 单位:Hz)", L"Frequency (Unit: Hz)"},
+        {13009, 0, 0, L"正序电流( 单位:A)", L"Positive-sequence current (Unit: A)"},
     };
     for (const int language : {0, 1}) {
         const LanguageScope scope(language);
