@@ -3,7 +3,8 @@
 // needs is gathered on the user-interface thread (the data record, the report
 // wizard's answers, the request the workers read); the output runs on a worker
 // behind the busy indicator, and the user is told the result: success with where
-// it went, or the failing writer's own reason.
+// it went, or the failing writer's own reason. A table exported from the index
+// files says that it holds one value in ten intervals.
 #include <ctime>
 
 #include "app/CommandIds.h"
@@ -48,6 +49,7 @@ constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
 constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
+constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten intervals
 
 // The export-done codes of an export that a system error stopped and of one on data
 // that lost a file (beside the exporters' own results and -1 for no view).
@@ -277,6 +279,10 @@ void CMainFrame::OnExportTable() {
                 }
                 m_OpenTarget = m_TableFolder;
             }
+        }
+        if (outcome.code == 0 && source.fromIndexFiles) {
+            // Told before the question, as the file's first line tells it.
+            m_OpenQuestion = Text(kTextExportedFromIndexFiles) + L"\n" + m_OpenQuestion;
         }
         m_ExportError = outcome.error;
         code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;

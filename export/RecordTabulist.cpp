@@ -208,6 +208,10 @@ bool CRecordTabulist::DescribeGroup(const ExportSource& source, const Group& gro
 {
     const ItemDescription description = DescribeItem(source.keys[group.first]);
     table.title = description.title;
+    if (source.fromIndexFiles) {
+        // The file's first line says that its rows are one interval in ten.
+        table.title += ExportText(exporttext::kFromIndexFiles);
+    }
     table.name = description.name;
     table.zeroIsMissing = description.zeroIsMissing;
     for (std::size_t c = group.first; c < group.end; ++c) {

@@ -23,6 +23,7 @@
 #include "controls/BusyJob.h"
 #include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
+#include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/SystemErrorText.h"
@@ -32,7 +33,9 @@
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/MemoryStatus.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
@@ -522,6 +525,82 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
             }
         }
     }
+    apptest::Restart();
+}
+
+// A day of K7900 block data opened where the memory cannot hold its block data: the
+// views show the index files' one record in ten, and Export Data says so, in its
+// confirmation and in the first line of each file it wrote; opened whole, the
+// export holds every interval and says nothing of the kind.
+TEST_F(ExportCommandTest, AnExportFromTheIndexFilesSaysItHoldsOneValueInTen) {
+    constexpr std::uint64_t kRecords = 1440;
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = kRecords;
+    options.blockCountPerFile = 720;
+    ASSERT_TRUE(gen::WriteStatisticFolder(data.Path() / "Day", options));
+    const std::uint64_t dataBytes =
+        static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+    ui::SetDialogResponder([](ui::Dialog& dialog) {
+        if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+            // The whole record, whatever was proposed.
+            selection->GetSlider().SetPosition(0.0, 1.0);
+            ui::SendMessage(selection, kMsgRangeChanged);
+            selection->OnOK();
+            return true;
+        }
+        return false;
+    });
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char* name;
+        platform::MemoryStatus memory;
+        bool index;
+    };
+    const Case cases[] = {
+        {"memory short: the index files", {dataBytes / 2, 2 * dataBytes}, true},
+        {"plenty of memory: the block files whole", {16 * kGiB, 24 * kGiB}, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        {
+            FolderChoice choice(data.Path() / "Day");
+            platform::SetMemoryStatusSource([memory = row.memory] { return memory; });
+            Boxes().answer = ui::kIdYes;  // open anyway when warned
+            Command(kCmdOpenLocal);
+            platform::SetMemoryStatusSource({});
+        }
+        ASSERT_EQ(Frame().IsStatisticLoaded(), 1);
+        ASSERT_EQ(Frame().GetStatisticModel().GetFullResolution(), row.index ? 0u : 1u);
+
+        testsupport::TempDir folder;
+        FolderChoice choice(folder.Path());
+        Boxes().answer = ui::kIdNo;  // the files are not opened
+        Boxes().Clear();
+        Frame().GetPaneManager().SelectPane(40006);
+        Command(kCmdExportData);
+        ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            ++files;
+            // The table is written in the code page of the terminals' files.
+            const std::wstring text = platform::Decode(testsupport::ReadAll(entry.path()), platform::TextEncoding::Gbk);
+            const std::wstring firstLine = text.substr(0, text.find(L'\n'));
+            EXPECT_EQ(firstLine.find(Text(10541)) != std::wstring::npos, row.index) << platform::WideToUtf8(firstLine);
+            const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), L'\n'));
+            EXPECT_EQ(lines, 2 + (row.index ? kRecords / 10 : kRecords)) << "title, header and one row an interval shown";
+        }
+        ASSERT_GT(files, 0u);
+        // The confirmation: the words first, then the question whether to open what was written.
+        std::wstring question = Text(files == 1 ? 6116 : 6117);
+        if (const std::size_t at = question.find(L"%d"); at != std::wstring::npos) {
+            question.replace(at, 2, std::to_wstring(files));
+        }
+        EXPECT_EQ(LastBox(), (row.index ? Text(10542) + L"\n" : std::wstring()) + question);
+    }
+    ui::SetDialogResponder(nullptr);
+    // The record goes with the frame before its folder does.
+    ui::SendMessage(&Frame(), ui::kMsgClose, kCloseReasonLanguageRestart, 0);
     apptest::Restart();
 }
 

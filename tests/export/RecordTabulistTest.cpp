@@ -168,6 +168,40 @@ TEST(RecordTabulist, WritesOneFilePerItemType)
     EXPECT_EQ(current[4], (std::vector<std::wstring>{TimeCell(2026, 3, 1, 0, 2, 0, 0), Cell(7.25), Cell(8.25)}));
 }
 
+// Rows that come from the index files (one value in ten intervals) say so in the
+// file's first line, in each language; rows of every interval say nothing of it.
+TEST(RecordTabulist, TheFirstLineSaysWhenTheRowsComeFromTheIndexFiles)
+{
+    struct Case {
+        int language;
+        bool fromIndexFiles;
+        const wchar_t* firstLine;
+    };
+    const Case cases[] = {
+        {0, true, L"电压有效值( 单位:V)（索引数据：每十个统计区间一个值）"},
+        {1, true, L"Voltage RMS (Unit: V) (index files: one value in ten intervals)"},
+        {0, false, L"电压有效值( 单位:V)"},
+        {1, false, L"Voltage RMS (Unit: V)"},
+    };
+    for (const Case& c : cases) {
+        const LanguageScope scope(c.language);
+        testsupport::TempDir dir;
+        SourceBuilder builder = Records();
+        builder.source.interval = 600.0;  // ten of the terminal's minutes a row
+        builder.source.fromIndexFiles = c.fromIndexFiles;
+        builder.Add(Item(1, 0, 2), Ramp(3, 230.0));
+        CRecordTabulist exporter;
+        exporter.SetMode(0);
+        ASSERT_EQ(exporter.Export(builder.source, Wide(dir.Path())), ITabulistEx::kExported);
+        const auto files = CsvFiles(dir.Path());
+        ASSERT_EQ(files.size(), 1u);
+        const CsvRows rows = ReadCsv(files[0]);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[0], (std::vector<std::wstring>{c.firstLine})) << "language " << c.language;
+        EXPECT_EQ(rows[3][0], TimeCell(2026, 3, 1, 0, 10, 0, 0)) << "language " << c.language;
+    }
+}
+
 // A flicker value of 0.0 is "not measured": an empty cell, the row stays. Other
 // items write their zeros; the readers' no-value samples are empty cells too.
 TEST(RecordTabulist, WritesMissingFlickerAsEmptyCell)
