@@ -27,6 +27,7 @@
 #include "app/OndravaApp.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "device/DownloadOutcome.h"
 #include "device/EthernetCommunication.h"
@@ -237,7 +238,9 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         made.prepare = c.prepare;
         made.write = c.write;
         Frame().SetReportWriters(std::move(writers));
-        FolderChoice choice(output.Path());
+        // A folder of its own: the report of an earlier case is not replaced without a question.
+        testsupport::TempDir folder;
+        FolderChoice choice(folder.Path());
         Boxes().answer = ui::kIdNo;
         FinishWizardWhenItOpens(6093);
         Boxes().Clear();
@@ -250,6 +253,97 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         }
     }
     apptest::Restart();
+}
+
+// A second report of the same data on the same day into the same folder would replace
+// the first, which the user may have edited: the user is asked first. No offers the
+// choice of folder again, and the report goes where the user then chooses (or, when
+// the user chooses none, nowhere), the first untouched; Yes replaces it. The RTF
+// report asks of its file, the spreadsheet report of a folder that holds a workbook
+// of the data (whose pictures it replaces).
+TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
+    OpenGeneratedFolder();
+    struct Kind {
+        const char* name;
+        unsigned command;
+        unsigned finishText;
+        unsigned done;
+    };
+    const Kind kinds[] = {{"RTF report", kCmdWordReport, 6093, 10046}, {"spreadsheet report", kCmdExcelReport, 6096, 6097}};
+    const std::string edited = "edited by the user";
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::TempDir first;
+        testsupport::TempDir second;
+        // Makes the report; the folder picker answers the folders in turn (then
+        // nothing: a cancel), and a box is answered Yes when `yes` says so, else No.
+        const auto make = [&](std::vector<fs::path> folders, const std::function<bool(const std::wstring&)>& yes) {
+            std::size_t asked = 0;
+            ui::SetPickerResponder([&](const ui::PickerRequest&) {
+                return asked < folders.size() ? platform::FromPath(folders[asked++]) : std::wstring();
+            });
+            Boxes().whileShown = [&](const ui::MessageBoxRequest& box) {
+                Boxes().answer = yes(box.text) ? ui::kIdYes : ui::kIdNo;
+            };
+            FinishWizardWhenItOpens(kind.finishText);
+            Boxes().Clear();
+            Command(kind.command);
+            ui::SetPickerResponder({});
+            Boxes().whileShown = {};
+            return asked;
+        };
+        const auto never = [](const std::wstring&) { return false; };
+
+        make({first.Path()}, never);
+        ASSERT_EQ(LastBox(), Text(kind.done));
+        const fs::path report = platform::ToPath(Frame().GetReportPath());
+        // What the user edited: the RTF file, or a picture of the spreadsheet report.
+        fs::path mine = report;
+        if (fs::is_directory(report)) {
+            for (const auto& entry : fs::directory_iterator(report)) {
+                if (entry.path().extension() == ".png") {
+                    mine = entry.path();
+                }
+            }
+        }
+        ASSERT_TRUE(fs::is_regular_file(mine));
+        std::ofstream(mine, std::ios::binary | std::ios::trunc) << edited;
+        const auto question = [&] {
+            if (fs::is_directory(report)) {
+                fs::path workbook;
+                for (const auto& entry : fs::directory_iterator(report)) {
+                    workbook = entry.path().extension() == ".xlsx" ? entry.path() : workbook;
+                }
+                return FillTextFields(Text(10544), {platform::FromPath(report),
+                                                    platform::FromPath(workbook.filename())});
+            }
+            return FillTextFields(Text(10543), {platform::FromPath(report)});
+        }();
+        const auto isQuestion = [&](const std::wstring& text) { return text == question; };
+
+        // No, then another folder: the report goes there, the first stays as the user left it.
+        EXPECT_EQ(make({first.Path(), second.Path()}, never), 2u) << "the choice of folder offered again";
+        ASSERT_GE(Boxes().shown.size(), 2u);
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(Boxes().shown.front().caption, Text(kind.finishText));
+        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(platform::ToPath(Frame().GetReportPath()).parent_path(), second.Path());
+        EXPECT_EQ(testsupport::ReadAll(mine), edited);
+
+        // No, then no folder chosen: no report is made.
+        EXPECT_EQ(make({first.Path()}, never), 1u);
+        ASSERT_EQ(Boxes().shown.size(), 1u) << "nothing after the question";
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(testsupport::ReadAll(mine), edited);
+
+        // Yes: the report replaces the first.
+        make({first.Path()}, isQuestion);
+        ASSERT_EQ(Boxes().shown.size(), 2u);
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(platform::ToPath(Frame().GetReportPath()), report);
+        EXPECT_NE(testsupport::ReadAll(mine), edited) << "replaced";
+    }
 }
 
 // The main window closed while a report is under way (the window manager's close
@@ -291,11 +385,13 @@ TEST_F(ExportCommandTest, ACloseDuringAReportWaitsForTheReportAndItsResultThenAs
             frameWhileShown = Frame().IsWindow();
             boxesWhileShown = Boxes().shown.size();
         };
+        // A folder of its own: the report of the first run is not replaced without a question.
+        testsupport::TempDir folder;
         ui::SetPickerResponder([&](const ui::PickerRequest&) {
             if (atConfirmation) {
                 ui::SendMessage(&Frame(), ui::kMsgClose, 0, 0);
             }
-            return platform::FromPath(output.Path());
+            return platform::FromPath(folder.Path());
         });
         Boxes().answer = ui::kIdOk;  // the result's question: not Yes, so nothing opens
         FinishWizardWhenItOpens(6093);
