@@ -3,7 +3,9 @@
 // needs is gathered on the user-interface thread (the data record, the report
 // wizard's answers, the request the workers read); the output runs on a worker
 // behind the busy indicator, and the user is told the result: success with where
-// it went, or the failing writer's own reason.
+// it went, or the failing writer's own reason. An earlier report in the report's
+// place is replaced only after the user agreed; a table exported from the index
+// files says that it holds one value in ten intervals.
 #include <ctime>
 
 #include "app/CommandIds.h"
@@ -14,9 +16,11 @@
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +28,7 @@
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
+#include "report/ReportWizardSettings.h"
 #include "terminal/DataLoss.h"
 #include "report/ui/BasicPage.h"
 #include "report/ui/BasicPage2.h"
@@ -48,6 +53,10 @@ constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
 constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
+constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten intervals
+constexpr unsigned kTextChooseReportFolder = 6229;
+constexpr unsigned kTextReplaceDocument = 10543;   // the RTF file
+constexpr unsigned kTextReplaceWorkbook = 10544;   // the report's folder, its workbook
 
 // The export-done codes of an export that a system error stopped and of one on data
 // that lost a file (beside the exporters' own results and -1 for no view).
@@ -65,6 +74,34 @@ CalendarDate Today() {
         date = {now->tm_year + 1900, now->tm_mon + 1, now->tm_mday};
     }
     return date;
+}
+
+// An earlier report where the report would go is replaced only once the user said Yes;
+// No offers the choice of folder again, and the wizard's answer follows the folder
+// chosen. False when the user chose none: no report is made.
+bool ConfirmReportFolder(ui::Window* owner, ReportKind kind, ReportWizardResult& wizard, const BasicInfo& record,
+                         const std::wstring& dataPath, unsigned caption) {
+    for (;;) {
+        const ReportRequest request = BuildReportRequest(kind, wizard, record, dataPath, Today());
+        const std::wstring existing = ExistingReport(request);
+        if (existing.empty()) {
+            return true;
+        }
+        const std::wstring question =
+            kind == ReportKind::Document
+                ? FillTextFields(Text(kTextReplaceDocument), {existing})
+                : FillTextFields(Text(kTextReplaceWorkbook),
+                                 {request.outputPath, platform::FromPath(platform::ToPath(existing).filename())});
+        if (ui::MessageBox(owner, question, Text(caption), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
+            return true;
+        }
+        const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseReportFolder), owner, wizard.outputFolder, L"");
+        if (folder.empty()) {
+            return false;
+        }
+        CReportWizardSettings::WriteOutputFolder(folder);
+        wizard.outputFolder = folder;
+    }
 }
 
 // The setting a table export starts from and keeps its folder in.
@@ -151,7 +188,8 @@ void CMainFrame::OnExportData() {
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
-    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard)) {
+    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard) ||
+        !ConfirmReportFolder(this, ReportKind::Spreadsheet, wizard, record, ReportDataPath(), kTextExportReport)) {
         return;
     }
     Invalidate();
@@ -178,7 +216,8 @@ void CMainFrame::OnExportReport() {
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
-    if (!RunReportWizard(kModeRtf, config, record, wizard)) {
+    if (!RunReportWizard(kModeRtf, config, record, wizard) ||
+        !ConfirmReportFolder(this, ReportKind::Document, wizard, record, ReportDataPath(), kTextGenerateReport)) {
         return;
     }
     Invalidate();
@@ -277,6 +316,10 @@ void CMainFrame::OnExportTable() {
                 }
                 m_OpenTarget = m_TableFolder;
             }
+        }
+        if (outcome.code == 0 && source.fromIndexFiles) {
+            // Told before the question, as the file's first line tells it.
+            m_OpenQuestion = Text(kTextExportedFromIndexFiles) + L"\n" + m_OpenQuestion;
         }
         m_ExportError = outcome.error;
         code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;

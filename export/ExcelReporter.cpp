@@ -1,6 +1,7 @@
 #include "export/ExcelReporter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,9 @@ const std::wstring kVoltageSheet = L"电压报表";
 const std::wstring kCurrentSheet = L"电流报表";
 const std::wstring kQualitySheet = L"电能质量报表";
 const std::wstring kPassRateSheet = L"通过率报表";
-// The free cell above the harmonic tables, where a sheet says that its harmonic
-// values are the harmonics rather than the subgroups.
+// The free cell above the tables, where a sheet says that its harmonic values are
+// the harmonics rather than the subgroups, or the power-quality sheet how many
+// intervals its flicker rows left out for want of a value.
 const std::wstring kSourceNoteCell = L"B10";
 
 // Request words.
@@ -429,15 +431,23 @@ void CExcelReporter::WriteQualityGrid()
     }
     Progress(18);
     int step = 21;
+    std::array<std::uint32_t, 3> leftOut[2] = {};
     for (int kind = 0; kind < 2; ++kind) {
         const std::size_t list = kind == 0 ? kShortFlicker : kLongFlicker;
+        const std::uint32_t item = kind == 0 ? kShortFlickerItem : kLongFlickerItem;
         for (std::size_t phase = 0; phase < 3; ++phase) {
-            if (FillFlickerRow(row, Values(list, phase), GetFactor(kind), m_Verdicts)) {
+            const std::vector<float>& values = Values(list, phase);
+            if (FillFlickerRow(row, item, values, GetFactor(kind), m_Verdicts)) {
                 WriteGridRow(14 + 3 * kind + static_cast<int>(phase), row, false);
             }
+            leftOut[kind][phase] = static_cast<std::uint32_t>(values.size()) - row.count;
             Progress(step);
             step += 3;
         }
+    }
+    // The free line above the grid says what the flicker rows left out.
+    if (const std::wstring note = FlickerLeftOutText(leftOut[0], leftOut[1]); !note.empty()) {
+        WriteText(kQualitySheet, kSourceNoteCell, note);
     }
 }
 

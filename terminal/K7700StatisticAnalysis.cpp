@@ -115,14 +115,6 @@ bool HoldsOneValueSet(std::uint32_t view)
     return view >= 20 && view <= 22;
 }
 
-// The series a 95 % value is taken over: the interval averages, as the collector's
-// cells hold them; a view with one value set has only that one. The histogram path
-// and GetData's own 95 % value then answer a request for such a view alike.
-std::uint32_t Percentile95BlockType(std::uint32_t view)
-{
-    return HoldsOneValueSet(view) ? 0 : 2;
-}
-
 const float kNoValueFloat = static_cast<float>(kNoValue);
 
 float FloatAt(const unsigned char* bytes)
@@ -554,7 +546,7 @@ int CK7700StatisticAnalysis::SummaryValue(std::uint32_t phase, std::uint32_t kin
         return 1;
     }
     std::optional<std::vector<float>> series =
-        Series(phase, kind == 3 ? Percentile95BlockType(viewId) : kind, order, valueType, viewId);
+        Series(phase, kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind, order, valueType, viewId);
     if (!series) {
         return 0;
     }

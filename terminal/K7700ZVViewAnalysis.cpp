@@ -362,8 +362,11 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
             return HistogramStatistic(phase, blockType, order, subValue, viewId, *histogram);
         }
         if (blockType == 3) {
+            // A histogram's 95 % value is that of the averages, as the item reader
+            // and the harmonic collector give it; any other manager's that of the maxima.
+            const std::uint32_t over = histogram != nullptr ? CHarmHistDataManager::Percentile95BlockType(viewId) : 0;
             CalcDatMgr series;
-            if (GetSeries(phase, 0, order, subValue, viewId, &series) == 0) {
+            if (GetSeries(phase, over, order, subValue, viewId, &series) == 0) {
                 return 0;
             }
             return manager != nullptr ? WritePercentile95(series, *manager) : 1;
@@ -420,8 +423,9 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                              std::uint32_t subValue, std::uint32_t viewId,
                                              CHarmHistDataManager& histogram)
 {
-    // The 95 % value is taken over the series of the maximum block, as for any manager.
-    const auto resolved = Resolve(phase, blockType == 3 ? 0 : blockType, order, subValue, viewId);
+    const auto resolved =
+        Resolve(phase, blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : blockType, order,
+                subValue, viewId);
     if (!resolved) {
         return 0;
     }

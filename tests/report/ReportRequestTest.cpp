@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReportTestSupport.h"
@@ -137,6 +138,48 @@ TEST(ReportRequest, NameAndPathsComeFromTheDataAndToday)
     EXPECT_EQ(rtf.trendSection, 0);
     EXPECT_EQ(rtf.eventSection, 1);
     EXPECT_FALSE(rtf.workbook);
+}
+
+// The earlier report a report would replace: the RTF file of its name, or the first
+// workbook of the same data (its name, the time it was made) in the spreadsheet
+// report's folder; nothing where there is none.
+TEST(ReportRequest, TheEarlierReportItWouldReplace)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDir out;
+    const auto file = [&out](const char* name) {
+        fs::create_directories((out / name).parent_path());
+        std::ofstream(out / name) << "report";
+    };
+    struct Case {
+        const char* name;
+        ReportKind kind;
+        std::vector<const char*> files;  // below the output folder
+        const char* existing;            // below the output folder; empty: none
+    };
+    const Case cases[] = {
+        {"no RTF report yet", ReportKind::Document, {"site_2026-03-01.rtf"}, ""},
+        {"the RTF report of the day", ReportKind::Document, {"site_2026-03-07.rtf"}, "site_2026-03-07.rtf"},
+        {"no report folder yet", ReportKind::Spreadsheet, {"site_2026-03-07.rtf"}, ""},
+        {"a report folder of pictures only", ReportKind::Spreadsheet, {"site_2026-03-07/L1.png"}, ""},
+        {"a workbook of other data", ReportKind::Spreadsheet, {"site_2026-03-07/other_10-00-00.xlsx"}, ""},
+        {"workbooks of the data", ReportKind::Spreadsheet,
+         {"site_2026-03-07/site_11-00-00.xlsx", "site_2026-03-07/site_09-30-00.xlsx", "site_2026-03-07/L1.png"},
+         "site_2026-03-07/site_09-30-00.xlsx"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(out.Path());
+        fs::create_directories(out.Path());
+        for (const char* name : c.files) {
+            file(name);
+        }
+        ReportWizardResult wizard;
+        wizard.outputFolder = platform::FromPath(out.Path());
+        const ReportRequest request = BuildReportRequest(c.kind, wizard, {}, L"/data/site", {2026, 3, 7});
+        const std::wstring expected =
+            std::string_view(c.existing).empty() ? std::wstring() : platform::FromPath(out / c.existing);
+        EXPECT_EQ(ExistingReport(request), expected) << c.name;
+    }
 }
 
 TEST(ReportJob, TheSpreadsheetRunSharesTheBusyIndicatorAndStopsAtTheFirstFailure)
