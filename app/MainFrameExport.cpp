@@ -57,6 +57,8 @@ constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten int
 constexpr unsigned kTextChooseReportFolder = 6229;
 constexpr unsigned kTextReplaceDocument = 10543;   // the RTF file
 constexpr unsigned kTextReplaceWorkbook = 10544;   // the report's folder, its workbook
+constexpr unsigned kTextListSeparator = 10477;       // "，", ", "
+constexpr unsigned kTextNoTable = 10523;             // "%s没有可导出的数据表。可导出数据表的视图：%s。"
 
 // The export-done codes of an export that a system error stopped and of one on data
 // that lost a file (beside the exporters' own results and -1 for no view).
@@ -247,7 +249,7 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
                            unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
-    if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", [&] { outcome = run(); });
+    if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", Text(caption), [&] { outcome = run(); });
         !job.Done()) {
         outcome = ReportOutcome();
         outcome.message = job.Text();
@@ -274,6 +276,16 @@ void CMainFrame::OnExportTable() {
                                                        L"WaveDataPath", GetExeDirectory()}
                                        : FolderSetting{GetExeDirectory() + L"Ondrava.ini", L"Position",
                                                        L"StatisticDataPath", L""};
+    // A view without a table is told at once, before a folder is asked for.
+    if (const std::optional<std::wstring> shown = wave ? std::nullopt : m_PaneMgr.FrontViewWithoutTable()) {
+        std::wstring views;
+        for (const std::wstring& name : CDockPaneMgr::TableViewNames()) {
+            views += (views.empty() ? L"" : Text(kTextListSeparator)) + name;
+        }
+        const std::wstring text = shown->empty() ? Text(kTextNoView) : FillTextFields(Text(kTextNoTable), {*shown, views});
+        ui::MessageBox(this, text, Text(kTextDataExport), shown->empty() ? ui::kMbIconExclamation : ui::kMbIconInformation);
+        return;
+    }
     const std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
     const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseTableFolder), this, start, L"");
     if (folder.empty()) {
@@ -303,7 +315,7 @@ void CMainFrame::OnExportTable() {
     // came while the indicator still stood, and its untitled window stayed behind
     // the message until the user answered it.
     int code = ITabulistEx::kFailed;
-    const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", [&] {
+    const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", Text(kTextDataExport), [&] {
         const TableExportOutcome outcome = RunTableExport(source, kind, m_TableFolder);
         if (outcome.code == 0) {
             if (outcome.count == 1) {

@@ -54,6 +54,7 @@ constexpr unsigned kStringOldData = 6109;
 constexpr unsigned kStringUnknownDevice = 6394;
 constexpr unsigned kStringDataDamaged = 10068;
 constexpr unsigned kStringPreprocessing = 6115;
+constexpr unsigned kStringOpenData = 32772;  // "打开数据", the ribbon's group of the open buttons
 using apptext::kStringAppTitle;
 constexpr unsigned kStringOversizedDescription = 10409;
 constexpr unsigned kStringUnusableFolderName = 10408;
@@ -272,7 +273,7 @@ void CMainFrame::CheckAndOpen() {
     const std::wstring dataPath = m_DataPath;
     std::filesystem::path itemFolder;
     const BusyJobResult job =
-        RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic",
+        RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic", String(kStringPreprocessing),
                    [this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); });
     if (!job.Done()) {
         ui::MessageBox(this, job.Text(), String(kStringPreprocessing), ui::kMbOk | ui::kMbIconExclamation);
@@ -374,7 +375,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     {
         // The load resets, shows and captions many panes: they are laid out once, after it.
         const ui::DockingPaneManager::LayoutHold hold(m_PaneMgr.GetManager());
-        job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic",
+        job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic", String(kStringOpenData),
                          [this, path, selection = m_Selection] { LoadStatistic(path, selection); });
     }
     FinishLoad(job);

@@ -132,6 +132,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
             Fail(exceltext::kTemplateMissing);
             return 0;
         }
+        Notify(exceltext::kReading);
         if (!CollectStatisticData()) {
             if (FailsOnLostData()) {
                 m_Automation.Quit();
@@ -149,6 +150,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
         m_Verdicts = {CRtfReportText::Instance().Text(RtfSection::ZvParam, "Pass"),
                       CRtfReportText::Instance().Text(RtfSection::ZvParam, "Fail")};
 
+        Notify(exceltext::kWriting);
         WriteReportHeaders();
         WriteQualityGrid();
         WriteHarmonicRows();
@@ -160,6 +162,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
             m_Automation.Quit();
             return 0;
         }
+        Notify(exceltext::kSaving);
         if (!m_Automation.SaveAs(path)) {
             const int error = m_Automation.GetError();
             m_Automation.Quit();
@@ -357,6 +360,11 @@ void CExcelReporter::WriteUInt(const std::wstring& sheet, const std::wstring& ce
         COndravaLog::GetInstance()->Write(L"the spreadsheet report cannot write " + cell + L" of " + sheet);
         throw CellWriteFailure{};
     }
+}
+
+void CExcelReporter::Notify(unsigned textId)
+{
+    NotifyHourglaze(CZVResourceManager::GetResourceManager()->LoadString(textId).c_str());
 }
 
 void CExcelReporter::Progress(int step) const

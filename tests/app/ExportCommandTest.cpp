@@ -471,14 +471,20 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
 
-    // No view in front yet.
+    // No view in front yet: said at once, no folder asked for.
     {
-        FolderChoice choice(output.Path());
+        std::size_t folderAsked = 0;
+        ui::SetPickerResponder([&](const ui::PickerRequest&) {
+            ++folderAsked;
+            return platform::FromPath(output.Path());
+        });
         Boxes().Clear();
         Command(kCmdTableExport);
         ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        ui::SetPickerResponder(nullptr);
         EXPECT_EQ(LastBox(), Text(6121));
         EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
+        EXPECT_EQ(folderAsked, 0u);
     }
     const std::vector<ExportingView*> views = ShowExportingViews();
     ASSERT_FALSE(views.empty());
@@ -701,22 +707,37 @@ TEST_F(ExportCommandTest, AnExportFromTheIndexFilesSaysItHoldsOneValueInTen) {
 }
 
 // The ribbon's Export Data with a pane in front that has no table (the harmonic
-// histograms): the user chooses the folder and hears that no view can be exported.
-TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysNoViewCanBeExported) {
+// histograms): the user hears at once, without choosing a folder, that this view
+// has no table and which views have one. In the All Data view, where the waveforms
+// in front have tables, the histogram tab the user chose is no less the view meant.
+TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysAtOnceWhichViewsHaveTables) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
-    Command(kCmdRecordData);
-    ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
-    apptest::Drain();
-    ASSERT_EQ(Frame().GetPaneManager().GetActiveObserver(), nullptr) << "the histograms are no export target";
-    FolderChoice choice(output.Path());
-    Boxes().Clear();
-    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData)) << "the button answers";
-    ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
-    EXPECT_EQ(Frame().GetTableFolder(), platform::FromPath(output.Path())) << "the folder was chosen first";
-    EXPECT_EQ(LastBox(), Text(6121));
-    EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
-    EXPECT_TRUE(fs::is_empty(output.Path())) << "nothing is written";
+    for (const unsigned viewCommand : {kCmdRecordData, kCmdAllData}) {
+        SCOPED_TRACE(viewCommand);
+        Command(viewCommand);
+        ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
+        apptest::Drain();
+        const std::wstring before = Frame().GetTableFolder();
+        std::size_t folderAsked = 0;
+        ui::SetPickerResponder([&](const ui::PickerRequest&) {
+            ++folderAsked;
+            return platform::FromPath(output.Path());
+        });
+        Boxes().Clear();
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData)) << "the button answers";
+        ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        ui::SetPickerResponder(nullptr);
+        EXPECT_EQ(folderAsked, 0u) << "a folder was asked for";
+        EXPECT_EQ(Frame().GetTableFolder(), before);
+        const std::wstring text = LastBox();
+        EXPECT_EQ(text.rfind(Text(10234), 0), 0u) << "the view is named first";
+        for (const unsigned caption : {6194u, 6195u, 10078u, 10082u}) {
+            EXPECT_NE(text.find(Text(caption)), std::wstring::npos) << "names the view " << caption;
+        }
+        EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
+        EXPECT_TRUE(fs::is_empty(output.Path())) << "nothing is written";
+    }
     apptest::Restart();
 }
 

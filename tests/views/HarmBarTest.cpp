@@ -195,6 +195,15 @@ TEST(HarmBar, ValueTitles)
     for (const Case& c : cases) {
         EXPECT_EQ(HarmValueTitle(c.itemId, c.valueType, c.phase, text), c.title) << c.itemId << "/" << c.valueType;
     }
+    // As each language reads: the English words stand apart from the unit and the
+    // phase ("Voltage harmonics[V](L1)" ran together), the Chinese ones at one.
+    const auto english = [](unsigned id) { return id == 6123 ? L"Harmonics" : L"Voltage harmonics"; };
+    const auto chinese = [](unsigned id) { return id == 6123 ? L"谐波" : L"电压谐波"; };
+    EXPECT_EQ(HarmValueTitle(2000, 1, 0, english), L"Voltage harmonics [V] (L1)");
+    EXPECT_EQ(HarmValueTitle(2000, 2, 3, english), L"Voltage harmonics [%] (LN)");
+    EXPECT_EQ(HarmValueTitle(24, 1, 0, english), L"Harmonics (L1)");
+    EXPECT_EQ(HarmValueTitle(2000, 1, 0, chinese), L"电压谐波[V](L1)");
+    EXPECT_EQ(HarmValueTitle(24, 1, 0, chinese), L"谐波(L1)");
 }
 
 }  // namespace
