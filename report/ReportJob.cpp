@@ -50,6 +50,17 @@ bool RunWriter(IReportWriter& writer, const std::wstring& path, int share, Repor
     return true;
 }
 
+// A writer names a file it could not write where it wrote it, in the hidden stage:
+// the user hears of it where it was to be, in the report's folder.
+ReportOutcome NamedInReportFolder(ReportOutcome outcome, const std::wstring& stage, const std::wstring& folder)
+{
+    for (std::size_t at = outcome.message.find(stage); at != std::wstring::npos;
+         at = outcome.message.find(stage, at + folder.size())) {
+        outcome.message.replace(at, stage.size(), folder);
+    }
+    return outcome;
+}
+
 ReportOutcome Failed(const std::wstring& message)
 {
     ReportOutcome outcome;
@@ -97,10 +108,10 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         const SpreadsheetShares shares = SplitSpreadsheetShares(wantsWorkbook, wantsPictures);
         ReportOutcome outcome;
         if (wantsWorkbook && !RunWriter(*workbook, folder, shares.workbook, outcome)) {
-            return outcome;
+            return NamedInReportFolder(outcome, folder, request.outputPath);
         }
         if (wantsPictures && !RunWriter(*pictures, folder, shares.pictures, outcome)) {
-            return outcome;
+            return NamedInReportFolder(outcome, folder, request.outputPath);
         }
         if (const int error = stage.Commit(); error != 0) {
             return Failed(JoinFailureText(kStringSaveFailed, error));

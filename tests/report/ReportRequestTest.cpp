@@ -49,7 +49,7 @@ public:
                 return FailsOnLostData() ? 0 : 1;
             }
             if (!m_Writer.output) {
-                SetReportName(m_Writer.reason);
+                SetReportName(m_Writer.namesItsFile ? m_Writer.reason + path + L"/voltage.png" : m_Writer.reason);
             }
             return m_Writer.output;
         }
@@ -72,6 +72,7 @@ public:
     bool throwInOutput = false;
     bool losesData = false;  // a file of the data is found lost while the output is made
     bool writesFile = false;  // the output leaves a file in its folder
+    bool namesItsFile = false;  // a failed output names the file it could not write
     std::wstring reason = L"磁盘已满";
     std::wstring outputPath;
     std::wstring written;
@@ -295,6 +296,24 @@ TEST(ReportJob, AReportTheLimitsLeaveNoRoomForIsRefusedBeforeItStarts)
             EXPECT_TRUE(std::filesystem::is_empty(output.Path())) << row.row;
         }
     }
+}
+
+// A writer names a file it could not write where it wrote it, in the run's hidden
+// stage: the user hears of it in the report's folder, where he looks for it.
+TEST(ReportJob, AFileThatCouldNotBeWrittenIsNamedInTheReportsFolder)
+{
+    std::vector<std::string> log;
+    FakeWriter workbook("workbook", log);
+    FakeWriter pictures("pictures", log);
+    pictures.output = 0;
+    pictures.namesItsFile = true;
+    pictures.reason = L"图片文件无法写入：";
+    const testsupport::TempDir output;
+    const ReportRequest request = SpreadsheetRequest(output.Path(), true, true);
+    const ReportOutcome outcome = RunSpreadsheetReport(request, &workbook, &pictures);
+    ASSERT_FALSE(outcome.success);
+    EXPECT_NE(pictures.outputPath, request.outputPath) << "the pictures were drawn into the stage";
+    EXPECT_EQ(outcome.message, L"图片文件无法写入：" + request.outputPath + L"/voltage.png");
 }
 
 }  // namespace
