@@ -232,6 +232,8 @@ void CMainFrame::CheckAndOpen() {
         return;
     }
     const std::wstring folder = WithSeparator(m_DataPath);
+    // What killed conversions and reports left in the folder goes as it is opened.
+    converted::RemoveStaleWork(platform::ToPath(folder));
     if (config.GetKind() == CGlobalDataConfig::K7700) {
         const CIni info(platform::FromPath(platform::ResolveNoCase(platform::ToPath(folder), L"recordinfo.cfg")));
         if (IsVersionAtLeast(info.GetString(L"cfg", L"SoftWareVersion", kMinimumVersion), kMinimumVersion) == 0) {

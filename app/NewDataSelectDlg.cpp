@@ -181,7 +181,8 @@ void CNewDataSelectDlg::OnSliderChanged() {
 }
 
 void CNewDataSelectDlg::UpdateSelectionInfo() {
-    const CDataSelection::Figures figures = m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory());
+    const CDataSelection::Figures figures =
+        m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory(), m_ReadsBlockFiles);
     SetDlgItemText(kSelectedStart, L"[" + FormatSelectionTime(figures.start));
     SetDlgItemText(kSelectedEnd, FormatSelectionTime(figures.end) + L"]");
 
@@ -191,9 +192,10 @@ void CNewDataSelectDlg::UpdateSelectionInfo() {
     m_SizeLabel.SetText(sizeText, kWhite);
 
     m_Warning.clear();
+    m_Refused = figures.refused;
     std::wstring memoryText = String(kStringMemoryNeeded) + FormatDataSize(figures.neededBytes) +
                               String(kStringMemoryAvailable) + FormatDataSize(figures.availableBytes);
-    if (figures.memoryShort) {
+    if (figures.memoryShort || figures.refused) {
         m_Warning = String(kStringMemoryShort);
         memoryText += L"\n" + m_Warning;
     }
@@ -224,6 +226,11 @@ void CNewDataSelectDlg::OnOK() {
     if (start == end) {
         // Nothing to choose between: a notice, and the dialog stays.
         ui::MessageBox(this, String(kStringZeroSpan), String(kStringNotice), ui::kMbOk | ui::kMbIconInformation);
+        return;
+    }
+    if (m_Refused) {
+        // The process's limits leave no room for it: opened, it would end the program.
+        ui::MessageBox(this, m_Warning, String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return;
     }
     if (!m_Warning.empty() &&

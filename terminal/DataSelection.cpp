@@ -241,7 +241,13 @@ std::pair<double, double> CDataSelection::ProposedRange(const platform::MemorySt
     if (m_TotalSize == 0 || need <= usable) {
         return {0.0, 1.0};
     }
-    return {0.0, std::clamp(usable / need, 0.0, 1.0)};
+    const double end = std::clamp(usable / need, 0.0, 1.0);
+    // A stretch of no record is no proposal: the whole record is offered, with the
+    // figures that say why it cannot be held.
+    if (GetSelection(0.0, end).BlockNum == 0) {
+        return {0.0, 1.0};
+    }
+    return {0.0, end};
 }
 
 std::pair<std::int64_t, std::int64_t> CDataSelection::SelectedTimes(double startFrac, double endFrac) const
@@ -270,7 +276,7 @@ DataSelectInfo CDataSelection::GetSelection(double startFrac, double endFrac) co
 }
 
 CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFrac,
-                                                 const platform::MemoryStatus& memory) const
+                                                 const platform::MemoryStatus& memory, bool readsBlockFiles) const
 {
     Figures figures;
     std::tie(figures.start, figures.end) = SelectedTimes(startFrac, endFrac);
@@ -281,6 +287,8 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
     const std::uint64_t loaded = GetSelection(startFrac, endFrac).DataSize;
     figures.neededBytes = CDataFileLoader::MemoryNeeded(static_cast<double>(loaded));
     figures.memoryShort = loaded != 0 && !CDataFileLoader::HoldsInMemory(loaded, memory);
+    const double lightest = static_cast<double>(loaded) / (readsBlockFiles ? 10.0 : 1.0);
+    figures.refused = loaded != 0 && !CDataFileLoader::FitsWithinLimits(lightest, memory);
     if (figures.memoryShort && m_TotalSize != 0) {
         figures.shownSpan = static_cast<std::int64_t>(
             std::min(Truncated(figures.availableBytes * static_cast<double>(m_Duration) * 10.0 / total),

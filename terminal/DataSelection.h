@@ -59,7 +59,8 @@ public:
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
     // The stretch proposed with these memory figures: the whole record when the memory
-    // an open may use holds it, else the start of it that it holds.
+    // an open may use holds it, else the start of it that it holds; the whole record
+    // again when that start holds no record.
     std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory) const;
 
     // The first instant and the last instant of the stretch.
@@ -79,10 +80,15 @@ public:
         double neededBytes = 0.0;     // memory the stretch needs to open
         double availableBytes = 0.0;  // memory the open may use
         bool memoryShort = false;
+        // The process's limits leave no room for the stretch even on the lightest road
+        // (a tenth of it from the index files, where it is read from block files): it
+        // is not opened.
+        bool refused = false;
         std::int64_t shownSpan = 0;  // the span that fits memory when short, else the record's
         bool canOpen = false;        // a stretch of some length is selected
     };
-    Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory) const;
+    Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory,
+                     bool readsBlockFiles = true) const;
 
     // Whether a stretch read from the block files is shown at the index files'
     // resolution (every tenth record) because `memory` cannot hold its block data at

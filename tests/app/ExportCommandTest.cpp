@@ -539,8 +539,10 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
 // One system error reads the same to the user whichever writer met it: the
 // conversion, the RTF report, the spreadsheet report, the table export and the
 // download each meet it on a write below their folder, and each tells it in the
-// words of the one table (SystemErrorText) after its own first line; the reports,
-// the table and the download leave nothing in the folder.
+// words of the one table (SystemErrorText) after its own first line, but for the
+// full disk of the conversion, whose place the user did not choose: that names the
+// folders that were full. None names a hidden temporary; the reports, the table and
+// the download leave nothing in the folder.
 TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
     OpenGeneratedFolder();
     const std::vector<ExportingView*> views = ShowExportingViews();
@@ -564,6 +566,7 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
         const char* name;
         std::function<std::wstring(const fs::path& folder, int error)> fail;
         bool leavesNothing = true;  // the folder is as empty as before
+        bool placeChosen = true;    // the user chose where it writes
     };
     const Writer writers[] = {
         {"conversion",
@@ -580,7 +583,7 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
                                                                  folder / "terminal/Statistic/newfiles",
                                                                  [] { return GetTransInstance(); }, nullptr, used));
          },
-         false},
+         false, false},
         {"RTF report", report(kCmdWordReport, 6093)},
         {"spreadsheet report", report(kCmdExcelReport, 6096)},
         {"table export",
@@ -620,8 +623,18 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
         for (const auto& [what, error] : errors) {
             testsupport::TempDir folder;
             const std::wstring message = writer.fail(folder.Path(), error);
-            EXPECT_NE(message.find(SystemErrorText(error)), std::wstring::npos)
-                << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            if (!writer.placeChosen && error == ENOSPC) {
+                // Not sent to another place where he chose none: told which were full.
+                EXPECT_EQ(message.find(SystemErrorText(error)), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+                EXPECT_NE(message.find(platform::FromPath(folder / "cache/ondrava")), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            } else {
+                EXPECT_NE(message.find(SystemErrorText(error)), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            }
+            EXPECT_EQ(message.find(L".tmp-"), std::wstring::npos)
+                << writer.name << ", " << what << ": a hidden temporary named: " << platform::WideToUtf8(message);
             if (writer.leavesNothing) {
                 EXPECT_TRUE(fs::is_empty(folder.Path())) << writer.name << ", " << what << ": something was left";
             }

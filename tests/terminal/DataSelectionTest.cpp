@@ -4,15 +4,19 @@
 // the load; and the terminal model read from the device type.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <ctime>
 #include <functional>
 
 #include "TerminalTestSupport.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
@@ -504,6 +508,81 @@ TEST_F(DataSelectionTest, WarnsExactlyWhenTheLoadTurnsToTheIndexFiles)
             EXPECT_FALSE(selection.Describe(first, last, memory).memoryShort) << row.row;
         }
     }
+}
+
+// The process's limits (its control group's, its address space's) bound what an
+// open may take besides the machine's free memory: within them the figures shown and
+// the switch to the index files follow the lesser; past them even for the lightest
+// road (a tenth from the index files where the data are read from block files) the
+// stretch is refused, where the machine's free memory alone only warns.
+TEST_F(DataSelectionTest, TheProcessLimitsBoundTheOpenAndRefuseWhatTheyCannotHold)
+{
+    testsupport::TempDir dir;
+    const CDataSelection selection = WriteAndSelect(dir.Path(), BlockFolder(120, 60));
+    const double data = static_cast<double>(selection.GetSelection(0.0, 1.0).DataSize);
+    const double need = 1.05 * data / 0.9;  // the room at which the whole stretch just fits
+    const auto bytes = [](double value) { return static_cast<std::uint64_t>(value); };
+    const std::uint64_t plenty = bytes(need * 100);
+    struct Case {
+        const char* row;
+        std::uint64_t available, withinLimits;
+        bool readsBlockFiles;
+        bool memoryShort, refused;
+    };
+    const Case cases[] = {
+        {"no limits", plenty, platform::kNoMemoryLimit, true, false, false},
+        {"limits that hold the stretch", plenty, bytes(need * 1.01), true, false, false},
+        {"limits that hold a tenth of it: the index files", plenty, bytes(need * 0.5), true, true, false},
+        {"limits that hold not even a tenth", plenty, bytes(need * 0.09), true, true, true},
+        {"item files the limits do not hold", plenty, bytes(need * 0.5), false, true, true},
+        {"the machine's free memory short, no limits", bytes(need * 0.09), platform::kNoMemoryLimit, true, true,
+         false},
+    };
+    for (const Case& row : cases) {
+        const platform::MemoryStatus memory{row.available, 4 * plenty, row.withinLimits};
+        const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, memory, row.readsBlockFiles);
+        EXPECT_EQ(figures.memoryShort, row.memoryShort) << row.row;
+        EXPECT_EQ(figures.refused, row.refused) << row.row;
+        EXPECT_DOUBLE_EQ(figures.availableBytes, 0.9 * static_cast<double>(std::min(row.available, row.withinLimits)))
+            << row.row << ": the memory shown is what the open may take";
+    }
+    // Limits that leave no room at all propose no empty stretch ("the range must not
+    // be empty"): the whole record, refused for the memory.
+    const platform::MemoryStatus none{plenty, 4 * plenty, 0};
+    EXPECT_EQ(selection.ProposedRange(none), (std::pair<double, double>{0.0, 1.0}));
+    EXPECT_TRUE(selection.Describe(0.0, 1.0, none).refused);
+}
+
+// What the data selection of a real process started under an address-space limit
+// (prlimit --as) tells: the room the limit leaves it, not the machine's free memory,
+// and a stretch that it cannot hold refused. The limit is set from what the process
+// maps already, so that it holds under the sanitizers too, whose shadow memory maps
+// terabytes.
+bool SelectionUnderALimitRefuses(const CDataSelection& selection)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::uint64_t mapped = 0;
+    while (status >> key && !(key == "VmSize:" && status >> mapped)) {
+    }
+    const rlimit limit{mapped * 1024 + platform::kToolkitAddressSpace + kMB, RLIM_INFINITY};
+    if (mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+        return false;
+    }
+    const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, platform::GetMemoryStatus());
+    return figures.refused && figures.memoryShort && figures.availableBytes < kMB;
+}
+
+TEST_F(DataSelectionTest, UnderAnAddressSpaceLimitTheSelectionTellsWhatTheLimitLeaves)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = BlockFolder(1440, 720);
+    options.items = gen::AllStatisticItems();
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
+    ASSERT_GT(selection.GetSelection(0.0, 1.0).DataSize, 20 * kMB);
+    ASSERT_FALSE(selection.Describe(0.0, 1.0, platform::GetMemoryStatus()).refused) << "without a limit";
+    EXPECT_EXIT(std::_Exit(SelectionUnderALimitRefuses(selection) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DataSelectionTexts, SizesSpansTimesAndTheLabelPlace)
