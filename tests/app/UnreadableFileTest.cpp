@@ -1,0 +1,172 @@
+// Data files that cannot be read, the way a user meets them: the program started
+// through its own start-up and a folder opened from the ribbon in which a folder or
+// a pipe stands in the place of the SOE file. The user is told which file could not be read
+// and why, and what is shown never says that there is nothing where a file could not
+// be read.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/NewDataSelectDlg.h"
+#include "platform/base/Encoding.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DockingPane.h"
+#include "platform/ui/DockingPaneManager.h"
+#include "platform/ui/FilePicker.h"
+#include "platform/ui/RibbonBar.h"
+#include "terminal/SOEModel.h"
+#include "terminal/UnreadableFile.h"
+#include "terminal/ZVDataManager.h"
+#include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SoeFile.h"
+#include "tools/gen/StatisticFolder.h"
+#include "views/data/ViewTexts.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What stands in the file's place, and the system error its opening meets.
+struct InPlace {
+    const char* name;
+    bool folder;  // else a pipe
+    int error;
+};
+constexpr InPlace kInPlace[] = {{"a folder", true, EISDIR}, {"a pipe", false, EINVAL}};
+
+void PutInPlace(const fs::path& file, const InPlace& in) {
+    fs::remove_all(file);
+    if (in.folder) {
+        fs::create_directory(file);
+    } else {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+}
+
+// Three transient records at 08:45, 08:46 and 08:47; their configurations.
+std::vector<fs::path> WriteTransients(const fs::path& folder) {
+    std::vector<fs::path> configurations;
+    for (int minute = 45; minute <= 47; ++minute) {
+        gen::ComtradeOptions comtrade;
+        comtrade.first = {2024, 3, 5, 8, minute, 0, 0};
+        comtrade.trigger = {2024, 3, 5, 8, minute, 0, 100};
+        const fs::path base = folder / "COMTRADE/001" / gen::ComtradeRecordName("AB", comtrade.first);
+        EXPECT_TRUE(gen::WriteComtradeRecord(base, comtrade));
+        configurations.push_back(fs::path(base) += ".CFG");
+    }
+    return configurations;
+}
+
+// A K7900's record of two hours at one minute from 2024-03-05 08:00, its three
+// transient events and two alarm blocks inside it. The transient records'
+// configurations.
+std::vector<fs::path> WriteTerminal(const fs::path& folder) {
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = 120;
+    options.startYear = 2024;
+    options.startMonth = 3;
+    options.startDay = 5;
+    options.startHour = 8;
+    EXPECT_TRUE(gen::WriteStatisticFolder(folder, options));
+    EXPECT_TRUE(gen::WriteSoeFile(folder / "SOE/K7700.soe", gen::MakeSoeBlocks({2, 3})));
+    return WriteTransients(folder);
+}
+
+std::wstring PaneCaption(std::uint32_t pane) {
+    return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
+}
+
+// The alarm list's caption for the alarms the SOE file holds, which it read.
+std::wstring AlarmCaption() {
+    IZVDataManager count;
+    Frame().GetSOEModel().GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
+    EXPECT_GT(count.GetParam(), 0);
+    return viewtext::CountCaption(viewtext::kAlarmEvents, count.GetParam());
+}
+
+class UnreadableFileTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(m_pick); });
+        ui::SetDialogResponder([this](ui::Dialog& dialog) {
+            if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+                ++m_selections;
+                selection->OnOK();
+                return true;
+            }
+            return false;
+        });
+    }
+    void TearDown() override {
+        ui::SetDialogResponder(nullptr);
+        ui::SetPickerResponder(nullptr);
+        AppTest::TearDown();
+    }
+
+    // Opens the folder as the user does: the open button, the folder picker, OK on
+    // the data selection; the boxes it shows from then on.
+    void Open(const fs::path& folder) {
+        Boxes().Clear();
+        m_selections = 0;
+        m_pick = folder;
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+        Drain();
+    }
+    void OpenAndLoad(const fs::path& folder) {
+        Open(folder);
+        ASSERT_TRUE(PumpUntil([&] {
+            return Frame().IsStatisticLoaded() != 0 && Frame().GetStatisticPath() == platform::FromPath(folder);
+        }));
+        Drain();
+    }
+
+    // The one box shown names the files with why.
+    static void ExpectToldOf(const std::vector<UnreadableFile>& files) {
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        const std::wstring& text = Boxes().shown.back().text;
+        EXPECT_EQ(text, UnreadableFilesText(files));
+        for (const UnreadableFile& file : files) {
+            EXPECT_NE(text.find(platform::FromPath(file.file)), std::wstring::npos) << platform::WideToUtf8(text);
+        }
+    }
+
+    testsupport::TempDir m_data;
+    fs::path m_pick;
+    int m_selections = 0;
+};
+
+// The SOE file replaced by a folder or a pipe: the folder opens with its statistic
+// data and transient events, the user is told that the SOE file could not be read and
+// why, and the alarm list says that it has no data where it said "0 in all".
+TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoData) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("soe" + std::to_string(row++));
+        WriteTerminal(folder);
+        const fs::path soe = folder / "SOE/K7700.soe";
+        PutInPlace(soe, in);
+        OpenAndLoad(folder);
+        ExpectToldOf({{soe, in.error}});
+        EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+    }
+    // A folder whose SOE file is whole counts its alarms as before, and no box comes.
+    const fs::path whole = m_data / "whole";
+    WriteTerminal(whole);
+    OpenAndLoad(whole);
+    EXPECT_TRUE(Boxes().shown.empty());
+    EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+}
+
+}  // namespace
+}  // namespace apptest
