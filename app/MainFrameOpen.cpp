@@ -405,7 +405,7 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
 }
 
 void CMainFrame::TellUnreadableFiles() {
-    std::vector<UnreadableFile> files;
+    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
         files.push_back(*soe);
     }

@@ -1,6 +1,7 @@
 // Data files that cannot be read, the way a user meets them: the program started
 // through its own start-up and a folder opened from the ribbon in which a folder or
-// a pipe stands in the place of the SOE file. The user is told which file could not be read
+// a pipe stands in the place of the SOE file or of a transient record's
+// configuration. The user is told which file could not be read
 // and why, and what is shown never says that there is nothing where a file could not
 // be read.
 #include <sys/stat.h>
@@ -18,6 +19,7 @@
 #include "platform/ui/DockingPane.h"
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/FilePicker.h"
+#include "platform/ui/ListView.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
@@ -26,6 +28,7 @@
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
+#include "views/ComtradeListView.h"
 #include "views/data/ViewTexts.h"
 
 namespace apptest {
@@ -166,6 +169,29 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
     OpenAndLoad(whole);
     EXPECT_TRUE(Boxes().shown.empty());
     EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+}
+
+// A transient record's configuration replaced by a folder or a pipe: the record stays
+// in the list, marked as one that cannot be read, and the user is told which and why.
+TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("cfg" + std::to_string(row++));
+        const fs::path cfg = WriteTerminal(folder)[1];
+        PutInPlace(cfg, in);
+        OpenAndLoad(folder);
+        ExpectToldOf({{cfg, in.error}});
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetRows().size(), 3u);
+        EXPECT_TRUE(list->GetRows()[1].unreadable);
+        EXPECT_EQ(list->GetList()->GetItemText(1, 2).ToStdWstring(),
+                  list->GetRows()[1].timeText + L" " + String(viewtext::kUnreadableRecord));
+        EXPECT_FALSE(list->GetRows()[0].unreadable);
+        EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+    }
 }
 
 }  // namespace
