@@ -1,7 +1,7 @@
 // Data files that cannot be read, the way a user meets them: the program started
 // through its own start-up and a folder opened from the ribbon in which a folder or
-// a pipe stands in the place of the SOE file or of a transient record's
-// configuration. The user is told which file could not be read
+// a pipe stands in the place of the SOE file, of a transient record's configuration,
+// of an item file or of a block file. The user is told which file could not be read
 // and why, and what is shown never says that there is nothing where a file could not
 // be read.
 #include <sys/stat.h>
@@ -24,8 +24,10 @@
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "terminal/ZVDataManager.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/ItemFiles.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
 #include "views/ComtradeListView.h"
@@ -68,9 +70,9 @@ std::vector<fs::path> WriteTransients(const fs::path& folder) {
 }
 
 // A K7900's record of two hours at one minute from 2024-03-05 08:00, its three
-// transient events and two alarm blocks inside it. The transient records'
-// configurations.
-std::vector<fs::path> WriteTerminal(const fs::path& folder) {
+// transient events and two alarm blocks inside it; with its own item files beside
+// the block files when asked. The transient records' configurations.
+std::vector<fs::path> WriteTerminal(const fs::path& folder, bool itemFiles = false) {
     gen::StatisticFolderOptions options;
     options.deviceType = L"K7900";
     options.records = 120;
@@ -79,6 +81,9 @@ std::vector<fs::path> WriteTerminal(const fs::path& folder) {
     options.startDay = 5;
     options.startHour = 8;
     EXPECT_TRUE(gen::WriteStatisticFolder(folder, options));
+    if (itemFiles) {
+        EXPECT_TRUE(gen::WriteItemFiles(folder / "Statistic", options));
+    }
     EXPECT_TRUE(gen::WriteSoeFile(folder / "SOE/K7700.soe", gen::MakeSoeBlocks({2, 3})));
     return WriteTransients(folder);
 }
@@ -113,6 +118,18 @@ protected:
         ui::SetDialogResponder(nullptr);
         ui::SetPickerResponder(nullptr);
         AppTest::TearDown();
+        if (m_languageChanged) {
+            Restart();  // in the shipped language again
+        }
+    }
+
+    // Starts the program afresh in the language `id` of the language list.
+    void UseLanguage(int id) {
+        const std::string list = testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), id);
+        ASSERT_FALSE(list.empty());
+        WriteProgramFile("Language/Language.xml", list);
+        m_languageChanged = true;
+        Restart();
     }
 
     // Opens the folder as the user does: the open button, the folder picker, OK on
@@ -145,6 +162,7 @@ protected:
     testsupport::TempDir m_data;
     fs::path m_pick;
     int m_selections = 0;
+    bool m_languageChanged = false;
 };
 
 // The SOE file replaced by a folder or a pipe: the folder opens with its statistic
@@ -192,6 +210,57 @@ TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
         EXPECT_FALSE(list->GetRows()[0].unreadable);
         EXPECT_EQ(PaneCaption(40004), AlarmCaption());
     }
+}
+
+// An item file of a K7900 (read where it lies) replaced by a folder or a pipe: the
+// open is refused with the file named and why, where the data selection offered a
+// record of nothing with a damaged end.
+TEST_F(UnreadableFileTest, AnItemFileThatCannotBeReadIsNamedAndTheOpenRefused) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("item" + std::to_string(row++));
+        WriteTerminal(folder, true);
+        const fs::path item = folder / "Statistic/ESIN_VRMS.data";
+        PutInPlace(item, in);
+        Open(folder);
+        EXPECT_EQ(m_selections, 0) << "no data selection of a record of nothing";
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, String(10568) + L"\n" + UnreadableFileText({item, in.error}));
+        EXPECT_NE(Boxes().shown[0].text.find(platform::FromPath(item)), std::wstring::npos);
+        EXPECT_EQ(Frame().IsStatisticLoaded(), 0);
+    }
+}
+
+// In English, the user's words: a folder in place of a block file or an item file
+// is not a regular file, never "a pipe, a device or a link to one"; an item file
+// that cannot be read is named with the system's words for why.
+TEST_F(UnreadableFileTest, TheWordsInEnglishSayNotARegularFile) {
+    UseLanguage(1);
+    struct Case {
+        const char* name;
+        bool itemFiles;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a block file", false, "Statistic/001/statistic1.data"},
+        {"an item file", true, "Statistic/ESIN_VRMS.data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_data / c.name;
+        WriteTerminal(folder, c.itemFiles);
+        const fs::path file = folder / c.file;
+        PutInPlace(file, kInPlace[0]);
+        Open(folder);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, L"A statistic data file cannot be read; the data cannot be opened:\n" +
+                                             platform::FromPath(file) + L" is not a regular file");
+    }
+    EXPECT_EQ(UnreadableFileText({m_data / "x.data", EACCES}),
+              platform::FromPath(m_data / "x.data") + L" cannot be read: No permission to read the file");
+    EXPECT_EQ(UnreadableFileText({m_data / "x.data", EIO}),
+              platform::FromPath(m_data / "x.data") + L" cannot be read: The disk or device failed; it may have been removed");
 }
 
 }  // namespace
