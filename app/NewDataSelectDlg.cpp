@@ -96,6 +96,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     if (unreadable) {
         // A pipe would block the load and a device never end it; a file that cannot be
         // read would pass for a record of nothing: refused, by name and why.
+        LogUnreadableFile(*unreadable);
         ui::MessageBox(nullptr, String(kStringUnreadableFile) + L"\n" + UnreadableFileText(*unreadable),
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;

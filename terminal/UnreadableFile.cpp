@@ -60,5 +60,5 @@ std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files)
 void LogUnreadableFile(const UnreadableFile& unreadable)
 {
     TerminalLog(L"the data file " + platform::FromPath(unreadable.file) + L" cannot be read (system error " +
-                std::to_wstring(unreadable.error) + L"); its data are not shown");
+                std::to_wstring(unreadable.error) + L")");
 }
