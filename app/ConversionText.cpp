@@ -12,7 +12,7 @@ namespace {
 constexpr unsigned kStringConversionFailed = 10459;  // "预处理出错，失败原因：", then why
 constexpr unsigned kStringConfigurationLacksItem = 6112;
 constexpr unsigned kStringStatisticFilesMissing = 6113;
-constexpr unsigned kStringNotRegularFile = 10400;  // a block file is a pipe, a device or a link to one
+constexpr unsigned kStringNotRegularFile = 10400;  // a block file is not a regular file
 constexpr unsigned kStringOldData = 6109;
 constexpr unsigned kStringDataDamaged = 10068;
 constexpr unsigned kStringPreprocessingFailed = 6111;

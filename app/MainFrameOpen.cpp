@@ -40,6 +40,7 @@
 #include "terminal/HarmDataCollector.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
+#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -403,6 +404,17 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
     Invalidate();
     m_IsStatisticLoaded = 1;
     LockDataFolder(m_StatisticPath);
+    TellUnreadableFiles();
+}
+
+void CMainFrame::TellUnreadableFiles() {
+    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
+    if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
+        files.push_back(*soe);
+    }
+    if (!files.empty()) {
+        ui::MessageBox(this, UnreadableFilesText(files), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    }
 }
 
 // A load that brought no statistic data leaves nothing behind that looks loaded.

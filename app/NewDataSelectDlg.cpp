@@ -1,5 +1,6 @@
 #include "app/NewDataSelectDlg.h"
 
+#include <optional>
 #include <tuple>
 
 #include <wx/button.h>
@@ -7,10 +8,10 @@
 
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
-#include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageBox.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr unsigned kStringNoRecordData = 10297;
 constexpr unsigned kStringOpenAnyway = 10298;
 constexpr unsigned kStringIndexResolution = 10430;
 constexpr unsigned kStringMissingStretches = 10405;
-constexpr unsigned kStringIrregularFile = 10400;
+constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
 constexpr unsigned kStringMissingFolder = 10406;
 
 constexpr std::int64_t kDay = 86400;
@@ -86,11 +87,17 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     case CDataSelection::Description::Usable:
         break;
     }
-    m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles));
+    std::optional<UnreadableFile> unreadable;
+    m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles, &unreadable));
     m_Record.FindGaps(path, CGlobalModel::RecordsFromBlockFiles(m_ReadsBlockFiles));
-    if (!m_Record.GetIrregularFile().empty()) {
-        // A pipe would block the load and a device never end it: refused, by name.
-        ui::MessageBox(nullptr, String(kStringIrregularFile) + L"\n" + platform::FromPath(m_Record.GetIrregularFile()),
+    if (m_Record.GetUnreadableBlockFile()) {
+        unreadable = m_Record.GetUnreadableBlockFile();
+    }
+    if (unreadable) {
+        // A pipe would block the load and a device never end it; a file that cannot be
+        // read would pass for a record of nothing: refused, by name and why.
+        LogUnreadableFile(*unreadable);
+        ui::MessageBox(nullptr, String(kStringUnreadableFile) + L"\n" + UnreadableFileText(*unreadable),
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }

@@ -111,6 +111,7 @@ int CComtradeModel::OpenData(void* item)
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
+        m_Unreadable.clear();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -126,6 +127,7 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
+    m_Unreadable.clear();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -258,26 +260,34 @@ void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
 
     const std::int64_t from = QueryTime(query, 8);
     const std::int64_t to = QueryTime(query, 10);
+    m_Unreadable.clear();
     for (const std::filesystem::path& sub : folders) {
         const std::wstring subName = platform::FromPath(sub.filename());
         for (const auto& entry : platform::ListSorted(sub)) {
+            const std::wstring name = platform::FromPath(entry.path().filename());
+            const bool configuration =
+                name.size() >= 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG");
             std::error_code error;
-            if (!entry.is_regular_file(error)) {
+            if (!entry.is_regular_file(error) && !configuration) {
                 continue;
             }
             if (++scanned % kFilesPerStep == 0) {
                 IncreaseHourglaze(step);
             }
-            const std::wstring name = platform::FromPath(entry.path().filename());
-            if (name.size() < 4 || !platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
-                continue;
-            }
             CZVTimeStamp time;
-            if (!ParseRecordName(name.substr(0, name.size() - 4), time) || time.m_seconds < from ||
+            if (!configuration || !ParseRecordName(name.substr(0, name.size() - 4), time) || time.m_seconds < from ||
                 time.m_seconds > to) {
                 continue;
             }
-            sink.AddRecord(CComtradeListItem{time, L"/" + comtradeName + L"/" + subName + L"/" + name});
+            CComtradeListItem item{time, L"/" + comtradeName + L"/" + subName + L"/" + name};
+            // A record that cannot be read is listed and named: left out, it would
+            // pass for one the terminal never recorded.
+            if (const std::optional<UnreadableFile> unreadable = CheckReadable(entry.path())) {
+                item.error = unreadable->error;
+                m_Unreadable.push_back(*unreadable);
+                LogUnreadableFile(*unreadable);
+            }
+            sink.AddRecord(item);
         }
     }
 }

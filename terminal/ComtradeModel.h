@@ -7,13 +7,16 @@
 // (CDataFileWatch): a record chosen again whose data file changed since, or that
 // cannot be loaded any more (its data file removed or cut to nothing), is not shown
 // as that record, and the loss is noted (CDataLoss), so that exports and reports of
-// the data refuse too.
+// the data refuse too. A record whose ".CFG" cannot be read (a folder or a pipe in
+// its place, no permission to read it) is listed all the same, marked so, and kept
+// (GetUnreadableFiles) for the user to be told which.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
@@ -21,11 +24,14 @@
 #include "terminal/DataFileWatch.h"
 #include "terminal/DataModel.h"
 #include "terminal/Subject.h"
+#include "terminal/UnreadableFile.h"
 
 // One listed record: its time and its path below the folder root.
 struct CComtradeListItem {
     CZVTimeStamp time;
     std::wstring path;
+    // Why the record's ".CFG" cannot be read (UnreadableFile); 0: it can.
+    int error = 0;
 };
 
 // What receives the listing (the transient-event list's manager).
@@ -61,6 +67,8 @@ public:
     std::uint32_t GetFilesPerFolder() const { return m_FilesPerFolder; }
     const std::wstring& GetRoot() const { return m_Root; }
     const std::wstring& GetCurrentPath() const { return path; }
+    // The ".CFG" files of the last listing that cannot be read, and why.
+    const std::vector<UnreadableFile>& GetUnreadableFiles() const { return m_Unreadable; }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -85,4 +93,5 @@ private:
     std::map<std::wstring, ShownRecord> m_ShownRecords;
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
+    std::vector<UnreadableFile> m_Unreadable;
 };

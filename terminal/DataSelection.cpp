@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <ctime>
@@ -140,7 +141,7 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
 {
     m_Missing.clear();
     m_MissingFolder.clear();
-    m_IrregularFile.clear();
+    m_UnreadableBlockFile.reset();
     const std::filesystem::path statistic = platform::ResolveNoCase(platform::ToPath(folder), L"Statistic");
     const CIni cfg(TerminalFile(platform::ToPath(folder), L"Statistic/statistic.cfg"));
     const int perFileValue = ReadProfileInt(cfg, L"cfg", L"BlockCountPerFile", 300);
@@ -165,8 +166,8 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
             const bool blockName = file.size() > 13 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
                                    (platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data") ||
                                     platform::NamesEqualNoCase(file.substr(file.size() - 4), L".idx"));
-            if (blockName && !entry.is_regular_file(error) && m_IrregularFile.empty()) {
-                m_IrregularFile = entry.path();
+            if (blockName && !entry.is_regular_file(error) && !m_UnreadableBlockFile) {
+                m_UnreadableBlockFile = UnreadableFile{entry.path(), entry.is_directory(error) ? EISDIR : EINVAL};
             }
             if (entry.is_regular_file(error) && file.size() > 14 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
                 platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data")) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelectInfo.h"
 #include "terminal/RecordCoverage.h"
+#include "terminal/UnreadableFile.h"
 
 class CDataSelection {
 public:
@@ -50,9 +52,9 @@ public:
         std::uint64_t end = 0;
     };
     const std::vector<Stretch>& GetMissing() const { return m_Missing; }
-    // A block file that is not a regular file (a pipe, a device, a link to one): no
-    // data are read from such a folder. Empty when there is none.
-    const std::filesystem::path& GetIrregularFile() const { return m_IrregularFile; }
+    // The first block file that is not a regular file (a folder, a pipe, a device, a
+    // link to one): no data are read from such a folder. Nothing when there is none.
+    const std::optional<UnreadableFile>& GetUnreadableBlockFile() const { return m_UnreadableBlockFile; }
     // The name of the missing block folder ("003"), empty when none is missing.
     const std::wstring& GetMissingFolder() const { return m_MissingFolder; }
     // The instants a stretch of records covers: its first record's and its end's.
@@ -119,7 +121,7 @@ private:
     bool m_IsTruncated = false;
     std::vector<Stretch> m_Missing;
     std::wstring m_MissingFolder;
-    std::filesystem::path m_IrregularFile;
+    std::optional<UnreadableFile> m_UnreadableBlockFile;
 };
 
 // A size as the dialog shows it: "%.2lfB" below 1024 bytes, then KB below 1024 KB,

@@ -6,20 +6,25 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "TerminalTestSupport.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/UnreadableFile.h"
+#include "tests/support/ReadDenied.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/DescriptionFiles.h"
@@ -216,7 +221,7 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         }
         EXPECT_EQ(missing, row.missing);
         EXPECT_EQ(selection.GetMissingFolder(), row.missingFolder);
-        EXPECT_TRUE(selection.GetIrregularFile().empty());
+        EXPECT_FALSE(selection.GetUnreadableBlockFile());
         if (!row.missing.empty()) {
             EXPECT_EQ(selection.StretchTimes(selection.GetMissing()[0]),
                       std::make_pair(start + static_cast<std::int64_t>(row.missing[0].first) * 60,
@@ -224,8 +229,9 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         }
     }
 
-    // A pipe or a link to a device in place of a block file is named, and never read.
-    for (const char* kind : {"pipe", "link to /dev/zero"}) {
+    // A pipe, a link to a device or a folder in place of a block file is named as no
+    // regular file, and never read.
+    for (const char* kind : {"pipe", "link to /dev/zero", "folder"}) {
         SCOPED_TRACE(kind);
         testsupport::TempDir damaged;
         gen::StatisticFolderOptions options;
@@ -235,13 +241,17 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         fs::remove(file);
         if (std::string(kind) == "pipe") {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (std::string(kind) == "folder") {
+            fs::create_directory(file);
         } else {
             fs::create_symlink("/dev/zero", file);
         }
         CDataSelection selection;
         ASSERT_EQ(selection.Read(platform::FromPath(damaged.Path())), CDataSelection::Description::Usable);
         selection.FindGaps(platform::FromPath(damaged.Path()));
-        EXPECT_EQ(selection.GetIrregularFile(), file);
+        ASSERT_TRUE(selection.GetUnreadableBlockFile());
+        EXPECT_EQ(selection.GetUnreadableBlockFile()->file, file);
+        EXPECT_TRUE(platform::DataFile::IsNotRegularError(selection.GetUnreadableBlockFile()->error));
     }
 
     // One item file shorter than the others: the record ends with it.
@@ -254,6 +264,67 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
     fs::resize_file(dir / "Statistic/newfiles/ESIN_VRMS.data", 48 * 25 + 10);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
     EXPECT_EQ(CGlobalModel::CountRecords(platform::FromPath(dir.Path())), 25u);
+}
+
+// A K7900's own item files, read where they lie beside its block files.
+gen::StatisticFolderOptions ItemFolder()
+{
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = 40;
+    return options;
+}
+
+// An item file that cannot be read (a folder, a pipe or a link to nothing in its
+// place) holds no record, and the count names it with why: it is never taken for a
+// record of nothing.
+TEST_F(DataSelectionTest, AnItemFileThatCannotBeReadIsNamedWithWhy)
+{
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        SCOPED_TRACE(in.name);
+        testsupport::TempDir dir;
+        const gen::StatisticFolderOptions options = ItemFolder();
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+        const std::wstring folder = platform::FromPath(dir.Path());
+        std::optional<UnreadableFile> unreadable;
+        bool readsBlockFiles = true;
+        EXPECT_EQ(CGlobalModel::CountRecords(folder, &readsBlockFiles, &unreadable), 40u);
+        EXPECT_FALSE(unreadable) << "every item file read";
+
+        const fs::path item = dir / "Statistic/ESIN_VRMS.data";
+        terminaltest::PutInPlace(item, in);
+        EXPECT_EQ(CGlobalModel::CountRecords(folder, &readsBlockFiles, &unreadable), 0u);
+        EXPECT_FALSE(readsBlockFiles) << "the item files are what a load reads";
+        EXPECT_EQ(unreadable, (UnreadableFile{item, in.error}));
+    }
+}
+
+// An item file the user may not read: named with why. As a user whom the permission
+// bits stop, in a process of its own.
+using DataSelectionDeathTest = DataSelectionTest;
+TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
+    testsupport::TempDir dir;
+    const gen::StatisticFolderOptions options = ItemFolder();
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+    const fs::path item = dir / "Statistic/ESIN_VRMS.data";
+    testsupport::DenyReading(dir.Path(), item);
+    const UnreadableFile refused{item, EACCES};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            std::optional<UnreadableFile> unreadable;
+            const std::uint64_t records = CGlobalModel::CountRecords(platform::FromPath(dir.Path()), nullptr, &unreadable);
+            ::_exit(records == 0 && unreadable == refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // What a load covers of the records the terminal recorded, and why less: a missing

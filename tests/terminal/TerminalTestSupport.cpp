@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -112,6 +114,22 @@ bool ResetPeakMemory()
 std::wstring Wide(const std::filesystem::path& path)
 {
     return platform::FromPath(path);
+}
+
+void PutInPlace(const std::filesystem::path& file, const InPlace& in)
+{
+    std::filesystem::remove_all(file);
+    switch (in.kind) {
+    case InPlace::Folder:
+        std::filesystem::create_directory(file);
+        break;
+    case InPlace::Pipe:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+        break;
+    case InPlace::LinkToNothing:
+        std::filesystem::create_symlink(file.parent_path() / "gone", file);
+        break;
+    }
 }
 
 }  // namespace terminaltest

@@ -4,6 +4,7 @@
 // generated folder into a trend reader.
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -54,6 +55,22 @@ public:
 };
 
 std::wstring Wide(const std::filesystem::path& path);
+
+// What the tests put in a data file's place that cannot be read, and the system
+// error the data files' opening meets there.
+struct InPlace {
+    enum Kind { Folder, Pipe, LinkToNothing };
+    const char* name;
+    Kind kind;
+    int error;
+};
+inline constexpr InPlace kUnreadableInPlace[] = {
+    {"a folder", InPlace::Folder, EISDIR},
+    {"a pipe", InPlace::Pipe, EINVAL},
+    {"a link to nothing", InPlace::LinkToNothing, ENOENT},
+};
+// Replaces `file` (there or not) by what `in` names.
+void PutInPlace(const std::filesystem::path& file, const InPlace& in);
 
 // A sink of the SOE reader that keeps the field data of the block it is given.
 class SceneSink : public CSOEEventDataManager, public ISOESceneSink {
