@@ -29,8 +29,11 @@
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
 #include "tools/gen/SoeFile.h"
+#include "tools/gen/WaveRecord.h"
 #include "views/RecordAttribDlg.h"
 #include "views/RecordFrameWnd.h"
+#include "waverecord/ui/WaveMainView.h"
+#include "waverecord/ui/WaveStatisticMainFrame.h"
 
 namespace apptest {
 namespace {
@@ -213,6 +216,38 @@ TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport
         ExpectToldOf(dat);
         EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no table, no report and no temporary";
     }
+}
+
+// A raw waveform record shown in its window, then its data file cut under it: Export
+// Data names the file before it asks for a folder, and the window's export, asked
+// with a folder, names it too and writes nothing.
+TEST_F(LostDataTest, AWaveformRecordCutUnderItsWindowIsNotExported) {
+    const fs::path folder = m_data.Path() / "wave";
+    const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(6400, 2.0);
+    ASSERT_TRUE(gen::WriteWaveRecord(folder, options));
+    Boxes().Clear();
+    Frame().OpenWaveRecord(platform::FromPath(folder));
+    ASSERT_TRUE(PumpUntil([] {
+        CWaveMainView* window = Frame().GetWaveClient();
+        return window != nullptr && window->GetStatisticFrame() != nullptr &&
+               window->GetStatisticFrame()->Panes().GetPaneCount() == 2;
+    }));
+    Drain();
+    ASSERT_TRUE(Boxes().shown.empty());
+    const fs::path data = folder / (options.baseName + ".data");
+    fs::resize_file(data, fs::file_size(data) / 3);
+
+    EXPECT_FALSE(ExportData(kCmdWaveExportData)) << "no folder asked for";
+    ExpectToldOf(data);
+
+    Boxes().Clear();
+    std::wstring chosen = platform::FromPath(m_output.Path());
+    EXPECT_EQ(ui::SendMessage(Frame().GetWaveClient(), CWaveMainView::kMsgExport,
+                              reinterpret_cast<ui::WParam>(&chosen), 0),
+              0);
+    Drain();
+    ExpectToldOf(data);
+    EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no export folder and no table";
 }
 
 // The SOE file cut to nothing, or another, shorter file of events copied over it,
