@@ -257,6 +257,7 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     m_ReportResult = outcome.success ? 1 : 0;
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
+        UpdateStatusText();  // a file the report found lost
     } else if (ui::MessageBox(this, Text(question), Text(caption), ui::kMbYesNo | ui::kMbIconInformation) ==
                ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
@@ -271,6 +272,12 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
 static_assert(kMsgWaveExportTables == CWaveMainView::kMsgExport, "the frame and the waveform-record window name one export message");
 
 void CMainFrame::OnExportTable() {
+    // Data that lost a file are not exported: the user hears it before choosing a folder.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, Text(kTextDataExport), ui::kMbIconExclamation);
+        UpdateStatusText();
+        return;
+    }
     const bool wave = !m_WavePath.empty() && m_IsWaveShown != 0;
     const FolderSetting setting = wave ? FolderSetting{GetExeDirectory() + L"WaveSystem.ini", L"WAVE_CONFIG",
                                                        L"WaveDataPath", GetExeDirectory()}
@@ -298,6 +305,7 @@ void CMainFrame::OnExportTable() {
         std::wstring pathCopy = m_WavePath;
         ui::SendMessage(m_WaveView.get(), kMsgWaveExportTables, reinterpret_cast<ui::WParam>(&folderCopy),
                         reinterpret_cast<ui::LParam>(&pathCopy));
+        UpdateStatusText();
         return;
     }
     // The request is filled here, from the view in front; the worker only reads it.
@@ -371,6 +379,7 @@ void CMainFrame::OnExportDone(int code) {
         break;
     case kExportDoneDataLost:
         ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);
+        UpdateStatusText();
         break;
     case -1:
         ui::MessageBox(this, Text(kTextNoView), caption, ui::kMbIconExclamation);

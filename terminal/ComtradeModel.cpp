@@ -175,12 +175,9 @@ bool CComtradeModel::LoadRecord()
     if (m_RecordLost) {
         return false;
     }
-    const auto shown = m_ShownRecords.find(path);
-    if (shown != m_ShownRecords.end()) {
-        m_Watch.Look();
-        if (m_Watch.Changed(shown->second.watched)) {
-            return LoseRecord(shown->second.dataFile);
-        }
+    const std::optional<ShownState> shown = LookAtShownRecord();
+    if (shown && shown->changed) {
+        return LoseRecord(shown->dataFile);
     }
     const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
     if (analysis->LoadFile(path, 0) == 0) {
@@ -188,19 +185,48 @@ bool CComtradeModel::LoadRecord()
         analysis->ReleaseFile();
         // Shown before, it was whole: what keeps it from loading now befell its data
         // file, or else its configuration.
-        if (!m_RecordLost && shown != m_ShownRecords.end()) {
-            m_Watch.Look();
-            return LoseRecord(m_Watch.Changed(shown->second.watched) ? shown->second.dataFile
-                                                                      : platform::ToPath(path));
+        if (!m_RecordLost && shown) {
+            const std::optional<ShownState> now = LookAtShownRecord();
+            return LoseRecord(now && now->changed ? now->dataFile : platform::ToPath(path));
         }
         return false;
     }
-    if (record != nullptr && shown == m_ShownRecords.end()) {
-        m_ShownRecords.emplace(path, ShownRecord{record->GetDataPath(),
-                                                 m_Watch.Add(record->GetDataPath(), record->GetDataIdentity())});
+    if (record != nullptr && !shown) {
+        RememberShownRecord(record->GetDataPath(), record->GetDataIdentity());
     }
     loaded = 1;
     return true;
+}
+
+std::optional<CComtradeModel::ShownState> CComtradeModel::LookAtShownRecord()
+{
+    const std::lock_guard hold(m_ShownLock);
+    const auto shown = m_ShownRecords.find(path);
+    if (shown == m_ShownRecords.end()) {
+        return std::nullopt;
+    }
+    m_Watch.Look();
+    return ShownState{shown->second.dataFile, m_Watch.Changed(shown->second.watched)};
+}
+
+void CComtradeModel::RememberShownRecord(const std::filesystem::path& dataFile, const platform::FileIdentity& read)
+{
+    const std::lock_guard hold(m_ShownLock);
+    m_ShownRecords.emplace(path, ShownRecord{dataFile, m_Watch.Add(dataFile, read)});
+}
+
+void CComtradeModel::NoteChangedRecords()
+{
+    const std::lock_guard hold(m_ShownLock);
+    if (m_ShownRecords.empty()) {
+        return;
+    }
+    m_Watch.Look();
+    for (const auto& [record, shown] : m_ShownRecords) {
+        if (m_Watch.Changed(shown.watched)) {
+            CDataLoss::Instance().Note(shown.dataFile);
+        }
+    }
 }
 
 bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
@@ -213,6 +239,7 @@ bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
 
 void CComtradeModel::ForgetShownRecords()
 {
+    const std::lock_guard hold(m_ShownLock);
     m_ShownRecords.clear();
     m_Watch.Clear();
 }

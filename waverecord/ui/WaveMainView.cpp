@@ -11,6 +11,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "terminal/DataLoss.h"
 #include "waverecord/WaveAnalysisStages.h"
 #include "waverecord/WaveExportFolder.h"
 #include "waverecord/WaveText.h"
@@ -227,6 +228,11 @@ ui::LResult CWaveMainView::OnClearRecord()
 ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
 {
     if (m_busy) {
+        return 0;
+    }
+    // A record whose data file changed since it was analysed is not exported.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, WaveText(kTextExportFailedCaption), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     }
     const std::optional<std::wstring> folder = CWaveExportFolder::Create(baseFolder, m_recordPath, std::time(nullptr));
