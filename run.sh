@@ -13,9 +13,9 @@ scripts/install-deps.sh
 # The build and the sample in a UTF-8 locale; the program gets the user's own.
 (
   export LANG=C.UTF-8
-  if [[ -f build/build.ninja ]]; then
-    cmake -S . -B build -G Ninja >/dev/null
-  else
+  # Once configured, the build configures itself again when a CMakeLists.txt or the
+  # set of source files changes.
+  if [[ ! -f build/build.ninja ]]; then
     say "configuring the build in build/ (the first time takes a minute)"
     cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=OFF
   fi
