@@ -19,6 +19,7 @@ namespace {
 constexpr unsigned kStringManualMissing = 6391;
 constexpr unsigned kStringOpenFailed = 6392;
 constexpr unsigned kStringNoWebAddress = 6393;
+constexpr unsigned kStringDocumentMissing = 6396;
 using apptext::kStringAppTitle;
 constexpr int kPollMilliseconds = 200;
 const char* const kOpener = "xdg-open";
@@ -58,10 +59,14 @@ bool CDocumentLauncher::IsWebAddress(const std::wstring& address) {
     return false;
 }
 
-bool CDocumentLauncher::OpenFile(const std::wstring& file) {
+bool CDocumentLauncher::OpenFile(const std::wstring& file) { return OpenExisting(file, kStringDocumentMissing); }
+
+bool CDocumentLauncher::OpenManual(const std::wstring& manual) { return OpenExisting(manual, kStringManualMissing); }
+
+bool CDocumentLauncher::OpenExisting(const std::wstring& file, unsigned missingText) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(platform::ToPath(file), error)) {
-        ui::MessageBox(m_owner, String(kStringManualMissing) + L"\n" + file, String(kStringAppTitle),
+        ui::MessageBox(m_owner, String(missingText) + L"\n" + file, String(kStringAppTitle),
                        ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }

@@ -25,6 +25,8 @@ public:
 
     // False when the file is missing or the opener could not be started (both told).
     bool OpenFile(const std::wstring& file);
+    // The user manual; a missing one is told as no manual coming with the program.
+    bool OpenManual(const std::wstring& manual);
     // A folder in the desktop's file manager (one the program has just written);
     // false when it is no folder or the opener could not be started (told).
     bool OpenFolder(const std::wstring& folder);
@@ -47,6 +49,7 @@ private:
         std::chrono::steady_clock::time_point started;
     };
 
+    bool OpenExisting(const std::wstring& file, unsigned missingText);
     bool Start(const std::wstring& target);
     void Poll();
     void ReportFailure();

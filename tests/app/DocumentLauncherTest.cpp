@@ -59,7 +59,9 @@ TEST_F(DocumentLauncherTest, TheHelpCommandOpensTheLanguagesManualOrSaysWhatWent
     };
     const Case cases[] = {
         {"opened", true, 0, true, L""},
-        {"no manual", false, 0, false, L"找不到帮助文档：\n" + Manual()},
+        {"no manual", false, 0, false,
+         L"本软件不附带用户手册，README.md 说明了如何启动软件以及它不具备的功能。将手册保存为下面这个文件后，即可从这里打开：\n" +
+             Manual()},
         {"the opener fails", true, 4, true, L"无法打开，请检查系统中是否安装了相应的查看程序。"},
         {"no opener", true, std::nullopt, false, L"无法打开，请检查系统中是否安装了相应的查看程序。"},
     };
