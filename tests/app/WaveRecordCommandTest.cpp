@@ -58,7 +58,7 @@ protected:
         ASSERT_TRUE(gen::WriteWaveRecord(m_dir.Path(), gen::ThreePhaseWaveRecord(6400, 2.0)));
         Boxes().Clear();
         Frame().OpenWaveRecord(platform::FromPath(m_dir.Path()));
-        ASSERT_TRUE(apptest::PumpUntil([this] { return Area() && Area()->Panes().GetPaneCount() == 2; }));
+        ASSERT_TRUE(apptest::PumpUntil([] { return Area() && Area()->Panes().GetPaneCount() == 2; }));
         apptest::Drain();
     }
 

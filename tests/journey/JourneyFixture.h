@@ -465,7 +465,7 @@ protected:
             EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after " << name << " was ticked";
             // The box's tick is drawn over a moment.
             EXPECT_TRUE(m_desktop->WaitUntil(
-                [&] {
+                [&, index = index] {
                     shot = m_desktop->Grab(frame);
                     boxes = CheckBoxes(shot, panel);
                     return boxes.size() == 7u && boxes[index].ticked;

@@ -113,7 +113,7 @@ ComtradeOptions TransientRecord(const SiteValues& values, const SampleTransient&
     options.sampleRate = kRate;
     options.lineFrequency = kLineFrequency;
     options.digitalChannels = 0;
-    const int before = kCyclesBefore * kSamplesPerCycle;
+    constexpr int before = kCyclesBefore * kSamplesPerCycle;
     const int during = t.durationMs * kSamplesPerCycle / 20;
     options.samples = static_cast<std::uint32_t>(before + during + kCyclesAfter * kSamplesPerCycle);
     options.first = AddMilliseconds(t.start, -kCyclesBefore * 20);
@@ -133,7 +133,7 @@ ComtradeOptions TransientRecord(const SiteValues& values, const SampleTransient&
         rms[4 + c] = values.At(record, kBlockAverage, kCurrentRms, c);
     }
     const double lag = std::acos(0.95);
-    options.signal = [rms, t, before, during, lag](std::uint32_t sample, int channel) {
+    options.signal = [rms, t, during, lag](std::uint32_t sample, int channel) {
         static constexpr double kOffset[] = {0.0, -2.0 * std::numbers::pi / 3, 2.0 * std::numbers::pi / 3, 0.0};
         const int phase = channel % 4;
         const bool current = channel >= 4;
