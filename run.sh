@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up and starts Ondrava: installs the missing Debian packages, builds the
+# Sets up and starts Ondrava: installs the missing Debian packages the build and the
+# program need (scripts/packages.txt; test.sh adds those of the tests), builds the
 # program and what it needs into build/ (test.sh builds the tests and benchmarks
 # too), makes a sample terminal data folder under build/samples/, where the first
 # Open from Disk starts, and starts the program from its program folder build/bin/
@@ -12,11 +13,11 @@ scripts/install-deps.sh
 # The build and the sample in a UTF-8 locale; the program gets the user's own.
 (
   export LANG=C.UTF-8
-  if [[ -f build/build.ninja ]]; then
-    cmake -S . -B build -G Ninja >/dev/null
-  else
+  # Once configured, the build configures itself again when a CMakeLists.txt or the
+  # set of source files changes.
+  if [[ ! -f build/build.ninja ]]; then
     say "configuring the build in build/ (the first time takes a minute)"
-    cmake -S . -B build -G Ninja
+    cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=OFF
   fi
   say "building the program into build/bin/ (the first time takes a while on a small machine)"
   cmake --build build -j "$(nproc)" --target ondrava ondrava-gen

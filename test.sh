@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up and runs every test: installs the missing Debian packages, builds, runs the
-# tests (those that need a display under Xvfb).
+# Sets up and runs every test: installs the missing Debian packages of the build, the
+# program and the tests (scripts/packages.txt and scripts/test-packages.txt), builds,
+# runs the tests (those that need a display under Xvfb).
 #   ./test.sh               the normal build (build/) and all its tests
 #   ./test.sh --sanitizers  instead, everything built with AddressSanitizer and
 #                           UndefinedBehaviorSanitizer (build-asan/, compiled in batches of
@@ -17,13 +18,14 @@ for arg in "$@"; do
     *) echo "usage: $0 [--sanitizers]" >&2; exit 2 ;;
   esac
 done
-scripts/install-deps.sh
+scripts/install-deps.sh --tests
 jobs=$(nproc)
 export LANG=C.UTF-8
 display=(xvfb-run -a -s "-screen 0 1600x1000x24")
 
 if ((!sanitizers)); then
-  cmake -S . -B build -G Ninja >/dev/null
+  # run.sh configures build/ without the tests.
+  cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=ON >/dev/null
   cmake --build build -j "$jobs"
   "${display[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
   exit 0

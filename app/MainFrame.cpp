@@ -171,7 +171,7 @@ bool CMainFrame::OnCreate() {
         return false;
     }
     m_WaveView->SetMainWindow(this);
-    m_WaveView->SetFolderOpener([this](const std::wstring& folder) { m_Launcher.OpenFile(folder); });
+    m_WaveView->SetFolderOpener([this](const std::wstring& folder) { m_Launcher.OpenFolder(folder); });
     m_WaveView->Initialise();
     SetActiveView(m_wndView.get());
 
@@ -380,4 +380,4 @@ void CMainFrame::OnColorScheme() {
     });
 }
 
-void CMainFrame::OnHelpDocument() { m_Launcher.OpenFile(CZVLanguageList::GetLanguageDir() + kManualFile); }
+void CMainFrame::OnHelpDocument() { m_Launcher.OpenManual(CZVLanguageList::GetLanguageDir() + kManualFile); }

@@ -152,7 +152,7 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
         {"DataReportTime", FormatTimeText(std::time(nullptr), L"%Y-%m-%d %H:%M:%S"), 2},
     };
     CReportTable table;
-    const auto add = [&table, this](const Row& r) {
+    const auto add = [&table](const Row& r) {
         CReportRow row(Text(RtfSection::FrontPage, r.key), r.height);
         row.AddValues(CReportRowValues(r.value));
         table.AddRow(row);

@@ -1,23 +1,109 @@
 #!/usr/bin/env bash
-# Installs the Debian packages of scripts/packages.txt that are missing; does nothing when all are present.
+# Installs the Debian packages that are missing: those of scripts/packages.txt (the
+# build and the program, for run.sh) and, with --tests, those of
+# scripts/test-packages.txt too (for test.sh). Does nothing when all are present.
+# It never removes a package: an install that would remove one is not made, and the
+# packages it would remove are named.
+#
+# A line of a list names a package, or alternatives "a | b": the line holds when one
+# of them is installed, else the first that installs without removing anything is
+# taken (what installing each would do is asked of apt-get's simulation).
+#
+# ONDRAVA_DPKG_QUERY and ONDRAVA_APT_GET, when set, are run (without sudo) in place of
+# dpkg-query and apt-get: the seam through which the tests give the machine's state.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-missing=()
-while read -r pkg; do
-  [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
-    missing+=("$pkg")
+lists=("$here/packages.txt")
+case "$*" in
+  "") ;;
+  --tests) lists+=("$here/test-packages.txt") ;;
+  *) echo "usage: $0 [--tests]" >&2; exit 2 ;;
+esac
+dpkg_query=${ONDRAVA_DPKG_QUERY:-dpkg-query}
+apt_get=${ONDRAVA_APT_GET:-apt-get}
+as_root=()
+if [[ -z ${ONDRAVA_APT_GET:-} && $(id -u) -ne 0 ]]; then
+  as_root=(sudo)
+fi
+say() { echo "install-deps.sh: $*"; }
+
+# Each line's alternatives, blank-separated; every name once for the query.
+lines=()
+names=()
+for list in "${lists[@]}"; do
+  while IFS= read -r line; do
+    read -ra words <<<"${line//|/ }"
+    if ((${#words[@]} == 0)) || [[ ${words[0]} == \#* ]]; then
+      continue
+    fi
+    lines+=("${words[*]}")
+    names+=("${words[@]}")
+  done <"$list"
+done
+
+declare -A installed=()
+# dpkg-query names the packages it knows; it fails for those it has never seen.
+while IFS=$'\t' read -r name status; do
+  if [[ $status == installed ]]; then
+    installed[$name]=1
   fi
-done < "$here/packages.txt"
-if ((${#missing[@]} == 0)); then
+done < <("$dpkg_query" -W -f='${Package}\t${db:Status-Status}\n' "${names[@]}" 2>/dev/null || true)
+
+wanted=()
+for line in "${lines[@]}"; do
+  held=0
+  for name in $line; do
+    if [[ -n ${installed[$name]:-} ]]; then
+      held=1
+    fi
+  done
+  if ((!held)); then
+    wanted+=("$line")
+  fi
+done
+if ((${#wanted[@]} == 0)); then
   exit 0
 fi
-echo "Installing missing packages: ${missing[*]}"
-if [[ $(id -u) -ne 0 ]]; then
-  SUDO=sudo
-else
-  SUDO=
-fi
+
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${as_root[@]}" "$apt_get" update -qq
+
+# The packages that installing the arguments would remove, one a line; fails when
+# they cannot be installed at all (apt-get says why).
+removals() {
+  local simulation
+  simulation=$("$apt_get" -s install --no-install-recommends "$@") || return 1
+  sed -n 's/^Remv \([^ ]*\).*/\1/p' <<<"$simulation"
+}
+
+chosen=()
+for line in "${wanted[@]}"; do
+  read -ra alternatives <<<"$line"
+  if ((${#alternatives[@]} == 1)); then
+    chosen+=("$line")
+    continue
+  fi
+  pick=
+  for name in "${alternatives[@]}"; do
+    if removed=$(removals "$name") && [[ -z $removed ]]; then
+      pick=$name
+      break
+    fi
+  done
+  if [[ -z $pick ]]; then
+    say "none of ${alternatives[*]} installs without removing packages of this machine; nothing was installed" >&2
+    exit 1
+  fi
+  chosen+=("$pick")
+done
+
+if ! removed=$(removals "${chosen[@]}"); then
+  say "apt-get cannot install ${chosen[*]}; nothing was installed" >&2
+  exit 1
+fi
+if [[ -n $removed ]]; then
+  say "installing ${chosen[*]} would remove ${removed//$'\n'/ }, which is left to you: nothing was installed" >&2
+  exit 1
+fi
+say "installing the missing packages: ${chosen[*]}"
+"${as_root[@]}" "$apt_get" install -y -qq --no-install-recommends --no-remove "${chosen[@]}" >/dev/null

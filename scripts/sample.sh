@@ -2,7 +2,9 @@
 # Makes the sample terminal data folder a newcomer opens first: written by the
 # program folder's generator (made aside and moved into place, so an interrupted run
 # never leaves half a sample) and, in a program folder that keeps no settings yet,
-# remembered as the folder the program's first Open from Disk starts in.
+# remembered as the folder the program's first Open from Disk starts in, and its raw
+# waveform record (WAVE/<its start>/) as where the first waveform record's Open from
+# Disk starts.
 #   scripts/sample.sh PROGRAM_FOLDER SAMPLE_FOLDER
 set -euo pipefail
 [[ $# -eq 2 ]] || { echo "usage: $0 PROGRAM_FOLDER SAMPLE_FOLDER" >&2; exit 2; }
@@ -15,7 +17,11 @@ if [[ ! -d $sample ]]; then
 fi
 settings=$program/Ondrava.ini
 if [[ ! -e $settings ]]; then
+  folder=$(cd "$sample" && pwd)
+  records=("$folder"/WAVE/*/)
+  record=${records[0]%/}
+  [[ -d $record ]] || record=$folder
   # UTF-8 with its mark: the folder's path may hold any text.
-  printf '\xEF\xBB\xBF[Position]\nOpenLocal=%s\n' "$(cd "$sample" && pwd)" >"$settings.partial"
+  printf '\xEF\xBB\xBF[Position]\nOpenLocal=%s\nWaveOpenLocal=%s\n' "$folder" "$record" >"$settings.partial"
   mv "$settings.partial" "$settings"
 fi

@@ -129,6 +129,7 @@ constexpr SampleStep kSampleSteps[] = {
     {"statistic data", gen::WriteSampleStatisticFolder},
     {"transient events", gen::WriteSampleComtrade},
     {"alarm events", gen::WriteSampleSoe},
+    {"raw waveform record", gen::WriteSampleWaveRecord},
 };
 
 int RunSample(const Arguments& args) {

@@ -12,7 +12,7 @@
 
 #include "lib/recordpool/Sampolyx.h"
 
-class CWaveAnalysisCallBack : public IAnalysisProgressSink {
+class CWaveAnalysisCallBack final : public IAnalysisProgressSink {
 public:
     static constexpr int kStageTextCode = 509;
 

@@ -14,15 +14,15 @@ constexpr std::size_t kPagesPerLook = 256;
 bool WarmUp(const PageWarmup::Region& region, const std::stop_token& stop)
 {
     const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    unsigned char sum = 0;
     std::size_t pages = 0;
     for (std::size_t at = 0; at < region.size; at += page) {
         if (++pages % kPagesPerLook == 0 && stop.stop_requested()) {
             return false;
         }
-        sum = static_cast<unsigned char>(sum + *static_cast<const volatile unsigned char*>(region.data + at));
+        // Read for its effect on the mapping only; a volatile read is never left out.
+        static_cast<void>(*static_cast<const volatile unsigned char*>(region.data + at));
     }
-    return sum == sum;  // read for its effect on the mapping only
+    return true;
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ TEST_F(RibbonTest, BothHelpButtonsIssueTheHelpCommand) {
     ASSERT_TRUE(Ribbon().ClickButton(kCmdHelpDocument));
     ASSERT_EQ(Boxes().shown.size(), 2u);
     for (const auto& box : Boxes().shown) {
-        EXPECT_EQ(box.text.rfind(L"找不到帮助文档：", 0), 0u);
+        EXPECT_EQ(box.text.rfind(L"本软件不附带用户手册", 0), 0u);
     }
     // A disabled button cannot be clicked.
     EXPECT_FALSE(Ribbon().ClickButton(kCmdEventData));

@@ -110,7 +110,7 @@ TEST_F(StartPageTest, CommandButtonsSendTheirCommandsToTheMainWindow) {
     Boxes().Clear();
     ClickOn(CFirstDlg::kHelp);
     ASSERT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(Boxes().shown[0].text.rfind(L"找不到帮助文档：", 0), 0u);
+    EXPECT_EQ(Boxes().shown[0].text.rfind(L"本软件不附带用户手册", 0), 0u);
     // Headings and the paragraph do nothing.
     Boxes().Clear();
     for (const unsigned id : {9512u, 9518u, 9511u, 9510u, 9513u}) {

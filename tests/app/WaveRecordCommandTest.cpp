@@ -1,10 +1,13 @@
 // The waveform-record tab's buttons as a user clicks them, on a record made by our
 // generator: each add-view button puts its statistic view where the user sees it,
-// and "open again" analyses the shown record afresh behind the busy indicator.
+// "open again" analyses the shown record afresh behind the busy indicator, and the
+// table export's Yes shows the folder it wrote.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include <wx/window.h>
 
@@ -14,7 +17,9 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/WaveRecord.h"
 #include "waverecord/ui/WaveMainView.h"
@@ -53,7 +58,7 @@ protected:
         ASSERT_TRUE(gen::WriteWaveRecord(m_dir.Path(), gen::ThreePhaseWaveRecord(6400, 2.0)));
         Boxes().Clear();
         Frame().OpenWaveRecord(platform::FromPath(m_dir.Path()));
-        ASSERT_TRUE(apptest::PumpUntil([this] { return Area() && Area()->Panes().GetPaneCount() == 2; }));
+        ASSERT_TRUE(apptest::PumpUntil([] { return Area() && Area()->Panes().GetPaneCount() == 2; }));
         apptest::Drain();
     }
 
@@ -126,6 +131,32 @@ TEST_F(WaveRecordCommandTest, OpenAgainAnalysesTheRecordAfresh)
     EXPECT_EQ(Area()->Limits().KindCount(5972), 1);
     EXPECT_EQ(Frame().GetWavePath(), platform::FromPath(m_dir.Path()));
     EXPECT_TRUE(Boxes().shown.empty());
+}
+
+// The export's Yes hands the folder it wrote to the desktop's file manager.
+TEST_F(WaveRecordCommandTest, TheExportsYesShowsTheFolderItWrote)
+{
+    testsupport::TempDir output;
+    testsupport::TempDir opener;
+    // An "xdg-open" that notes its argument; nothing else on PATH.
+    const std::string noted = platform::PathToUtf8(opener / "noted");
+    std::filesystem::permissions(opener.Write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + noted +
+                                                                  ".tmp'\n/bin/mv '" + noted + ".tmp' '" + noted + "'\n"),
+                                 std::filesystem::perms::owner_all);
+    const testsupport::ScopedEnvironment path("PATH", platform::PathToUtf8(opener / "bin"));
+    Boxes().answer = ui::kIdYes;
+    {
+        apptest::FolderChoice choice(output.Path());
+        ui::SendMessage(&Frame(), ui::kMsgCommand, ui::MakeWParam(kCmdWaveExportData, ui::kNotifyClicked), 0);
+    }
+    Boxes().answer = ui::kIdOk;
+    const std::vector<std::filesystem::path> made(std::filesystem::directory_iterator(output.Path()),
+                                                  std::filesystem::directory_iterator());
+    ASSERT_EQ(made.size(), 1u) << "the export's folder";
+    ASSERT_TRUE(apptest::PumpUntil([&] { return std::filesystem::exists(opener / "noted"); }))
+        << "the file manager was not started";
+    EXPECT_EQ(testsupport::ReadAll(opener / "noted"), platform::PathToUtf8(made[0]) + "\n");
+    ASSERT_EQ(Boxes().shown.size(), 1u) << "the export's question alone";
 }
 
 }  // namespace

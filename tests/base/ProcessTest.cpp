@@ -2,10 +2,15 @@
 // holds, and the end of the child is told as success or failure.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "platform/base/Process.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -42,6 +47,43 @@ TEST(Process, StartsWithEachArgumentWholeAndTellsHowItEnded) {
         EXPECT_EQ(WaitForEnd(*child), row.end) << row.name;
         EXPECT_EQ(platform::PollProcess(*child), platform::ProcessState::Failed) << row.name << ": gone once ended";
     }
+}
+
+// A detached child leads a session of its own with what it starts, reads nothing of
+// ours, and the session's processes are listed with their programs until they end.
+TEST(Process, ADetachedChildLeadsASessionWhoseProcessesAreListedAndEnded) {
+    const testsupport::TempDir temp;
+    const std::filesystem::path input = temp / "input";
+    // The shell notes where its input comes from, starts a second program and waits.
+    const auto child = platform::StartDetachedProcess(
+        "sh", {"-c", "readlink /proc/$$/fd/0 > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"; sleep 600 & wait", "sh",
+               input.string()});
+    ASSERT_TRUE(child);
+    std::vector<platform::SessionProcess> session;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((session = platform::ListSession(*child)).size() < 2 && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_NE(::getsid(0), *child) << "our own session";
+    EXPECT_EQ(::getsid(*child), *child);
+    ASSERT_EQ(session.size(), 2u) << "the shell and its sleep";
+    const bool sleeps = std::any_of(session.begin(), session.end(), [&](const platform::SessionProcess& process) {
+        return process.pid != *child && process.executable.filename() == "sleep";
+    });
+    EXPECT_TRUE(sleeps);
+    while (!std::filesystem::exists(input) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(testsupport::ReadAll(input), "/dev/null\n");
+
+    for (const platform::SessionProcess& process : session) {
+        platform::EndProcess(process.pid);
+    }
+    EXPECT_EQ(WaitForEnd(*child), platform::ProcessState::Failed) << "ended by the signal";
+    while (!platform::ListSession(*child).empty() && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(platform::ListSession(*child).empty()) << "the sleep outlived its end";
 }
 
 TEST(Process, AProgramThatIsNotThereDoesNotStart) {

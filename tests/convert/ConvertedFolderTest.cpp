@@ -95,7 +95,7 @@ TEST(ConvertedFolder, ConvertsWhereItCanWriteAndReadsFromThere)
 }
 
 // A converter that ends every conversion with the result it was given.
-class EndingConverter : public IDataTransform {
+class EndingConverter final : public IDataTransform {
 public:
     explicit EndingConverter(int result) : m_result(result) {}
     int SetPath(std::wstring) override { return 0; }

@@ -5,7 +5,9 @@
 // is; the first table export takes the folder typed into its chooser with Return,
 // and its table's header reads in that language; the export's result stands alone,
 // without the busy indicator behind it; a folder typed inside the sample opens
-// the sample; Escape leaves the device dialog; the program ends quietly.
+// the sample; Escape leaves the device dialog; the first waveform record's Open
+// from Disk starts in the sample's raw record, which opens as it is; the program
+// ends quietly.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,27 @@ void FirstRun::Walk() {
     ASSERT_TRUE(WaitForDialog("the device dialog"));
     m_desktop->Key("Escape");
     EXPECT_TRUE(WaitForNoDialog(10s)) << "Escape did not close the device dialog";
+
+    // The first waveform record's Open from Disk starts in the sample's raw record:
+    // its Open button takes it as it is, the statistic data giving way to it.
+    const std::vector<fs::path> records(fs::directory_iterator(sample / "WAVE"), fs::directory_iterator());
+    ASSERT_EQ(records.size(), 1u) << "the sample's raw waveform record";
+    Rect statisticTab;
+    ASSERT_NO_FATAL_FAILURE(ClickOpenWaveRecord(statisticTab));
+    const std::optional<TopWindow> waveChooser = WaitForDialog("the first waveform record's folder chooser");
+    ASSERT_TRUE(waveChooser);
+    m_desktop->Settle(1s);
+    m_desktop->Key("alt+o");
+    ASSERT_TRUE(m_desktop->WaitUntil(
+        [&] { return !m_desktop->FindWindow([&](const TopWindow& w) { return w.id == waveChooser->id; }); }, 20s))
+        << "the first waveform record's chooser did not take the folder it shows";
+    ASSERT_TRUE(WaitForDialog("the question to discard the statistic data"));
+    m_desktop->Key("Return");
+    ASSERT_TRUE(WaitForTitleWith(records.front())) << "the first waveform record's chooser did not start in the record";
+    ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
+    AwayFromButtons();
+    m_desktop->Settle(1s);
+    EXPECT_EQ(StrayWindows(), std::vector<std::string>{}) << "with the sample's waveform record";
 
     m_desktop->Key("alt+F4");
     ASSERT_TRUE(WaitForDialog("the exit question"));

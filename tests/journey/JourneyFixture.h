@@ -259,6 +259,12 @@ protected:
     // the record's folder in the chooser. The ribbon's tab in front before, the
     // statistic one, is kept in statisticTab.
     void OpenWaveRecord(const fs::path& record, Rect& statisticTab) {
+        ASSERT_NO_FATAL_FAILURE(ClickOpenWaveRecord(statisticTab));
+        ASSERT_NO_FATAL_FAILURE(ChooseFolder(record));
+    }
+
+    // The ribbon's next tab and its open button, which brings the folder chooser up.
+    void ClickOpenWaveRecord(Rect& statisticTab) {
         const std::optional<Rect> front =
             FindRibbonFrontTab(m_desktop->Grab(m_frame->rect), Rect{m_frame->rect.x, m_frame->rect.y, 400, 24});
         ASSERT_TRUE(front) << "no ribbon tab in front";
@@ -266,7 +272,6 @@ protected:
         m_desktop->Click(front->Right() + front->width / 2 + 8, front->CentreY());
         AwayFromButtons();
         ASSERT_NO_FATAL_FAILURE(ClickIcon(4133, 0));
-        ASSERT_NO_FATAL_FAILURE(ChooseFolder(record));
     }
 
     // The mouse rests where it shows no tooltip and highlights nothing.
@@ -460,7 +465,7 @@ protected:
             EXPECT_TRUE(WaitForChange(shot, chart)) << "the chart stayed as it was after " << name << " was ticked";
             // The box's tick is drawn over a moment.
             EXPECT_TRUE(m_desktop->WaitUntil(
-                [&] {
+                [&, index = index] {
                     shot = m_desktop->Grab(frame);
                     boxes = CheckBoxes(shot, panel);
                     return boxes.size() == 7u && boxes[index].ticked;

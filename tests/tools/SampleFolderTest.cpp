@@ -101,7 +101,7 @@ std::unique_ptr<testsupport::TempDir> SampleFolderTest::s_dir;
 std::unique_ptr<CK7700ZVViewAnalysis> SampleFolderTest::s_reader;
 BasicInfo SampleFolderTest::s_info;
 
-constexpr std::uint32_t kMaximum = 0, kAverage = 2;
+constexpr std::uint32_t kAverage = 2;
 constexpr std::uint32_t kVoltageView = 1, kCurrentView = 8, kActivePowerView = 15, kActiveEnergyView = 20;
 
 TEST_F(SampleFolderTest, VoltagesLieAroundTheNominalOfTheFolder)

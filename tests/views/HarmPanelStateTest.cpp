@@ -183,7 +183,8 @@ TEST(HarmPanelState, TheOtherOrdersReadAsEachLanguageReads)
                                                                    {L"其他次", L"其他次(26~50)"}};
     for (const auto& [name, label] : languages) {
         PanelModel model(VoltageAndCurrent());
-        Panel panel([name](unsigned id) { return id == Panel::kOtherOrdersText ? std::wstring(name) : Text(id); });
+        Panel panel(
+            [name = name](unsigned id) { return id == Panel::kOtherOrdersText ? std::wstring(name) : Text(id); });
         panel.FillHarmTable(&model);
         EXPECT_EQ(panel.OtherOrdersLabel(), label);
     }

@@ -113,7 +113,7 @@ ComtradeOptions TransientRecord(const SiteValues& values, const SampleTransient&
     options.sampleRate = kRate;
     options.lineFrequency = kLineFrequency;
     options.digitalChannels = 0;
-    const int before = kCyclesBefore * kSamplesPerCycle;
+    constexpr int before = kCyclesBefore * kSamplesPerCycle;
     const int during = t.durationMs * kSamplesPerCycle / 20;
     options.samples = static_cast<std::uint32_t>(before + during + kCyclesAfter * kSamplesPerCycle);
     options.first = AddMilliseconds(t.start, -kCyclesBefore * 20);
@@ -133,7 +133,7 @@ ComtradeOptions TransientRecord(const SiteValues& values, const SampleTransient&
         rms[4 + c] = values.At(record, kBlockAverage, kCurrentRms, c);
     }
     const double lag = std::acos(0.95);
-    options.signal = [rms, t, before, during, lag](std::uint32_t sample, int channel) {
+    options.signal = [rms, t, during, lag](std::uint32_t sample, int channel) {
         static constexpr double kOffset[] = {0.0, -2.0 * std::numbers::pi / 3, 2.0 * std::numbers::pi / 3, 0.0};
         const int phase = channel % 4;
         const bool current = channel >= 4;
@@ -270,6 +270,57 @@ bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count)
         }
     }
     return true;
+}
+
+WaveRecordOptions SampleWaveRecord()
+{
+    // Ten seconds at the terminal's rate, taken at the statistic averages of their
+    // minute: the voltages measured directly, the currents through the 200/5 A
+    // transformers.
+    constexpr DateTime kTaken{2026, 11, 3, 9, 30, 0, 0};
+    WaveRecordOptions options = ThreePhaseWaveRecord(25600, 10.0);
+    options.writeExpected = false;
+    options.year = static_cast<std::uint16_t>(kTaken.year);
+    options.month = static_cast<std::uint16_t>(kTaken.month);
+    options.day = static_cast<std::uint16_t>(kTaken.day);
+    options.hour = static_cast<std::uint16_t>(kTaken.hour);
+    options.minute = static_cast<std::uint16_t>(kTaken.minute);
+    options.second = static_cast<std::uint16_t>(kTaken.second);
+    options.millisecond = static_cast<std::uint16_t>(kTaken.millisecond);
+    options.nominalVoltage = 220.0f;
+    options.currentRatio = 40.0f;
+    const SiteValues values;
+    const std::uint64_t record = SampleRecordAt(kTaken);
+    const auto scale = [](WaveSignal& signal, double fundamental) {
+        const double factor = fundamental / signal.tones.front().rms;
+        for (WaveTone& tone : signal.tones) {
+            tone.rms *= factor;
+        }
+        return factor;
+    };
+    double currentFactor = 1.0;
+    for (std::uint32_t p = 0; p < 3; ++p) {
+        scale(options.signals[p], values.At(record, kBlockAverage, kVoltageRms, p));
+        currentFactor = scale(options.signals[4 + p], values.At(record, kBlockAverage, kCurrentRms, p));
+    }
+    for (WaveTone& tone : options.signals[7].tones) {
+        tone.rms *= currentFactor;
+    }
+    return options;
+}
+
+std::filesystem::path SampleWaveRecordFolder(const std::filesystem::path& sample)
+{
+    const WaveRecordOptions options = SampleWaveRecord();
+    char name[32];
+    std::snprintf(name, sizeof name, "%04u%02u%02u_%02u%02u%02u", unsigned(options.year), unsigned(options.month),
+                  unsigned(options.day), unsigned(options.hour), unsigned(options.minute), unsigned(options.second));
+    return sample / "WAVE" / name;
+}
+
+bool WriteSampleWaveRecord(const std::filesystem::path& folder)
+{
+    return WriteWaveRecord(SampleWaveRecordFolder(folder), SampleWaveRecord());
 }
 
 bool WriteSampleSoe(const std::filesystem::path& folder)

@@ -15,6 +15,7 @@
 
 #include "tools/gen/DescriptionFiles.h"
 #include "tools/gen/StatisticFolder.h"
+#include "tools/gen/WaveRecord.h"
 
 namespace gen {
 
@@ -49,8 +50,13 @@ const std::vector<SampleAlarm>& SampleAlarms();
 // The statistic record (0-based) whose interval holds the time.
 std::uint64_t SampleRecordAt(const DateTime& time);
 
-// The three parts of the sample folder; the statistic data brings the description
-// files.
+// The sample's raw waveform record, as the site's terminal recorded it one
+// morning: some seconds of the three phases, in its own folder below "WAVE" named
+// after its start, as a terminal's drive holds its records.
+WaveRecordOptions SampleWaveRecord();
+std::filesystem::path SampleWaveRecordFolder(const std::filesystem::path& sample);
+
+// The parts of the sample folder; the statistic data brings the description files.
 bool WriteSampleStatisticFolder(const std::filesystem::path& folder);
 bool WriteSampleComtrade(const std::filesystem::path& folder);
 bool WriteSampleSoe(const std::filesystem::path& folder);
@@ -60,5 +66,6 @@ bool WriteSampleSoe(const std::filesystem::path& folder);
 // terminal fills them. A terminal's folder after a month in the field holds hundreds
 // to thousands of records.
 bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count);
+bool WriteSampleWaveRecord(const std::filesystem::path& folder);
 
 }  // namespace gen

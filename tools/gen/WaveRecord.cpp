@@ -265,7 +265,7 @@ bool WriteWaveRecord(const std::filesystem::path& folder, const WaveRecordOption
     if (!data) {
         return false;
     }
-    return platform::AtomicWriteFile(std::filesystem::path(base).concat(".expected"),
+    return !options.writeExpected || platform::AtomicWriteFile(std::filesystem::path(base).concat(".expected"),
                                      FormatWaveExpected(ComputeWaveExpected(options)));
 }
 

@@ -53,6 +53,7 @@ struct WaveRecordOptions {
     std::string cfgExtension = ".cfg";
     std::string dataExtension = ".data";
     bool writeData = true;  // false: a lone ".cfg"
+    bool writeExpected = true;  // false: no ".expected" beside the record (the sample's)
     std::uint32_t sampleRate = 25600;
     std::uint32_t nominalFrequency = 50;
     std::uint32_t cyclesPerFrame = 10;
@@ -106,7 +107,7 @@ private:
 };
 
 // Writes "<base>.cfg", "<base>.data" and "<base>.expected" into the folder (made when
-// missing). False when a file cannot be written.
+// missing), as the options ask. False when a file cannot be written.
 bool WriteWaveRecord(const std::filesystem::path& folder, const WaveRecordOptions& options);
 
 // What the analysis of an unmodulated record must give, per phase 0-3 (voltage and

@@ -54,8 +54,8 @@
 
 namespace {
 
-constexpr int kTrendMin = CWaveResultStore::kMinimum, kTrendAvg = CWaveResultStore::kAverage,
-              kMax = CWaveResultStore::kMaximum, kRms = CWaveResultStore::kRms;
+constexpr int kTrendAvg = CWaveResultStore::kAverage, kMax = CWaveResultStore::kMaximum,
+              kRms = CWaveResultStore::kRms;
 
 // A table as the export wrote it: its name, its columns and its rows of values.
 struct Table {
