@@ -63,6 +63,9 @@ bool IsTrendPane(std::uint32_t id) { return id >= kFirstTrendPane && id <= kLast
 constexpr unsigned kPaneIcons = 4101;
 // What the frames and splitter of two groups side by side take of the width.
 constexpr int kGroupBorders = 16;
+// An event list in front widens its pane to at most this share of the frame's
+// width, leaving the rest to the waveforms and trends beside it.
+constexpr double kEventPaneShare = 0.4;
 const gfx::Color kIconKey{0, 255, 0};
 
 const PaneEntry* Entry(std::uint32_t id) {
@@ -169,8 +172,35 @@ void CDockPaneMgr::OpenWideEnough(ui::DockingPane& pane, const ui::Window& view)
     }
     const int frame = m_pFrame->GetClientSize().GetWidth();
     const int beside = frame - m_Manager.TabRowWidth(trends) - kGroupBorders;
-    const int widest = std::min(entry->maximum.width > 0 ? entry->maximum.width : frame, beside);
-    m_Manager.OpenAtLeast(&pane, std::min(texts->PreferredPaneWidth(), std::max(widest, entry->minimum.width)));
+    const int preferred = texts->PreferredPaneWidth();
+    // The toolkit's texts are wider than the limit was made for: the user may widen
+    // the group as far as any of its lists needs.
+    if (entry->maximum.width > 0) {
+        m_WidestList = std::max(m_WidestList, preferred);
+        for (const PaneEntry& other : kPanes) {
+            ui::DockingPane* member = other.group == entry->group ? Find(other.id) : nullptr;
+            if (member != nullptr) {
+                member->SetMaxTrackSize(wxSize(std::max(other.maximum.width, m_WidestList), other.maximum.height));
+            }
+        }
+    }
+    const int widest = std::min(entry->maximum.width > 0 ? std::max(entry->maximum.width, preferred) : frame, beside);
+    m_Manager.OpenAtLeast(&pane, std::min(preferred, std::max(widest, entry->minimum.width)));
+}
+
+void CDockPaneMgr::FitEventPane() {
+    ui::DockingPane* front = nullptr;
+    for (const std::uint32_t id : kLeftOrder) {
+        if (m_Manager.IsPaneSelected(id)) {
+            front = Find(id);
+        }
+    }
+    const auto* texts = front != nullptr ? dynamic_cast<const IPaneWidth*>(GetView(front->GetId())) : nullptr;
+    if (texts == nullptr || m_pFrame == nullptr) {
+        return;
+    }
+    const int share = static_cast<int>(m_pFrame->GetClientSize().GetWidth() * kEventPaneShare);
+    m_Manager.WidenTo(front, std::min(texts->PreferredPaneWidth(), share));
 }
 
 ui::Window* CDockPaneMgr::GetView(std::uint32_t id) const {
@@ -217,6 +247,7 @@ void CDockPaneMgr::UpdateFrontViews() {
         return;
     }
     m_UpdatingFrontViews = true;
+    FitEventPane();
     std::vector<std::uint32_t> front;
     for (const auto& [id, observer] : m_Observers) {
         if (m_Manager.IsPaneSelected(id)) {

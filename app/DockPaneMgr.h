@@ -67,7 +67,8 @@ public:
     std::optional<std::wstring> FrontViewWithoutTable() const;
     // The captions of the views that export tables, in the order of the panes.
     static std::vector<std::wstring> TableViewNames();
-    // Each trend pane in front gets its view, made now if it has none, and the view
+    // The event list in front widens its pane to what it needs (FitEventPane), and
+    // each trend pane in front gets its view, made now if it has none, and the view
     // the load it missed; the load waits while a busy job runs (the models may be
     // loading), until the next call. Runs by itself after every change of the panes
     // in front.
@@ -100,6 +101,11 @@ private:
     // A view that tells the width its texts need widens its pane's group before the
     // group first shows.
     void OpenWideEnough(ui::DockingPane& pane, const ui::Window& view);
+    // The event list in front widens its group to what its texts need, within the
+    // share of the frame the event lists may take (the trends beside them keep the
+    // rest); the group does not narrow for a list that needs less, nor change a
+    // width the user gave it.
+    void FitEventPane();
     IObserverViewBase* ObserverOf(std::uint32_t id) const;
     // The trend pane's observer, made on first asking.
     CPaneObserver& PaneObserver(std::uint32_t id);
@@ -114,6 +120,8 @@ private:
     std::map<std::uint32_t, std::unique_ptr<CPaneObserver>> m_Observers;
     bool m_FrontViewsQueued = false;
     bool m_UpdatingFrontViews = false;
+    // The widest an event list asked to be, which its group may be made.
+    int m_WidestList = 0;
     // What queued calls capture, so that one arriving after the manager went does nothing.
     std::shared_ptr<CDockPaneMgr*> m_Self;
 };

@@ -14,7 +14,10 @@ namespace views {
 std::vector<int> TransientListColumns(const wxWindow& list);
 // Picture, name, limit value and time of the alarm-event list.
 std::vector<int> AlarmListColumns(const wxWindow& list);
-// The width of a list with these columns, its frame and its scroll bar.
+// The least the alarm list's name column is given: its heading.
+int AlarmNameLeast(const wxWindow& list);
+// The width of a list with these columns, its frame and its scroll bar (with no
+// columns, what the frame and the scroll bar take).
 int ListWidth(const wxWindow& list, const std::vector<int>& columns);
 
 }  // namespace views

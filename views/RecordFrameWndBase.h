@@ -18,7 +18,7 @@
 #include "platform/ui/Window.h"
 #include "views/ObserverView.h"
 #include "views/RecordFrameBase.h"
-#include "views/SidePanelHolder.h"
+#include "controls/SidePanelHolder.h"
 #include "views/TracelumeProperty.h"
 
 class IRowItem;

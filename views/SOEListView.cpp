@@ -12,6 +12,7 @@
 #include "terminal/CtrlItem.h"
 #include "views/SOEListImages.h"
 #include "views/EventListColumns.h"
+#include "views/data/EventColumnLayout.h"
 #include "views/SOEVirtualList.h"
 #include "views/ViewMessages.h"
 #include "views/data/ViewTexts.h"
@@ -69,6 +70,7 @@ bool CSOEListView::OnInitDialog()
     }
     m_pList->SetItems(&m_Items);
     m_TextWidths = views::AlarmListColumns(*m_pList);
+    m_NameLeast = views::AlarmNameLeast(*m_pList);
     Layout(GetClientSize().GetWidth());
     return true;
 }
@@ -79,9 +81,16 @@ void CSOEListView::Layout(int width)
         return;
     }
     m_pList->SetSize(GetClientSize());
-    // Each column holds its texts; the time takes what the pane has beyond that.
-    std::vector<int> widths = m_TextWidths;
-    widths.back() = std::max(widths.back(), width - views::ListWidth(*m_pList, widths) + widths.back());
+    // The limit values and times are read whole; the name takes what the pane has
+    // beside them, its longest texts cut only where the pane has no more room.
+    std::vector<int> needed = m_TextWidths;
+    for (std::size_t column = 1; column < needed.size(); ++column) {
+        if (m_UserWidths[column] >= 0) {
+            needed[column] = m_UserWidths[column];
+        }
+    }
+    const std::vector<int> widths = views::FitColumns(needed, views::kAlarmNameColumn, m_NameLeast,
+                                                      width - views::ListWidth(*m_pList, {}));
     m_pList->SetColumnWidth(0, widths[0]);
     for (int column = 1; column < 4; ++column) {
         if (m_UserWidths[column] < 0) {

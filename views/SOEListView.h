@@ -52,5 +52,6 @@ private:
     std::int64_t m_LastId = -1;
     // Each column's width for its texts, measured once the list is made.
     std::vector<int> m_TextWidths;
+    int m_NameLeast = 0;  // the name's heading
     int m_UserWidths[4] = {-1, -1, -1, -1};
 };

@@ -14,7 +14,7 @@
 #include "views/HarmPanelState.h"
 #include "views/HarmScrollLayout.h"
 #include "views/ObserverView.h"
-#include "views/SidePanelHolder.h"
+#include "controls/SidePanelHolder.h"
 
 class CDlgHarmPanel;
 class CDlgHarmScrollView;

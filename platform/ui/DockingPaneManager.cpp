@@ -12,6 +12,7 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/PictureStore.h"
+#include "platform/ui/AuiDocks.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Picture.h"
@@ -335,7 +336,7 @@ bool DockingPaneManager::InstallDockingPanes(Window& site, Window& bodyWindow, W
         return false;
     }
     m_site = &site;
-    m_aui = std::make_unique<wxAuiManager>(body, wxAUI_MGR_LIVE_RESIZE);
+    m_aui = std::make_unique<AuiDocks>(body, wxAUI_MGR_LIVE_RESIZE);
     m_aui->SetArtProvider(new CaptionArt(m_self));
     LayOutOnResizeOnly(*m_aui);
     m_aui->AddPane(clientWindow.GetWx(), wxAuiPaneInfo().Name(kClientName).CenterPane());
@@ -446,6 +447,24 @@ void DockingPaneManager::LetDocksTakeTheirSize() {
     }
 }
 
+void DockingPaneManager::WidenTo(DockingPane* pane, int size) {
+    DockGroup* group = pane != nullptr ? pane->GetGroup() : nullptr;
+    if (group == nullptr || m_released) {
+        return;
+    }
+    if (group->book == nullptr) {
+        OpenAtLeast(pane, size);
+        return;
+    }
+    const bool across = group->place == DockPlace::Top || group->place == DockPlace::Bottom;
+    const wxSize now = group->book->GetSize();
+    const int more = size - (across ? now.y : now.x);
+    if (more > 0 && group->book->IsShown() && !m_aui->SizedByUser(group->book) && m_aui->GrowDock(group->book, more)) {
+        m_layoutStale = true;
+        Changed();
+    }
+}
+
 int DockingPaneManager::TabRowWidth(const std::vector<std::wstring>& captions) const {
     gfx::Bitmap scratch(1, 1);
     gfx::Context context(scratch);
@@ -527,6 +546,7 @@ void DockingPaneManager::RemoveFromGroup(DockingPane* pane) {
     if (members.empty()) {
         if (group->book != nullptr) {
             m_aui->DetachPane(group->book);
+            m_aui->Forget(group->book);
             m_layoutStale = true;
             // Windows parked in the book (pages once shown) must outlive it.
             const std::vector<wxWindow*> children(group->book->GetChildren().begin(), group->book->GetChildren().end());

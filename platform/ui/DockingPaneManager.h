@@ -48,6 +48,7 @@ class wxBitmap;
 
 namespace ui {
 
+class AuiDocks;
 class Frame;
 class Window;
 
@@ -116,6 +117,10 @@ public:
     // The pane's group opens at least this wide when it first shows (this high, for a
     // group along the top or bottom); a group already on screen keeps what it has.
     void OpenAtLeast(DockingPane* pane, int size);
+    // The same for a group on screen too: it widens now (grows, along the top or
+    // bottom), the body's middle giving up the room. A group the user has sized
+    // with its splitter keeps the size the user gave it; no group is made smaller.
+    void WidenTo(DockingPane* pane, int size);
     // The width a row of tabs with these captions needs to show each whole.
     int TabRowWidth(const std::vector<std::wstring>& captions) const;
     // Takes the pane away for good; its window (not the manager's) is left hidden
@@ -182,7 +187,7 @@ private:
 
     Window* m_site = nullptr;
     CaptionHook m_captionHook;
-    std::unique_ptr<wxAuiManager> m_aui;
+    std::unique_ptr<AuiDocks> m_aui;
     std::shared_ptr<DockTheme> m_theme;
     bool m_hideClient = false;
     std::vector<std::unique_ptr<DockingPane>> m_panes;

@@ -3,7 +3,8 @@
 // may not be chosen, and the body is laid out only when the layout changed, once
 // for a run of changes made under a hold. A size event that brings the size the body
 // and its tabs already have (the toolkit sends them once it has styled a new control)
-// neither lays them out nor paints them again; a real resize does.
+// neither lays them out nor paints them again; a real resize does. A group on screen
+// widens when asked, unless the user has sized it with its splitter.
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/dcclient.h>
@@ -163,6 +165,57 @@ TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
     for (std::size_t i = 0; i < 7; ++i) {
         EXPECT_EQ(tabs->GetPage(i).rect.width, natural[i]) << "the tab \"" << tabs->GetPage(i).caption << "\" is cut";
     }
+}
+
+// A group on screen widens when asked, the middle giving up the room, and never
+// narrows that way; once the user has dragged its splitter, the width the user gave
+// it stays, whatever is asked later.
+TEST_F(DockingPanes, AGroupOnScreenWidensUnlessTheUserSizedIt) {
+    ui::DockingPane* left = AddPane(1, nullptr);
+    ui::DockingPane* middle = m_panes.CreatePane(2, wxRect(0, 0, 300, 300), ui::DockDirection::Right, left);
+    middle->Attach(new wxPanel(m_frame.GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 200)));
+    m_panes.Realize();
+    wxAuiNotebook* book = left->GetGroup()->book;
+    ASSERT_NE(book, nullptr);
+    const int opened = book->GetSize().x;
+    const int body = m_frame.GetBody().GetWx()->GetClientSize().x;
+
+    m_panes.WidenTo(left, opened + 120);
+    m_panes.Realize();
+    EXPECT_EQ(book->GetSize().x, opened + 120);
+    EXPECT_LE(book->GetSize().x + middle->GetGroup()->book->GetSize().x, body) << "the groups overlap";
+    m_panes.WidenTo(left, opened);
+    m_panes.Realize();
+    EXPECT_EQ(book->GetSize().x, opened + 120) << "the group narrowed";
+
+    // The user drags the splitter at the group's right edge 60 pixels to the left.
+    wxWindow* frameBody = m_frame.GetBody().GetWx();
+    wxAuiManager* aui = wxAuiManager::GetManager(frameBody);
+    ASSERT_NE(aui, nullptr);
+    const int border = aui->GetArtProvider()->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    const int sash = aui->GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    const wxRect rect = aui->GetPane(book).rect;
+    const wxPoint grip(rect.GetRight() + border + sash / 2 + 1, rect.y + rect.height / 2);
+    const auto mouse = [&](wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetEventObject(frameBody);
+        event.SetPosition(at);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        frameBody->GetEventHandler()->ProcessEvent(event);
+    };
+    mouse(wxEVT_LEFT_DOWN, grip);
+    mouse(wxEVT_MOTION, grip - wxPoint(30, 0));
+    mouse(wxEVT_MOTION, grip - wxPoint(60, 0));
+    mouse(wxEVT_LEFT_UP, grip - wxPoint(60, 0));
+    if (frameBody->HasCapture()) {
+        frameBody->ReleaseMouse();
+    }
+    uitest::PumpUntil([] { return true; });
+    const int dragged = book->GetSize().x;
+    ASSERT_NEAR(dragged, opened + 60, 2) << "the drag did not size the group";
+    m_panes.WidenTo(left, opened + 200);
+    m_panes.Realize();
+    EXPECT_EQ(book->GetSize().x, dragged) << "the width the user gave the group was not kept";
 }
 
 TEST_F(DockingPanes, TheBodyIsLaidOutOnlyWhenItsLayoutChanged) {

@@ -2,7 +2,8 @@
 // button, the folder, OK on the data selection, the load behind the busy indicator.
 // The trend pane's side panel (item list, phases, kinds) is drawn live, as the user
 // can use it after every load. Then the All Data view of it on a laptop's screen,
-// with its trend tabs in front and with its harmonic histogram tab.
+// with its trend tabs in front, with its harmonic histogram tab and with its alarm
+// list.
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/DockPaneMgr.h"
@@ -19,6 +20,7 @@ namespace {
 // Rounds of the event loop (each some half a second) the load may take.
 constexpr int kLoadRounds = 240;
 constexpr std::uint32_t kHistogramPane = 40012;
+constexpr std::uint32_t kAlarmPane = 40004;
 
 // Opens the sample from the ribbon's open button, the whole range taken; true once
 // it is loaded.
@@ -83,6 +85,26 @@ const screenshot::SceneRegistrar kAllDataHistogramLaptop(
         }
         screenshot::Settle();
         if (context.frame->GetPaneManager().SelectPane(kHistogramPane) != 1) {
+            return false;
+        }
+        screenshot::Settle();
+        screenshot::Settle();
+        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+    },
+    screenshot::kLaptopScreen);
+
+// The All Data view on a laptop's screen with the alarm list in front: the event
+// pane as wide as the list needs, its names, limit values and times whole.
+const screenshot::SceneRegistrar kAlarmsLaptop(
+    "views-alarms-laptop",
+    [](screenshot::SceneContext& context) {
+        screenshot::SceneFolder folder;
+        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
+            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+            return false;
+        }
+        screenshot::Settle();
+        if (context.frame->GetPaneManager().SelectPane(kAlarmPane) != 1) {
             return false;
         }
         screenshot::Settle();

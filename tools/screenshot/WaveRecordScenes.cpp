@@ -13,7 +13,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "tools/gen/WaveRecord.h"
 #include "waverecord/WaveText.h"
-#include "waverecord/ui/WaveCurrentAndVoltageStatisticView.h"
+#include "waverecord/ui/WaveHarmonicWaveStatisticView.h"
 #include "waverecord/ui/WaveHarmHistogramsDlg.h"
 #include "waverecord/ui/WaveHarmHistogramsStatisticView.h"
 #include "waverecord/ui/WaveHarmHistograrmsMainDlg.h"
@@ -72,8 +72,9 @@ const screenshot::SceneRegistrar kWindow("waverecord-window", [](screenshot::Sce
 });
 
 // The window on a laptop's screen, as the user has it: maximised, the record's two
-// first views and a third one added (the voltage and current view at the top), each
-// view at its height in the scrolled column, the histogram's value title whole.
+// first views and a third one added (the harmonic trend view at the top, its panel
+// scrolling beside its chart), each view at its height in the scrolled column, the
+// quantities and the histogram's value title whole.
 const screenshot::SceneRegistrar kWindowLaptop(
     "waverecord-window-laptop",
     [](screenshot::SceneContext& context) {
@@ -99,7 +100,7 @@ const screenshot::SceneRegistrar kWindowLaptop(
         screenshot::Settle();
         CWaveStatisticMainFrame* area = view != nullptr ? view->GetStatisticFrame() : nullptr;
         const bool added = area != nullptr && ui::SendMessage(area, CWaveStatisticMainFrame::kMsgAddView,
-                                                              CWaveCurrentAndVoltageStatisticView::kKind, 2) == 1;
+                                                              CWaveHarmonicWaveStatisticView::kKind, 2) == 1;
         screenshot::Settle();
         screenshot::Settle();
         const bool saved = opened == 1 && added && screenshot::SaveFromScreen(context.frame->GetWx(), context.file);

@@ -1,5 +1,7 @@
 #include "waverecord/ui/WaveHarmWaveTendencyAttribDlg.h"
 
+#include <algorithm>
+
 #include <wx/choice.h>
 #include <wx/event.h>
 #include <wx/window.h>
@@ -82,6 +84,7 @@ CWaveHarmWaveTendencyAttribDlg::CWaveHarmWaveTendencyAttribDlg()
             const int height = static_cast<int>(ui::HighWord(static_cast<std::uintptr_t>(size)));
             m_strip.MoveWindow(wxRect(0, 0, m_strip.GetWindowRect().GetWidth(), height));
         }
+        StretchItemCombo(static_cast<int>(ui::LowWord(static_cast<std::uintptr_t>(size))));
         return 0;
     });
 }
@@ -92,6 +95,27 @@ CWaveHarmWaveTendencyAttribDlg::~CWaveHarmWaveTendencyAttribDlg()
 }
 
 bool CWaveHarmWaveTendencyAttribDlg::CreatePanel(ui::Window* parent) { return ui::Dialog::Create(parent); }
+
+int CWaveHarmWaveTendencyAttribDlg::WidthForLongestQuantity() const
+{
+    const auto* list = GetItem<wxChoice>(kItemCombo);
+    return list != nullptr ? 2 * list->GetPosition().x + list->GetBestSize().x : 0;
+}
+
+void CWaveHarmWaveTendencyAttribDlg::StretchItemCombo(int panelWidth)
+{
+    auto* list = GetItem<wxChoice>(kItemCombo);
+    if (list == nullptr) {
+        return;
+    }
+    if (m_itemComboWidth == 0) {
+        m_itemComboWidth = list->GetSize().x;
+    }
+    // A panel wider than its template gives the list that room, within its margins,
+    // so a long quantity ("Voltage harmonic DC component RMS") is read whole.
+    const wxPoint at = list->GetPosition();
+    list->SetSize(at.x, at.y, std::max(m_itemComboWidth, panelWidth - 2 * at.x), list->GetSize().y);
+}
 
 bool CWaveHarmWaveTendencyAttribDlg::OnInitDialog()
 {

@@ -55,6 +55,9 @@ public:
     ui::Window* GetTarget() const { return m_target; }
     // Makes the panel inside the parent window.
     bool CreatePanel(ui::Window* parent);
+    // The panel's width at which its quantity list shows its longest quantity whole,
+    // with its margins.
+    int WidthForLongestQuantity() const;
 
     bool OnInitDialog() override;
 
@@ -87,9 +90,11 @@ private:
     bool Checked(unsigned id) const { return IsDlgButtonChecked(id) != 0; }
     void OnSwatchClicked(int slot);
     void OnColourChosen(std::uint32_t colour);
+    void StretchItemCombo(int panelWidth);
 
     ui::Window* m_target = nullptr;
     int m_colorSlot = 0;
+    int m_itemComboWidth = 0;  // the quantity list's own width, before any stretch
     CResizeCtrl m_strip{1};
     std::array<std::unique_ptr<Swatch>, harmtrend::kPanelSlots> m_swatches;
     CColorPopup m_popup;

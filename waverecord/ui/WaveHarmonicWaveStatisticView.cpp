@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kCollapsedPanelWidth = 5;
-
 CWaveAnalysisManager* Manager() { return CWaveAnalysisManager::GetInstance(); }
 
 }  // namespace
@@ -62,9 +60,9 @@ void CWaveHarmonicWaveStatisticView::OnCreateView()
     m_attribDlg.SetTarget(this);
     if (m_attribDlg.CreatePanel(this)) {
         // GTK controls need more room than the template's units give: the panel keeps
-        // the width it grew to.
-        m_panelWidth = std::max(kPanelWidth, m_attribDlg.GetWindowRect().GetWidth());
-        m_attribDlg.ShowWindow(ui::kShow);
+        // the width it grew to, and scrolls in a view lower than its controls.
+        m_attribDlg.ShowWindow(ui::kShowHide);
+        m_panel.Hold(*GetWx(), m_attribDlg, kPanelWidth);
     }
     ShowTrendItem(static_cast<int>(m_itemId), phases, 4);
     SetFirstSizePending();
@@ -76,14 +74,12 @@ void CWaveHarmonicWaveStatisticView::LayoutView()
         return;
     }
     const wxSize client = GetClientSize();
-    int panelWidth = 0;
-    if (m_attribDlg.IsWindow()) {
-        panelWidth = std::min(m_listCollapsed ? kCollapsedPanelWidth : m_panelWidth, client.x);
-        m_attribDlg.MoveWindow(wxRect(client.x - panelWidth, 0, panelWidth, client.y));
-    }
+    // As wide as its longest quantity needs, but leaving the chart half the view.
+    m_panel.SetPanelWidth(std::min(m_attribDlg.WidthForLongestQuantity(), client.x / 2));
     if (wxWindow* viewer = m_host ? m_host->GetViewerWindow() : nullptr) {
-        viewer->SetSize(0, 0, std::max(client.x - panelWidth, 0), client.y);
+        viewer->SetSize(0, 0, std::max(client.x - m_panel.Width(client, m_listCollapsed), 0), client.y);
     }
+    m_panel.Place(client, m_listCollapsed);
 }
 
 ui::LResult CWaveHarmonicWaveStatisticView::WindowProc(unsigned message, ui::WParam wParam, ui::LParam lParam)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "controls/SidePanelHolder.h"
 #include "waverecord/WaveHarmonicTrend.h"
 #include "waverecord/ui/WaveHarmWaveTendencyAttribDlg.h"
 #include "waverecord/ui/WaveStatisticView.h"
@@ -52,8 +53,11 @@ public:
     CWaveHarmWaveTendencyAttribDlg& GetPanel() { return m_attribDlg; }
     bool IsPanelCollapsed() const { return m_listCollapsed; }
     // The panel's width while it is expanded: 220 pixels, or what its controls need.
-    int GetPanelWidth() const { return m_panelWidth; }
+    int GetPanelWidth() const { return m_panel.Holds() ? m_panel.PanelWidth() : kPanelWidth; }
     static constexpr int kPanelWidth = 220;
+    // The window that holds the panel: where the view is lower than the panel, it
+    // scrolls it up and down with its scroll bar beside the panel.
+    wxScrolledWindow* GetPanelHolder() const { return m_panel.Window(); }
 
 protected:
     void OnCreateView() override;
@@ -80,9 +84,9 @@ private:
     void PostSelf();
 
     HarmTrendAttrib m_attrib;
-    int m_panelWidth = kPanelWidth;
     std::unique_ptr<CWaveResultStore> m_kfResult;
     CWaveHarmWaveTendencyAttribDlg m_attribDlg;
+    CSidePanelHolder m_panel;
 };
 
 // Registers the view for its pane kind.

@@ -2,7 +2,9 @@
 // models over a generated folder, driven through the window layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -206,11 +208,13 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     voltage.DestroyWindow();
 }
 
-// The event lists open with every heading and cell whole: each column at least as
-// wide as its texts (the alarm list's limit values and times among them), and the
-// pane's preferred width holds them all. In a pane narrower than that (a laptop's
-// screen beside the trend tabs) the columns stay whole and the list shows its
-// scroll bar below them: there is more to its right.
+// The event lists open with every heading and cell whole: in a pane of the width
+// the list asks for, each column is at least as wide as its texts (the alarm list's
+// limit values and times among them) and the pane holds them all. In a pane
+// narrower than that (a laptop's screen beside the trend tabs) the alarm list's
+// limit values and times stay whole while its names give way; where even the
+// names' heading does not fit beside them, the list shows its scroll bar below the
+// columns: there is more to its right.
 TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
     CComtradeListView transients;
     CSOEListView alarms;
@@ -223,26 +227,29 @@ TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
         const char* what;
         wxListCtrl* list;
         int preferred;
+        std::vector<int> wholeWhenNarrow;  // the columns read whole in a narrower pane
     };
-    for (const Listed& listed : {Listed{"transients", transients.GetList(), transients.PreferredPaneWidth()},
-                                 Listed{"alarms", alarms.GetList(), alarms.PreferredPaneWidth()}}) {
+    const auto widest = [](wxListCtrl* list, int column) {
+        wxListItem heading;
+        heading.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(column, heading);
+        int widest = list->GetTextExtent(heading.GetText()).x;
+        for (long row = 0; row < list->GetItemCount(); ++row) {
+            widest = std::max(widest, list->GetTextExtent(list->GetItemText(row, column)).x);
+        }
+        return widest;
+    };
+    for (const Listed& listed : {Listed{"transients", transients.GetList(), transients.PreferredPaneWidth(), {0, 1, 2}},
+                                 Listed{"alarms", alarms.GetList(), alarms.PreferredPaneWidth(), {2, 3}}}) {
         SCOPED_TRACE(listed.what);
         ASSERT_GT(listed.list->GetItemCount(), 0);
-        for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
-            wxListItem heading;
-            heading.SetMask(wxLIST_MASK_TEXT);
-            listed.list->GetColumn(column, heading);
-            int widest = listed.list->GetTextExtent(heading.GetText()).x;
-            for (long row = 0; row < listed.list->GetItemCount(); ++row) {
-                widest = std::max(widest, listed.list->GetTextExtent(listed.list->GetItemText(row, column)).x);
-            }
-            EXPECT_GE(listed.list->GetColumnWidth(column), widest + 8) << "column " << column << " cuts its text";
-        }
         transients.GetWx()->SetSize(wxSize(listed.preferred, 300));
         alarms.GetWx()->SetSize(wxSize(listed.preferred, 300));
         Settle();
         int shown = 0;
         for (int column = 0; column < listed.list->GetColumnCount(); ++column) {
+            EXPECT_GE(listed.list->GetColumnWidth(column), widest(listed.list, column) + 8)
+                << "column " << column << " cuts its text";
             shown += listed.list->GetColumnWidth(column);
         }
         EXPECT_LE(shown, listed.list->GetClientSize().x) << "a pane of the preferred width cuts the last column";
@@ -250,6 +257,10 @@ TEST_F(EventViewsTest, TheEventListsColumnsHoldTheirTexts) {
         transients.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
         alarms.GetWx()->SetSize(wxSize(listed.preferred / 2, 300));
         Settle();
+        for (const int column : listed.wholeWhenNarrow) {
+            EXPECT_GE(listed.list->GetColumnWidth(column), widest(listed.list, column) + 8)
+                << "column " << column << " cuts its text in a narrow pane";
+        }
         EXPECT_LT(listed.list->GetClientSize().y, listed.list->GetSize().y)
             << "no scroll bar below the columns: nothing shows that the list goes on to the right";
     }

@@ -14,6 +14,7 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "lib/viewer/data/RowItem.h"
@@ -447,6 +448,49 @@ TEST_F(WaveHarmonicViewTest, TheColourSchemeRedrawsAndThePanelCollapses)
     EXPECT_EQ(ThePanel().GetWindowRect().GetWidth(), 5);
     ui::SendMessage(m_view, Panel::kMsgToggle, 1, 0);
     EXPECT_EQ(ThePanel().GetWindowRect().GetWidth(), wide);
+}
+
+// The window on a laptop's screen: the view is lower than its panel's controls, so
+// the panel scrolls with its bar beside it, and scrolled down its last control comes
+// into sight and answers; its quantity list shows the longest quantity whole where
+// the view leaves the panel room for it.
+TEST_F(WaveHarmonicViewTest, OnALaptopsScreenThePanelScrollsToItsLastControl)
+{
+    m_frame.GetFrame()->SetSize(1366, 768);
+    m_main->MoveWindow(wxRect(wxPoint(0, 0), m_frame.GetClientArea().GetWx()->GetClientSize()));
+    Settle();
+    wxScrolledWindow* holder = m_view->GetPanelHolder();
+    ASSERT_NE(holder, nullptr);
+    // The lowest control but the collapse strip, which runs the panel's height.
+    wxWindow* lowest = nullptr;
+    const wxWindow* strip = ThePanel().GetDlgItem(Panel::kStripId);
+    for (wxWindow* control : ThePanel().GetWx()->GetChildren()) {
+        if (control != strip && control->IsShown() &&
+            (lowest == nullptr || control->GetRect().GetBottom() > lowest->GetRect().GetBottom())) {
+            lowest = control;
+        }
+    }
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_GT(lowest->GetRect().GetBottom(), holder->GetClientSize().y)
+        << "the view must be lower than the panel's controls here; it is " << m_view->GetWx()->GetSize().y;
+    EXPECT_GE(holder->GetClientSize().x, m_view->GetPanelWidth()) << "the scroll bar covers the panel";
+    EXPECT_LT(holder->GetClientSize().x, holder->GetSize().x) << "no scroll bar: nothing shows that it scrolls";
+
+    holder->Scroll(0, holder->GetVirtualSize().y);
+    Settle();
+    const wxRect sight(wxPoint(0, 0), holder->GetClientSize());
+    const wxRect shown(holder->ScreenToClient(lowest->GetScreenPosition()), lowest->GetSize());
+    EXPECT_TRUE(sight.Contains(shown)) << "the last control is out of reach at " << shown.y;
+    // The statistics, among the last controls, still answer.
+    Click(Panel::kStatMax);
+    EXPECT_EQ(m_view->GetAttrib().stats & 1, 1) << "MAX did not reach the view";
+
+    auto* quantities = ThePanel().GetItem<wxChoice>(Panel::kItemCombo);
+    ASSERT_NE(quantities, nullptr);
+    if (ThePanel().WidthForLongestQuantity() <= m_view->GetWx()->GetClientSize().x / 2) {
+        EXPECT_GE(quantities->GetSize().x, quantities->GetBestSize().x) << "the longest quantity is cut";
+    }
+    EXPECT_LE(quantities->GetRect().GetRight(), ThePanel().GetWx()->GetClientSize().x);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // CSidePanelHolder: the side panel of a view's window (the record frames' attribute
-// panel, the harmonic histogram's selection panel), held at the window's right edge
+// panel, the harmonic histogram's selection panel, the waveform-record window's
+// harmonic trend panel), held at the window's right edge
 // in a window of its own that scrolls it up and down where the view is lower than
 // the panel's controls, with its scroll bar beside the panel rather than over it.
 // The panel folds to a narrow strip; folded or lower than the view, it takes the
@@ -27,6 +28,9 @@ public:
 
     // The panel's width unfolded: its template's, or the minimum where that is more.
     int PanelWidth() const { return m_width; }
+    // Widens the panel unfolded to `width` (a list in it then shows a long text
+    // whole), or back to no less than it was taken at; laid out at the next Place.
+    void SetPanelWidth(int width);
     // The room the panel takes from the right of a view window of that client size,
     // its scroll bar with it where it scrolls.
     int Width(const wxSize& client, bool collapsed) const;
@@ -41,5 +45,6 @@ private:
     wxScrolledWindow* m_holder = nullptr;  // a child of the view's window, gone with it
     ui::Dialog* m_panel = nullptr;
     int m_width = 0;
+    int m_heldWidth = 0;  // the panel's width when it was taken
     int m_height = 0;  // all its controls need
 };

@@ -1,4 +1,4 @@
-#include "views/SidePanelHolder.h"
+#include "controls/SidePanelHolder.h"
 
 #include <algorithm>
 
@@ -16,12 +16,18 @@ constexpr int kScrollUnit = 10;
 void CSidePanelHolder::Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidth)
 {
     m_width = std::max(minimumWidth, panel.GetWindowRect().GetWidth());
+    m_heldWidth = m_width;
     m_height = panel.GetWindowRect().GetHeight();
     m_holder = new wxScrolledWindow(&parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
     m_holder->SetScrollRate(0, kScrollUnit);
     ui::ShowScrollBarsBesideContent(*m_holder);
     panel.GetWx()->Reparent(m_holder);
     m_panel = &panel;
+}
+
+void CSidePanelHolder::SetPanelWidth(int width)
+{
+    m_width = std::max(m_heldWidth, width);
 }
 
 bool CSidePanelHolder::Scrolls(const wxSize& client, bool collapsed) const
