@@ -41,6 +41,11 @@ std::filesystem::path PrepareProgramFolder() {
         fs::copy(entry.path(), folder / name, fs::copy_options::recursive | fs::copy_options::overwrite_existing,
                  ignored);
     }
+    // The language list as it ships: the program run from build/bin (by hand, or by
+    // the journeys while other tests start) stores the language chosen there.
+    const fs::path languages = fs::path("Language") / "Language.xml";
+    fs::copy_file(fs::path(ONDRAVA_SOURCE_DIR) / "resources" / languages, folder / languages,
+                  fs::copy_options::overwrite_existing, ignored);
     return folder;
 }
 

@@ -2,7 +2,8 @@
 // Each test executable runs with its own program folder (ONDRAVA_PROGRAM_DIR, set by
 // CTest). PrepareProgramFolder fills it afresh with the resource files the build put
 // into build/bin (languages, itemInfo.ini, ...), so tests read the shipped resources
-// without sharing or changing the real program folder.
+// without sharing or changing the real program folder; the language list is the
+// source tree's, with no language chosen.
 
 #include <filesystem>
 
