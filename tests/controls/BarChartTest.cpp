@@ -154,7 +154,7 @@ TEST(BarChart, DrawsBarsLegendAndTitles)
 // a chart tall enough keeps it turned.
 TEST(BarChart, AValueTitleTooLongForTheHeightStandsWholeAcrossTheTop)
 {
-    for (const std::wstring title : {std::wstring(L"Voltage harmonic RMS [V] (L1)"), std::wstring(L"电压谐波含有率[%](L1)")}) {
+    for (const std::wstring& title : {std::wstring(L"Voltage harmonic RMS [V] (L1)"), std::wstring(L"电压谐波含有率[%](L1)")}) {
         BarChart chart = Harmonics(3, {2.0, 1.0, 0.5});
         chart.legendVisible = true;
         chart.valueTitle = {true, title};
