@@ -409,6 +409,10 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
 
 void CMainFrame::TellUnreadableFiles() {
     std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
+    if (const std::optional<UnreadableFile>& record = m_ComtradeModel.GetRecordUnreadable();
+        record && std::find(files.begin(), files.end(), *record) == files.end()) {
+        files.push_back(*record);
+    }
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
         files.push_back(*soe);
     }

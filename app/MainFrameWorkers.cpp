@@ -31,6 +31,8 @@
 #include "terminal/DataLoss.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmDataCollector.h"
+#include "terminal/UnreadableFile.h"
+#include "views/ViewMessages.h"
 
 namespace {
 
@@ -172,6 +174,10 @@ void CMainFrame::UpdateStatusText() {
     status->SetStatusText(wxString(text), kStatusDataPane);
 }
 
+static_assert(kViewNotifyEventCaption == views::kCaptionComtradeList && kViewNotifyAlarmCaption == views::kCaptionSoeList &&
+                  kViewNotifyUnreadable == views::kTellUnreadable,
+              "the frame and the views name one message for each thing the views tell");
+
 void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
     switch (code) {
     case kViewNotifyReset: {
@@ -194,6 +200,12 @@ void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
         if (text != 0) {
             m_PaneMgr.SetPaneCaption(code == kViewNotifyEventCaption ? 40001 : 40004,
                                      *reinterpret_cast<const std::wstring*>(text));
+        }
+        break;
+    case kViewNotifyUnreadable:
+        if (text != 0) {
+            ui::MessageBox(this, UnreadableFilesText({*reinterpret_cast<const UnreadableFile*>(text)}),
+                           String(apptext::kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
         }
         break;
     default:

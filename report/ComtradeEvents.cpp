@@ -5,10 +5,12 @@
 
 #include "core/FileManager.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "report/BaseReporter.h"
 #include "report/ReportFormat.h"
 #include "terminal/ComtradeDataManager.h"
+#include "terminal/ComtradeFile.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
@@ -53,7 +55,13 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
                 report::FormatCounts(counting, {static_cast<long long>(number), static_cast<long long>(names.size())})
                     .c_str());
         }
-        if (reader.LoadFile(root + L"/" + names[i], 0) != 0) {
+        const std::wstring record = root + L"/" + names[i];
+        if (reader.LoadFile(record, 0) == 0) {
+            if (std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(platform::ToPath(record))) {
+                LogUnreadableFile(*unreadable);
+                events.unreadable.push_back(std::move(*unreadable));
+            }
+        } else {
             BasicInfo info;
             reader.GetBasicInfo(&info);
             const std::int32_t kind = info.value2;

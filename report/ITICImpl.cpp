@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/gfx/Bitmap.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr gfx::Color kAboveColor{255, 0, 0};
 constexpr gfx::Color kBelowColor{255, 255, 0};
 constexpr gfx::Color kInsideColor{0, 0, 255};
 constexpr double kTopMagnitude = 250.0;
+constexpr int kNoteMargin = 8;
 
 gfx::Font ChartFont()
 {
@@ -209,6 +211,31 @@ int CITICImpl::Draw(gfx::Context& dc, int width, int height)
     }
     dc.Restore();
     return 1;
+}
+
+int CITICImpl::NoteHeight(const std::wstring& note, int width)
+{
+    if (note.empty()) {
+        return 0;
+    }
+    gfx::Bitmap probe(1, 1);
+    gfx::Context dc(probe);
+    dc.SetFont(ChartFont());
+    gfx::Rect box = gfx::Rect::FromSize(kNoteMargin, 0, width - 2 * kNoteMargin, 0);
+    dc.DrawText(note, box, gfx::TextFormat::WordBreak | gfx::TextFormat::CalcRect);
+    return static_cast<int>(std::ceil(box.Height())) + 2 * kNoteMargin;
+}
+
+void CITICImpl::DrawNote(gfx::Context& dc, const std::wstring& note, int width, int top, int height)
+{
+    dc.Save();
+    dc.FillRect(gfx::Rect::FromSize(0, top, width, height), kGround);
+    dc.SetFont(ChartFont());
+    dc.SetTextColor(kInk);
+    gfx::Rect box = gfx::Rect::FromSize(kNoteMargin, top + kNoteMargin, width - 2 * kNoteMargin,
+                                        height - 2 * kNoteMargin);
+    dc.DrawText(note, box, gfx::TextFormat::WordBreak);
+    dc.Restore();
 }
 
 gfx::Recording CITICImpl::DrawPicture(int width, int height)

@@ -42,6 +42,11 @@ public:
     int Draw(gfx::Context& dc, int width, int height);
     // The chart as a vector picture of width x height, for a report page.
     gfx::Recording DrawPicture(int width, int height);
+    // A note in a band below a chart `width` wide (the records whose events the chart
+    // lacks), wrapped at words in the legend's font on the chart's ground: the band's
+    // height (0 for no note), and its drawing into the band from `top` down.
+    static int NoteHeight(const std::wstring& note, int width);
+    static void DrawNote(gfx::Context& dc, const std::wstring& note, int width, int top, int height);
     // Appends the events in order; true when the chart then holds at least one.
     bool AddEvents(const std::vector<CIticEvent>& events);
     // Widens the time axis so that the longest duration lies on it: 4 decades

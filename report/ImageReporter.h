@@ -1,10 +1,11 @@
 #pragma once
 // ImageReporter: the reporter that writes the report's charts as picture files into
 // a folder: one PNG per trend chart, per harmonic trend chart and per harmonic bar
-// chart, and "itic.png" with the ITIC chart of the transient events. Each picture
-// is drawn on a 1000 x 432 surface of its own (fonts sized as on the report pages,
-// 1 pt = 4/3 pixel) and written atomically; names are made safe and unique within
-// the run (CPictureNames). ReportOutput returns 0, with the reason in the message
+// chart, and "itic.png" with the ITIC chart of the transient events (and the
+// records that could not be read, named below it). Each picture is drawn on a
+// 1000 x 432 surface of its own (fonts sized as on the report pages, 1 pt = 4/3
+// pixel) and written atomically; names are made safe and unique within the run
+// (CPictureNames). ReportOutput returns 0, with the reason in the message
 // text, when a picture could not be written.
 //
 // The main frame's report worker calls CheckReady, SetOptions and ReportOutput, in
@@ -84,8 +85,12 @@ public:
     int BuildVoltageHarmBars(const std::wstring& phaseNumber, const std::wstring& unit, const std::wstring& label);
 
     // --- ITIC picture: the COMTRADE records of the report's span, drawn and saved
-    // as PNG at the path. 1 when written.
+    // as PNG at the path, 700 x 500; a band below names the records whose files
+    // could not be read, their events missing from the chart (GetIticNote). 1 when
+    // written.
     int BuildIticPicture(const std::wstring& path);
+    // The words of that band; empty when every record was read.
+    const std::wstring& GetIticNote() const { return m_IticNote; }
     // The transient events of the COMTRADE records of the report's span, in the
     // order of their files: the duration and the extreme voltage (highest of a
     // swell, lowest of a dip or an interruption) in % of the nominal voltage.
@@ -139,6 +144,7 @@ private:
     std::int32_t m_Itic = 0;
     CPictureNames m_Names;
     std::vector<std::wstring> m_Written;
+    std::wstring m_IticNote;
     std::wstring m_ItemKey;     // the key of the item being drawn, for names the wording lacks
     std::wstring m_FailedFile;  // the first picture that could not be written
     int m_FailedError = 0;      // and why (errno)

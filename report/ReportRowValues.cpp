@@ -19,6 +19,13 @@ CReportRowValues::CReportRowValues(std::wstring label, CReportValuePair maximum,
 {
 }
 
+CReportRowValues CReportRowValues::UnknownCount()
+{
+    CReportRowValues values(std::uint32_t{0});
+    values.m_CountKnown = false;
+    return values;
+}
+
 std::wstring CReportRowValues::GetText(std::int32_t columnKind) const
 {
     switch (columnKind) {

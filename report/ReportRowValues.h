@@ -26,6 +26,9 @@ public:
                      std::wstring passPercent, std::wstring verdict);
     // A line that shows a count alone.
     explicit CReportRowValues(const std::uint32_t& count) : m_Count(count) {}
+    // A line of a count that is not known (its file could not be read): it shows the
+    // missing value, "--", never a count of 0.
+    static CReportRowValues UnknownCount();
     // A line that shows one note text alone (the two-column tables).
     explicit CReportRowValues(std::wstring note) : m_Note(std::move(note)) {}
 
@@ -41,7 +44,7 @@ public:
     std::wstring GetPassPercent() const { return m_PassPercent; }
     std::wstring GetVerdict() const { return m_Verdict; }
     std::uint32_t GetCount() const { return m_Count; }
-    std::wstring GetCountText() const { return std::to_wstring(m_Count); }
+    std::wstring GetCountText() const { return m_CountKnown ? std::to_wstring(m_Count) : L"--"; }
     std::wstring GetNote() const { return m_Note; }
     // The text a column of the kind shows (CReportColumn kinds); empty for others.
     std::wstring GetText(std::int32_t columnKind) const;
@@ -58,5 +61,6 @@ private:
     std::wstring m_PassPercent;
     std::wstring m_Verdict;
     std::uint32_t m_Count = 0;
+    bool m_CountKnown = true;
     std::wstring m_Note;
 };

@@ -10,8 +10,9 @@
 // sections in a fixed order: the front page with the basic information, the
 // power-quality parameter table, the voltage and current harmonic tables (two pages
 // each) and their bar chart pages, the trend charts (when asked for) and the event
-// pages (when asked for). A page that cannot be drawn or written fails the report;
-// so does a document that does not reach the disk whole. On success the finished
+// pages (when asked for). An event file that could not be read is named on the
+// event pages, its events said to be missing. A page that cannot be drawn or
+// written fails the report; so does a document that does not reach the disk whole. On success the finished
 // document replaces the target; on failure nothing is left behind and the reason is
 // in the message text (GetReportName): 6288 when the data cannot be read or hold no
 // value of the report's items at all, the save's failure and the words for its
@@ -27,6 +28,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,7 @@
 #include "report/RtfTempFile.h"
 #include "report/ZVTrendCurve.h"
 #include "report/ZVTrendPic.h"
+#include "terminal/UnreadableFile.h"
 
 class CReportPageCanvas;
 class CSOEEventDataManager;
@@ -218,6 +221,16 @@ public:
     const std::vector<CSoeEventRef>& GetEventList(std::size_t list) const { return m_EventLists.at(list); }
     const std::array<std::uint32_t, kComtradeKinds>& GetComtradeCounts() const { return m_ComtradeCounts; }
     const std::vector<CIticEvent>& GetIticEvents() const { return m_IticEvents; }
+    // The event files of the report that could not be read: the transient records'
+    // and the SOE file; the pages say so and that their events are missing (an SOE
+    // file's counts show "--", never 0).
+    const std::vector<UnreadableFile>& GetComtradeUnreadable() const { return m_ComtradeUnreadable; }
+    const std::optional<UnreadableFile>& GetSoeUnreadable() const { return m_SoeUnreadable; }
+    // The note of the summary, the transient-event and the SOE page on those files;
+    // empty when every file was read.
+    std::wstring EventSummaryNote() const;
+    std::wstring ComtradeEventNote() const;
+    std::wstring SoeEventNote() const;
     int WriteEventSummaryTable();
     int WriteComtradeEventTable();
     int WriteSoeEventTable();
@@ -296,6 +309,8 @@ private:
     std::array<std::uint32_t, kComtradeKinds> m_ComtradeCounts{};
     std::array<CHarmonicSource, 2> m_HarmSources{SubgroupSource(false), SubgroupSource(true)};  // voltage, current
     std::vector<CIticEvent> m_IticEvents;
+    std::vector<UnreadableFile> m_ComtradeUnreadable;
+    std::optional<UnreadableFile> m_SoeUnreadable;
     int m_TrendSection = 0;
     int m_EventSection = 0;
     bool m_PageFailed = false;

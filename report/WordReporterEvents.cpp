@@ -1,18 +1,22 @@
 // The event pages of CWordReporter: the SOE alarms sorted into nine lists by kind,
-// the COMTRADE transient events counted by kind with their ITIC points, the count
+// the COMTRADE transient events counted by kind with their ITIC points, the event
+// files that could not be read (named on the pages, their events missing), the count
 // tables (WordReporterTables) and the SOE statistic chart pages: per alarm kind, how
 // many alarms fell into each of up to eight equal intervals of the report period.
 
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
 #include "report/ComtradeEvents.h"
 #include "report/ReportFormat.h"
 #include "report/ReportPageCanvas.h"
+#include "report/UnreadableEventNote.h"
 #include "report/WordReporter.h"
 #include "terminal/DataModel.h"
 #include "terminal/SOEEventDataManager.h"
+#include "terminal/SOEModel.h"
 
 namespace {
 
@@ -84,12 +88,17 @@ int CWordReporter::CollectSoeEvents()
         list.clear();
     }
     m_SoeEvents.reset();
+    m_SoeUnreadable.reset();
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
     }
     m_SoeEvents = std::make_unique<CSOEEventDataManager>();
     source->GetData(0, 0, 0, 0, kAllBlocks, reinterpret_cast<QueryWord>(m_SoeEvents.get()));
+    // A file the query could not read leaves the alarms unknown, not none.
+    if (const auto* model = dynamic_cast<const CSOEModel*>(source)) {
+        m_SoeUnreadable = model->GetUnreadableFile();
+    }
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     const std::uint64_t count = m_SoeEvents->GetCount();
     const std::wstring counting = resources->LoadString(kCountingSoe);
@@ -123,6 +132,29 @@ void CWordReporter::GetComtradeEventNum()
     }
     m_ComtradeCounts = events.counts;
     m_IticEvents = std::move(events.points);
+    m_ComtradeUnreadable = std::move(events.unreadable);
+}
+
+std::wstring CWordReporter::ComtradeEventNote() const
+{
+    return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::ComtradeEvent, "Unreadable"),
+                               m_ComtradeUnreadable, platform::ToPath(GetDataPath()));
+}
+
+std::wstring CWordReporter::SoeEventNote() const
+{
+    if (!m_SoeUnreadable) {
+        return {};
+    }
+    return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Unreadable"),
+                               {*m_SoeUnreadable}, platform::ToPath(GetDataPath()));
+}
+
+std::wstring CWordReporter::EventSummaryNote() const
+{
+    const std::wstring comtrade = ComtradeEventNote();
+    const std::wstring soe = SoeEventNote();
+    return comtrade.empty() || soe.empty() ? comtrade + soe : comtrade + L"\n" + soe;
 }
 
 std::uint32_t CWordReporter::TotalEventCount() const

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <string_view>
 
 #include "core/TimeText.h"
@@ -26,6 +27,9 @@ std::wstring Widen(const char* text)
 {
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
+
+// Where the ITIC chart stands on the transient-event page, below the page's top.
+constexpr double kIticTop = 400.0;
 
 struct ColumnDef {
     const char* key;
@@ -57,8 +61,9 @@ CReportHeader MakeHeader(RtfSection section, const ColumnDef (&columns)[N], std:
     return header;
 }
 
-// A one-column table of counts under the sub-section's "EventKind" and "Times" texts.
-CReportTable CountTable(RtfSection section, const std::vector<std::pair<const char*, std::uint32_t>>& rows)
+// A one-column table of counts under the sub-section's "EventKind" and "Times" texts;
+// a count that is not known (its file could not be read) shows as such.
+CReportTable CountTable(RtfSection section, const std::vector<std::pair<const char*, std::optional<std::uint32_t>>>& rows)
 {
     CReportTable table;
     CReportHeader header(Text(section, "EventKind"));
@@ -66,7 +71,7 @@ CReportTable CountTable(RtfSection section, const std::vector<std::pair<const ch
     table.AddHeader(header);
     for (const auto& [key, count] : rows) {
         CReportRow row(Text(section, key), 2);
-        row.AddValues(CReportRowValues(count));
+        row.AddValues(count ? CReportRowValues(*count) : CReportRowValues::UnknownCount());
         table.AddRow(row);
     }
     return table;
@@ -237,7 +242,8 @@ CReportTable CWordReporter::BuildEventSummaryTable() const
     for (const std::uint32_t count : m_ComtradeCounts) {
         comtrade += count;
     }
-    return CountTable(RtfSection::EventSummary, {{"Comtrade", comtrade}, {"Soe", TotalEventCount()}});
+    const std::optional<std::uint32_t> soe = m_SoeUnreadable ? std::nullopt : std::optional(TotalEventCount());
+    return CountTable(RtfSection::EventSummary, {{"Comtrade", comtrade}, {"Soe", soe}});
 }
 
 CReportTable CWordReporter::BuildComtradeEventTable() const
@@ -251,7 +257,12 @@ CReportTable CWordReporter::BuildComtradeEventTable() const
 CReportTable CWordReporter::BuildSoeEventTable() const
 {
     // List 8 (kind 19) has no row.
-    auto size = [this](std::size_t list) { return static_cast<std::uint32_t>(m_EventLists[list].size()); };
+    auto size = [this](std::size_t list) -> std::optional<std::uint32_t> {
+        if (m_SoeUnreadable) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint32_t>(m_EventLists[list].size());
+    };
     return CountTable(RtfSection::SoeEvent, {{"THD_OFFLIMIT", size(2)},
                                              {"NG_UNBALENCE", size(3)},
                                              {"UP_DOWN_OFFSET", size(4)},
@@ -330,13 +341,18 @@ int CWordReporter::WriteHarmCurrentTable(int first, int end, const std::wstring&
 
 int CWordReporter::WriteEventSummaryTable()
 {
-    return WriteTablePage(BuildEventSummaryTable(), 500, 210, Text(RtfSection::EventSummary, "Title"), 1.0, 200) ? 1
-                                                                                                                 : 0;
+    return WriteTablePage(BuildEventSummaryTable(), 500, 210, Text(RtfSection::EventSummary, "Title"), 1.0, 200, {},
+                          EventSummaryNote())
+               ? 1
+               : 0;
 }
 
 int CWordReporter::WriteSoeEventTable()
 {
-    return WriteTablePage(BuildSoeEventTable(), 500, 650, Text(RtfSection::SoeEvent, "Title"), 1.0, 300) ? 1 : 0;
+    return WriteTablePage(BuildSoeEventTable(), 500, 650, Text(RtfSection::SoeEvent, "Title"), 1.0, 300, {},
+                          SoeEventNote())
+               ? 1
+               : 0;
 }
 
 int CWordReporter::WriteComtradeEventTable()
@@ -361,5 +377,14 @@ int CWordReporter::WriteComtradeEventTable()
     chart.SetShowLabels(1);
     chart.GetDecade(chart.GetLongestDuration());
     const gfx::Recording itic = chart.DrawPicture(700, 500);
-    return Placed(m_Canvas->DrawImageFitted(itic, 1.2, 400.0)) && FinishPage(true) ? 1 : 0;
+    if (!Placed(m_Canvas->DrawImageFitted(itic, 1.2, kIticTop))) {
+        return 0;
+    }
+    // The records that could not be read, under the chart: their events are in neither.
+    if (const std::wstring note = ComtradeEventNote(); !note.empty()) {
+        const CReportPageCanvas::LayoutRect& layout = m_Canvas->GetLayout();
+        const double top = layout.top + kIticTop + itic.Height() * 1.2 + 2.0;
+        m_Canvas->DrawNote(note, layout.left + 10.0, top, layout.width - 20.0, layout.height - top);
+    }
+    return FinishPage(true) ? 1 : 0;
 }

@@ -280,6 +280,23 @@ int CComtradeFile::Open(const std::filesystem::path& base)
     return 1;
 }
 
+std::optional<UnreadableFile> CComtradeFile::FindUnreadable(const std::filesystem::path& record)
+{
+    std::filesystem::path base = record;
+    const std::wstring name = platform::FromPath(record.filename());
+    if (name.size() > 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
+        base.replace_filename(platform::ToPath(name.substr(0, name.size() - 4)));
+    }
+    for (const wchar_t* extension : {L".CFG", L".DAT"}) {
+        if (const auto file = FindWithExtension(base, extension)) {
+            if (std::optional<UnreadableFile> unreadable = CheckReadable(*file)) {
+                return unreadable;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 void CComtradeFile::Close()
 {
     m_Dat.Close();

@@ -10,11 +10,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "terminal/MappedFile.h"
+#include "terminal/UnreadableFile.h"
 
 struct CComtradeAnalogChannel {
     std::string number;
@@ -91,6 +93,12 @@ public:
     // extension), each -1 when the file or its line is missing; without mapping or
     // parsing anything else of the record.
     static void ReadSideFile(const std::filesystem::path& base, std::int32_t* first, std::int32_t* second);
+    // The configuration or the data file of a record (its ".CFG" or its base path)
+    // that stands there but cannot be opened (a folder or a pipe in its place, no
+    // permission to read it), and why; nothing when both open or one is missing. Only
+    // opens them: whoever asks after a record that would not load learns whether it
+    // was unreadable rather than damaged.
+    static std::optional<UnreadableFile> FindUnreadable(const std::filesystem::path& record);
 
     const std::string& GetStationName() const { return m_StationName; }
     const std::string& GetDeviceId() const { return m_DeviceId; }

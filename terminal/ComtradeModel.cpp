@@ -9,6 +9,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "terminal/ComtradeFile.h"
 #include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -106,12 +107,17 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kComtradeRecord:
         path = m_Root + request.text;
         m_RecordLost = false;
+        m_RecordUnreadable = CComtradeFile::FindUnreadable(platform::ToPath(path));
+        if (m_RecordUnreadable) {
+            LogUnreadableFile(*m_RecordUnreadable);
+        }
         Release();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
         m_Unreadable.clear();
+        m_RecordUnreadable.reset();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -128,6 +134,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
     m_Unreadable.clear();
+    m_RecordUnreadable.reset();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;

@@ -11,7 +11,10 @@
 // before it writes (CDataLoss::CheckNow), so that a record shown and changed since
 // is refused without being chosen again. A record whose ".CFG" cannot be read (a
 // folder or a pipe in its place, no permission to read it) is listed all the same,
-// marked so, and kept (GetUnreadableFiles) for the user to be told which.
+// marked so, and kept (GetUnreadableFiles) for the user to be told which; so is the
+// file of a chosen record that cannot be read, its ".DAT" as well as its ".CFG"
+// (GetRecordUnreadable), looked at when the record is chosen and not while listing,
+// so that a listing never opens every data file.
 
 #include <cstddef>
 #include <cstdint>
@@ -74,6 +77,9 @@ public:
     const std::wstring& GetCurrentPath() const { return path; }
     // The ".CFG" files of the last listing that cannot be read, and why.
     const std::vector<UnreadableFile>& GetUnreadableFiles() const { return m_Unreadable; }
+    // The file of the chosen record that cannot be read, and why; nothing when none
+    // is chosen or its files open.
+    const std::optional<UnreadableFile>& GetRecordUnreadable() const { return m_RecordUnreadable; }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -112,6 +118,7 @@ private:
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
     std::vector<UnreadableFile> m_Unreadable;
+    std::optional<UnreadableFile> m_RecordUnreadable;
     // Last: it goes first, before what its look reads.
     CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

@@ -78,7 +78,9 @@ int CComtradeListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintpt
         break;
     case ctrl::kComtradeListReady:
         if (m_pDataModel != nullptr && !m_Rows.empty()) {
+            m_Listing = true;
             SelectRow(0);
+            m_Listing = false;
         }
         break;
     case ctrl::kCloseAll:
@@ -148,5 +150,16 @@ void CComtradeListView::OpenRecord(long row)
         item.code = ctrl::kComtradeRecord;
         item.text = m_Rows[static_cast<std::size_t>(row)].name;
         m_pController->Notify(&item);
+    }
+    const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel);
+    if (model == nullptr || !model->GetRecordUnreadable()) {
+        return;
+    }
+    m_Rows[static_cast<std::size_t>(row)].unreadable = true;
+    if (m_pList != nullptr) {
+        m_pList->RefreshItem(row);
+    }
+    if (!m_Listing) {
+        views::SendUnreadable(*model->GetRecordUnreadable());
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // CComtradeListView: the transient-event list pane (view 40001). It lists the
 // COMTRADE records of the opened folder by time and opens the record of every
-// line the user or the program selects.
+// line the user or the program selects. A chosen record whose files cannot be read
+// is marked so in its line, and the user is told which file and why: at once when
+// he chose it, after the load (by the main window) when the listing chose it.
 
 #include <vector>
 
@@ -41,6 +43,8 @@ private:
     ui::ListView* m_pList = nullptr;
     std::vector<CComtradeListRow> m_Rows;
     long m_Selected = -1;
+    // The listing is choosing its first line, during the load.
+    bool m_Listing = false;
     // Each column's width for its texts, measured once the list is made.
     std::vector<int> m_TextWidths;
     int m_UserWidths[3] = {-1, -1, -1};

@@ -9,13 +9,27 @@
 
 namespace views {
 
-void SendCaption(ui::WParam which, const std::wstring& text)
+namespace {
+
+void SendToMainWindow(ui::WParam which, const void* what)
 {
     auto* app = dynamic_cast<ui::Application*>(wxApp::GetInstance());
     if (app == nullptr || app->GetMainWindow() == nullptr) {
         return;
     }
-    ui::SendMessage(app->GetMainWindow(), kMsgViewCommand, which, reinterpret_cast<ui::LParam>(&text));
+    ui::SendMessage(app->GetMainWindow(), kMsgViewCommand, which, reinterpret_cast<ui::LParam>(what));
+}
+
+}  // namespace
+
+void SendCaption(ui::WParam which, const std::wstring& text)
+{
+    SendToMainWindow(which, &text);
+}
+
+void SendUnreadable(const UnreadableFile& file)
+{
+    SendToMainWindow(kTellUnreadable, &file);
 }
 
 void HandleListMessages(ui::Window& view, std::function<void(int width)> layout, std::function<wxWindow*()> list)

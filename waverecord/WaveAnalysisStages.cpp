@@ -4,9 +4,9 @@
 #include <array>
 #include <new>
 
-#include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
+#include "waverecord/WaveText.h"
 
 namespace {
 
@@ -41,9 +41,7 @@ const std::array<WaveStage, 7> kStages{{
     {kPowerItems, 5.0, 10.0, true},
 }};
 
-std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
-
-void Notify(unsigned id) { NotifyHourglaze(Text(id).c_str()); }
+void Notify(unsigned id) { NotifyHourglaze(WaveText(id).c_str()); }
 
 // What a run that threw comes to: the log has it, the manager lets go of the
 // progress block, and what the user is told says why. Inside a catch block only.

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "core/TextJoin.h"
-#include "core/ZVResourceManager.h"
 #include "lib/tables/Tabulist.h"
 #include "platform/base/Hourglaze.h"
 #include "waverecord/WaveExportFolder.h"
+#include "waverecord/WaveText.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ struct PhaseColumn {
     const wchar_t* prefix;  // null: the request's fourth prefix
 };
 
-constexpr PhaseColumn kPhases[] = {
+constexpr PhaseColumn kPhaseColumns[] = {
     {0x01, 0, L"L1"}, {0x02, 1, L"L2"}, {0x04, 2, L"L3"}, {0x08, 3, nullptr}, {0x10, 4, L"DEFAULT"},
 };
 
@@ -41,15 +41,13 @@ struct TabulistDeleter {
     void operator()(ITabulist* set) const { set->Release(); }
 };
 
-std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
-
 }  // namespace
 
 std::vector<std::wstring> CWaveTableExport::Columns(std::uint32_t phaseMask, std::uint32_t kindMask,
                                                     const std::wstring& fourthPrefix)
 {
     std::vector<std::wstring> columns;
-    for (const PhaseColumn& phase : kPhases) {
+    for (const PhaseColumn& phase : kPhaseColumns) {
         if ((phaseMask & phase.bit) == 0) {
             continue;
         }
@@ -84,11 +82,11 @@ bool CWaveTableExport::Export(const WaveTableRequest& request, CWaveResultStore*
     }
     const std::vector<std::wstring> columns = Columns(request.phaseMask, request.kindMask, request.fourthPrefix);
     if (store == nullptr) {
-        NotifyHourglaze((JoinWords(Text(kTextExporting), request.title) + L"......").c_str());
+        NotifyHourglaze((JoinWords(WaveText(kTextExporting), request.title) + L"......").c_str());
         return false;
     }
     std::vector<CWaveSeriesDescriptor> series;
-    for (const PhaseColumn& phase : kPhases) {
+    for (const PhaseColumn& phase : kPhaseColumns) {
         if ((request.phaseMask & phase.bit) == 0) {
             continue;
         }
@@ -107,7 +105,7 @@ bool CWaveTableExport::ExportColumns(const WaveTableRequest& request, const std:
     if (written != nullptr) {
         *written = {};
     }
-    NotifyHourglaze((JoinWords(Text(kTextExporting), request.title) + L"......").c_str());
+    NotifyHourglaze((JoinWords(WaveText(kTextExporting), request.title) + L"......").c_str());
     if (columns.empty() || columns.size() != series.size() || request.stepNs <= 0) {
         return false;
     }

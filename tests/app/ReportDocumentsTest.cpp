@@ -7,6 +7,8 @@
 // picture of a whole page; the spreadsheet report, converted to CSV, holds its
 // verdicts. The busy indicator's texts are whole. Without its texts the program
 // makes no report at all and says why.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
@@ -39,9 +41,11 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "report/ITICImpl.h"
 #include "report/RtfReportText.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
+#include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
 
@@ -517,6 +521,102 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
                 << "\"";
         }
     }
+}
+
+// A folder whose SOE file, one transient record's configuration and another's data
+// file cannot be read (a folder or a pipe in their place). Both reports are made from
+// what could be read and say, as their readers see them, which files could not be read
+// and that their events are missing: the RTF report on its event summary, its
+// transient-event page and its alarm page, whose counts read "--", never 0; the
+// spreadsheet report's ITIC picture in a band below its chart.
+TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    // The event pages of the RTF report; the ITIC picture alone of the spreadsheet report.
+    WriteProgramFile("Ondrava.ini", std::string("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                                "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=1\n"));
+    UseLanguage(language);
+    const CRtfReportText texts = TextsOf(language);
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, {}));
+    std::vector<fs::path> records;
+    for (const auto& entry : fs::directory_iterator(folder / "COMTRADE" / "001")) {
+        if (entry.path().extension() == ".INF") {
+            records.push_back(fs::path(entry.path()).replace_extension());
+        }
+    }
+    std::sort(records.begin(), records.end());
+    ASSERT_EQ(records.size(), 5u);
+    const fs::path cfg = fs::path(records[1]) += ".CFG";
+    const fs::path dat = fs::path(records[2]) += ".DAT";
+    const fs::path soe = folder / "SOE" / "K7700.soe";
+    fs::remove(cfg);
+    ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
+    for (const fs::path& file : {dat, soe}) {
+        fs::remove(file);
+        fs::create_directory(file);
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    const auto line = [&folder](const fs::path& file, int error) {
+        return UnreadableFileText({file.lexically_relative(folder), error});
+    };
+    const std::vector<std::wstring> recordLines = {line(cfg, EINVAL), line(dat, EISDIR)};
+    const std::wstring soeLine = line(soe, EISDIR);
+
+    MakeReport(kCmdWordReport, kTextGenerateReport);
+    ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+    Convert(rtf, "pdf");
+    const std::wstring all = platform::Utf8ToWide(
+        Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
+    std::vector<std::wstring> pages;
+    for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
+        pages.push_back(Squeezed(all.substr(at, end - at)));
+    }
+    // The pages in their order: the first that holds each title.
+    const auto page = [&pages](const std::wstring& title) {
+        const auto found = std::find_if(pages.begin(), pages.end(), [&](const std::wstring& text) {
+            return text.find(Squeezed(title)) != std::wstring::npos;
+        });
+        return found != pages.end() ? *found : std::wstring();
+    };
+    const std::wstring summary = page(texts.Text(RtfSection::EventSummary, "Title"));
+    const std::wstring transient = page(texts.Text(RtfSection::ComtradeEvent, "Title"));
+    const std::wstring alarms = page(texts.Text(RtfSection::SoeEvent, "Title"));
+    const auto holds = [](const std::wstring& text, const std::wstring& part) {
+        return text.find(Squeezed(part)) != std::wstring::npos;
+    };
+    const auto dashes = [](const std::wstring& text) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find(L"--", at)) != std::wstring::npos; at += 2) {
+            ++count;
+        }
+        return count;
+    };
+    for (const std::wstring* text : {&summary, &transient}) {
+        EXPECT_TRUE(holds(*text, texts.Text(RtfSection::ComtradeEvent, "Unreadable"))) << language;
+        for (const std::wstring& record : recordLines) {
+            EXPECT_TRUE(holds(*text, record)) << language << ": " << platform::WideToUtf8(record);
+        }
+    }
+    for (const std::wstring* text : {&summary, &alarms}) {
+        EXPECT_TRUE(holds(*text, texts.Text(RtfSection::SoeEvent, "Unreadable"))) << language;
+        EXPECT_TRUE(holds(*text, soeLine)) << language << ": " << platform::WideToUtf8(soeLine);
+    }
+    EXPECT_EQ(dashes(summary), 1u) << language << ": the alarms' count";
+    EXPECT_EQ(dashes(alarms), 8u) << language << ": each alarm kind's count";
+    EXPECT_FALSE(holds(alarms, texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")) << language;
+
+    // --- The spreadsheet report's ITIC picture: the chart, then the band of words.
+    MakeReport(kCmdExcelReport, kTextExportReport);
+    ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    const gfx::Bitmap itic = gfx::LoadImageFile(platform::ToPath(Frame().GetReportPath()) / "itic.png");
+    const std::wstring note = texts.Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + recordLines[0] + L"\n" +
+                              recordLines[1];
+    ASSERT_EQ(itic.Width(), 700);
+    EXPECT_EQ(itic.Height(), 500 + CITICImpl::NoteHeight(note, 700)) << language;
+    EXPECT_GT(itic.Height(), 500) << language;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));

@@ -212,6 +212,47 @@ TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
     }
 }
 
+// A transient record's data file replaced by a folder or a pipe, its configuration
+// whole: when the user chooses the record, he is told which file could not be read
+// and why, and its line is marked, where its waveform panes stayed blank without a
+// word. The record the load chooses (the first) is told in the box after the load.
+TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenChosen) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        for (const std::size_t chosen : {std::size_t{1}, std::size_t{0}}) {
+            SCOPED_TRACE(std::string(in.name) + (chosen == 0 ? ", the first record" : ", the second record"));
+            const fs::path folder = m_data / ("dat" + std::to_string(row++));
+            const fs::path dat = fs::path(WriteTerminal(folder)[chosen]).replace_extension(".DAT");
+            PutInPlace(dat, in);
+            OpenAndLoad(folder);
+            auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(list->GetRows().size(), 3u);
+            EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+            if (chosen == 0) {
+                ExpectToldOf({{dat, in.error}});
+            } else {
+                EXPECT_TRUE(Boxes().shown.empty()) << "no data file is looked at before its record is chosen";
+                EXPECT_FALSE(list->GetRows()[chosen].unreadable);
+                list->SelectRow(static_cast<long>(chosen));
+                Drain();
+                ExpectToldOf({{dat, in.error}});
+            }
+            EXPECT_TRUE(list->GetRows()[chosen].unreadable);
+            EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(chosen), 2).ToStdWstring(),
+                      list->GetRows()[chosen].timeText + L" " + String(viewtext::kUnreadableRecord));
+
+            // Another record reads as before and tells nothing.
+            Boxes().Clear();
+            list->SelectRow(2);
+            Drain();
+            EXPECT_TRUE(Boxes().shown.empty());
+            EXPECT_FALSE(list->GetRows()[2].unreadable);
+            EXPECT_FALSE(Frame().GetComtradeModel().GetRecordUnreadable());
+        }
+    }
+}
+
 // An item file of a K7900 (read where it lies) replaced by a folder or a pipe: the
 // open is refused with the file named and why, where the data selection offered a
 // record of nothing with a damaged end.

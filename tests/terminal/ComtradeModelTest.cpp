@@ -225,6 +225,48 @@ TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A chosen record whose data file (or configuration) cannot be read is named, with
+// why, when it is chosen; one chosen after it that reads well names none. Its
+// listing marks nothing: the data files are looked at only when chosen.
+TEST_F(ComtradeModelTest, AChosenRecordWhoseFileCannotBeReadIsNamed)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    const auto written = gen::WriteComtradeFolder(m_dir.Path(), options, {2});
+    ASSERT_EQ(written.size(), 2u);
+    const fs::path cfg = m_dir.Path() / platform::ToPath(written[0].substr(1));
+    const fs::path dat = fs::path(cfg).replace_extension(".DAT");
+    auto selection = Selection(Seconds(0), Seconds(59));
+    for (const fs::path& file : {dat, cfg}) {
+        for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+            SCOPED_TRACE(platform::PathToUtf8(file.filename()) + " " + in.name);
+            gen::WriteComtradeFolder(m_dir.Path(), options, {2});
+            terminaltest::PutInPlace(file, in);
+            Open(m_dir.Path(), selection);
+            const auto items = List();
+            ASSERT_EQ(items.size(), 2u);
+            EXPECT_EQ(items[0].error, file == cfg ? in.error : 0);
+
+            CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[0].path};
+            m_model.OpenData(&choose);
+            EXPECT_EQ(m_model.GetRecordUnreadable(), (UnreadableFile{file, in.error}));
+            CComtradeDataManager sink;
+            EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
+
+            CCtrlItem other{ctrl::kComtradeRecord, 0, 0, items[1].path};
+            m_model.OpenData(&other);
+            EXPECT_FALSE(m_model.GetRecordUnreadable());
+            EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
+            m_model.OpenData(&choose);
+            ASSERT_TRUE(m_model.GetRecordUnreadable());
+            CCtrlItem close{ctrl::kCloseAll, 0, 0, L""};
+            m_model.OpenData(&close);
+            EXPECT_FALSE(m_model.GetRecordUnreadable());
+            fs::remove_all(file);
+        }
+    }
+}
+
 TEST_F(ComtradeModelTest, RecordsBelowAFolderNamedInAnotherCaseAreListedAndServed)
 {
     ASSERT_TRUE(gen::WriteDescriptionFiles(m_dir.Path(), gen::DescriptionFiles{}));

@@ -21,7 +21,7 @@ struct CComtradeListRow {
     std::wstring timeText;   // "2023-04-05 10:15:30.123"
     std::wstring name;       // the path below the folder root, handed back to open it
     bool incomplete = false; // the data file holds fewer samples than declared
-    bool unreadable = false; // the ".CFG" cannot be read
+    bool unreadable = false; // the ".CFG" cannot be read, or the ".DAT" of the record once chosen
 };
 
 class CComtradeListManager : public IZVDataManager, public IComtradeRecordSink {

@@ -1,0 +1,233 @@
+// Reports of a folder whose event files could not be read: the SOE file and two
+// transient records (one's configuration, the other's data file) with a folder or a
+// pipe in their place. The reports are made all the same, from the statistic data
+// and the events that could be read, and say which files could not be read and that
+// their events are missing: the RTF report on its event pages (the alarm counts
+// "--", never 0), the ITIC picture in a band below its chart. A folder whose files
+// were all read says nothing of the kind.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ReportFolderFixture.h"
+#include "platform/base/Encoding.h"
+#include "platform/gfx/Bitmap.h"
+#include "report/ITICImpl.h"
+#include "report/ImageReporter.h"
+#include "report/ReportColumn.h"
+#include "report/RtfReportText.h"
+#include "report/WordReporter.h"
+#include "terminal/UnreadableFile.h"
+#include "tests/support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::OpenedReportFolder;
+
+struct InPlace {
+    const char* name;
+    bool folder;  // else a pipe
+    int error;
+};
+constexpr InPlace kInPlace[] = {{"a folder", true, EISDIR}, {"a pipe", false, EINVAL}};
+
+void PutInPlace(const fs::path& file, const InPlace& in)
+{
+    fs::remove_all(file);
+    if (in.folder) {
+        fs::create_directory(file);
+    } else {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+}
+
+// The text as a metafile's text records hold it.
+std::string Utf16(const std::wstring& text)
+{
+    std::string bytes;
+    for (const wchar_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+std::wstring Text(RtfSection section, const char* key)
+{
+    return CRtfReportText::Instance().Text(section, key);
+}
+
+// The transient records of the folder, in time order: their base paths.
+std::vector<fs::path> Records(const fs::path& folder)
+{
+    std::vector<fs::path> records;
+    for (const auto& entry : fs::directory_iterator(folder / "COMTRADE" / "001")) {
+        if (entry.path().extension() == ".INF") {
+            records.push_back(fs::path(entry.path()).replace_extension());
+        }
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+// The count cells of a count table, as the page shows them.
+std::vector<std::wstring> Counts(const CReportTable& table)
+{
+    std::vector<std::wstring> counts;
+    for (const CReportRow& row : table.Rows()) {
+        for (const CReportRowValues& values : row.Values()) {
+            counts.push_back(values.GetText(CReportColumn::kCount));
+        }
+    }
+    return counts;
+}
+
+// The page among those kept that holds the text.
+bool OnAPage(const std::vector<std::string>& pages, const std::wstring& text)
+{
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](const std::string& page) { return page.find(Utf16(text)) != std::string::npos; });
+}
+
+struct UnreadableCase {
+    std::unique_ptr<OpenedReportFolder> folder = std::make_unique<OpenedReportFolder>();
+    std::vector<UnreadableFile> records;  // the transient records' files, in time order
+    UnreadableFile soe;
+};
+
+// The report folder with the SOE file, the second record's configuration and the
+// third record's data file replaced by what `in` names.
+UnreadableCase MakeCase(const InPlace& in)
+{
+    UnreadableCase c;
+    const std::vector<fs::path> records = Records(c.folder->folder);
+    EXPECT_EQ(records.size(), 5u);
+    const fs::path cfg = fs::path(records[1]) += ".CFG";
+    const fs::path dat = fs::path(records[2]) += ".DAT";
+    const fs::path soe = c.folder->folder / "SOE" / "K7700.soe";
+    for (const fs::path& file : {cfg, dat, soe}) {
+        PutInPlace(file, in);
+    }
+    c.records = {{cfg, in.error}, {dat, in.error}};
+    c.soe = {soe, in.error};
+    return c;
+}
+
+// The lines that name the files below the heading, by their names below the folder.
+std::vector<std::wstring> NamedLines(const std::vector<UnreadableFile>& files, const fs::path& folder)
+{
+    std::vector<std::wstring> lines;
+    for (const UnreadableFile& file : files) {
+        lines.push_back(UnreadableFileText({file.file.lexically_relative(folder), file.error}));
+    }
+    return lines;
+}
+
+TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissing)
+{
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        UnreadableCase c = MakeCase(in);
+        OpenedReportFolder& folder = *c.folder;
+        CWordReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(0, 1);
+        reporter.KeepPages(true);
+        testsupport::TempDir out;
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+            << platform::WideToUtf8(reporter.GetReportName());
+
+        EXPECT_EQ(reporter.GetComtradeUnreadable(), c.records);
+        ASSERT_TRUE(reporter.GetSoeUnreadable());
+        EXPECT_EQ(*reporter.GetSoeUnreadable(), c.soe);
+        // The records read are counted (a swell, an inrush current, a dip), the others not.
+        EXPECT_EQ(reporter.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 1, 0, 1}));
+        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+        EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()), (std::vector<std::wstring>{L"3", L"--"}));
+
+        // Each page says it: the summary of both, the transient page of the records,
+        // the alarm page of the SOE file, each line naming the file below the folder.
+        const std::vector<std::wstring> recordLines = NamedLines(c.records, folder.folder);
+        const std::vector<std::wstring> soeLines = NamedLines({c.soe}, folder.folder);
+        EXPECT_EQ(reporter.ComtradeEventNote(), Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
+                                                    recordLines[0] + L"\n" + recordLines[1]);
+        EXPECT_EQ(reporter.SoeEventNote(), Text(RtfSection::SoeEvent, "Unreadable") + L"\n" + soeLines[0]);
+        EXPECT_EQ(reporter.EventSummaryNote(), reporter.ComtradeEventNote() + L"\n" + reporter.SoeEventNote());
+        const std::vector<std::string>& pages = reporter.GetKeptPages();
+        for (const std::wstring& line : {Text(RtfSection::ComtradeEvent, "Unreadable"),
+                                         Text(RtfSection::SoeEvent, "Unreadable"), recordLines[0], recordLines[1],
+                                         soeLines[0]}) {
+            EXPECT_TRUE(OnAPage(pages, line)) << platform::WideToUtf8(line);
+        }
+        EXPECT_EQ(recordLines[0].find(L"COMTRADE/001/"), 0u) << platform::WideToUtf8(recordLines[0]);
+    }
+
+    // Every file read: counts of every record and alarm, no note.
+    OpenedReportFolder whole;
+    CWordReporter reporter;
+    ASSERT_TRUE(whole.Init(reporter));
+    reporter.SetSections(0, 1);
+    reporter.KeepPages(true);
+    testsupport::TempDir out;
+    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1);
+    EXPECT_TRUE(reporter.GetComtradeUnreadable().empty());
+    EXPECT_FALSE(reporter.GetSoeUnreadable());
+    EXPECT_EQ(reporter.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 2, 1, 1}));
+    EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()),
+              (std::vector<std::wstring>{L"5", std::to_wstring(reporter.TotalEventCount())}));
+    EXPECT_GT(reporter.TotalEventCount(), 0u);
+    EXPECT_TRUE(reporter.EventSummaryNote().empty());
+    EXPECT_FALSE(OnAPage(reporter.GetKeptPages(), Text(RtfSection::ComtradeEvent, "Unreadable")));
+    EXPECT_FALSE(OnAPage(reporter.GetKeptPages(), Text(RtfSection::SoeEvent, "Unreadable")));
+}
+
+TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
+{
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        UnreadableCase c = MakeCase(in);
+        OpenedReportFolder& folder = *c.folder;
+        ImageReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetOptions(0, 0, 1);
+        testsupport::TempDir out;
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1)
+            << platform::WideToUtf8(reporter.GetReportName());
+        const std::vector<std::wstring> lines = NamedLines(c.records, folder.folder);
+        const std::wstring note =
+            Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + lines[0] + L"\n" + lines[1];
+        EXPECT_EQ(reporter.GetIticNote(), note);
+
+        // The chart as before, the band below it holds the words in the legend's ink.
+        const gfx::Bitmap picture = gfx::Bitmap::LoadPng(out / "itic.png");
+        ASSERT_EQ(picture.Width(), ImageReporter::kIticWidth);
+        const int band = CITICImpl::NoteHeight(note, ImageReporter::kIticWidth);
+        EXPECT_GT(band, 3 * 14) << "three lines at least";
+        ASSERT_EQ(picture.Height(), ImageReporter::kIticHeight + band);
+        int ink = 0;
+        for (int y = ImageReporter::kIticHeight; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                const gfx::Color pixel = picture.PixelAt(x, y);
+                ink += pixel.r < 100 && pixel.g < 100 && pixel.b < 100 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 500) << "the words drawn";
+    }
+
+    OpenedReportFolder whole;
+    ImageReporter reporter;
+    ASSERT_TRUE(whole.Init(reporter));
+    reporter.SetOptions(0, 0, 1);
+    testsupport::TempDir out;
+    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1);
+    EXPECT_TRUE(reporter.GetIticNote().empty());
+    EXPECT_EQ(gfx::Bitmap::LoadPng(out / "itic.png").Height(), ImageReporter::kIticHeight);
+}
+
+}  // namespace
