@@ -1005,8 +1005,7 @@ DockingPaneManager::LayoutHold::LayoutHold(DockingPaneManager& manager) : m_mana
 
 DockingPaneManager::LayoutHold::~LayoutHold() {
     if (--m_manager.m_holds == 0 && m_manager.m_pending) {
-        m_manager.m_pending = false;
-        m_manager.Changed();
+        m_manager.Realize();
     }
 }
 
