@@ -810,6 +810,15 @@ void DockingPaneManager::Park(wxWindow* window) {
     }
 }
 
+void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) {
+    Park(&window);
+    const DockGroup* group = pane.GetGroup();
+    if (group == nullptr || group->book == nullptr || group->book->GetCurrentPage() == nullptr) {
+        return;
+    }
+    window.SetSize(group->book->GetCurrentPage()->GetSize());
+}
+
 bool DockingPaneManager::RealizeGroup(DockGroup& group) {
     std::vector<DockingPane*> shown;
     for (DockingPane* pane : group.panes) {
