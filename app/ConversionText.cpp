@@ -4,27 +4,41 @@
 #include "core/SystemErrorText.h"
 #include "lib/convert/DataTransform.h"
 #include "lib/convert/ErrorResult.h"
+#include "platform/base/Encoding.h"
+#include "terminal/ConvertedFolder.h"
 
 namespace {
 
 constexpr unsigned kStringConversionFailed = 10459;  // "预处理出错，失败原因：", then why
 constexpr unsigned kStringConfigurationLacksItem = 6112;
 constexpr unsigned kStringStatisticFilesMissing = 6113;
-constexpr unsigned kStringNotRegularFile = 10400;  // a block file is a pipe, a device or a link to one
+constexpr unsigned kStringNotRegularFile = 10400;  // a block file is not a regular file
 constexpr unsigned kStringOldData = 6109;
 constexpr unsigned kStringDataDamaged = 10068;
 constexpr unsigned kStringPreprocessingFailed = 6111;
+// The disk full where the user chose no place: the data folder's and the cache's.
+constexpr unsigned kStringNoRoomForConversion = 10535;
 // The result of a statistic folder without its files.
 constexpr int kConvertFilesMissing = 3;
 
 }  // namespace
 
 // A file that could not be read or written is told as every writer tells its
-// system error.
+// system error, but for a full disk: the user chose no place the words could send
+// him to.
 std::wstring ConversionFailureText(int code)
 {
     using apptext::String;
-    if (const platform::SystemErrorKind kind = convertix::KindOfResult(code); kind != platform::SystemErrorKind::None) {
+    const platform::SystemErrorKind kind = convertix::KindOfResult(code);
+    if (kind == platform::SystemErrorKind::DiskFull) {
+        // A full disk of the data folder sends the conversion to the cache: both were full.
+        std::wstring text = String(kStringNoRoomForConversion);
+        if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
+            text.replace(at, 2, platform::FromPath(converted::CacheRoot()));
+        }
+        return String(kStringConversionFailed) + text;
+    }
+    if (kind != platform::SystemErrorKind::None) {
         return String(kStringConversionFailed) + SystemErrorText(kind);
     }
     switch (code) {

@@ -420,6 +420,39 @@ IObserverView* CDockPaneMgr::GetActiveObserver() const {
     return nullptr;
 }
 
+std::optional<std::wstring> CDockPaneMgr::FrontViewWithoutTable() const {
+    const auto hasTable = [](std::uint32_t id) {
+        return std::find(kExportPanes.begin(), kExportPanes.end(), id) != kExportPanes.end();
+    };
+    const ui::DockingPane* active = m_Manager.GetActivePane();
+    const bool chosen = active != nullptr && active->IsSelected();
+    if (chosen && IsTrendPane(active->GetId()) && !hasTable(active->GetId())) {
+        return active->GetTitle();
+    }
+    if (std::any_of(kExportPanes.begin(), kExportPanes.end(), [this](std::uint32_t id) { return m_Manager.IsPaneSelected(id); })) {
+        return std::nullopt;
+    }
+    if (chosen) {
+        return active->GetTitle();
+    }
+    for (const PaneEntry& entry : kPanes) {
+        if (m_Manager.IsPaneSelected(entry.id)) {
+            return CZVResourceManager::GetResourceManager()->LoadString(entry.caption);
+        }
+    }
+    return std::wstring();
+}
+
+std::vector<std::wstring> CDockPaneMgr::TableViewNames() {
+    std::vector<std::wstring> names;
+    for (const std::uint32_t id : kExportPanes) {
+        if (const PaneEntry* entry = Entry(id)) {
+            names.push_back(CZVResourceManager::GetResourceManager()->LoadString(entry->caption));
+        }
+    }
+    return names;
+}
+
 int CDockPaneMgr::SaveLayout() {
     m_Manager.SaveLayout(kLayoutName);
     return 1;

@@ -23,7 +23,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/IdleSteps.h"
 #include "app/PaneObserver.h"
@@ -61,6 +63,13 @@ public:
     // first of them in front in this order; null when none is (or its view is not
     // made yet).
     IObserverView* GetActiveObserver() const;
+    // The caption of the view in front that the user chose last, when it has no
+    // table to export (the harmonic histogram), or of a view in front when none
+    // there has one (empty when no view is in front at all); nothing when a view
+    // with a table is there to export.
+    std::optional<std::wstring> FrontViewWithoutTable() const;
+    // The captions of the views that export tables, in the order of the panes.
+    static std::vector<std::wstring> TableViewNames();
     // Each trend pane in front gets its view, made now if it has none, and the view
     // the load it missed; the load waits while a busy job runs (the models may be
     // loading), until the next call. Runs by itself after every change of the panes

@@ -265,6 +265,8 @@ private:
     // The load's end: the views when it brought data, else FailLoad with why it did not.
     void FinishLoad(const BusyJobResult& job);
     void FailLoad(const std::wstring& message);
+    // Names the event files of the loaded folder that could not be read, and why.
+    void TellUnreadableFiles();
     void RemoveEmptyItem(std::uint32_t itemId);
 
     // The workers and the messages they send (MainFrameWorkers.cpp).

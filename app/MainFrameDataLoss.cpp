@@ -2,7 +2,8 @@
 // a reader that finds one notes it (CDataLoss) on whatever thread it reads, and the
 // frame tells the user which files, once each, when nothing holds the frame: a box
 // over the busy indicator or over a dialog would come before the job or the dialog
-// that is running has ended.
+// that is running has ended. Once a loss is named, the status bar no longer calls
+// the data valid.
 #include "app/AppText.h"
 #include "app/MainFrame.h"
 #include "platform/ui/Message.h"
@@ -41,5 +42,6 @@ void CMainFrame::OnDataLost() {
     if (!files.empty()) {
         ui::MessageBox(this, DataLossText(files), apptext::String(apptext::kStringAppTitle),
                        ui::kMbOk | ui::kMbIconExclamation);
+        UpdateStatusText();
     }
 }

@@ -3,7 +3,9 @@
 // needs is gathered on the user-interface thread (the data record, the report
 // wizard's answers, the request the workers read); the output runs on a worker
 // behind the busy indicator, and the user is told the result: success with where
-// it went, or the failing writer's own reason.
+// it went, or the failing writer's own reason. An earlier report in the report's
+// place is replaced only after the user agreed; a table exported from the index
+// files says that it holds one value in ten intervals.
 #include <ctime>
 
 #include "app/CommandIds.h"
@@ -14,9 +16,11 @@
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -24,6 +28,7 @@
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
+#include "report/ReportWizardSettings.h"
 #include "terminal/DataLoss.h"
 #include "report/ui/BasicPage.h"
 #include "report/ui/BasicPage2.h"
@@ -48,6 +53,12 @@ constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
 constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
+constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten intervals
+constexpr unsigned kTextChooseReportFolder = 6229;
+constexpr unsigned kTextReplaceDocument = 10543;   // the RTF file
+constexpr unsigned kTextReplaceWorkbook = 10544;   // the report's folder, its workbook
+constexpr unsigned kTextListSeparator = 10477;       // "，", ", "
+constexpr unsigned kTextNoTable = 10523;             // "%s没有可导出的数据表。可导出数据表的视图：%s。"
 
 // The export-done codes of an export that a system error stopped and of one on data
 // that lost a file (beside the exporters' own results and -1 for no view).
@@ -65,6 +76,34 @@ CalendarDate Today() {
         date = {now->tm_year + 1900, now->tm_mon + 1, now->tm_mday};
     }
     return date;
+}
+
+// An earlier report where the report would go is replaced only once the user said Yes;
+// No offers the choice of folder again, and the wizard's answer follows the folder
+// chosen. False when the user chose none: no report is made.
+bool ConfirmReportFolder(ui::Window* owner, ReportKind kind, ReportWizardResult& wizard, const BasicInfo& record,
+                         const std::wstring& dataPath, unsigned caption) {
+    for (;;) {
+        const ReportRequest request = BuildReportRequest(kind, wizard, record, dataPath, Today());
+        const std::wstring existing = ExistingReport(request);
+        if (existing.empty()) {
+            return true;
+        }
+        const std::wstring question =
+            kind == ReportKind::Document
+                ? FillTextFields(Text(kTextReplaceDocument), {existing})
+                : FillTextFields(Text(kTextReplaceWorkbook),
+                                 {request.outputPath, platform::FromPath(platform::ToPath(existing).filename())});
+        if (ui::MessageBox(owner, question, Text(caption), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
+            return true;
+        }
+        const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseReportFolder), owner, wizard.outputFolder, L"");
+        if (folder.empty()) {
+            return false;
+        }
+        CReportWizardSettings::WriteOutputFolder(folder);
+        wizard.outputFolder = folder;
+    }
 }
 
 // The setting a table export starts from and keeps its folder in.
@@ -151,7 +190,8 @@ void CMainFrame::OnExportData() {
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
-    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard)) {
+    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard) ||
+        !ConfirmReportFolder(this, ReportKind::Spreadsheet, wizard, record, ReportDataPath(), kTextExportReport)) {
         return;
     }
     Invalidate();
@@ -178,7 +218,8 @@ void CMainFrame::OnExportReport() {
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
-    if (!RunReportWizard(kModeRtf, config, record, wizard)) {
+    if (!RunReportWizard(kModeRtf, config, record, wizard) ||
+        !ConfirmReportFolder(this, ReportKind::Document, wizard, record, ReportDataPath(), kTextGenerateReport)) {
         return;
     }
     Invalidate();
@@ -208,7 +249,7 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
                            unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
-    if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", [&] { outcome = run(); });
+    if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", Text(caption), [&] { outcome = run(); });
         !job.Done()) {
         outcome = ReportOutcome();
         outcome.message = job.Text();
@@ -216,6 +257,7 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     m_ReportResult = outcome.success ? 1 : 0;
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
+        UpdateStatusText();  // a file the report found lost
     } else if (ui::MessageBox(this, Text(question), Text(caption), ui::kMbYesNo | ui::kMbIconInformation) ==
                ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
@@ -230,11 +272,27 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
 static_assert(kMsgWaveExportTables == CWaveMainView::kMsgExport, "the frame and the waveform-record window name one export message");
 
 void CMainFrame::OnExportTable() {
+    // Data that lost a file are not exported: the user hears it before choosing a folder.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, Text(kTextDataExport), ui::kMbIconExclamation);
+        UpdateStatusText();
+        return;
+    }
     const bool wave = !m_WavePath.empty() && m_IsWaveShown != 0;
     const FolderSetting setting = wave ? FolderSetting{GetExeDirectory() + L"WaveSystem.ini", L"WAVE_CONFIG",
                                                        L"WaveDataPath", GetExeDirectory()}
                                        : FolderSetting{GetExeDirectory() + L"Ondrava.ini", L"Position",
                                                        L"StatisticDataPath", L""};
+    // A view without a table is told at once, before a folder is asked for.
+    if (const std::optional<std::wstring> shown = wave ? std::nullopt : m_PaneMgr.FrontViewWithoutTable()) {
+        std::wstring views;
+        for (const std::wstring& name : CDockPaneMgr::TableViewNames()) {
+            views += (views.empty() ? L"" : Text(kTextListSeparator)) + name;
+        }
+        const std::wstring text = shown->empty() ? Text(kTextNoView) : FillTextFields(Text(kTextNoTable), {*shown, views});
+        ui::MessageBox(this, text, Text(kTextDataExport), shown->empty() ? ui::kMbIconExclamation : ui::kMbIconInformation);
+        return;
+    }
     const std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
     const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseTableFolder), this, start, L"");
     if (folder.empty()) {
@@ -247,6 +305,7 @@ void CMainFrame::OnExportTable() {
         std::wstring pathCopy = m_WavePath;
         ui::SendMessage(m_WaveView.get(), kMsgWaveExportTables, reinterpret_cast<ui::WParam>(&folderCopy),
                         reinterpret_cast<ui::LParam>(&pathCopy));
+        UpdateStatusText();
         return;
     }
     // The request is filled here, from the view in front; the worker only reads it.
@@ -264,7 +323,7 @@ void CMainFrame::OnExportTable() {
     // came while the indicator still stood, and its untitled window stayed behind
     // the message until the user answered it.
     int code = ITabulistEx::kFailed;
-    const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", [&] {
+    const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::OnExportTable", Text(kTextDataExport), [&] {
         const TableExportOutcome outcome = RunTableExport(source, kind, m_TableFolder);
         if (outcome.code == 0) {
             if (outcome.count == 1) {
@@ -277,6 +336,10 @@ void CMainFrame::OnExportTable() {
                 }
                 m_OpenTarget = m_TableFolder;
             }
+        }
+        if (outcome.code == 0 && source.fromIndexFiles) {
+            // Told before the question, as the file's first line tells it.
+            m_OpenQuestion = Text(kTextExportedFromIndexFiles) + L"\n" + m_OpenQuestion;
         }
         m_ExportError = outcome.error;
         code = outcome.code == ITabulistEx::kFailed && outcome.error != 0 ? kExportDoneSystemError : outcome.code;
@@ -316,6 +379,7 @@ void CMainFrame::OnExportDone(int code) {
         break;
     case kExportDoneDataLost:
         ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);
+        UpdateStatusText();
         break;
     case -1:
         ui::MessageBox(this, Text(kTextNoView), caption, ui::kMbIconExclamation);

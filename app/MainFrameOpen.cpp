@@ -40,6 +40,7 @@
 #include "terminal/HarmDataCollector.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
+#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ constexpr unsigned kStringOldData = 6109;
 constexpr unsigned kStringUnknownDevice = 6394;
 constexpr unsigned kStringDataDamaged = 10068;
 constexpr unsigned kStringPreprocessing = 6115;
+constexpr unsigned kStringOpenData = 32772;  // "打开数据", the ribbon's group of the open buttons
 using apptext::kStringAppTitle;
 constexpr unsigned kStringOversizedDescription = 10409;
 constexpr unsigned kStringUnusableFolderName = 10408;
@@ -231,6 +233,8 @@ void CMainFrame::CheckAndOpen() {
         return;
     }
     const std::wstring folder = WithSeparator(m_DataPath);
+    // What killed conversions and reports left in the folder goes as it is opened.
+    converted::RemoveStaleWork(platform::ToPath(folder));
     if (config.GetKind() == CGlobalDataConfig::K7700) {
         const CIni info(platform::FromPath(platform::ResolveNoCase(platform::ToPath(folder), L"recordinfo.cfg")));
         if (IsVersionAtLeast(info.GetString(L"cfg", L"SoftWareVersion", kMinimumVersion), kMinimumVersion) == 0) {
@@ -272,7 +276,7 @@ void CMainFrame::CheckAndOpen() {
     const std::wstring dataPath = m_DataPath;
     std::filesystem::path itemFolder;
     const BusyJobResult job =
-        RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic",
+        RunBusyJob(GetWx(), L"CMainFrame::ConvertStatistic", String(kStringPreprocessing),
                    [this, &code, &itemFolder, dataPath] { code = ConvertStatistic(dataPath, itemFolder); });
     if (!job.Done()) {
         ui::MessageBox(this, job.Text(), String(kStringPreprocessing), ui::kMbOk | ui::kMbIconExclamation);
@@ -375,7 +379,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     {
         // The load resets, shows and captions many panes: they are laid out once, after it.
         const ui::DockingPaneManager::LayoutHold hold(m_PaneMgr.GetManager());
-        job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic",
+        job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic", String(kStringOpenData),
                          [this, path, selection = m_Selection] { LoadStatistic(path, selection); });
     }
     FinishLoad(job);
@@ -403,6 +407,17 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
     LockDataFolder(m_StatisticPath);
     // The tabs behind the one in front are made ready once it is drawn.
     m_PaneMgr.PrepareHiddenViews();
+    TellUnreadableFiles();
+}
+
+void CMainFrame::TellUnreadableFiles() {
+    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
+    if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
+        files.push_back(*soe);
+    }
+    if (!files.empty()) {
+        ui::MessageBox(this, UnreadableFilesText(files), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    }
 }
 
 // A load that brought no statistic data leaves nothing behind that looks loaded.

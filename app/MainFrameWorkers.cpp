@@ -28,6 +28,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
+#include "terminal/DataLoss.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmDataCollector.h"
 
@@ -36,6 +37,7 @@ namespace {
 constexpr unsigned kStringWiring = 6103;
 constexpr unsigned kStringDataValid = 6104;
 constexpr unsigned kStringDataInvalid = 6105;
+constexpr unsigned kStringDataIncomplete = 10418;
 constexpr unsigned kStringPhaseSeparator = 10477;  // "，"
 constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
@@ -156,7 +158,8 @@ void CMainFrame::UpdateStatusText() {
     }
     std::wstring text = String(kStringWiring) + info.wiringName + L"   ";
     if (!valid.empty()) {
-        text += valid + String(kStringDataValid);
+        // Data that lost a file are valid no more.
+        text += valid + String(CDataLoss::Instance().First() ? kStringDataIncomplete : kStringDataValid);
     }
     if (!invalid.empty()) {
         text += String(kStringPhaseSeparator) + invalid + String(kStringDataInvalid);

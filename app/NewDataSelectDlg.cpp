@@ -1,5 +1,6 @@
 #include "app/NewDataSelectDlg.h"
 
+#include <optional>
 #include <tuple>
 
 #include <wx/button.h>
@@ -7,10 +8,10 @@
 
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
-#include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageBox.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ constexpr unsigned kStringNoRecordData = 10297;
 constexpr unsigned kStringOpenAnyway = 10298;
 constexpr unsigned kStringIndexResolution = 10430;
 constexpr unsigned kStringMissingStretches = 10405;
-constexpr unsigned kStringIrregularFile = 10400;
+constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
 constexpr unsigned kStringMissingFolder = 10406;
 
 constexpr std::int64_t kDay = 86400;
@@ -86,11 +87,17 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     case CDataSelection::Description::Usable:
         break;
     }
-    m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles));
+    std::optional<UnreadableFile> unreadable;
+    m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles, &unreadable));
     m_Record.FindGaps(path, CGlobalModel::RecordsFromBlockFiles(m_ReadsBlockFiles));
-    if (!m_Record.GetIrregularFile().empty()) {
-        // A pipe would block the load and a device never end it: refused, by name.
-        ui::MessageBox(nullptr, String(kStringIrregularFile) + L"\n" + platform::FromPath(m_Record.GetIrregularFile()),
+    if (m_Record.GetUnreadableBlockFile()) {
+        unreadable = m_Record.GetUnreadableBlockFile();
+    }
+    if (unreadable) {
+        // A pipe would block the load and a device never end it; a file that cannot be
+        // read would pass for a record of nothing: refused, by name and why.
+        LogUnreadableFile(*unreadable);
+        ui::MessageBox(nullptr, String(kStringUnreadableFile) + L"\n" + UnreadableFileText(*unreadable),
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }
@@ -181,7 +188,8 @@ void CNewDataSelectDlg::OnSliderChanged() {
 }
 
 void CNewDataSelectDlg::UpdateSelectionInfo() {
-    const CDataSelection::Figures figures = m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory());
+    const CDataSelection::Figures figures =
+        m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory(), m_ReadsBlockFiles);
     SetDlgItemText(kSelectedStart, L"[" + FormatSelectionTime(figures.start));
     SetDlgItemText(kSelectedEnd, FormatSelectionTime(figures.end) + L"]");
 
@@ -191,9 +199,10 @@ void CNewDataSelectDlg::UpdateSelectionInfo() {
     m_SizeLabel.SetText(sizeText, kWhite);
 
     m_Warning.clear();
+    m_Refused = figures.refused;
     std::wstring memoryText = String(kStringMemoryNeeded) + FormatDataSize(figures.neededBytes) +
                               String(kStringMemoryAvailable) + FormatDataSize(figures.availableBytes);
-    if (figures.memoryShort) {
+    if (figures.memoryShort || figures.refused) {
         m_Warning = String(kStringMemoryShort);
         memoryText += L"\n" + m_Warning;
     }
@@ -224,6 +233,11 @@ void CNewDataSelectDlg::OnOK() {
     if (start == end) {
         // Nothing to choose between: a notice, and the dialog stays.
         ui::MessageBox(this, String(kStringZeroSpan), String(kStringNotice), ui::kMbOk | ui::kMbIconInformation);
+        return;
+    }
+    if (m_Refused) {
+        // The process's limits leave no room for it: opened, it would end the program.
+        ui::MessageBox(this, m_Warning, String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return;
     }
     if (!m_Warning.empty() &&

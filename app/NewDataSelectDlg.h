@@ -77,6 +77,8 @@ private:
     CCustomStatic m_MemoryLabel;
     CCustomStatic m_ColorKey;
     std::wstring m_Warning;
+    // The process's limits leave no room for the stretch: OK tells so and stays.
+    bool m_Refused = false;
     bool m_DataDamaged = false;
     bool m_ReadsBlockFiles = true;
 };

@@ -15,10 +15,15 @@
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/MessageLanguage.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/base/StaleTemporaries.h"
+#include "platform/base/TerminationCleanup.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Picture.h"
+#include "platform/ui/Profile.h"
+#include "terminal/ConvertedFolder.h"
 #include "views/RecordViews.h"
 #include "views/RegisterEventViews.h"
 #include "waverecord/ui/WaveHarmonicWaveStatisticView.h"
@@ -38,6 +43,10 @@ std::uint16_t COndravaApp::GetThreadLocale() { return g_threadLocale.load(); }
 
 bool COndravaApp::InitInstance() {
     CToolkitLog::Install();
+    // A signal that ends the program from here on removes what its work staged; what
+    // killed runs left in the program's own folders goes now.
+    platform::InstallTerminationCleanup();
+    RemoveStaleTemporaries();
     // The profile and its recent-file list of four entries.
     m_RecentFiles.Load();
 
@@ -76,6 +85,15 @@ bool COndravaApp::InitInstance() {
     // Shown once the frame is up and the message loop runs.
     ui::PostToUiThread([this] { ReportCrashDumps(); });
     return true;
+}
+
+void COndravaApp::RemoveStaleTemporaries() {
+    using platform::FolderOwner;
+    platform::RemoveStaleTemporariesOfEveryKind(platform::ProgramFolder(), FolderOwner::Program);
+    if (const std::filesystem::path profile = ui::ProfileFile(); !profile.empty()) {
+        platform::RemoveStaleTemporariesOfEveryKind(profile.parent_path(), FolderOwner::Program);
+    }
+    converted::RemoveStaleWorkInCache();
 }
 
 std::wstring COndravaApp::CrashDumpNotice(const std::wstring& dumpPath) {

@@ -50,6 +50,8 @@ private:
     // Names the new dumps in one message box over the frame, once the frame is on
     // screen (or after a few seconds without it).
     void ReportCrashDumps();
+    // What killed runs left in the program folder, the settings folder and the cache.
+    static void RemoveStaleTemporaries();
 
     static constexpr int kFrameShownChecks = 100;
     static constexpr int kFrameShownCheckMs = 100;

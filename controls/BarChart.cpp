@@ -121,6 +121,15 @@ ChartLayout BarChart::Layout(gfx::Context& context, const gfx::Rect& client) con
     layout.maximum = std::ceil(high / layout.step - 1e-9) * layout.step;
 
     gfx::Rect area{client.left + kMargin, client.top + kMargin, client.right - kMargin, client.bottom - kMargin};
+    const bool hasValueTitle = valueTitle.visible && !valueTitle.text.empty();
+    if (hasValueTitle) {
+        const gfx::Size title = context.TextExtent(valueTitle.text);
+        layout.valueTitleTurned = title.width <= area.Height();
+        if (!layout.valueTitleTurned) {
+            layout.valueTitle = gfx::Rect::FromSize(area.left, area.top, title.width, lineHeight);
+            area.top += lineHeight + 4.0;
+        }
+    }
     if (legendVisible && !m_Series.empty()) {
         double width = 0.0;
         for (const ChartSeries& series : m_Series) {
@@ -131,7 +140,7 @@ ChartLayout BarChart::Layout(gfx::Context& context, const gfx::Rect& client) con
         layout.legend = gfx::Rect::FromSize(area.right - width, area.top, width, height);
         area.right -= width + kMargin;
     }
-    if (valueTitle.visible && !valueTitle.text.empty()) {
+    if (hasValueTitle && layout.valueTitleTurned) {
         area.left += lineHeight + 4.0;  // the title stands turned along the axis
     }
     if (argumentTitle.visible && !argumentTitle.text.empty()) {
@@ -231,7 +240,9 @@ void BarChart::Draw(gfx::Context& context, const gfx::Rect& client) const
         context.TextOut((plot.left + plot.right - size.width) / 2.0, plot.bottom + lineHeight + 6.0,
                         argumentTitle.text);
     }
-    if (valueTitle.visible && !valueTitle.text.empty()) {
+    if (valueTitle.visible && !valueTitle.text.empty() && !layout.valueTitleTurned) {
+        context.TextOut(layout.valueTitle.left, layout.valueTitle.top, valueTitle.text);
+    } else if (valueTitle.visible && !valueTitle.text.empty()) {
         const gfx::Size size = context.TextExtent(valueTitle.text);
         cairo_t* cr = context.Cairo();
         cairo_save(cr);

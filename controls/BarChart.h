@@ -41,6 +41,10 @@ struct ChartAxisTitle {
 struct ChartLayout {
     gfx::Rect plot;    // the bars' area, inside the axes
     gfx::Rect legend;  // empty when no legend is drawn
+    // The value axis's title: turned along the axis at its left, or, where the chart
+    // is too low for the whole title turned, on a line of its own at the top-left.
+    bool valueTitleTurned = true;
+    gfx::Rect valueTitle;  // where it stands across the top; empty when turned or not drawn
     double minimum = 0.0, maximum = 1.0, step = 1.0;  // value axis range and tick step
     double groupWidth = 0.0;
     int argumentLabelEvery = 1;  // every n-th argument is labelled when they crowd

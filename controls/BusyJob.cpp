@@ -43,7 +43,8 @@ bool IsBusyJobRunning()
     return g_running > 0;
 }
 
-BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::function<void()>& job)
+BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::wstring& title,
+                         const std::function<void()>& job)
 {
     const Running running;
     BusyJobResult result;
@@ -78,6 +79,7 @@ BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::f
         return result;
     }
     if (!running.Nested()) {
+        TitleHourglaze(title.c_str());
         StartHourglaze(owner);
     }
     // The worker's end ended the indicator, or the job runs inside another one: its

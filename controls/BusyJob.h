@@ -31,9 +31,12 @@ struct BusyJobResult {
 };
 
 // Runs `job` on a worker and returns when the worker has ended (user-interface
-// thread). `name` names the job in the log ("CMainFrame::LoadStatistic"). The job
-// may end the indicator itself (its last call); otherwise it is ended for the job.
-BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::function<void()>& job);
+// thread). `name` names the job in the log ("CMainFrame::LoadStatistic"), `title`
+// names it to the user (the indicator's title, its words until the job tells its
+// steps). The job may end the indicator itself (its last call); otherwise it is
+// ended for the job.
+BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::wstring& title,
+                         const std::function<void()>& job);
 
 // Whether a job runs now, its indicator shown or already ended while its worker
 // finishes (user-interface thread): what the user-interface thread serves meanwhile

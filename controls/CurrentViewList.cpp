@@ -98,6 +98,11 @@ void CCurrentViewList::StretchList(int panelWidth) {
     list->SetSize(at.x, at.y, std::max(m_listWidth, panelWidth - 2 * at.x), list->GetSize().y);
 }
 
+int CCurrentViewList::WidthForLongestQuantity() const {
+    const auto* list = GetItem<wxChoice>(kQuantityListId);
+    return list != nullptr ? 2 * list->GetPosition().x + list->GetBestSize().x : 0;
+}
+
 void CCurrentViewList::SelectItem(std::uint32_t itemId) {
     auto* list = GetItem<wxChoice>(kQuantityListId);
     const auto found = std::find_if(m_items.begin(), m_items.end(),

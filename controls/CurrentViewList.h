@@ -49,6 +49,9 @@ public:
     // The quantity selected in the list; 0 when none is.
     std::uint32_t GetSelectedItem() const;
     CResizeCtrl& GetResizeCtrl() { return m_ResizeCtrl; }
+    // The panel's width at which its list shows its longest quantity whole ("Voltage
+    // total harmonic distortion THD U"), with its margins; 0 before it is made.
+    int WidthForLongestQuantity() const;
 
 private:
     void FillList();

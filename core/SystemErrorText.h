@@ -3,7 +3,8 @@
 // sentence for each kind of system error, the same whichever writer met it (the
 // conversion, the RTF and the spreadsheet report, the table exports, the download).
 // A writer puts its own first line before it ("the report could not be saved"),
-// joined by JoinFailureText.
+// joined by JoinFailureText. The same table tells why a data file could not be read,
+// in the words of a read where a writer's would not fit ("no permission to read").
 
 #include <string>
 
@@ -13,6 +14,8 @@
 std::wstring SystemErrorText(platform::SystemErrorKind kind);
 // The words for an errno; one that no kind names is told with its number.
 std::wstring SystemErrorText(int error);
+// The words for an errno met reading a file.
+std::wstring SystemErrorReadText(int error);
 
 // The writer's own line (a language text that names what failed), then the words for
 // the error.

@@ -57,11 +57,18 @@ std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<s
 
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second)
 {
-    if (!first.empty() && !second.empty() && IsAsciiAlnum(first.back()) &&
-        (IsAsciiAlnum(second.front()) || second.front() == L'(')) {
-        return first + L" " + second;
+    if (first.empty() || second.empty() ||
+        !(IsAsciiAlnum(second.front()) || second.front() == L'(' || second.front() == L'[')) {
+        return first + second;
     }
-    return first + second;
+    // A bracket that closes the first text stands apart as its Latin words did
+    // ("Voltage harmonics [V]"), or at one with its Chinese ones ("电压谐波[V]").
+    bool latin = IsAsciiAlnum(first.back());
+    if (first.back() == L')' || first.back() == L']') {
+        const std::size_t opening = first.find_last_of(first.back() == L')' ? L'(' : L'[');
+        latin = opening != std::wstring::npos && opening > 0 && first[opening - 1] == L' ';
+    }
+    return latin ? first + L" " + second : first + second;
 }
 
 std::wstring UnitCaption(UnitCaptionForm form, const std::wstring& title, const std::wstring& unit)

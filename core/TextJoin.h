@@ -9,8 +9,10 @@
 #include <string>
 
 // Two words of a label read as one: Chinese words stand together, Latin words get a
-// space between them, as does a Latin word and a bracket after it ("电压" "平均值",
-// "Voltage Average", "L3 RMS", "其他次(26~50)", "Other orders (26~50)").
+// space between them, as does a Latin word and a bracket after it, and a bracket
+// after one that stands apart ("电压" "平均值", "Voltage Average", "L3 RMS",
+// "其他次(26~50)", "Other orders (26~50)", "电压谐波[V](L1)",
+// "Voltage harmonics [V] (L1)").
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second);
 
 // The pattern with the arguments put in place of its "%s" fields in turn ("%%" is a

@@ -34,13 +34,20 @@ CStagedFolder::CStagedFolder(fs::path target) : m_target(std::move(target)) {
             break;
         }
     }
+    const platform::StagingHold hold;
     fs::create_directories(parent, error);
+    for (auto made = m_madeParents.rbegin(); made != m_madeParents.rend(); ++made) {
+        m_staged.emplace_back(*made, platform::StagedPath::Kind::MadeFolder);
+    }
     if (error) {
         m_error = net::ErrorFromErrno(error.value());
         Discard();
         return;
     }
     m_staging = MakeUniqueFolder(parent, "." + platform::PathToUtf8(m_target.filename()) + ".part");
+    if (!m_staging.empty()) {
+        m_staged.emplace_back(m_staging);
+    }
     if (m_staging.empty()) {
         m_error = net::ErrorFromErrno(errno);
         Discard();
@@ -66,6 +73,7 @@ void CStagedFolder::Discard() {
         }
     }
     m_madeParents.clear();
+    m_staged.clear();
 }
 
 int CStagedFolder::Commit() {
@@ -74,6 +82,8 @@ int CStagedFolder::Commit() {
     }
     const std::string staging = platform::PathToUtf8(m_staging);
     const std::string target = platform::PathToUtf8(m_target);
+    // A process that ends meanwhile waits until the copy is in place.
+    const platform::StagingHold hold;
     std::error_code error;
     if (!fs::exists(m_target, error)) {
         if (std::rename(staging.c_str(), target.c_str()) != 0) {
@@ -99,6 +109,7 @@ int CStagedFolder::Commit() {
         fs::remove_all(aside, error);
         m_committed = true;
         m_staging.clear();
+        m_staged.clear();
         return 0;
     } else {
         // The old copy now sits in the staging folder's place.
@@ -106,5 +117,6 @@ int CStagedFolder::Commit() {
     }
     m_committed = true;
     m_staging.clear();
+    m_staged.clear();
     return 0;
 }

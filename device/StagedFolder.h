@@ -2,11 +2,14 @@
 // A download's folder while it is being filled: a fresh temporary folder beside
 // the target, which Commit puts in the target's place only once everything has
 // arrived. Until then an earlier complete copy of the target stays as it is; a
-// download that fails or is cancelled removes only the temporary folder (and the
-// parent folders it had to make, when they stay empty).
+// download that fails or is cancelled, or a process that a signal ends meanwhile,
+// removes only the temporary folder (and the parent folders it had to make, when
+// they stay empty).
 
 #include <filesystem>
 #include <vector>
+
+#include "platform/base/StagedPath.h"
 
 class CStagedFolder {
 public:
@@ -29,6 +32,7 @@ private:
     std::filesystem::path m_target;
     std::filesystem::path m_staging;
     std::vector<std::filesystem::path> m_madeParents;  // innermost first
+    std::vector<platform::StagedPath> m_staged;
     int m_error = 0;
     bool m_committed = false;
 };

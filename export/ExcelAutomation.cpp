@@ -14,6 +14,7 @@
 #include "export/ExcelTemplate.h"
 #include "export/ExcelWorkbook.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/StagedPath.h"
 #include "platform/base/StaleTemporaries.h"
 #include "platform/base/UniqueName.h"
 
@@ -122,7 +123,16 @@ bool CExcelAutomation::SaveAs(const std::wstring& path)
         return false;
     }
     const fs::path target = platform::ToPath(path);
-    const std::optional<std::string> temporary = ClaimTemporary(target);
+    // Removed by a process that ends before the workbook is in place.
+    platform::StagedPath staged;
+    std::optional<std::string> temporary;
+    {
+        const platform::StagingHold hold;
+        temporary = ClaimTemporary(target);
+        if (temporary) {
+            staged = platform::StagedPath(platform::ToPath(*temporary));
+        }
+    }
     if (!temporary) {
         m_Error = errno;
         COndravaLog::GetInstance()->Write(L"the spreadsheet report cannot be written beside " + path + L": " +
@@ -134,7 +144,11 @@ bool CExcelAutomation::SaveAs(const std::wstring& path)
     // What failed under the workbook's writer is the last system error it met.
     errno = 0;
     if (m_Workbook->Write(platform::ToPath(*temporary), error)) {
+        const platform::StagingHold hold;
         published = platform::MoveToUniqueName(platform::ToPath(*temporary), target);
+        if (published) {
+            staged.Forget();
+        }
     }
     if (!published) {
         m_Error = errno;

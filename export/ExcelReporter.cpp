@@ -1,6 +1,7 @@
 #include "export/ExcelReporter.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <ctime>
 #include <filesystem>
@@ -29,8 +30,9 @@ const std::wstring kVoltageSheet = L"电压报表";
 const std::wstring kCurrentSheet = L"电流报表";
 const std::wstring kQualitySheet = L"电能质量报表";
 const std::wstring kPassRateSheet = L"通过率报表";
-// The free cell above the harmonic tables, where a sheet says that its harmonic
-// values are the harmonics rather than the subgroups.
+// The free cell above the tables, where a sheet says that its harmonic values are
+// the harmonics rather than the subgroups, or the power-quality sheet how many
+// intervals its flicker rows left out for want of a value.
 const std::wstring kSourceNoteCell = L"B10";
 
 // Request words.
@@ -130,6 +132,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
             Fail(exceltext::kTemplateMissing);
             return 0;
         }
+        Notify(exceltext::kReading);
         if (!CollectStatisticData()) {
             if (FailsOnLostData()) {
                 m_Automation.Quit();
@@ -147,6 +150,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
         m_Verdicts = {CRtfReportText::Instance().Text(RtfSection::ZvParam, "Pass"),
                       CRtfReportText::Instance().Text(RtfSection::ZvParam, "Fail")};
 
+        Notify(exceltext::kWriting);
         WriteReportHeaders();
         WriteQualityGrid();
         WriteHarmonicRows();
@@ -158,6 +162,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
             m_Automation.Quit();
             return 0;
         }
+        Notify(exceltext::kSaving);
         if (!m_Automation.SaveAs(path)) {
             const int error = m_Automation.GetError();
             m_Automation.Quit();
@@ -357,6 +362,11 @@ void CExcelReporter::WriteUInt(const std::wstring& sheet, const std::wstring& ce
     }
 }
 
+void CExcelReporter::Notify(unsigned textId)
+{
+    NotifyHourglaze(CZVResourceManager::GetResourceManager()->LoadString(textId).c_str());
+}
+
 void CExcelReporter::Progress(int step) const
 {
     UpdateHourglaze(static_cast<double>(m_ProgressStart + m_ProgressShare / 100.0f * static_cast<float>(step)));
@@ -429,15 +439,23 @@ void CExcelReporter::WriteQualityGrid()
     }
     Progress(18);
     int step = 21;
+    std::array<std::uint32_t, 3> leftOut[2] = {};
     for (int kind = 0; kind < 2; ++kind) {
         const std::size_t list = kind == 0 ? kShortFlicker : kLongFlicker;
+        const std::uint32_t item = kind == 0 ? kShortFlickerItem : kLongFlickerItem;
         for (std::size_t phase = 0; phase < 3; ++phase) {
-            if (FillFlickerRow(row, Values(list, phase), GetFactor(kind), m_Verdicts)) {
+            const std::vector<float>& values = Values(list, phase);
+            if (FillFlickerRow(row, item, values, GetFactor(kind), m_Verdicts)) {
                 WriteGridRow(14 + 3 * kind + static_cast<int>(phase), row, false);
             }
+            leftOut[kind][phase] = static_cast<std::uint32_t>(values.size()) - row.count;
             Progress(step);
             step += 3;
         }
+    }
+    // The free line above the grid says what the flicker rows left out.
+    if (const std::wstring note = FlickerLeftOutText(leftOut[0], leftOut[1]); !note.empty()) {
+        WriteText(kQualitySheet, kSourceNoteCell, note);
     }
 }
 

@@ -105,6 +105,8 @@ private:
 
     // Moves the busy indicator to step k of the report's share.
     void Progress(int step) const;
+    // What the busy indicator says: the language text of the id.
+    static void Notify(unsigned textId);
     void Fail(unsigned textId);
 
     CExcelAutomation m_Automation;

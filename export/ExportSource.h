@@ -27,6 +27,9 @@ struct ExportSource {
     std::vector<IZVDataManager*> managers;  // not owned
     std::vector<ExportKey> keys;            // one per supplier, in the same order
     int kind = 0;  // 0 statistic records; COMTRADE: 1 current, 2 voltage
+    // Statistic records read from the index files: one value in ten intervals (the
+    // interval is then ten of the terminal's). The export says so.
+    bool fromIndexFiles = false;
     // COMTRADE: the samples behind one effective value, as the record's reader makes
     // them (CK7700ComtradeAnalysis::GetSamplesPerRms); an effective-value supplier
     // answers the record's sample count and holds one value per this many samples.

@@ -14,6 +14,8 @@ inline constexpr unsigned kCurrentWave = 6269;     // "电流波形值"
 inline constexpr unsigned kCurrentRms = 6270;      // "电流波形有效值"
 inline constexpr unsigned kVoltageWave = 6271;     // "电压波形值"
 inline constexpr unsigned kVoltageRms = 6272;      // "电压波形有效值"
+// After a table's title when its rows come from the index files: one value in ten intervals.
+inline constexpr unsigned kFromIndexFiles = 10541;
 
 }  // namespace exporttext
 

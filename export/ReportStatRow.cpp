@@ -75,11 +75,12 @@ bool FillUnbalanceRow(CReportStatRow& row, const std::vector<float>& maximum, co
     return true;
 }
 
-bool FillFlickerRow(CReportStatRow& row, const std::vector<float>& values, float limit, const VerdictTexts& texts)
+bool FillFlickerRow(CReportStatRow& row, std::uint32_t itemId, const std::vector<float>& values, float limit,
+                    const VerdictTexts& texts)
 {
     row = CReportStatRow();
     std::vector<float> samples;
-    CopyNonNegativeValues(values, samples);
+    CopyFlickerValues(itemId, values, samples);
     if (!FillValueRow(row, samples, samples, samples)) {
         return false;
     }

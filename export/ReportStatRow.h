@@ -46,9 +46,11 @@ bool FillFrequencyRow(CReportStatRow& row, const std::vector<float>& maximum, co
 bool FillUnbalanceRow(CReportStatRow& row, const std::vector<float>& maximum, const std::vector<float>& minimum,
                       const std::vector<float>& average, const VerdictTexts& texts);
 
-// Flicker: the series' values not below 0 are its samples; passes when their 95 %
-// value is at most the limit.
-bool FillFlickerRow(CReportStatRow& row, const std::vector<float>& values, float limit, const VerdictTexts& texts);
+// Flicker (Pst or Plt, `itemId`): the series' values that have one (not 0) and are not
+// below 0 are its samples, and their number the count; passes when their 95 % value
+// is at most the limit.
+bool FillFlickerRow(CReportStatRow& row, std::uint32_t itemId, const std::vector<float>& values, float limit,
+                    const VerdictTexts& texts);
 
 // A harmonic order: its AVG series decides whether the row holds data, gives the
 // count and the intervals over the limit, and its 95 % value the verdict. Without a

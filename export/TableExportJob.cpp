@@ -23,8 +23,10 @@ public:
 TableExportOutcome RunTableExport(const ExportSource& source, int viewKind, const std::wstring& folder)
 {
     const BusyRun busy;
+    // A file lost is the export's to tell.
+    const CDataLoss::Quiet quiet;
     TableExportOutcome outcome;
-    outcome.lostFile = CDataLoss::Instance().First();
+    outcome.lostFile = CDataLoss::Instance().CheckNow();
     if (outcome.lostFile) {
         return outcome;
     }

@@ -3,7 +3,8 @@
 // records or a COMTRADE record) writes the request, gathered on the user-interface
 // thread from the view in front, into the chosen folder, its progress moving the
 // busy indicator, which is ended on every way out. Data that lost a file since they
-// were opened (CDataLoss) are not exported: nothing is written.
+// were opened (CDataLoss, its checks looked at first) are not exported: nothing is
+// written, and the outcome names the file.
 
 #include <filesystem>
 #include <optional>

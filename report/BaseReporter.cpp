@@ -349,7 +349,7 @@ std::size_t CBaseReporter::KeepValidSamples(std::vector<float>& values, int phas
 
 bool CBaseReporter::FailsOnLostData()
 {
-    const std::optional<std::filesystem::path> lost = CDataLoss::Instance().First();
+    const std::optional<std::filesystem::path> lost = CDataLoss::Instance().CheckNow();
     if (lost) {
         SetReportName(DataLossText({*lost}));
     }

@@ -154,8 +154,9 @@ public:
     // --- Message text: the reason a report could not be made
     std::wstring GetReportName() const { return m_ErrorText; }
     void SetReportName(const std::wstring& text) { m_ErrorText = text; }
-    // Whether a file of the open data changed or went away (CDataLoss): a report on
-    // such data fails, with the text naming the file as its message.
+    // Whether a file of the open data changed or went away (CDataLoss, its checks
+    // looked at now): a report on such data fails, with the text naming the file as
+    // its message.
     bool FailsOnLostData();
 
     // --- Trend key tables, built by Init

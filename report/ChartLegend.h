@@ -1,7 +1,8 @@
 #pragma once
-// Legend rows of the charts: entries laid out from the right end of a band towards
-// its left, a new row (again from the right) whenever an entry would pass the
-// band's left end.
+// Legend rows of the charts: the entries in their order, as many to a row as fit
+// between the band's ends, each row flush right; a row full, the next entries go
+// to a row below. The legend thus reads in the order of the curves, left to right
+// and top to bottom.
 
 #include <vector>
 
@@ -9,10 +10,13 @@
 
 namespace report {
 
-// The boxes of entries of the given widths, in the order given (the first is the
-// rightmost of the first row), in rows of the given height from `top`. An entry
-// wider than the whole band gets a row of its own, flush right.
+// The boxes of entries of the given widths, in the order given, in rows of the
+// given height from `top`. An entry wider than the whole band gets a row of its
+// own, flush right.
 std::vector<gfx::Rect> LayoutLegend(const std::vector<double>& widths, double left, double right, double top,
                                     double rowHeight);
+
+// Whether entries of these widths fit on one row between the ends.
+bool LegendFitsOneRow(const std::vector<double>& widths, double left, double right);
 
 }  // namespace report

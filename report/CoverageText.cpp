@@ -47,3 +47,23 @@ std::wstring LeftOutText(const RecordCoverage& coverage)
     return FillTextFields(Text("LeftOutRecords"),
                           {std::to_wstring(coverage.recordedCount - coverage.coveredCount), reasons});
 }
+
+std::wstring FlickerLeftOutText(const std::array<std::uint32_t, 3>& pst, const std::array<std::uint32_t, 3>& plt)
+{
+    std::wstring items;
+    const auto add = [&items](const wchar_t* name, const std::array<std::uint32_t, 3>& counts) {
+        if (counts[0] == 0 && counts[1] == 0 && counts[2] == 0) {
+            return;
+        }
+        items += (items.empty() ? std::wstring() : Text("ReasonSeparator")) + name;
+        for (std::size_t phase = 0; phase < counts.size(); ++phase) {
+            items += (phase == 0 ? L" L" : L", L") + std::to_wstring(phase + 1) + L" " + std::to_wstring(counts[phase]);
+        }
+    };
+    add(L"Pst", pst);
+    add(L"Plt", plt);
+    if (items.empty()) {
+        return {};
+    }
+    return FillTextFields(CRtfReportText::Instance().Text(RtfSection::ZvParam, "NoValueLeftOut"), {items});
+}

@@ -206,6 +206,17 @@ bool ImageReporter::SavePicture(const std::wstring& text, const std::wstring& fa
     return SavePng(platform::FromPath(platform::ToPath(m_Folder) / platform::ToPath(name))) == 1;
 }
 
+std::wstring ImageReporter::PictureTitle(std::initializer_list<std::wstring> parts) const
+{
+    std::wstring title = GetHeaderText1();
+    for (const std::wstring& part : parts) {
+        if (!part.empty()) {
+            title += (title.empty() ? L"" : L"-") + part;
+        }
+    }
+    return title;
+}
+
 std::wstring ImageReporter::GraphText(const char* key) const
 {
     return CRtfReportText::Instance().Text(RtfSection::TrendGraph, key);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,14 +102,20 @@ public:
     const std::vector<std::wstring>& GetWrittenFiles() const { return m_Written; }
     float GetProgressCounter() const { return m_Progress; }
 
+protected:
+    // Draws the trend picture on a new surface and saves it under a name made of
+    // `text` (the item's key, `fallback`, when the text is missing). Every trend
+    // picture goes to its file through here.
+    virtual bool DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
+                                  const std::wstring& fallback);
+
 private:
     bool Query(const StatRequest& request, CPicOutputDataMgr& sink) const;
     std::optional<float> QuerySummary(const StatRequest& request) const;
     void ProgressStep();
-    // Draws the picture on a new surface and saves it under a name made of `text`
-    // (the item's key, `fallback`, when the text is missing).
-    bool DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
-                          const std::wstring& fallback);
+    // A picture's title: the monitoring place (the first header text) and the
+    // parts, joined by "-" as far as they are there.
+    std::wstring PictureTitle(std::initializer_list<std::wstring> parts) const;
     bool SavePicture(const std::wstring& text, const std::wstring& fallback);
     int BuildStatCurves(const CReportTrendItem& item, std::uint32_t id, const std::wstring& name,
                         const std::wstring& unit, std::uint32_t count, bool signedMaximum);

@@ -91,7 +91,7 @@ int ImageReporter::BuildHarmTrendPicture(const std::array<std::vector<std::int32
             continue;
         }
         const std::wstring number = std::to_wstring(chartNumber);
-        CZVTrendPic picture = NewPicture(GetHeaderText1() + L"-" + name + L"-" + number, unit, request.itemCode);
+        CZVTrendPic picture = NewPicture(PictureTitle({name, number}), unit, request.itemCode);
         for (const CZVTrendCurve& curve : curves) {
             picture.UpdateSummary(curve);
         }
@@ -154,7 +154,7 @@ int ImageReporter::BuildHarmBars(bool current, const std::wstring& phaseNumber, 
         const std::wstring text = texts.Text(RtfSection::Global, key);
         return CPictureNames::IsMissingText(text) ? platform::Utf8ToWide(key) : text;
     };
-    CZVHarmPic picture(GetHeaderText1() + L"-" + wording(titleKey), unit, items);
+    CZVHarmPic picture(PictureTitle({wording(titleKey)}), unit, items);
 
     // The phase text counts from 1; the query's channel from 0.
     const std::uint32_t channel = static_cast<std::uint32_t>(std::max(1L, std::wcstol(phaseNumber.c_str(), nullptr, 10))) - 1;

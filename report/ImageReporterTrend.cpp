@@ -1,13 +1,10 @@
 // The trend pictures of ImageReporter: one chart per configured trend item and
 // phase (or one per item for the flicker charts), drawn from the data model's series.
 
-#include <cmath>
-
 #include "report/ImageReporter.h"
 #include "report/ReportCanvas.h"
 #include "report/ReportItemName.h"
 #include "report/RtfReportText.h"
-#include "report/SeriesStatistics.h"
 #include "report/TrendItemSeries.h"
 #include "terminal/DataModel.h"
 #include "platform/base/Encoding.h"
@@ -131,26 +128,17 @@ int ImageReporter::BuildStatCurves(const CReportTrendItem& item, std::uint32_t i
             if (!Query(request, sink)) {
                 continue;
             }
-            CZVTrendCurve& curve = curves.emplace_back(GraphText(statistic.caption), statistic.color, 1.0f, statistic.kind);
-            curve.SetValues(sink.GetValues(), 0.0f);
-            if (signedMaximum && statistic.kind == CZVTrendCurve::kMaximum) {
-                // The time of the maximum is that of the first value of largest magnitude.
-                float largest = -1.0f;
-                for (std::size_t i = 0; i < curve.values.size(); ++i) {
-                    const float v = curve.values[i];
-                    if (HasValue(v) && std::fabs(v) > largest) {
-                        largest = std::fabs(v);
-                        curve.maxIndex = i;
-                    }
-                }
-            }
+            curves.emplace_back(GraphText(statistic.caption), statistic.color, 1.0f, statistic.kind)
+                .SetValues(sink.GetValues(), 0.0f);
         }
         if (curves.empty()) {
             continue;
         }
         const bool withLabel = signedMaximum || count != 1;
-        CZVTrendPic picture = NewPicture(GetHeaderText1() + L"-" + name + (withLabel ? L"-" + label : L""),
-                                         UnitFor(id, unit, dataSet), id);
+        CZVTrendPic picture =
+            NewPicture(PictureTitle({name, withLabel ? label : L""}), UnitFor(id, unit, dataSet), id);
+        // Signed peaks state their extremes by magnitude, as the RTF report does.
+        picture.SetSignedPeaks(signedMaximum);
         for (const CZVTrendCurve& curve : curves) {
             picture.UpdateSummary(curve);
         }
@@ -169,16 +157,16 @@ int ImageReporter::BuildPhaseTrendPicture(const CReportTrendItem& item, std::uin
         if (series[phase].empty()) {
             continue;
         }
-        // Samples without value stay gaps of the curve.
-        CZVTrendCurve& curve =
-            curves.emplace_back(L"L" + std::to_wstring(phase + 1), kTrendPhaseColors[phase], 1.0f, CZVTrendCurve::kMaximum);
-        curve.SetValues(series[phase], 0.0f);
+        // Samples without value stay gaps of the curve. Each phase's curve holds the
+        // quantity's own values: the summary is over all phases.
+        curves.emplace_back(L"L" + std::to_wstring(phase + 1), kTrendPhaseColors[phase], 1.0f, CZVTrendCurve::kValues)
+            .SetValues(series[phase], 0.0f);
     }
     if (curves.empty()) {
         ComputeItemStats(2);
         return 0;
     }
-    CZVTrendPic picture = NewPicture(GetHeaderText1() + L"-" + name, UnitFor(id, unit, GetSetting6()), id);
+    CZVTrendPic picture = NewPicture(PictureTitle({name}), UnitFor(id, unit, GetSetting6()), id);
     for (const CZVTrendCurve& curve : curves) {
         picture.UpdateSummary(curve);
     }
@@ -206,7 +194,7 @@ int ImageReporter::BuildEnergyTrendPicture(const CReportTrendItem& item, std::ui
         }
         CZVTrendCurve curve(GraphText("Value"), kTrendRed, 1.0f, CZVTrendCurve::kMaximum);
         curve.SetValues(sink.GetValues(), 0.0f);
-        CZVTrendPic picture = NewPicture(GetHeaderText1() + L"-" + name + L"-" + label, UnitFor(id, unit, dataSet), id);
+        CZVTrendPic picture = NewPicture(PictureTitle({name, label}), UnitFor(id, unit, dataSet), id);
         picture.UpdateSummary(curve);
         DrawTrendAndSave(picture, 0, name + L"_" + label, m_ItemKey + L"_" + label);
     }

@@ -72,17 +72,23 @@ CReportCanvas::Layout CReportCanvas::ComputeLayout(const CZVTrendPic& picture, i
         layout.note = gfx::Rect::FromSize(m_X + kValueLabelWidth, titleBottom - note.height, note.width + 2.0,
                                           note.height);
     }
+    // An entry: the swatch, the name where the text style puts it (a sixth of the
+    // font in from its box) and the gap to the next entry, in which a glyph that
+    // runs past its measured width still stands whole.
     std::vector<double> widths;
-    for (auto it = picture.curves.rbegin(); it != picture.curves.rend(); ++it) {
-        const std::wstring name = *it != nullptr ? (*it)->name : std::wstring();
-        widths.push_back(kSwatchWidth + kSwatchGap + report::MeasureString(g, name, legendFont).width + kEntryGap);
+    for (const CZVTrendCurve* curve : picture.curves) {
+        const std::wstring name = curve != nullptr ? curve->name : std::wstring();
+        widths.push_back(kSwatchWidth + kSwatchGap + std::fabs(legendFont.height) / 6.0 +
+                         report::MeasureString(g, name, legendFont).width + kEntryGap);
     }
-    std::vector<gfx::Rect> boxes =
-        report::LayoutLegend(widths, std::min(legendLeft, right - 1.0), right, titleBottom - rowHeight, rowHeight);
-    std::reverse(boxes.begin(), boxes.end());
-    layout.legend = boxes;
+    // One row beside the title when it fits there; else rows of their own under the
+    // title, across the plot's width.
+    legendLeft = std::min(legendLeft, right - 1.0);
+    layout.legend = report::LegendFitsOneRow(widths, legendLeft, right)
+                        ? report::LayoutLegend(widths, legendLeft, right, titleBottom - rowHeight, rowHeight)
+                        : report::LayoutLegend(widths, m_X + kValueLabelWidth, right, titleBottom, rowHeight);
     double bandBottom = titleBottom;
-    for (const gfx::Rect& box : boxes) {
+    for (const gfx::Rect& box : layout.legend) {
         bandBottom = std::max(bandBottom, box.bottom);
     }
 
@@ -105,10 +111,23 @@ CReportCanvas::Layout CReportCanvas::ComputeLayout(const CZVTrendPic& picture, i
 
 std::wstring CReportCanvas::SummaryText(const CZVTrendPic& picture) const
 {
-    // Joined, not printed through a format: a caption may hold any character.
-    return m_MinCaption + L":" + report::ValueText(picture.summaryMin) + L"  " + m_AvgCaption + L":" +
-           report::ValueText(picture.summaryAvg) + L"  " + m_MaxCaption + L":" + report::ValueText(picture.summaryMax) +
-           L"  " + m_MaxTimeCaption + L":" + report::DateTimeText(picture.maxTime) + L" ";
+    // Joined, not printed through a format: a caption may hold any character. A
+    // value the picture's curves do not give is left out, never stated as 0.
+    std::wstring text;
+    auto add = [&text](const std::wstring& caption, const std::wstring& value) {
+        text += (text.empty() ? L"" : L"  ") + caption + L":" + value;
+    };
+    if (picture.summaryMin) {
+        add(m_MinCaption, report::ValueText(*picture.summaryMin));
+    }
+    if (picture.summaryAvg) {
+        add(m_AvgCaption, report::ValueText(*picture.summaryAvg));
+    }
+    if (picture.summaryMax) {
+        add(m_MaxCaption, report::ValueText(*picture.summaryMax));
+        add(m_MaxTimeCaption, report::DateTimeText(picture.maxTime));
+    }
+    return text.empty() ? text : text + L" ";
 }
 
 void CReportCanvas::DrawTrendChart(const CZVTrendPic& picture, int style)
@@ -150,7 +169,7 @@ void CReportCanvas::DrawLegend(const Layout& layout, const CZVTrendPic& picture)
         const double swatchHeight = std::max(2.0, static_cast<double>(curve->scale) - (m_NoteFlag != 0 ? 4.0 : 0.0));
         const double swatchTop = box.top + (box.Height() - swatchHeight) * 0.25;
         report::FillBox(g, gfx::Rect::FromSize(box.left, swatchTop, kSwatchWidth, swatchHeight), ColorOf(curve->color));
-        const gfx::Rect name{box.left + kSwatchWidth + kSwatchGap, box.top, box.right - kEntryGap, box.bottom};
+        const gfx::Rect name{box.left + kSwatchWidth + kSwatchGap, box.top, box.right, box.bottom};
         TextStyle style{font};
         style.wrap = false;
         report::DrawString(g, curve->name, name, style);

@@ -5,8 +5,8 @@
 // the time of the maximum). It draws on a context it is given (a report page or a
 // picture) into its chart rectangle. The title band begins 25 units above the
 // rectangle: the title centred on a line 25 units below the rectangle's top, the
-// note on its left and the legend from its right end (more lines below when it does
-// not fit). Under the band the plot spans the rectangle's width from 90 units in
+// note on its left and the legend at its right end (on lines of its own under the
+// title, in the order of the curves, when it does not fit there). Under the band the plot spans the rectangle's width from 90 units in
 // (room for the value labels) and the rectangle's height; the time labels and the
 // summary line follow under the plot.
 
@@ -45,7 +45,8 @@ public:
     void DrawTrendChart(const CZVTrendPic& picture, int style);
 
     // The summary line: "min caption:value  avg caption:value  max caption:value
-    // time caption:YYYY/MM/DD hh:mm:ss ".
+    // time caption:YYYY/MM/DD hh:mm:ss ", without the values the picture has not;
+    // empty when it has none.
     std::wstring SummaryText(const CZVTrendPic& picture) const;
 
 private:

@@ -54,16 +54,15 @@ CReportChartPainter::HarmLayout CReportChartPainter::ComputeHarmLayout(const CZV
     // Legend: swatch and name of every item, right to left under the title.
     const gfx::Font legendFont = report::PointFont(kChartPainterFace, 12);
     const double rowHeight = std::max(15.0, report::MeasureString(g, L"0", legendFont).height);
-    // Laid out from the last item, so that the items read left to right in order.
+    // The name stands a sixth of the font in from its box; the gap to the next
+    // entry holds a glyph that runs past its measured width.
     std::vector<double> widths;
-    for (auto it = chart.items.rbegin(); it != chart.items.rend(); ++it) {
-        widths.push_back(report::kSwatchWidth + report::kSwatchGap + report::MeasureString(g, it->name, legendFont).width +
-                         report::kLegendEntryGap);
+    for (const CZVPicItem& item : chart.items) {
+        widths.push_back(report::kSwatchWidth + report::kSwatchGap + std::fabs(legendFont.height) / 6.0 +
+                         report::MeasureString(g, item.name, legendFont).width + report::kLegendEntryGap);
     }
-    std::vector<gfx::Rect> boxes = report::LayoutLegend(widths, m_X + kValueLabelWidth, right, layout.title.bottom,
-                                                        rowHeight);
-    std::reverse(boxes.begin(), boxes.end());
-    layout.legend = boxes;
+    layout.legend = report::LayoutLegend(widths, m_X + kValueLabelWidth, right, layout.title.bottom, rowHeight);
+    const std::vector<gfx::Rect>& boxes = layout.legend;
     double legendBottom = layout.title.bottom + rowHeight;
     for (const gfx::Rect& box : boxes) {
         legendBottom = std::max(legendBottom, box.bottom);

@@ -1,10 +1,13 @@
 #include "report/ReportJob.h"
 
+#include <cerrno>
+
 #include "core/SystemErrorText.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/MemoryStatus.h"
 #include "report/ReportStage.h"
 #include "terminal/DataLoss.h"
 
@@ -12,6 +15,9 @@ namespace {
 
 constexpr unsigned kStringGeneralFailure = 6294;
 constexpr unsigned kStringSaveFailed = 10456;  // "保存报表失败,失败原因：", then why
+// What a report takes at its peak besides the data it reads from: its worker, its
+// series, its pictures drawn and the document or workbook it builds.
+constexpr std::uint64_t kReportMemory = std::uint64_t{128} << 20;
 
 std::wstring GeneralFailure()
 {
@@ -44,11 +50,31 @@ bool RunWriter(IReportWriter& writer, const std::wstring& path, int share, Repor
     return true;
 }
 
+// A writer names a file it could not write where it wrote it, in the hidden stage:
+// the user hears of it where it was to be, in the report's folder.
+ReportOutcome NamedInReportFolder(ReportOutcome outcome, const std::wstring& stage, const std::wstring& folder)
+{
+    for (std::size_t at = outcome.message.find(stage); at != std::wstring::npos;
+         at = outcome.message.find(stage, at + folder.size())) {
+        outcome.message.replace(at, stage.size(), folder);
+    }
+    return outcome;
+}
+
 ReportOutcome Failed(const std::wstring& message)
 {
     ReportOutcome outcome;
     outcome.message = message;
     return outcome;
+}
+
+// Whether the process's limits (its control group's, its address space's) leave a
+// report room: past them the process fails, so a report that will not fit is
+// refused before it starts.
+bool RoomForReport()
+{
+    const std::uint64_t room = platform::GetMemoryStatus().availableWithinLimits;
+    return room == platform::kNoMemoryLimit || room >= kReportMemory;
 }
 
 }  // namespace
@@ -65,6 +91,9 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
     // A file lost while the report reads is the report's to tell.
     const CDataLoss::Quiet quiet;
     try {
+        if (!RoomForReport()) {
+            return Failed(JoinFailureText(kStringSaveFailed, ENOMEM));
+        }
         const bool wantsWorkbook = request.workbook && workbook != nullptr;
         const bool wantsPictures = request.WantsPictures() && pictures != nullptr;
         if (!wantsWorkbook && !wantsPictures) {
@@ -79,10 +108,10 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         const SpreadsheetShares shares = SplitSpreadsheetShares(wantsWorkbook, wantsPictures);
         ReportOutcome outcome;
         if (wantsWorkbook && !RunWriter(*workbook, folder, shares.workbook, outcome)) {
-            return outcome;
+            return NamedInReportFolder(outcome, folder, request.outputPath);
         }
         if (wantsPictures && !RunWriter(*pictures, folder, shares.pictures, outcome)) {
-            return outcome;
+            return NamedInReportFolder(outcome, folder, request.outputPath);
         }
         if (const int error = stage.Commit(); error != 0) {
             return Failed(JoinFailureText(kStringSaveFailed, error));
@@ -101,6 +130,9 @@ ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& doc
     const BusyRun busy;
     const CDataLoss::Quiet quiet;
     try {
+        if (!RoomForReport()) {
+            return Failed(JoinFailureText(kStringSaveFailed, ENOMEM));
+        }
         ReportOutcome outcome;
         if (!RunWriter(document, request.outputPath, 0, outcome)) {
             return outcome;

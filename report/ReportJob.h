@@ -22,6 +22,9 @@ struct ReportOutcome {
 // that wants nothing, with the general failure text.
 ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* workbook, IReportWriter* pictures);
 
+// Both refuse a report that the process's limits leave no room for before it starts,
+// in words (memory ran out).
+
 // The RTF report into the request's file.
 ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& document);
 

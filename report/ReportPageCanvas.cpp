@@ -179,6 +179,17 @@ int CReportPageCanvas::DrawCenteredText(const std::wstring& text, double x, doub
     return 1;
 }
 
+int CReportPageCanvas::DrawNote(const std::wstring& text, double x, double y, double width, double height)
+{
+    if (!CanDraw() || !(height > 0.0) || !(width > 0.0)) {
+        return 0;
+    }
+    TextStyle style = Text(report::PointFont(kHei, 10), Align::Center);
+    style.shrinkToFit = true;
+    report::DrawString(*m_Context, text, gfx::Rect::FromSize(x, y, width, height), style);
+    return 1;
+}
+
 int CReportPageCanvas::DrawPicturePlaced(double width, double height, double yOffset, const gfx::Recording* vector,
                                          const gfx::Bitmap* raster)
 {

@@ -73,6 +73,8 @@ public:
 
     // --- Drawing on the open page
     int DrawCenteredText(const std::wstring& text, double x, double y, double width, double height);
+    // A note in small type, centred, wrapped and made smaller where it would not fit the box.
+    int DrawNote(const std::wstring& text, double x, double y, double width, double height);
     // A vector picture (a table, the ITIC chart) at its size times the scale,
     // centred across the layout, `yOffset` below the layout top.
     int DrawImageFitted(const gfx::Recording& picture, double scale, double yOffset);

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/base/Encoding.h"
+
 namespace {
 
 std::wstring TwoDigits(int value)
@@ -15,9 +17,8 @@ bool IsSeparator(wchar_t c)
     return c == L'/' || c == L'\\';
 }
 
-}  // namespace
-
-std::wstring MakeReportName(const std::wstring& dataPath, const CalendarDate& date)
+// The last component of the data path.
+std::wstring DataName(const std::wstring& dataPath)
 {
     std::size_t end = dataPath.size();
     while (end > 0 && IsSeparator(dataPath[end - 1])) {
@@ -27,7 +28,14 @@ std::wstring MakeReportName(const std::wstring& dataPath, const CalendarDate& da
     while (start > 0 && !IsSeparator(dataPath[start - 1])) {
         --start;
     }
-    return dataPath.substr(start, end - start) + L"_" + TwoDigits(date.year) + L"-" + TwoDigits(date.month) + L"-" +
+    return dataPath.substr(start, end - start);
+}
+
+}  // namespace
+
+std::wstring MakeReportName(const std::wstring& dataPath, const CalendarDate& date)
+{
+    return DataName(dataPath) + L"_" + TwoDigits(date.year) + L"-" + TwoDigits(date.month) + L"-" +
            TwoDigits(date.day);
 }
 
@@ -37,6 +45,28 @@ std::wstring JoinOutputPath(const std::wstring& folder, const std::wstring& name
         return folder + name;
     }
     return folder + static_cast<wchar_t>(std::filesystem::path::preferred_separator) + name;
+}
+
+std::wstring ExistingReport(const ReportRequest& request)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = platform::ToPath(request.outputPath);
+    if (request.kind == ReportKind::Document) {
+        return fs::exists(fs::symlink_status(target, error)) ? request.outputPath : std::wstring();
+    }
+    // The first by name, whatever order the folder lists them in.
+    const std::wstring prefix = DataName(request.dataPath) + L"_";
+    std::wstring found;
+    for (fs::directory_iterator entry(target, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        const std::wstring name = platform::FromPath(entry->path().filename());
+        if (entry->path().extension() == ".xlsx" && name.starts_with(prefix) && entry->is_regular_file(ignored) &&
+            (found.empty() || name < found)) {
+            found = name;
+        }
+    }
+    return found.empty() ? std::wstring() : JoinOutputPath(request.outputPath, found);
 }
 
 ReportRequest BuildReportRequest(ReportKind kind, const ReportWizardResult& wizard, const BasicInfo& record,

@@ -59,6 +59,11 @@ std::wstring MakeReportName(const std::wstring& dataPath, const CalendarDate& da
 // The folder and the name with one separator between them.
 std::wstring JoinOutputPath(const std::wstring& folder, const std::wstring& name);
 
+// An earlier report where the request's report would go, which it would replace: the
+// RTF file of its name, or a workbook of the same data in the spreadsheet report's
+// folder (named after the data and the time it was made). Empty when there is none.
+std::wstring ExistingReport(const ReportRequest& request);
+
 ReportRequest BuildReportRequest(ReportKind kind, const ReportWizardResult& wizard, const BasicInfo& record,
                                  const std::wstring& dataPath, const CalendarDate& today);
 

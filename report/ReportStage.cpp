@@ -30,15 +30,6 @@ std::string StagePrefix(const fs::path& folder)
     return "." + platform::PathToUtf8(folder.filename()) + ".tmp-";
 }
 
-void RemoveStaleStages(const fs::path& folder)
-{
-    const std::string prefix = StagePrefix(folder);
-    platform::RemoveStaleTemporaries(
-        folder.parent_path(),
-        [&prefix](std::string_view name) { return platform::WriterInName(name, prefix, "", platform::IsDecimalTail); },
-        true);
-}
-
 bool IsPicture(const fs::path& file)
 {
     return file.extension() == kPictureExtension;
@@ -61,14 +52,17 @@ CReportStage::~CReportStage()
 int CReportStage::Open()
 {
     Remove();
-    RemoveStaleStages(m_Folder);
+    // The stages of killed runs, and what other killed writers left there.
+    platform::RemoveStaleTemporariesOfEveryKind(m_Folder.parent_path());
     static std::atomic<unsigned> counter{0};
     const std::string prefix = platform::PathToUtf8(m_Folder.parent_path() / StagePrefix(m_Folder));
     for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
         const std::string name =
             prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const platform::StagingHold hold;
         if (::mkdir(name.c_str(), 0777) == 0) {
             m_Stage = platform::ToPath(std::string_view(name));
+            m_Staged = platform::StagedPath(m_Stage);
             return 0;
         }
         if (errno != EEXIST) {
@@ -85,6 +79,8 @@ int CReportStage::Commit()
     }
     const std::string stage = platform::PathToUtf8(m_Stage);
     const std::string folder = platform::PathToUtf8(m_Folder);
+    // A process that ends meanwhile waits until the run's files are in.
+    const platform::StagingHold hold;
     // A report folder not there yet comes whole, at once.
     int moved = ::renameat2(AT_FDCWD, stage.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE);
     if (moved != 0 && (errno == EINVAL || errno == ENOSYS) && !fs::exists(m_Folder)) {
@@ -92,6 +88,7 @@ int CReportStage::Commit()
     }
     if (moved == 0) {
         m_Stage.clear();
+        m_Staged.Forget();
         return 0;
     }
     std::error_code error;
@@ -191,4 +188,5 @@ void CReportStage::Remove()
         fs::remove_all(m_Stage, ignored);
         m_Stage.clear();
     }
+    m_Staged.Forget();
 }

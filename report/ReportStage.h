@@ -10,11 +10,14 @@
 // the stage takes second names of the folder's other files and the two folders
 // change places (file by file only where the file system cannot do that).
 //
-// Whatever happens, the stage does not outlive the object; the stage of a run that
-// was killed is removed by the next report into the same output folder.
+// Whatever happens, the stage does not outlive the object, nor a process that a
+// signal ends; the stage of a run that was killed is removed by the next report into
+// the same output folder.
 
 #include <filesystem>
 #include <optional>
+
+#include "platform/base/StagedPath.h"
 
 class CReportStage {
 public:
@@ -42,4 +45,5 @@ private:
 
     std::filesystem::path m_Folder;
     std::filesystem::path m_Stage;
+    platform::StagedPath m_Staged;
 };

@@ -25,7 +25,7 @@ constexpr std::string_view kZvParamKeys[] = {
     "Title"sv,    "ParamItem"sv, "Fq"sv,       "NegUnbal"sv,  "Pst"sv,       "Plt"sv,       "VoltOffet"sv,
     "BaseVolt"sv, "BaseCurr"sv,  "VoltTHD"sv,  "PF"sv,        "MaxValue"sv,  "MinValue"sv,  "AvgValue"sv,
     "C95Value"sv, "GbValue"sv,   "TestTimes"sv, "OverLimitTimes"sv, "IsPass"sv, "PassPercent"sv, "Pass"sv,
-    "Fail"sv,     "JudgedOn"sv};
+    "Fail"sv,     "JudgedOn"sv,  "NoValueLeftOut"sv};
 
 constexpr std::string_view kRtfHarmTableKeys[] = {
     "TableTitle"sv, "TableTitleContinue"sv, "GraphTitle"sv, "TestTimes"sv,      "ParamItem"sv, "HarmTimes"sv,

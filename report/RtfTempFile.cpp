@@ -19,31 +19,14 @@ namespace {
 // How often a fresh name is tried when the one drawn exists already.
 constexpr int kNameAttempts = 64;
 
-constexpr std::string_view kTempPrefix = ".~ZVRtf";
-constexpr std::string_view kTempSuffix = ".tmp";
-
 // ".~ZVRtf", the process number, "-" and eight hexadecimal digits: hidden, never the
-// name of a report, and telling whose it is.
+// name of a report, and telling whose it is (platform::ReportDocumentWriter).
 std::string TempName(std::mt19937& random)
 {
     char name[48];
     std::snprintf(name, sizeof name, ".~ZVRtf%ld-%08x.tmp", static_cast<long>(::getpid()),
                   static_cast<unsigned>(random()));
     return name;
-}
-
-// Temporary files of earlier reports into this folder that a kill left behind: ours
-// by their name (names of older versions hold no process number).
-void RemoveStaleTempFiles(const std::filesystem::path& folder)
-{
-    platform::RemoveStaleTemporaries(folder, [](std::string_view name) -> std::optional<std::int64_t> {
-        if (name.size() == kTempPrefix.size() + 8 + kTempSuffix.size() && name.starts_with(kTempPrefix) &&
-            name.ends_with(kTempSuffix) && platform::IsHexadecimalTail(name.substr(kTempPrefix.size(), 8))) {
-            return 0;
-        }
-        return platform::WriterInName(name, kTempPrefix, kTempSuffix,
-                                      [](std::string_view tail) { return tail.size() == 8 && platform::IsHexadecimalTail(tail); });
-    });
 }
 
 }  // namespace
@@ -89,14 +72,17 @@ int CRtfTempFile::Open(const std::wstring& targetPath)
     if (folder.empty()) {
         folder = ".";
     }
-    RemoveStaleTempFiles(folder);
+    // What killed runs left there, of this report's kind and of every other.
+    platform::RemoveStaleTemporariesOfEveryKind(folder);
     std::mt19937 random(std::random_device{}());
     for (int attempt = 0; attempt < kNameAttempts && m_Fd < 0; ++attempt) {
         const std::string path = platform::PathToUtf8(folder / TempName(random));
+        const platform::StagingHold hold;
         errno = 0;
         m_Fd = m_Access.createExclusive(path);
         if (m_Fd >= 0) {
             m_Path = path;
+            m_Staged = platform::StagedPath(platform::ToPath(std::string_view(path)));
         } else if (errno != EEXIST) {
             break;
         }
@@ -166,6 +152,7 @@ void CRtfTempFile::RemoveFile()
         m_Access.remove(m_Path);
         m_Path.clear();
     }
+    m_Staged.Forget();
 }
 
 int CRtfTempFile::CloseAndCopy(const std::wstring& targetPath)
@@ -180,9 +167,11 @@ int CRtfTempFile::CloseAndCopy(const std::wstring& targetPath)
     }
     CloseDescriptor();
     if (m_Error == 0) {
+        const platform::StagingHold hold;
         errno = 0;
         if (m_Access.rename(m_Path, platform::PathToUtf8(platform::ToPath(targetPath))) == 0) {
             m_Path.clear();
+            m_Staged.Forget();
             return 0;
         }
         NoteError(errno);

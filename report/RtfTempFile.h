@@ -9,12 +9,14 @@
 //
 // Every failure keeps the system's error number (GetError), which the report tells
 // the user in the words every writer uses for it (SystemErrorText).
-// Whatever happens, the temporary file does not outlive this object.
+// Whatever happens, the temporary file does not outlive this object, nor a process
+// that a signal ends.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "platform/base/StagedPath.h"
 #include "report/RtfWriter.h"
 
 class CRtfTempFile {
@@ -82,6 +84,8 @@ private:
     FileAccess m_Access;
     Output m_Output{*this};
     std::string m_Path;
+    // Removed by a process that ends before the report is in place.
+    platform::StagedPath m_Staged;
     int m_Fd = -1;
     int m_Error = 0;
 };

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "terminal/CalcDatMgr.h"
+#include "terminal/ItemNoValue.h"
 #include "terminal/ZVDataManager.h"
 
 std::uint32_t SeriesCount(const std::vector<float>& series)
@@ -76,11 +77,11 @@ float GetCP95(const std::vector<float>& values)
     return Percentile95(std::move(samples), value) ? value.first : 0.0f;
 }
 
-void CopyNonNegativeValues(const std::vector<float>& source, std::vector<float>& destination)
+void CopyFlickerValues(std::uint32_t itemId, const std::vector<float>& source, std::vector<float>& destination)
 {
     destination.clear();
     for (const float value : source) {
-        if (value >= 0.0f) {
+        if (value >= 0.0f && HasValue(value) && !IsItemNoValue(itemId, value)) {
             destination.push_back(value);
         }
     }

@@ -31,8 +31,10 @@ std::uint32_t CountOver(const std::vector<float>& series, float limit);
 // since callers pair its samples by index afterwards.
 float GetCP95(const std::vector<float>& values);
 
-// Empties the destination and appends, in order, every source value not below 0.
-void CopyNonNegativeValues(const std::vector<float>& source, std::vector<float>& destination);
+// The samples of a flicker series (Pst or Plt, `itemId`): empties the destination and
+// appends, in order, every source value that has one (IsItemNoValue: not 0) and is
+// not below 0. The intervals left out are the source's size less the destination's.
+void CopyFlickerValues(std::uint32_t itemId, const std::vector<float>& source, std::vector<float>& destination);
 
 // The permitted supply frequency (GB/T 15945): 49.8 to 50.2 Hz, both ends
 // inclusive, held against single-precision samples in single precision.

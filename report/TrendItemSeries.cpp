@@ -3,6 +3,13 @@
 #include "report/BaseReporter.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/DataModel.h"
+#include "terminal/ItemNoValue.h"
+
+namespace {
+
+const float kNoValueSample = static_cast<float>(kNoValue);
+
+}  // namespace
 
 bool PresentEntry(const CReportTrendItem& item, std::int32_t entryKind, CReportTrendPhase& entry)
 {
@@ -39,8 +46,11 @@ std::array<std::vector<float>, 3> QueryPhaseSeries(const CBaseReporter& reporter
         if (PresentEntry(item, static_cast<std::int32_t>(phase), entry) &&
             model->GetData(phase, 4, 0, static_cast<std::uint32_t>(reporter.GetSetting6()), id,
                            reinterpret_cast<QueryWord>(&manager)) != 0) {
-            const std::vector<double>& samples = manager.GetSeries();
-            series[phase].assign(samples.begin(), samples.end());
+            // What the tables show as "no value" (a flicker of 0: the meter settling)
+            // is a gap of the chart, not a value.
+            for (const double sample : manager.GetSeries()) {
+                series[phase].push_back(IsItemNoValue(id, sample) ? kNoValueSample : static_cast<float>(sample));
+            }
         }
     }
     return series;

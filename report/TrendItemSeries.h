@@ -46,6 +46,8 @@ bool TrendPhaseLabel(std::uint32_t phase, std::uint32_t count, const std::wstrin
 
 // The series of the item's own value (statistic 4) of every present phase L1-L3, as
 // the reporter's current model gives it; empty for a phase it does not answer, and
-// for all when the item is switched off. Samples without value keep their place.
+// for all when the item is switched off. Samples without value keep their place, as
+// the no-value marker: those of the readers and those the item's tables show as no
+// value (IsItemNoValue: a Pst or Plt of 0).
 std::array<std::vector<float>, 3> QueryPhaseSeries(const CBaseReporter& reporter, const CReportTrendItem& item,
                                                    std::uint32_t id);

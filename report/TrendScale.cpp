@@ -47,6 +47,32 @@ TrendAxis FlatAxis(double value)
     return axis;
 }
 
+// The axis of data that span less than 0.2: six steps of a whole number of units
+// (a power of ten, no finer than the thousandth the chart plots) from a multiple of
+// the step at or below `low` to at or above `high`. The general rounding would lose
+// the thousandths of so small a step and end the axis below the data.
+TrendAxis NarrowAxis(double low, double high)
+{
+    // In whole thousandths, the lower end rounded down and the upper one up.
+    const double bottom = std::floor(low * 1000.0 + 1e-6);
+    const double top = std::max(bottom + 1.0, std::ceil(high * 1000.0 - 1e-6));
+    double unit = 1.0;
+    while (unit * 60.0 <= top - bottom) {
+        unit *= 10.0;
+    }
+    double step = std::max(1.0, std::ceil((top - bottom) / 6.0 / unit)) * unit;
+    double first = std::floor(bottom / step) * step;
+    while (first + 6.0 * step < top) {
+        step += unit;
+        first = std::floor(bottom / step) * step;
+    }
+    TrendAxis axis;
+    axis.minimum = first / 1000.0;
+    axis.maximum = (first + 6.0 * step) / 1000.0;
+    axis.labelDecimals = unit >= 1000.0 ? 0 : unit >= 100.0 ? 1 : unit >= 10.0 ? 2 : 3;
+    return axis;
+}
+
 }  // namespace
 
 double Truncate3(double value)
@@ -103,16 +129,20 @@ TrendAxis ComputeTrendAxis(const CZVTrendPic& picture, int style, double plotHei
     if (high == low) {
         return FlatAxis(high / 100000.0);
     }
+    // A margin in proportion to the span and the plot's height, wider for a chart
+    // with its summary line; data that are never negative keep the axis at 0 at the lowest.
+    double margin = plotHeight > 0 ? (maximum - minimum) / plotHeight * (style != 0 ? 30.0 : 10.0) : 0.0;
+    margin = std::isfinite(margin) ? margin : 0.0;
+    const bool neverNegative = std::trunc(low / 100.0) >= 0.0;
+    maximum += margin;
+    minimum -= margin;
+    if (neverNegative && minimum < 0.0) {
+        minimum = 0.0;
+    }
     if (std::trunc(high / 100.0) - std::trunc(low / 100.0) < 200.0) {
-        maximum += 2.0;
-        minimum -= 0.8;
-    } else {
-        const double margin = plotHeight > 0 ? (maximum - minimum) / plotHeight * (style != 0 ? 30.0 : 10.0) : 0.0;
-        maximum += margin;
-        minimum -= margin;
-        if (std::trunc(low / 100.0) >= 0.0 && minimum < 0.0) {
-            minimum = 0.0;
-        }
+        // A span under 0.2 is drawn across the plot: a fixed margin of whole units
+        // would flatten it against the bottom (a power factor of 0.95 on an axis to 3).
+        return NarrowAxis(minimum, maximum);
     }
 
     TrendAxis axis;
@@ -164,7 +194,8 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
         const auto first = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b) * count / buckets);
         const auto end = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b + 1) * count / buckets);
         const std::uint64_t middle = first + (end - first - 1) / 2;
-        if (kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kAverage) {
+        const bool byMaximum = kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kValues;
+        if (byMaximum || kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kAverage) {
             double best = 0.0;
             double sum = 0.0;
             std::uint64_t taken = 0;
@@ -173,7 +204,7 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
                 if (!HasValue(v)) {
                     continue;
                 }
-                if (taken == 0 || (kind == CZVTrendCurve::kMaximum && v > best) ||
+                if (taken == 0 || (byMaximum && v > best) ||
                     (kind == CZVTrendCurve::kMinimum && v < best)) {
                     best = v;
                 }

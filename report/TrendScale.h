@@ -39,7 +39,8 @@ inline constexpr std::uint64_t kMaxPlotPoints = 500;
 
 // The curve's points: every sample while there are at most 500; otherwise 500
 // buckets covering all samples in order, each the maximum, minimum or average of
-// its samples with value, or its middle sample, as the curve's kind says.
+// its samples with value, or its middle sample, as the curve's kind says (a series
+// of values by its maxima).
 std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32_t kind,
                                    std::uint64_t buckets = kMaxPlotPoints);
 

@@ -479,7 +479,7 @@ int CWordReporter::FillFlickerRow(CParamAssessRow& row, std::size_t list, int ph
         return 0;
     }
     std::vector<float> values;
-    CopyNonNegativeValues(Series(list, static_cast<std::size_t>(phase)), values);
+    CopyFlickerValues(list == kPlt ? 13001 : 13000, Series(list, static_cast<std::size_t>(phase)), values);
     const std::uint32_t tests = SeriesCount(values);
     if (tests == 0) {
         return 0;
@@ -497,6 +497,17 @@ int CWordReporter::FillFlickerRow(CParamAssessRow& row, std::size_t list, int ph
     row.passPercent = Percent3(static_cast<double>(tests - over) / tests * 100.0);
     row.verdict = CRtfReportText::Instance().Text(RtfSection::ZvParam, limit < cp95 ? "Fail" : "Pass");
     return 1;
+}
+
+std::uint32_t CWordReporter::FlickerLeftOut(std::size_t list, int phase) const
+{
+    if (phase < 0 || phase > 2 || (list != kPst && list != kPlt)) {
+        return 0;
+    }
+    const std::vector<float>& series = Series(list, static_cast<std::size_t>(phase));
+    std::vector<float> values;
+    CopyFlickerValues(list == kPlt ? 13001 : 13000, series, values);
+    return static_cast<std::uint32_t>(series.size() - values.size());
 }
 
 int CWordReporter::FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const
@@ -603,7 +614,7 @@ bool CWordReporter::DrawTable(const CReportTable& table, double width, double he
 }
 
 bool CWordReporter::WriteTablePage(const CReportTable& table, double width, double height, const std::wstring& heading,
-                                   double scale, double yOffset, const std::wstring& caption)
+                                   double scale, double yOffset, const std::wstring& caption, const std::wstring& note)
 {
     gfx::Recording picture;
     if (!DrawTable(table, width, height, picture)) {
@@ -613,10 +624,18 @@ bool CWordReporter::WriteTablePage(const CReportTable& table, double width, doub
         m_PageFailed = true;
         return false;
     }
+    const CReportPageCanvas::LayoutRect& layout = m_Canvas->GetLayout();
     if (!caption.empty()) {
         // In the band between the header and the table.
-        const CReportPageCanvas::LayoutRect& layout = m_Canvas->GetLayout();
         m_Canvas->DrawCenteredText(caption, layout.left, 102.0, layout.width, 40.0);
     }
-    return Placed(m_Canvas->DrawImageFitted(picture, scale, yOffset)) && FinishPage(true);
+    if (!Placed(m_Canvas->DrawImageFitted(picture, scale, yOffset))) {
+        return false;
+    }
+    if (!note.empty()) {
+        // In the band between the table and the page's frame.
+        const double top = layout.top + yOffset + picture.Height() * scale + 2.0;
+        m_Canvas->DrawNote(note, layout.left + 10.0, top, layout.width - 20.0, layout.height - top);
+    }
+    return FinishPage(true);
 }

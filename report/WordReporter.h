@@ -137,6 +137,9 @@ public:
     int FillVoltageDeviationRow(CParamAssessRow& row, int phase) const;
     int FillThdRow(CParamAssessRow& row, int phase) const;
     int FillFlickerRow(CParamAssessRow& row, std::size_t list, int phase) const;
+    // The intervals of a flicker list's phase (kPst, kPlt; 0-2) that its line leaves
+    // out for want of a value.
+    std::uint32_t FlickerLeftOut(std::size_t list, int phase) const;
     // One phase's line of a harmonic table for order index 0-24.
     int FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const;
 
@@ -171,6 +174,9 @@ public:
     // interval the over-limit counts and pass rates judge.
     std::wstring HarmTableCaption(bool current) const;
     std::wstring ParameterTableCaption() const;
+    // The line under the parameter table: how many intervals of each phase its Pst
+    // and Plt lines left out for want of a value; empty when none.
+    std::wstring ParameterTableNote() const;
     // The bar chart of one phase: the four statistics of orders 1 to 25.
     CZVHarmPic BuildHarmChart(bool current, int phase) const;
 
@@ -268,7 +274,8 @@ private:
     // The table as a picture of width x height units; false, and the report failed, when it cannot be drawn.
     bool DrawTable(const CReportTable& table, double width, double height, gfx::Recording& picture);
     bool WriteTablePage(const CReportTable& table, double width, double height, const std::wstring& heading,
-                        double scale, double yOffset, const std::wstring& caption = {});
+                        double scale, double yOffset, const std::wstring& caption = {},
+                        const std::wstring& note = {});
     bool WriteTrendPage(const std::wstring& name, const std::vector<const CZVTrendPic*>& pictures, int style,
                         int layout);
     bool MakeCurve(std::uint32_t channel, std::uint32_t statistic, std::uint32_t order, std::uint32_t valueKind,

@@ -3,7 +3,6 @@
 // charts per configured harmonic trend item.
 
 #include <array>
-#include <cmath>
 
 #include "core/ColorPicker.h"
 #include "platform/base/Encoding.h"
@@ -217,45 +216,22 @@ void CWordReporter::BuildStatTrendCharts(const CReportTrendItem& item, std::uint
             continue;
         }
         const std::size_t first = curves.size();
-        // With signed peaks, the peak of largest magnitude, with its sign, is the
-        // chart's maximum, and that of smallest magnitude its minimum.
-        float signedMax = 0.0f;
-        float signedMin = 0.0f;
         for (const TrendStatistic& s : kTrendStatistics) {
             // The statistic word of the query is the curve's kind.
-            if (entry.*s.flag != 1 || !MakeCurve(static_cast<std::uint32_t>(entryKind), s.kind, 0, dataSet, id,
-                                                 GraphText(s.caption), s.color, s.kind, curves)) {
-                continue;
-            }
-            CZVTrendCurve& curve = curves.back();
-            float best = -1.0f;
-            for (std::size_t i = 0; signedPeaks && s.kind != CZVTrendCurve::kAverage && i < curve.values.size(); ++i) {
-                const float v = curve.values[i];
-                const float magnitude = std::fabs(v);
-                const bool better = s.kind == CZVTrendCurve::kMaximum ? magnitude > best
-                                                                       : best < 0.0f || magnitude < best;
-                if (!HasValue(v) || !better) {
-                    continue;
-                }
-                best = magnitude;
-                if (s.kind == CZVTrendCurve::kMaximum) {
-                    signedMax = v;
-                    curve.maxIndex = i;
-                } else {
-                    signedMin = v;
-                }
+            if (entry.*s.flag == 1) {
+                MakeCurve(static_cast<std::uint32_t>(entryKind), s.kind, 0, dataSet, id, GraphText(s.caption), s.color,
+                          s.kind, curves);
             }
         }
         if (curves.size() == first) {
             continue;
         }
         CZVTrendPic& picture = charts.pictures.emplace_back(NewTrendPicture(label, unit, id));
+        // With signed peaks, the peak of largest magnitude, with its sign, is the
+        // chart's maximum, and that of smallest magnitude its minimum.
+        picture.SetSignedPeaks(signedPeaks);
         for (std::size_t c = first; c < curves.size(); ++c) {
             picture.UpdateSummary(curves[c]);
-        }
-        if (signedPeaks) {
-            picture.summaryMax = signedMax;
-            picture.summaryMin = signedMin;
         }
     }
 }
@@ -318,8 +294,9 @@ int CWordReporter::WritePhaseTrendPage(const CReportTrendItem& item, std::uint32
     CTrendCharts charts;
     for (std::uint32_t phase = 0; phase < 3; ++phase) {
         if (!series[phase].empty()) {
+            // Each phase's curve holds the quantity's own values.
             charts.curves.emplace_back(L"L" + std::to_wstring(phase + 1), kTrendPhaseColors[phase], 1.0f,
-                                       CZVTrendCurve::kMaximum)
+                                       CZVTrendCurve::kValues)
                 .SetValues(series[phase], 0.0f);
         }
     }

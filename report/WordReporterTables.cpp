@@ -281,6 +281,17 @@ std::wstring CWordReporter::ParameterTableCaption() const
     return Text(RtfSection::ZvParam, "JudgedOn");
 }
 
+std::wstring CWordReporter::ParameterTableNote() const
+{
+    std::array<std::uint32_t, 3> pst{};
+    std::array<std::uint32_t, 3> plt{};
+    for (int phase = 0; phase < 3; ++phase) {
+        pst[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPst, phase);
+        plt[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPlt, phase);
+    }
+    return FlickerLeftOutText(pst, plt);
+}
+
 std::wstring CWordReporter::HarmTableCaption(bool current) const
 {
     // Both tables count their tests with the voltage table's word.
@@ -291,7 +302,7 @@ std::wstring CWordReporter::HarmTableCaption(bool current) const
 int CWordReporter::WriteParameterTable()
 {
     return WriteTablePage(BuildParameterTable(), 1234, 1629, Text(RtfSection::ZvParam, "Title"), 0.95, -60,
-                          ParameterTableCaption())
+                          ParameterTableCaption(), ParameterTableNote())
                ? 1
                : 0;
 }

@@ -2,9 +2,10 @@
 // CZVTrendCurve: one curve of a trend picture: its legend text, colour (COLORREF),
 // the values of its series (one per interval) and their extremes. The kind says
 // which statistic the series holds (0 maxima, 1 minima, 2 averages; 3 for a series
-// drawn by its middle samples) and so which summary value the curve gives its
-// picture. Samples without value (the readers' no-value marker, or a value that is
-// not finite) keep their place in the series but take no part in the extremes.
+// drawn by its middle samples; 4 the quantity's own values, such as the flicker of
+// each phase) and so which summary values the curve gives its picture. Samples
+// without value (the readers' no-value marker, or a value that is not finite) keep
+// their place in the series but take no part in the extremes.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +17,9 @@ public:
     static constexpr std::uint32_t kMinimum = 1;
     static constexpr std::uint32_t kAverage = 2;
     static constexpr std::uint32_t kMiddle = 3;
+    // Every value counts for the picture's minimum, average and maximum alike; the
+    // chart draws such a series by the maximum of each bucket, as a series of maxima.
+    static constexpr std::uint32_t kValues = 4;
 
     CZVTrendCurve(std::wstring curveName, std::uint32_t curveColor, float curveScale, std::uint32_t curveKind);
 

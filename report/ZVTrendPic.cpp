@@ -13,28 +13,68 @@ CZVTrendPic::CZVTrendPic(std::wstring picTitle, std::wstring picUnit, std::int64
 
 void CZVTrendPic::UpdateSummary(const CZVTrendCurve& curve)
 {
-    switch (curve.kind) {
-        case CZVTrendCurve::kMaximum: {
-            summaryMax = curve.maximum;
-            // A time that does not fit the 64-bit time (a step that is not a number
-            // or an absurd one) leaves the start time.
-            const double offset = std::trunc(static_cast<double>(curve.maxIndex) * step);
-            maxTime = std::isfinite(offset) && std::fabs(offset) < 9.0e18 ? startTime + static_cast<std::int64_t>(offset)
-                                                                           : startTime;
-            break;
-        }
-        case CZVTrendCurve::kMinimum:
-            summaryMin = curve.minimum;
-            break;
-        case CZVTrendCurve::kAverage:
-            if (SeriesCount(curve.values) > 0) {
-                summaryAvg = SeriesMean(curve.values);
-            }
-            break;
-        default:
-            break;
-    }
     curves.push_back(&curve);
+    Summarise();
+}
+
+void CZVTrendPic::SetSignedPeaks(bool signedPeaks)
+{
+    m_SignedPeaks = signedPeaks;
+    Summarise();
+}
+
+std::int64_t CZVTrendPic::TimeAt(std::uint64_t index) const
+{
+    // A time that does not fit the 64-bit time (a step that is not a number or an
+    // absurd one) leaves the start time.
+    const double offset = std::trunc(static_cast<double>(index) * step);
+    return std::isfinite(offset) && std::fabs(offset) < 9.0e18 ? startTime + static_cast<std::int64_t>(offset)
+                                                               : startTime;
+}
+
+void CZVTrendPic::Summarise()
+{
+    summaryMax.reset();
+    summaryMin.reset();
+    summaryAvg.reset();
+    maxTime = 0;
+    // The extremes compare by value, or by magnitude for signed peaks.
+    auto key = [this](float v) { return m_SignedPeaks ? std::fabs(v) : v; };
+    double sum = 0.0;
+    std::uint64_t count = 0;
+    for (const CZVTrendCurve* curve : curves) {
+        if (curve == nullptr) {
+            continue;
+        }
+        const bool values = curve->kind == CZVTrendCurve::kValues;
+        const bool givesMax = values || curve->kind == CZVTrendCurve::kMaximum;
+        const bool givesMin = values || curve->kind == CZVTrendCurve::kMinimum;
+        const bool givesAvg = values || curve->kind == CZVTrendCurve::kAverage;
+        for (std::size_t i = 0; i < curve->values.size(); ++i) {
+            const float v = curve->values[i];
+            if (!HasValue(v)) {
+                continue;
+            }
+            if (givesAvg) {
+                sum += v;
+                ++count;
+            }
+            if (givesMax) {
+                // Of equal values the earliest gives the time.
+                const std::int64_t time = TimeAt(i);
+                if (!summaryMax || key(v) > key(*summaryMax) || (key(v) == key(*summaryMax) && time < maxTime)) {
+                    summaryMax = v;
+                    maxTime = time;
+                }
+            }
+            if (givesMin && (!summaryMin || key(v) < key(*summaryMin))) {
+                summaryMin = v;
+            }
+        }
+    }
+    if (count > 0) {
+        summaryAvg = static_cast<float>(sum / static_cast<double>(count));
+    }
 }
 
 std::size_t CZVTrendPic::LongestCount() const

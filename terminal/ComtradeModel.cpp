@@ -111,6 +111,7 @@ int CComtradeModel::OpenData(void* item)
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
+        m_Unreadable.clear();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -126,6 +127,7 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
+    m_Unreadable.clear();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -173,12 +175,9 @@ bool CComtradeModel::LoadRecord()
     if (m_RecordLost) {
         return false;
     }
-    const auto shown = m_ShownRecords.find(path);
-    if (shown != m_ShownRecords.end()) {
-        m_Watch.Look();
-        if (m_Watch.Changed(shown->second.watched)) {
-            return LoseRecord(shown->second.dataFile);
-        }
+    const std::optional<ShownState> shown = LookAtShownRecord();
+    if (shown && shown->changed) {
+        return LoseRecord(shown->dataFile);
     }
     const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
     if (analysis->LoadFile(path, 0) == 0) {
@@ -186,19 +185,48 @@ bool CComtradeModel::LoadRecord()
         analysis->ReleaseFile();
         // Shown before, it was whole: what keeps it from loading now befell its data
         // file, or else its configuration.
-        if (!m_RecordLost && shown != m_ShownRecords.end()) {
-            m_Watch.Look();
-            return LoseRecord(m_Watch.Changed(shown->second.watched) ? shown->second.dataFile
-                                                                      : platform::ToPath(path));
+        if (!m_RecordLost && shown) {
+            const std::optional<ShownState> now = LookAtShownRecord();
+            return LoseRecord(now && now->changed ? now->dataFile : platform::ToPath(path));
         }
         return false;
     }
-    if (record != nullptr && shown == m_ShownRecords.end()) {
-        m_ShownRecords.emplace(path, ShownRecord{record->GetDataPath(),
-                                                 m_Watch.Add(record->GetDataPath(), record->GetDataIdentity())});
+    if (record != nullptr && !shown) {
+        RememberShownRecord(record->GetDataPath(), record->GetDataIdentity());
     }
     loaded = 1;
     return true;
+}
+
+std::optional<CComtradeModel::ShownState> CComtradeModel::LookAtShownRecord()
+{
+    const std::lock_guard hold(m_ShownLock);
+    const auto shown = m_ShownRecords.find(path);
+    if (shown == m_ShownRecords.end()) {
+        return std::nullopt;
+    }
+    m_Watch.Look();
+    return ShownState{shown->second.dataFile, m_Watch.Changed(shown->second.watched)};
+}
+
+void CComtradeModel::RememberShownRecord(const std::filesystem::path& dataFile, const platform::FileIdentity& read)
+{
+    const std::lock_guard hold(m_ShownLock);
+    m_ShownRecords.emplace(path, ShownRecord{dataFile, m_Watch.Add(dataFile, read)});
+}
+
+void CComtradeModel::NoteChangedRecords()
+{
+    const std::lock_guard hold(m_ShownLock);
+    if (m_ShownRecords.empty()) {
+        return;
+    }
+    m_Watch.Look();
+    for (const auto& [record, shown] : m_ShownRecords) {
+        if (m_Watch.Changed(shown.watched)) {
+            CDataLoss::Instance().Note(shown.dataFile);
+        }
+    }
 }
 
 bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
@@ -211,6 +239,7 @@ bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
 
 void CComtradeModel::ForgetShownRecords()
 {
+    const std::lock_guard hold(m_ShownLock);
     m_ShownRecords.clear();
     m_Watch.Clear();
 }
@@ -258,26 +287,34 @@ void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
 
     const std::int64_t from = QueryTime(query, 8);
     const std::int64_t to = QueryTime(query, 10);
+    m_Unreadable.clear();
     for (const std::filesystem::path& sub : folders) {
         const std::wstring subName = platform::FromPath(sub.filename());
         for (const auto& entry : platform::ListSorted(sub)) {
+            const std::wstring name = platform::FromPath(entry.path().filename());
+            const bool configuration =
+                name.size() >= 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG");
             std::error_code error;
-            if (!entry.is_regular_file(error)) {
+            if (!entry.is_regular_file(error) && !configuration) {
                 continue;
             }
             if (++scanned % kFilesPerStep == 0) {
                 IncreaseHourglaze(step);
             }
-            const std::wstring name = platform::FromPath(entry.path().filename());
-            if (name.size() < 4 || !platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
-                continue;
-            }
             CZVTimeStamp time;
-            if (!ParseRecordName(name.substr(0, name.size() - 4), time) || time.m_seconds < from ||
+            if (!configuration || !ParseRecordName(name.substr(0, name.size() - 4), time) || time.m_seconds < from ||
                 time.m_seconds > to) {
                 continue;
             }
-            sink.AddRecord(CComtradeListItem{time, L"/" + comtradeName + L"/" + subName + L"/" + name});
+            CComtradeListItem item{time, L"/" + comtradeName + L"/" + subName + L"/" + name};
+            // A record that cannot be read is listed and named: left out, it would
+            // pass for one the terminal never recorded.
+            if (const std::optional<UnreadableFile> unreadable = CheckReadable(entry.path())) {
+                item.error = unreadable->error;
+                m_Unreadable.push_back(*unreadable);
+                LogUnreadableFile(*unreadable);
+            }
+            sink.AddRecord(item);
         }
     }
 }

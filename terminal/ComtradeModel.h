@@ -7,25 +7,36 @@
 // (CDataFileWatch): a record chosen again whose data file changed since, or that
 // cannot be loaded any more (its data file removed or cut to nothing), is not shown
 // as that record, and the loss is noted (CDataLoss), so that exports and reports of
-// the data refuse too.
+// the data refuse too. A report or an export looks at the watch as it starts and
+// before it writes (CDataLoss::CheckNow), so that a record shown and changed since
+// is refused without being chosen again. A record whose ".CFG" cannot be read (a
+// folder or a pipe in its place, no permission to read it) is listed all the same,
+// marked so, and kept (GetUnreadableFiles) for the user to be told which.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataFileWatch.h"
+#include "terminal/DataLoss.h"
 #include "terminal/DataModel.h"
 #include "terminal/Subject.h"
+#include "terminal/UnreadableFile.h"
 
 // One listed record: its time and its path below the folder root.
 struct CComtradeListItem {
     CZVTimeStamp time;
     std::wstring path;
+    // Why the record's ".CFG" cannot be read (UnreadableFile); 0: it can.
+    int error = 0;
 };
 
 // What receives the listing (the transient-event list's manager).
@@ -61,6 +72,8 @@ public:
     std::uint32_t GetFilesPerFolder() const { return m_FilesPerFolder; }
     const std::wstring& GetRoot() const { return m_Root; }
     const std::wstring& GetCurrentPath() const { return path; }
+    // The ".CFG" files of the last listing that cannot be read, and why.
+    const std::vector<UnreadableFile>& GetUnreadableFiles() const { return m_Unreadable; }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -71,6 +84,16 @@ private:
     // The chosen record is not shown: its data file is noted lost. False.
     bool LoseRecord(const std::filesystem::path& dataFile);
     void ForgetShownRecords();
+    struct ShownState {
+        std::filesystem::path dataFile;
+        bool changed = false;
+    };
+    // The data file of the chosen record when it was shown before, and whether it
+    // changed since; nothing for a record not shown yet.
+    std::optional<ShownState> LookAtShownRecord();
+    void RememberShownRecord(const std::filesystem::path& dataFile, const platform::FileIdentity& read);
+    // Notes the data files of the records shown that changed since (the loss check).
+    void NoteChangedRecords();
 
     std::wstring m_Root;
     BasicInfo m_RecordSet;
@@ -82,7 +105,13 @@ private:
         std::filesystem::path dataFile;
         std::size_t watched = 0;
     };
+    // The records shown and their watch, which the loss check reads on the thread of
+    // a report or an export.
+    std::mutex m_ShownLock;
     std::map<std::wstring, ShownRecord> m_ShownRecords;
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
+    std::vector<UnreadableFile> m_Unreadable;
+    // Last: it goes first, before what its look reads.
+    CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

@@ -14,6 +14,8 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/base/StagedPath.h"
+#include "platform/base/StaleTemporaries.h"
 
 namespace fs = std::filesystem;
 
@@ -50,6 +52,8 @@ fs::path Absolute(const fs::path& folder)
 bool RealProbe(const fs::path& folder)
 {
     std::string name = platform::PathToUtf8(folder / ".ondrava-write-XXXXXX");
+    // The probe goes before a process that ends meanwhile does.
+    const platform::StagingHold hold;
     const int fd = ::mkstemp(name.data());
     if (fd < 0) {
         return false;
@@ -78,7 +82,8 @@ int RunConverter(const fs::path& itemFolder, const fs::path& statisticFolder,
 }
 
 // The folders made on the way to an item folder: removed again when the conversion
-// into it did not succeed (a folder something else was put in meanwhile stays).
+// into it did not succeed, also by a process that ends in the middle of it (a folder
+// something else was put in meanwhile stays).
 class MadeFolders {
 public:
     MadeFolders() = default;
@@ -102,12 +107,21 @@ public:
             }
         }
         error.clear();
+        const platform::StagingHold hold;
         fs::create_directories(folder, error);
+        for (auto made = m_Made.rbegin(); made != m_Made.rend(); ++made) {  // the outermost first
+            m_Staged.emplace_back(*made, platform::StagedPath::Kind::MadeFolder);
+        }
     }
-    void Keep() { m_Made.clear(); }
+    void Keep()
+    {
+        m_Made.clear();
+        m_Staged.clear();
+    }
 
 private:
     std::vector<fs::path> m_Made;
+    std::vector<platform::StagedPath> m_Staged;
 };
 
 }  // namespace
@@ -153,6 +167,25 @@ std::optional<fs::path> CachedItemFolder(const fs::path& terminalFolder)
         return std::nullopt;
     }
     return folder / "newfiles";
+}
+
+void RemoveStaleWork(const fs::path& terminalFolder)
+{
+    for (const fs::path& folder : {terminalFolder, platform::ResolveNoCase(terminalFolder, L"Statistic")}) {
+        platform::RemoveStaleTemporariesOfEveryKind(folder);
+    }
+    platform::RemoveStaleTemporariesOfEveryKind(CacheFolderOf(terminalFolder), platform::FolderOwner::Program);
+}
+
+void RemoveStaleWorkInCache()
+{
+    std::error_code error;
+    for (fs::directory_iterator it(CacheRoot(), error), end; !error && it != end; it.increment(error)) {
+        std::error_code ignored;
+        if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+            platform::RemoveStaleTemporariesOfEveryKind(it->path(), platform::FolderOwner::Program);
+        }
+    }
 }
 
 bool CanWriteInto(const fs::path& folder)

@@ -29,6 +29,13 @@ bool CanWriteInto(const std::filesystem::path& folder);
 using WriteProbe = bool (*)(const std::filesystem::path& folder);
 void SetWriteProbe(WriteProbe probe);  // null: the real probe
 
+// Removes what killed conversions left in a terminal folder (in its statistic folder
+// and its cache folder), and what other killed writers left there, when they were
+// ours and their process has ended: when the folder is opened.
+void RemoveStaleWork(const std::filesystem::path& terminalFolder);
+// The same in the cache folder of every terminal folder: at the program's start.
+void RemoveStaleWorkInCache();
+
 // Converts the statistic data of `terminalFolder` into `itemFolder` (the folder's own
 // item folder) or, where that cannot be written, into the cache. `makeConverter`
 // gives a converter (null: none could be made). The result is a ConvertResult, or -1

@@ -140,7 +140,13 @@ double CDataFileLoader::MemoryNeeded(double bytes)
 
 double CDataFileLoader::MemoryUsable(const platform::MemoryStatus& memory)
 {
-    return 0.9 * static_cast<double>(memory.availablePhysical);
+    return 0.9 * static_cast<double>(memory.Available());
+}
+
+bool CDataFileLoader::FitsWithinLimits(double bytes, const platform::MemoryStatus& memory)
+{
+    return memory.availableWithinLimits == platform::kNoMemoryLimit ||
+           MemoryNeeded(bytes) <= 0.9 * static_cast<double>(memory.availableWithinLimits);
 }
 
 int CDataFileLoader::IsMemAllow(std::uint32_t checkLength) const

@@ -77,6 +77,10 @@ public:
     static double MemoryNeeded(double bytes);
     // The memory an open may take: nine tenths of what is available.
     static double MemoryUsable(const platform::MemoryStatus& memory);
+    // Whether an open of `bytes` of block data stays within nine tenths of the room the
+    // process's limits leave it (its control group's, its address space's): past that
+    // the process fails, where past the machine's free memory it only slows down.
+    static bool FitsWithinLimits(double bytes, const platform::MemoryStatus& memory);
 
     bool IsCacheMode() const { return m_IsCacheMode != 0; }
     const std::vector<std::filesystem::path>& GetPaths() const { return m_StrPaths; }

@@ -3,7 +3,9 @@
 // read, the one check every reader of them asks (block, item, SOE and COMTRADE
 // files). A file cut, rewritten, touched, moved, replaced or removed since it was
 // opened has changed. The system's notices (platform::FileWatch) tell of it at the
-// cost of one system call for all the files; a file the system will not watch (a
+// cost of one system call for all the files, through the one notice instance of the
+// process that carries every reader's watches: a folder's thousands of records are
+// opened and let go of without an instance each. A file the system will not watch (a
 // file on a network share among them, whose changes made from another computer it
 // never tells), and every file when it gives no notices or dropped some, is asked
 // whether it is still the file as it was opened (which file, its size and time).

@@ -1,6 +1,7 @@
 #include "terminal/DataLoss.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Encoding.h"
 #include "terminal/TerminalTexts.h"
@@ -65,6 +66,31 @@ std::vector<std::filesystem::path> CDataLoss::TakeUntold()
     return untold;
 }
 
+std::optional<std::filesystem::path> CDataLoss::CheckNow()
+{
+    {
+        const std::lock_guard hold(m_ChecksLock);
+        for (Check* check : m_Checks) {
+            check->m_Look();
+        }
+    }
+    return First();
+}
+
+CDataLoss::Check::Check(std::function<void()> look) : m_Look(std::move(look))
+{
+    CDataLoss& loss = Instance();
+    const std::lock_guard hold(loss.m_ChecksLock);
+    loss.m_Checks.push_back(this);
+}
+
+CDataLoss::Check::~Check()
+{
+    CDataLoss& loss = Instance();
+    const std::lock_guard hold(loss.m_ChecksLock);
+    loss.m_Checks.erase(std::find(loss.m_Checks.begin(), loss.m_Checks.end(), this));
+}
+
 void CDataLoss::SetListener(std::function<void()> listener)
 {
     const std::lock_guard hold(m_Lock);
@@ -83,6 +109,19 @@ CDataLoss::Quiet::~Quiet()
     CDataLoss& loss = Instance();
     const std::lock_guard hold(loss.m_Lock);
     --loss.m_Quiet;
+}
+
+std::optional<std::wstring> LostDataRefusal()
+{
+    const std::optional<std::filesystem::path> first = CDataLoss::Instance().CheckNow();
+    if (!first) {
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> files = CDataLoss::Instance().TakeUntold();
+    if (files.empty()) {
+        files.push_back(*first);
+    }
+    return DataLossText(files);
 }
 
 std::wstring DataLossText(const std::vector<std::filesystem::path>& files)

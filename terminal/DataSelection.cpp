@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cwchar>
 #include <ctime>
@@ -140,7 +141,7 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
 {
     m_Missing.clear();
     m_MissingFolder.clear();
-    m_IrregularFile.clear();
+    m_UnreadableBlockFile.reset();
     const std::filesystem::path statistic = platform::ResolveNoCase(platform::ToPath(folder), L"Statistic");
     const CIni cfg(TerminalFile(platform::ToPath(folder), L"Statistic/statistic.cfg"));
     const int perFileValue = ReadProfileInt(cfg, L"cfg", L"BlockCountPerFile", 300);
@@ -165,8 +166,8 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
             const bool blockName = file.size() > 13 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
                                    (platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data") ||
                                     platform::NamesEqualNoCase(file.substr(file.size() - 4), L".idx"));
-            if (blockName && !entry.is_regular_file(error) && m_IrregularFile.empty()) {
-                m_IrregularFile = entry.path();
+            if (blockName && !entry.is_regular_file(error) && !m_UnreadableBlockFile) {
+                m_UnreadableBlockFile = UnreadableFile{entry.path(), entry.is_directory(error) ? EISDIR : EINVAL};
             }
             if (entry.is_regular_file(error) && file.size() > 14 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
                 platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data")) {
@@ -241,7 +242,13 @@ std::pair<double, double> CDataSelection::ProposedRange(const platform::MemorySt
     if (m_TotalSize == 0 || need <= usable) {
         return {0.0, 1.0};
     }
-    return {0.0, std::clamp(usable / need, 0.0, 1.0)};
+    const double end = std::clamp(usable / need, 0.0, 1.0);
+    // A stretch of no record is no proposal: the whole record is offered, with the
+    // figures that say why it cannot be held.
+    if (GetSelection(0.0, end).BlockNum == 0) {
+        return {0.0, 1.0};
+    }
+    return {0.0, end};
 }
 
 std::pair<std::int64_t, std::int64_t> CDataSelection::SelectedTimes(double startFrac, double endFrac) const
@@ -270,7 +277,7 @@ DataSelectInfo CDataSelection::GetSelection(double startFrac, double endFrac) co
 }
 
 CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFrac,
-                                                 const platform::MemoryStatus& memory) const
+                                                 const platform::MemoryStatus& memory, bool readsBlockFiles) const
 {
     Figures figures;
     std::tie(figures.start, figures.end) = SelectedTimes(startFrac, endFrac);
@@ -281,6 +288,8 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
     const std::uint64_t loaded = GetSelection(startFrac, endFrac).DataSize;
     figures.neededBytes = CDataFileLoader::MemoryNeeded(static_cast<double>(loaded));
     figures.memoryShort = loaded != 0 && !CDataFileLoader::HoldsInMemory(loaded, memory);
+    const double lightest = static_cast<double>(loaded) / (readsBlockFiles ? 10.0 : 1.0);
+    figures.refused = loaded != 0 && !CDataFileLoader::FitsWithinLimits(lightest, memory);
     if (figures.memoryShort && m_TotalSize != 0) {
         figures.shownSpan = static_cast<std::int64_t>(
             std::min(Truncated(figures.availableBytes * static_cast<double>(m_Duration) * 10.0 / total),

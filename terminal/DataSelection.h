@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelectInfo.h"
 #include "terminal/RecordCoverage.h"
+#include "terminal/UnreadableFile.h"
 
 class CDataSelection {
 public:
@@ -50,16 +52,17 @@ public:
         std::uint64_t end = 0;
     };
     const std::vector<Stretch>& GetMissing() const { return m_Missing; }
-    // A block file that is not a regular file (a pipe, a device, a link to one): no
-    // data are read from such a folder. Empty when there is none.
-    const std::filesystem::path& GetIrregularFile() const { return m_IrregularFile; }
+    // The first block file that is not a regular file (a folder, a pipe, a device, a
+    // link to one): no data are read from such a folder. Nothing when there is none.
+    const std::optional<UnreadableFile>& GetUnreadableBlockFile() const { return m_UnreadableBlockFile; }
     // The name of the missing block folder ("003"), empty when none is missing.
     const std::wstring& GetMissingFolder() const { return m_MissingFolder; }
     // The instants a stretch of records covers: its first record's and its end's.
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
     // The stretch proposed with these memory figures: the whole record when the memory
-    // an open may use holds it, else the start of it that it holds.
+    // an open may use holds it, else the start of it that it holds; the whole record
+    // again when that start holds no record.
     std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory) const;
 
     // The first instant and the last instant of the stretch.
@@ -79,10 +82,15 @@ public:
         double neededBytes = 0.0;     // memory the stretch needs to open
         double availableBytes = 0.0;  // memory the open may use
         bool memoryShort = false;
+        // The process's limits leave no room for the stretch even on the lightest road
+        // (a tenth of it from the index files, where it is read from block files): it
+        // is not opened.
+        bool refused = false;
         std::int64_t shownSpan = 0;  // the span that fits memory when short, else the record's
         bool canOpen = false;        // a stretch of some length is selected
     };
-    Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory) const;
+    Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory,
+                     bool readsBlockFiles = true) const;
 
     // Whether a stretch read from the block files is shown at the index files'
     // resolution (every tenth record) because `memory` cannot hold its block data at
@@ -113,7 +121,7 @@ private:
     bool m_IsTruncated = false;
     std::vector<Stretch> m_Missing;
     std::wstring m_MissingFolder;
-    std::filesystem::path m_IrregularFile;
+    std::optional<UnreadableFile> m_UnreadableBlockFile;
 };
 
 // A size as the dialog shows it: "%.2lfB" below 1024 bytes, then KB below 1024 KB,

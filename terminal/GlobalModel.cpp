@@ -43,9 +43,10 @@ std::unique_ptr<CK7700ZVViewAnalysis> CGlobalModel::MakeTrendReader(std::uint32_
     return std::make_unique<CK7700ZVViewAnalysis>(useDataFiles);
 }
 
-std::uint64_t CGlobalModel::CountRecords(const std::wstring& folder, bool* blockFiles)
+std::uint64_t CGlobalModel::CountRecords(const std::wstring& folder, bool* blockFiles,
+                                         std::optional<UnreadableFile>* unreadable)
 {
-    const std::optional<std::uint64_t> items = CK7700StatisticAnalysis::CountRecords(folder);
+    const std::optional<std::uint64_t> items = CK7700StatisticAnalysis::CountRecords(folder, unreadable);
     if (blockFiles != nullptr) {
         *blockFiles = !items.has_value();
     }

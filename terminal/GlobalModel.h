@@ -9,12 +9,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "terminal/CtrlItem.h"
 #include "terminal/DataModel.h"
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/K7700ZVViewAnalysis.h"
 #include "terminal/Subject.h"
+#include "terminal/UnreadableFile.h"
 
 class CGlobalModel : public ISubject, public IDataModel {
 public:
@@ -33,8 +35,10 @@ public:
     // The whole records the statistic data of `folder` holds from its start, as the
     // reader the model would load it with finds them: the converted item files when
     // the folder has them all, else the block files. `blockFiles`, when given, tells
-    // which of the two it is.
-    static std::uint64_t CountRecords(const std::wstring& folder, bool* blockFiles = nullptr);
+    // which of the two it is; `unreadable`, when given, the first item file that
+    // cannot be read.
+    static std::uint64_t CountRecords(const std::wstring& folder, bool* blockFiles = nullptr,
+                                      std::optional<UnreadableFile>* unreadable = nullptr);
     // Whether the converted item files of `folder` hold fewer records than its block
     // files (one cut, emptied or removed since the conversion): they no longer stand
     // for the block files and are to be converted again.

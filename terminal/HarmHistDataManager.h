@@ -22,6 +22,15 @@ public:
     CHarmHistDataManager() = default;
     ~CHarmHistDataManager() override = default;
 
+    // The block type whose series a histogram's 95 % value is taken over, whichever
+    // reader answers: the interval averages (2), as the harmonic collector's cells
+    // hold them; the energies (views 20-22) keep one value per interval, in the
+    // maxima's place (0).
+    static std::uint32_t Percentile95BlockType(std::uint32_t viewId)
+    {
+        return viewId >= 20 && viewId <= 22 ? 0 : 2;
+    }
+
     // Empties the samples, resets the running extremes and clears the summary.
     void Release() override
     {

@@ -189,7 +189,7 @@ std::uint64_t CK7700ComtradeAnalysis::MemoryLimit() const
         return m_MemoryLimit;
     }
     const platform::MemoryStatus status = platform::GetMemoryStatus();
-    return status.availablePhysical != 0 ? status.availablePhysical / 2 : UINT64_MAX;
+    return status.availablePhysical != 0 ? status.Available() / 2 : UINT64_MAX;
 }
 
 int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)

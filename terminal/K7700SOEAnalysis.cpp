@@ -31,8 +31,10 @@ int CK7700SOEAnalysis::LoadFile(std::wstring path, std::uint32_t)
     if (m_File.IsOpen()) {
         return 1;
     }
+    m_OpenError = 0;
     std::replace(path.begin(), path.end(), L'\\', L'/');
     if (!m_File.Open(platform::ToPath(path))) {
+        m_OpenError = m_File.LastError();
         if (m_File.LastError() != ENOENT && m_File.LastError() != ENOTDIR) {
             TerminalLog(L"DataHelper Open File " + m_Path + L" Failed! \r\nErrorCode:" +
                         std::to_wstring(m_File.LastError()) + L"\r\n");
@@ -40,6 +42,7 @@ int CK7700SOEAnalysis::LoadFile(std::wstring path, std::uint32_t)
         return 0;
     }
     if (m_File.Size() > kLargestFile) {
+        m_OpenError = EFBIG;
         TerminalLog(L"DataHelper Open File " + m_Path + L" Failed! \r\nErrorCode:" + std::to_wstring(EFBIG) + L"\r\n");
         m_File.Close();
         return 0;

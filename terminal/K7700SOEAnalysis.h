@@ -41,6 +41,10 @@ public:
     std::uint32_t GetEventCount() const { return m_EventCount; }
     std::uint64_t GetFileSize() const { return m_FileSize; }
     std::uint32_t GetActiveCount() const { return m_ActiveCount; }
+    // The system error that kept the last LoadFile from opening its file (ENOENT: no
+    // file there; EFBIG: too large to be addressed), kept after ReleaseFile until the
+    // next LoadFile; 0 when it opened.
+    int GetOpenError() const { return m_OpenError; }
 
 private:
     int ReadAllBlocks(IZVDataManager* sink);
@@ -58,4 +62,5 @@ private:
     std::int64_t m_TimeTo = 0;
     std::uint32_t m_ProgressSpan = kNoProgress;
     bool m_Lost = false;
+    int m_OpenError = 0;
 };

@@ -12,6 +12,7 @@
 #include "lib/convert/ItemNameTable.h"
 #include "lib/convert/ItemText.h"
 #include "platform/base/CaughtException.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
@@ -113,14 +114,6 @@ bool PhaseInMaskOrNeutral(std::uint32_t mask, std::uint32_t phase, std::uint32_t
 bool HoldsOneValueSet(std::uint32_t view)
 {
     return view >= 20 && view <= 22;
-}
-
-// The series a 95 % value is taken over: the interval averages, as the collector's
-// cells hold them; a view with one value set has only that one. The histogram path
-// and GetData's own 95 % value then answer a request for such a view alike.
-std::uint32_t Percentile95BlockType(std::uint32_t view)
-{
-    return HoldsOneValueSet(view) ? 0 : 2;
 }
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
@@ -288,7 +281,8 @@ bool CK7700StatisticAnalysis::VisitItemFiles(const std::function<bool(const Loca
     return all;
 }
 
-std::optional<std::uint64_t> CK7700StatisticAnalysis::CountRecords(const std::wstring& folder)
+std::optional<std::uint64_t> CK7700StatisticAnalysis::CountRecords(const std::wstring& folder,
+                                                                   std::optional<UnreadableFile>* unreadable)
 {
     CK7700StatisticAnalysis reader;
     if (reader.LoadFile(folder, 0) == 0) {
@@ -296,13 +290,21 @@ std::optional<std::uint64_t> CK7700StatisticAnalysis::CountRecords(const std::ws
     }
     std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
     reader.VisitItemFiles([&](const Location& location) {
-        std::error_code error;
         const std::optional<fs::path> file =
             platform::FindNoCase(platform::ToPath(reader.m_ItemFolder), location.fileName + L".data");
-        const std::uintmax_t size = file ? fs::file_size(*file, error) : 0;
+        std::uint64_t size = 0;
+        if (file) {
+            // Opened as the load will open it: a file it cannot read holds no record,
+            // and is named.
+            const platform::DataFile opened(*file);
+            size = opened.Size();
+            if (!opened.IsOpen() && unreadable != nullptr && !unreadable->has_value()) {
+                *unreadable = UnreadableFile{*file, opened.Error()};
+            }
+        }
         // A record holds the three block types of every channel.
         const std::uint64_t recordBytes = static_cast<std::uint64_t>(location.channel) * 12;
-        fewest = std::min<std::uint64_t>(fewest, error ? 0 : size / recordBytes);
+        fewest = std::min<std::uint64_t>(fewest, size / recordBytes);
         return true;
     });
     return fewest == std::numeric_limits<std::uint64_t>::max() ? 0 : fewest;
@@ -554,7 +556,7 @@ int CK7700StatisticAnalysis::SummaryValue(std::uint32_t phase, std::uint32_t kin
         return 1;
     }
     std::optional<std::vector<float>> series =
-        Series(phase, kind == 3 ? Percentile95BlockType(viewId) : kind, order, valueType, viewId);
+        Series(phase, kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind, order, valueType, viewId);
     if (!series) {
         return 0;
     }

@@ -24,6 +24,7 @@
 
 #include "platform/base/PrivateProfile.h"
 #include "terminal/DevFileAnalysis.h"
+#include "terminal/UnreadableFile.h"
 #include "terminal/WatchedMappings.h"
 
 class IZVDataManager;
@@ -51,7 +52,10 @@ public:
 
     // The whole records that the item files of `folder` hold from their start (the
     // shortest file decides); nothing when the folder is not completely converted.
-    static std::optional<std::uint64_t> CountRecords(const std::wstring& folder);
+    // An item file that cannot be read holds none; the first such file, and why,
+    // goes to `unreadable` when given.
+    static std::optional<std::uint64_t> CountRecords(const std::wstring& folder,
+                                                     std::optional<UnreadableFile>* unreadable = nullptr);
 
     // The harmonic collector's summary cells, when the program has them: a fixed
     // cube (not owned), or a source asked for the current cube at every lookup.

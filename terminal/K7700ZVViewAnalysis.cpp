@@ -393,8 +393,11 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
             return HistogramStatistic(phase, blockType, order, subValue, viewId, *histogram);
         }
         if (blockType == 3) {
+            // A histogram's 95 % value is that of the averages, as the item reader
+            // and the harmonic collector give it; any other manager's that of the maxima.
+            const std::uint32_t over = histogram != nullptr ? CHarmHistDataManager::Percentile95BlockType(viewId) : 0;
             CalcDatMgr series;
-            if (GetSeries(phase, 0, order, subValue, viewId, &series) == 0) {
+            if (GetSeries(phase, over, order, subValue, viewId, &series) == 0) {
                 return 0;
             }
             return manager != nullptr ? WritePercentile95(series, *manager) : 1;
@@ -451,8 +454,8 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                              std::uint32_t subValue, std::uint32_t viewId,
                                              CHarmHistDataManager& histogram)
 {
-    // The 95 % value is taken over the series of the maximum block, as for any manager.
-    if (!Resolve(phase, blockType == 3 ? 0 : blockType, order, subValue, viewId)) {
+    if (!Resolve(phase, blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : blockType, order,
+                 subValue, viewId)) {
         return 0;
     }
     std::int64_t first = 0;
@@ -507,7 +510,9 @@ void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key)
         FigureKey other = key;
         other.order = order;
         const auto resolved =
-            Resolve(key.phase, key.blockType == 3 ? 0 : key.blockType, order, key.subValue, key.viewId);
+            Resolve(key.phase,
+                    key.blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(key.viewId) : key.blockType,
+                    order, key.subValue, key.viewId);
         if (!resolved || m_Figures.count(other) != 0) {
             continue;
         }

@@ -46,6 +46,7 @@ int CSOEModel::OpenData(void* item)
     case ctrl::kCloseAll:
         Release();
         path.clear();
+        m_Unreadable.reset();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
         break;
     default:
@@ -67,17 +68,31 @@ void CSOEModel::OpenFolder(const CCtrlItem& request)
     CreateAnalysis(0);
     Release();
     path.clear();
+    m_Unreadable.reset();
     const std::filesystem::path folder = platform::ToPath(request.text);
     // The first "*.soe" file of the "SOE" sub-folder; other files there are not events.
+    // Without a file, what stands under such a name (a folder, a pipe, a link to
+    // nothing) is taken all the same, so that its load names it rather than the
+    // folder passing for one without alarms.
     if (const auto soe = platform::FindNoCase(folder, L"SOE")) {
+        std::wstring other;
         for (const auto& entry : platform::ListSorted(*soe)) {
             std::error_code error;
             const std::wstring name = platform::FromPath(entry.path().filename());
-            if (entry.is_regular_file(error) && name.size() > 4 &&
-                platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".soe")) {
+            if (name.size() <= 4 ||
+                !platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".soe")) {
+                continue;
+            }
+            if (entry.is_regular_file(error)) {
                 path = platform::FromPath(entry.path());
                 break;
             }
+            if (other.empty()) {
+                other = platform::FromPath(entry.path());
+            }
+        }
+        if (path.empty()) {
+            path = other;
         }
     }
     if (request.param1 != 0) {
@@ -93,15 +108,39 @@ void CSOEModel::OpenFolder(const CCtrlItem& request)
     Notify(ctrl::kOpenSoe, request.param1, request.param2);
 }
 
+bool CSOEModel::Load()
+{
+    if (loaded != 0) {
+        return true;
+    }
+    loaded = analysis->LoadFile(path, 0) != 0 ? 1 : 0;
+    if (loaded != 0) {
+        m_Unreadable.reset();
+        return true;
+    }
+    const auto* reader = dynamic_cast<const CK7700SOEAnalysis*>(analysis);
+    if (!path.empty() && reader != nullptr && reader->GetOpenError() != 0) {
+        m_Unreadable = UnreadableFile{platform::ToPath(path), reader->GetOpenError()};
+    }
+    analysis->ReleaseFile();
+    return false;
+}
+
+int CSOEModel::GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5)
+{
+    if (analysis == nullptr || !Load()) {
+        return 0;
+    }
+    return analysis->GetData(w0, w1, w2, w3, w4, w5);
+}
+
 int CSOEModel::QueryBasicInfo(BasicInfo* info)
 {
     if (info == nullptr || analysis == nullptr) {
         return 0;
     }
     analysis->SetQueryParams(QueryWords());
-    if (loaded == 0) {
-        loaded = analysis->LoadFile(path, 0) != 0 ? 1 : 0;
-    }
+    Load();
     analysis->GetBasicInfo(info);
     info->wiringName = m_RecordSet.wiringName;
     info->phaseMask = m_RecordSet.phaseMask;

@@ -2,15 +2,19 @@
 // CSOEModel: the model behind the alarm-event panes. It finds the ".soe" file in a
 // terminal folder's "SOE" sub-folder, hands the selection's time range to the SOE
 // reader and tells the list and field-data views; the views pull blocks and field
-// data through GetData.
+// data through GetData. A file there that cannot be read (a folder or a pipe in its
+// place, no permission to read it) is kept as that (GetUnreadableFile): the folder's
+// alarms are then unknown, not none.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataModel.h"
 #include "terminal/Subject.h"
+#include "terminal/UnreadableFile.h"
 
 class CSOEModel : public ISubject, public IDataModel {
 public:
@@ -21,14 +25,22 @@ public:
     int GetSource(std::uint32_t* source) override;
     // The request handler; `request` is a CCtrlItem (0x004, 0x020, 0x200).
     int OpenData(void* request) override;
+    // The IDataModel default: loads the file on first use, then asks the reader.
+    int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override;
     // Opens the file and fills the wiring of the folder (the reader has no basic info).
     int QueryBasicInfo(BasicInfo* info) override;
 
     const std::wstring& GetFilePath() const { return path; }
+    // The folder's ".soe" file when a load could not read it, and why; nothing when it
+    // was read, is not loaded yet or the folder has none.
+    const std::optional<UnreadableFile>& GetUnreadableFile() const { return m_Unreadable; }
 
 private:
     void OpenFolder(const CCtrlItem& request);
     std::array<std::uint32_t, 10> QueryWords() const;
+    // Loads the file when it is not loaded; false when it cannot be.
+    bool Load();
 
     BasicInfo m_RecordSet;
+    std::optional<UnreadableFile> m_Unreadable;
 };

@@ -1,5 +1,7 @@
 #include "views/HarmBar.h"
 
+#include "core/TextJoin.h"
+
 #include "controls/BarChart.h"
 #include "terminal/DataModel.h"
 #include "terminal/HarmHistDataManager.h"
@@ -99,9 +101,9 @@ std::wstring HarmValueTitle(std::uint32_t itemId, std::uint32_t valueType, std::
     if (quantity == Open || valueType < 1 || valueType > 3) {
         title = text(6123);
     } else {
-        title += kUnits[valueType - 1][quantity];
+        title = JoinWords(title, kUnits[valueType - 1][quantity]);
     }
-    return phase < 4 ? title + kPhases[phase] : title;
+    return phase < 4 ? JoinWords(title, kPhases[phase]) : title;
 }
 
 std::vector<std::uint32_t> FillHarmChart(controls::BarChart& chart, const std::vector<CHarmBar>& bars, const CHarmSelection& selection,

@@ -41,12 +41,3 @@ std::array<bool, 4> HarmPhasesToFill(const CHarmSelection& stored, const CHarmSe
     }
     return fill;
 }
-
-HarmFrameLayout HarmFrameLayout::Compute(int clientWidth, bool collapsed, int panelWidth)
-{
-    HarmFrameLayout layout;
-    layout.panelWidth = collapsed ? kCollapsedWidth : panelWidth;
-    layout.viewWidth = std::max(clientWidth - layout.panelWidth, 0);
-    layout.panelLeft = clientWidth - layout.panelWidth;
-    return layout;
-}

@@ -30,14 +30,8 @@ struct HarmScrollLayout {
 std::array<bool, 4> HarmPhasesToFill(const CHarmSelection& stored, const CHarmSelection& next,
                                      const std::array<std::uint32_t, 4>& shown);
 
-// The histogram frame's halves for a client width: the scroll view on the left, the
-// panel on the right, `panelWidth` wide (kCollapsedWidth when folded).
+// The histogram frame's panel on the right: its width, and what is left of it folded.
 struct HarmFrameLayout {
     static constexpr int kPanelWidth = 220;
     static constexpr int kCollapsedWidth = 5;
-
-    int viewWidth = 0;
-    int panelLeft = 0, panelWidth = 0;
-
-    static HarmFrameLayout Compute(int clientWidth, bool collapsed, int panelWidth = kPanelWidth);
 };

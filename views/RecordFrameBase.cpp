@@ -457,6 +457,9 @@ int CRecordFrameBase::FillAttributes(ExportSource& source) const
             source.startTime = info.startText;
             source.interval = info.interval;
         }
+        // The series exported are those of the view's model, at its resolution.
+        std::uint32_t fullResolution = 1;
+        source.fromIndexFiles = model->GetSource(&fullResolution) != 0 && fullResolution == 0;
     }
     FillKeys(source);
     source.kind = 0;

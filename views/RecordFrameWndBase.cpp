@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <wx/scrolwin.h>
 #include <wx/window.h>
 
 #include "controls/ViewerLibrary.h"
@@ -10,13 +9,11 @@
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/ScrollBars.h"
 
 namespace {
 
 // The frame whose failed viewer is the user's business.
 constexpr std::uint32_t kTellsViewerFailure = 40006;
-constexpr int kPanelScrollUnit = 10;
 
 }  // namespace
 
@@ -89,12 +86,7 @@ void CRecordFrameWndBase::MakePanel()
         return;
     }
     dialog->ShowWindow(ui::kShowHide);
-    m_PanelWidth = std::max(kPanelWidth, dialog->GetWindowRect().GetWidth());
-    m_PanelHeight = dialog->GetWindowRect().GetHeight();
-    m_PanelHolder = new wxScrolledWindow(GetWx(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxBORDER_NONE);
-    m_PanelHolder->SetScrollRate(0, kPanelScrollUnit);
-    ui::ShowScrollBarsBesideContent(*m_PanelHolder);
-    dialog->GetWx()->Reparent(m_PanelHolder);
+    m_Panel.Hold(*GetWx(), *dialog, kPanelWidth);
     m_Dialog = std::move(dialog);
     m_pFrame->SetPanelWindowed(true);
 }
@@ -106,11 +98,7 @@ void CRecordFrameWndBase::Layout()
     }
     const bool collapsed = m_pFrame->PanelCollapsed();
     const wxSize client = GetClientSize();
-    const bool hasPanel = m_Dialog != nullptr && m_Dialog->IsWindow();
-    // A panel lower than its controls scrolls, its bar beside it rather than over it.
-    const bool scrolls = hasPanel && !collapsed && client.y < m_PanelHeight;
-    const int panelWidth = (collapsed ? kCollapsedWidth : m_PanelWidth) +
-                           (scrolls ? ui::ScrollBarWidth(*m_PanelHolder) : 0);
+    const int panelWidth = m_Panel.Width(client, collapsed);
     if (m_pViewer != nullptr && m_pViewer->GetHwnd() != nullptr) {
         m_pViewer->GetHwnd()->SetSize(0, 0, std::max(client.x - panelWidth, 0), client.y);
         IRowItem* root = m_pFrame->Root();
@@ -126,13 +114,7 @@ void CRecordFrameWndBase::Layout()
             }
         }
     }
-    if (hasPanel) {
-        const wxSize content(collapsed ? kCollapsedWidth : m_PanelWidth, scrolls ? m_PanelHeight : client.y);
-        m_PanelHolder->SetSize(client.x - panelWidth, 0, panelWidth, client.y);
-        m_PanelHolder->SetVirtualSize(content);
-        m_Dialog->MoveWindow(wxRect(m_PanelHolder->CalcScrolledPosition(wxPoint(0, 0)), content));
-        m_Dialog->ShowWindow(ui::kShow);
-    }
+    m_Panel.Place(client, collapsed);
     if (m_ViewWord < 2 && client.x > 0 && client.y > 0 && m_pViewer != nullptr) {
         m_pViewer->ZoomAll();
         m_ViewWord = 2;

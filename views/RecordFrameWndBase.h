@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "views/ObserverView.h"
 #include "views/RecordFrameBase.h"
+#include "views/SidePanelHolder.h"
 #include "views/TracelumeProperty.h"
 
 class IRowItem;
@@ -31,7 +32,7 @@ public:
     static constexpr unsigned kMsgFrameCommand = ui::kMsgUser + 201;
     // Width of the panel, and what is left of it when collapsed.
     static constexpr int kPanelWidth = 220;
-    static constexpr int kCollapsedWidth = 5;
+    static constexpr int kCollapsedWidth = CSidePanelHolder::kCollapsedWidth;
     // Width limits of the viewer's row-name pane.
     static constexpr int kTreeMinWidth = 30;
     static constexpr int kTreeMaxWidth = 150;
@@ -46,10 +47,10 @@ public:
     ITracelume* Viewer() const { return m_pViewer; }
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's
     // controls made the panel wider.
-    int PanelWidth() const { return m_PanelWidth; }
+    int PanelWidth() const { return m_Panel.Holds() ? m_Panel.PanelWidth() : kPanelWidth; }
     // The window that holds the panel: where the frame is lower than the panel, it
     // scrolls it up and down with its scroll bar beside the panel.
-    wxScrolledWindow* PanelHolder() const { return m_PanelHolder; }
+    wxScrolledWindow* PanelHolder() const { return m_Panel.Window(); }
 
 protected:
     using FrameFactory = std::function<std::unique_ptr<CRecordFrameBase>(IObserverViewBase& observer)>;
@@ -86,8 +87,6 @@ private:
     std::unique_ptr<CRecordFrameBase> m_pFrame;
     CtracelumeProperty m_Property;
     ITracelume* m_pViewer = nullptr;
-    wxScrolledWindow* m_PanelHolder = nullptr;
     std::unique_ptr<ui::Dialog> m_Dialog;
-    int m_PanelWidth = kPanelWidth;
-    int m_PanelHeight = 0;  // all its controls need
+    CSidePanelHolder m_Panel;
 };

@@ -8,6 +8,7 @@
 #include "platform/ui/ScrollBars.h"
 #include "terminal/Controller.h"
 #include "terminal/DataModel.h"
+#include "terminal/SOEModel.h"
 #include "terminal/CtrlItem.h"
 #include "views/SOEListImages.h"
 #include "views/EventListColumns.h"
@@ -115,7 +116,12 @@ void CSOEListView::Load()
     }
     IZVDataManager count;
     m_pDataModel->GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
-    views::SendCaption(views::kCaptionSoeList, viewtext::CountCaption(viewtext::kAlarmEvents, count.GetParam()));
+    // A file that could not be read leaves the alarms unknown: no count of none.
+    const auto* model = dynamic_cast<const CSOEModel*>(m_pDataModel);
+    views::SendCaption(views::kCaptionSoeList,
+                       model != nullptr && model->GetUnreadableFile()
+                           ? viewtext::Load(viewtext::kAlarmEvents) + viewtext::Load(viewtext::kUnreadableSuffix)
+                           : viewtext::CountCaption(viewtext::kAlarmEvents, count.GetParam()));
     if (m_Items.GetCount() > 0) {
         SelectRow(0);
     } else {

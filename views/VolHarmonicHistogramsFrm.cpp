@@ -12,6 +12,7 @@ namespace {
 
 constexpr unsigned kUpdatingText = 6124;
 constexpr unsigned kTitleText = 10234;
+static_assert(HarmFrameLayout::kCollapsedWidth == CSidePanelHolder::kCollapsedWidth, "a folded panel is its holder's strip");
 
 std::wstring HistogramText(unsigned id)
 {
@@ -56,7 +57,8 @@ bool CVolHarmonicHistogramsFrm::Create(ui::Window& host)
     auto panel = std::make_unique<CDlgHarmPanel>(info, m_Panel);
     panel->SetOwner(this);
     if (info != nullptr && panel->Create(this)) {
-        m_PanelWidth = std::max(HarmFrameLayout::kPanelWidth, panel->GetWindowRect().GetWidth());
+        panel->ShowWindow(ui::kShowHide);
+        m_Holder.Hold(*GetWx(), *panel, HarmFrameLayout::kPanelWidth);
         m_PanelWnd = std::move(panel);
     }
     OnMessage(ui::kMsgSize, [this](ui::WParam, ui::LParam) -> ui::LResult {
@@ -78,14 +80,10 @@ void CVolHarmonicHistogramsFrm::Layout()
         return;
     }
     const wxSize client = GetClientSize();
-    const HarmFrameLayout layout = HarmFrameLayout::Compute(client.x, m_Collapsed, m_PanelWidth);
     if (m_View && m_View->IsWindow()) {
-        m_View->MoveWindow(wxRect(0, 0, layout.viewWidth, client.y));
+        m_View->MoveWindow(wxRect(0, 0, std::max(client.x - m_Holder.Width(client, m_Collapsed), 0), client.y));
     }
-    if (m_PanelWnd && m_PanelWnd->IsWindow()) {
-        m_PanelWnd->MoveWindow(wxRect(layout.panelLeft, 0, layout.panelWidth, client.y));
-        m_PanelWnd->ShowWindow(ui::kShow);
-    }
+    m_Holder.Place(client, m_Collapsed);
 }
 
 int CVolHarmonicHistogramsFrm::OnUpdate(std::uint32_t event, std::uintptr_t wParam, std::uintptr_t lParam)

@@ -1,8 +1,8 @@
 #pragma once
 // CVolHarmonicHistogramsFrm: the harmonic histogram window of an opened statistic
 // record (view 40012), in its docking pane: the chart scroll view on the left and
-// the harmonic selection panel on the right, whose every change goes through this
-// frame to the scroll view. It observes the statistic model: a load rebuilds the
+// the harmonic selection panel on the right (scrolled where the pane is lower than
+// its controls), whose every change goes through this frame to the scroll view. It observes the statistic model: a load rebuilds the
 // panel's families (and through them the charts), a colour-scheme change for every
 // view or this one recolours the charts, and a reset empties panel and charts.
 // Exports and reports get nothing from this view.
@@ -14,9 +14,11 @@
 #include "views/HarmPanelState.h"
 #include "views/HarmScrollLayout.h"
 #include "views/ObserverView.h"
+#include "views/SidePanelHolder.h"
 
 class CDlgHarmPanel;
 class CDlgHarmScrollView;
+class wxScrolledWindow;
 
 class CVolHarmonicHistogramsFrm : public ui::Window, public IObserverView, public IHarmPanelOwner {
 public:
@@ -47,7 +49,10 @@ public:
     bool IsCollapsed() const { return m_Collapsed; }
     // The panel's width when expanded: HarmFrameLayout::kPanelWidth, or more where the
     // toolkit's controls made the panel wider.
-    int PanelWidth() const { return m_PanelWidth; }
+    int PanelWidth() const { return m_Holder.Holds() ? m_Holder.PanelWidth() : HarmFrameLayout::kPanelWidth; }
+    // The window that holds the panel: where the frame is lower than the panel, it
+    // scrolls it up and down with its scroll bar beside the panel.
+    wxScrolledWindow* PanelHolder() const { return m_Holder.Window(); }
 
 private:
     bool Create(ui::Window& host);
@@ -57,8 +62,8 @@ private:
     CHarmPanelState m_Panel;
     std::unique_ptr<CDlgHarmScrollView> m_View;
     std::unique_ptr<CDlgHarmPanel> m_PanelWnd;
+    CSidePanelHolder m_Holder;
     bool m_Collapsed = false;
-    int m_PanelWidth = HarmFrameLayout::kPanelWidth;
 };
 
 // The histogram frame's entry in the shell's pane table (view 40012). Called once at

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/base/CaughtException.h"
+#include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "terminal/Wiring.h"
 #include "waverecord/TracelumeProgress.h"
@@ -156,6 +157,7 @@ CWaveAnalysisManager::~CWaveAnalysisManager()
 
 void CWaveAnalysisManager::ReleasePool()
 {
+    m_recordWatch.Clear();
     if (m_pool) {
         m_pool->Release();
         m_pool = nullptr;
@@ -182,6 +184,7 @@ bool CWaveAnalysisManager::OpenRecord(const std::wstring& path)
             m_callback->SetBase(kAnalysisShare);
         }
         m_pool->SetCallback(m_callback.get());
+        m_recordWatch.Watch(platform::ToPath(path));
         const bool analysed = m_pool->Analyse(path);
         m_configGrade = m_pool->GetConfigGrade();
         if (!analysed) {

@@ -9,6 +9,9 @@
 // failed) every getter gives its fixed "no record" answer: no division by the
 // record's interval or cycle lengths ever happens then.
 //
+// The record's data file is watched from before its analysis while the pool holds
+// it (CWaveRecordWatch): a report or an export of the record finds it changed.
+//
 // Threads: the instance is made and destroyed under one lock. Opening, dispatching
 // and re-analysing run on the window's workers while the user-interface thread waits
 // on the busy indicator; the getters and GetResult run afterwards. Nothing else
@@ -25,6 +28,7 @@
 #include "lib/recordpool/Sampolyx.h"
 #include "waverecord/WaveAnalysisCallBack.h"
 #include "waverecord/WaveItemTable.h"
+#include "waverecord/WaveRecordWatch.h"
 #include "waverecord/WaveResultStore.h"
 #include "waverecord/WaveSeriesDescriptor.h"
 #include "waverecord/WaveViewHost.h"
@@ -152,6 +156,7 @@ private:
     std::map<int, ResultMap> m_rmsResults;
     std::map<int, ResultMap> m_harmResults;
     std::unique_ptr<CWaveAnalysisCallBack> m_callback;
+    CWaveRecordWatch m_recordWatch;
 
     static std::mutex s_lock;
     static CWaveAnalysisManager* s_instance;

@@ -14,11 +14,16 @@
 // pages are dropped from the file cache and read back by cat, as after an earlier
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
+// Besides, the sample folder (three days of a K7700 with its three transient records)
+// is opened as it is and with 1000 transient records, as a terminal holds after a
+// month in the field: the transient list reads every record at each open, and the
+// second is held to open within 0.5 s of the first.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
 //   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
-//   "7-day, item files", "30-day", "30-day, item files", default all)
+//   "7-day, item files", "30-day", "30-day, item files", "sample, 3 transient records",
+//   "sample, 1000 transient records", default all)
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // WARM`), so that a fresh open is really the process's first. With
@@ -36,6 +41,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +67,7 @@
 #include "terminal/DataFileLoader.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/ItemFiles.h"
+#include "tools/gen/SampleSite.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -127,6 +134,12 @@ gen::StatisticFolderOptions FolderOptions(std::uint64_t records) {
 std::uint64_t FolderBytes(std::uint64_t records) {
     const gen::StatisticFolderOptions options = FolderOptions(records);
     return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * records;
+}
+
+// The block files of the sample folder.
+std::uint64_t SampleBytes() {
+    const gen::StatisticFolderOptions options = gen::SampleStatisticOptions();
+    return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
 }
 
 // One open of the child: the open until it returned and until the views were drawn,
@@ -303,8 +316,10 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// `estimateMb`: the memory the data selection says the open needs.
-void Report(const char* what, const std::vector<Run>& runs, double extraMs, double estimateMb) {
+// `estimateMb`: the memory the data selection says the open needs; `target`: what the
+// open is held to, when not 2 x cat (+ extraMs).
+void Report(const char* what, const std::vector<Run>& runs, double extraMs, double estimateMb,
+            const char* target = nullptr) {
     if (runs.empty()) {
         std::printf("%-34s failed\n", what);
         return;
@@ -318,8 +333,12 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         peak.push_back(run.peak - run.rssBefore);
         privateAfter.push_back(run.privateAfter);
     }
-    std::printf("%s (min / median), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat), Median(cat),
-                2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
+    if (target != nullptr) {
+        std::printf("%s (min / median), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
+    } else {
+        std::printf("%s (min / median), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
+                    Median(cat), 2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
+    }
     const auto line = [&](const char* point, const std::vector<double>& ms) {
         std::printf("  %-28s %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Min(ms) / Min(cat),
                     Median(ms) / Median(cat));
@@ -348,13 +367,18 @@ int main(int argc, char** argv) {
     struct Folder {
         const char* name;
         std::uint64_t records;
-        double extraMs;  // the target is 2 x cat plus this
-        bool itemFiles;  // the item files beside the block files
+        double extraMs;      // the target is 2 x cat plus this
+        bool itemFiles;      // the item files beside the block files
+        int transients = 0;  // not 0: the sample folder with this many transient records
     };
+    constexpr int kSampleTransients = 3;
+    constexpr double kTransientsMarginMs = 500.0;
     const Folder folders[] = {{"7-day", 7ull * 24 * 60, 100.0, false},
                               {"7-day, item files", 7ull * 24 * 60, 100.0, true},
                               {"30-day", 30ull * 24 * 60, 0.0, false},
-                              {"30-day, item files", 30ull * 24 * 60, 0.0, true}};
+                              {"30-day, item files", 30ull * 24 * 60, 0.0, true},
+                              {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
+                              {"sample, 1000 transient records", 0, 0.0, false, 1000}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
         // The item files hold what the block files hold; one folder is kept at a time.
@@ -370,16 +394,29 @@ int main(int argc, char** argv) {
     gfx::LoadFontConfig(platform::ProgramFolder());
 
     int result = 0;
+    // The open of the sample with its own transient records (median of the fresh
+    // processes), which the sample with many more is held to.
+    std::optional<double> sampleOpenMs;
     for (const Folder& folder : folders) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), folder.name) == chosen.end()) {
             continue;
         }
-        const fs::path data = scratch / (folder.itemFiles ? "items" : "blocks");
-        std::printf("generating %llu records of all 461 items (%.0f MB)%s in %s\n",
-                    static_cast<unsigned long long>(folder.records), FolderBytes(folder.records) / 1e6,
-                    folder.itemFiles ? " with the item files beside the block files" : "", data.c_str());
-        if (!gen::WriteStatisticFolder(data, FolderOptions(folder.records)) ||
-            (folder.itemFiles && !gen::WriteItemFiles(data / "Statistic", FolderOptions(folder.records)))) {
+        const fs::path data = scratch / (folder.transients > 0 ? "sample" : folder.itemFiles ? "items" : "blocks");
+        bool written = false;
+        if (folder.transients > 0) {
+            std::printf("generating the sample folder with %d transient records in %s\n", folder.transients,
+                        data.c_str());
+            written = gen::WriteSampleStatisticFolder(data) && gen::WriteSampleComtrade(data) &&
+                      gen::WriteSampleSoe(data) &&
+                      gen::WriteSampleComtradeCopies(data, folder.transients - kSampleTransients);
+        } else {
+            std::printf("generating %llu records of all 461 items (%.0f MB)%s in %s\n",
+                        static_cast<unsigned long long>(folder.records), FolderBytes(folder.records) / 1e6,
+                        folder.itemFiles ? " with the item files beside the block files" : "", data.c_str());
+            written = gen::WriteStatisticFolder(data, FolderOptions(folder.records)) &&
+                      (!folder.itemFiles || gen::WriteItemFiles(data / "Statistic", FolderOptions(folder.records)));
+        }
+        if (!written) {
             std::fprintf(stderr, "cannot write the folder\n");
             result = 1;
             break;
@@ -403,10 +440,31 @@ int main(int argc, char** argv) {
         }
         const std::string warmName = std::string(folder.name) + " warm";
         const std::string freshName = std::string(folder.name) + " fresh process";
-        const double estimateMb = CDataFileLoader::MemoryNeeded(static_cast<double>(FolderBytes(folder.records))) /
-                                  (1024.0 * 1024.0);
-        Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
-        Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
+        const std::uint64_t dataBytes = folder.transients > 0 ? SampleBytes() : FolderBytes(folder.records);
+        const double estimateMb = CDataFileLoader::MemoryNeeded(static_cast<double>(dataBytes)) / (1024.0 * 1024.0);
+        if (folder.transients > 0) {
+            std::vector<double> opens;
+            for (const Run& run : fresh) {
+                opens.push_back(run.open);
+            }
+            char target[160] = "none, the reference of the folder with more";
+            if (folder.transients == kSampleTransients) {
+                sampleOpenMs = opens.empty() ? std::nullopt : std::optional<double>(Median(opens));
+            } else if (sampleOpenMs) {
+                std::snprintf(target, sizeof target,
+                              "%.1f ms to the open's return = the %d-record folder's fresh median %.1f ms + %.0f ms",
+                              *sampleOpenMs + kTransientsMarginMs, kSampleTransients, *sampleOpenMs,
+                              kTransientsMarginMs);
+            } else {
+                std::snprintf(target, sizeof target, "within %.0f ms of the %d-record folder (not measured)",
+                              kTransientsMarginMs, kSampleTransients);
+            }
+            Report(warmName.c_str(), warm, 0.0, estimateMb, target);
+            Report(freshName.c_str(), fresh, 0.0, estimateMb, target);
+        } else {
+            Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
+            Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
+        }
         for (const auto& [pane, ms] : tabs) {
             std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n", pane,
                         Min(ms), Median(ms));

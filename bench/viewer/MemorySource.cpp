@@ -51,7 +51,7 @@ std::vector<std::int64_t> WaveSamples(std::int64_t count) {
 
 bool EnoughMemoryFor(std::int64_t count) {
     const std::uint64_t needed = static_cast<std::uint64_t>(count) * 8 + (std::uint64_t{1} << 30);
-    if (platform::GetMemoryStatus().availablePhysical < needed) {
+    if (platform::GetMemoryStatus().Available() < needed) {
         std::fprintf(stderr, "not enough free memory: %.1f GB needed\n", static_cast<double>(needed) / (1 << 30));
         return false;
     }

@@ -1,5 +1,7 @@
 #include "device/ui/FolderListingJob.h"
 
+#include <wx/toplevel.h>
+
 #include "controls/BusyJob.h"
 #include "device/CommunicationBase.h"
 #include "device/DeviceTexts.h"
@@ -29,7 +31,10 @@ FolderListing ListFolders(ICommunicationBase& transport)
 FolderListing ListFoldersBehindIndicator(wxWindow* owner, ICommunicationBase& transport)
 {
     FolderListing listing;
-    const BusyJobResult job = RunBusyJob(owner, L"COpenNetDlg::OpenDevice", [&] {
+    // Titled as the device dialog it stands over.
+    const wxWindow* dialog = owner != nullptr ? wxGetTopLevelParent(owner) : nullptr;
+    const std::wstring title = dialog != nullptr ? dialog->GetLabel().ToStdWstring() : std::wstring();
+    const BusyJobResult job = RunBusyJob(owner, L"COpenNetDlg::OpenDevice", title, [&] {
         NotifyHourglaze(device::LoadDeviceString(device::kTextUpdatingList).c_str());
         listing = ListFolders(transport);
     });

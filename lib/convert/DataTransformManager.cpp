@@ -128,7 +128,7 @@ int CDataTransformManager::DeleteDataFiles(std::wstring folder)
 
 std::size_t CDataTransformManager::ValueBufferBytes() const
 {
-    return BufferBytesFor(platform::GetMemoryStatus().availablePhysical);
+    return BufferBytesFor(platform::GetMemoryStatus().Available());
 }
 
 std::size_t CDataTransformManager::BufferBytesFor(std::uint64_t availablePhysical)

@@ -35,21 +35,14 @@ bool WriteFloats(std::FILE* file, const std::vector<float>& values)
     return std::fwrite(values.data(), sizeof(float), values.size(), file) == values.size();
 }
 
-// Work folders of earlier conversions into this folder that a kill left behind: ours
-// by their name ("<prefix><process>-XXXXXX"; those of older versions, "<prefix>XXXXXX",
-// hold no process number).
-void RemoveStaleWorkFolders(const fs::path& parent, const std::string& prefix)
+// Work folders of earlier conversions into this folder that a kill left behind
+// (those of older versions hold no process number), and what other killed writers
+// left beside it.
+void RemoveStaleWorkFolders(const fs::path& parent, const std::string& folderName)
 {
-    const auto sixLetters = [](std::string_view tail) { return tail.size() == 6 && platform::IsAlphanumericTail(tail); };
     platform::RemoveStaleTemporaries(
-        parent,
-        [&](std::string_view name) -> std::optional<std::int64_t> {
-            if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && sixLetters(name.substr(prefix.size()))) {
-                return 0;
-            }
-            return platform::WriterInName(name, prefix, "", sixLetters);
-        },
-        true);
+        parent, [&](std::string_view name) { return platform::ConversionWriter(name, folderName); }, true);
+    platform::RemoveStaleTemporariesOfEveryKind(parent);
 }
 
 }  // namespace
@@ -70,6 +63,7 @@ void CItemFileWriter::Discard()
         std::error_code ignored;
         fs::remove_all(m_WorkFolder, ignored);
         m_WorkFolder.clear();
+        m_Staged.Forget();
     }
 }
 
@@ -105,15 +99,19 @@ bool CItemFileWriter::Open()
         return false;
     }
     const std::string prefix = "." + platform::PathToUtf8(real.filename()) + ".converting-";
-    RemoveStaleWorkFolders(real.parent_path(), prefix);
+    RemoveStaleWorkFolders(real.parent_path(), platform::PathToUtf8(real.filename()));
     const fs::path pattern =
         real.parent_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX");
     std::string name = platform::PathToUtf8(pattern);
-    if (::mkdtemp(name.data()) == nullptr) {
-        NoteError();
-        return false;
+    {
+        const platform::StagingHold hold;
+        if (::mkdtemp(name.data()) == nullptr) {
+            NoteError();
+            return false;
+        }
+        m_WorkFolder = platform::ToPath(std::string_view(name));
+        m_Staged = platform::StagedPath(m_WorkFolder);
     }
-    m_WorkFolder = platform::ToPath(std::string_view(name));
     for (const std::wstring& itemName : m_Names) {
         std::FILE* file = std::fopen(platform::PathToUtf8(m_WorkFolder / platform::ToPath(itemName + L".data")).c_str(), "wb");
         if (file == nullptr || std::fclose(file) != 0) {
@@ -205,7 +203,9 @@ bool CItemFileWriter::Commit(const std::vector<fs::path>& replacedFolders)
         newNames.insert(name + L".data");
     }
     // The new files go in first, each replacing its namesake at once; the other item
-    // files go only then, so that a file that cannot go in leaves them all.
+    // files go only then, so that a file that cannot go in leaves them all. A process
+    // that ends meanwhile waits until they are all in.
+    const platform::StagingHold hold;
     std::error_code error;
     for (const std::wstring& name : m_Names) {
         const fs::path file = platform::ToPath(name + L".data");

@@ -13,6 +13,7 @@
 
 #include "lib/convert/ConvertProgress.h"
 #include "lib/convert/ValueBuffer.h"
+#include "platform/base/StagedPath.h"
 
 namespace convertix {
 
@@ -47,6 +48,8 @@ private:
     std::vector<std::wstring> m_Names;
     IConvertProgress& m_Progress;
     std::filesystem::path m_WorkFolder;
+    // Removed by a process that ends before the files are in place.
+    platform::StagedPath m_Staged;
     bool m_Opened = false;
     bool m_Failed = false;
     int m_Error = 0;

@@ -24,20 +24,12 @@ constexpr int kMaxCopies = 1000;
 // rather than written where tools that keep such names could not follow it.
 constexpr std::size_t kMaxNameBytes = 1023;
 // Temporaries are named ".~Tabulist<process id>-<number>.tmp": hidden, never the
-// name of a table, and telling which process writes them.
+// name of a table, and telling which process writes them (platform::TableWriter).
 constexpr std::string_view kTemporaryPrefix = ".~Tabulist";
 constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr int kTemporaryAttempts = 100;
 
 std::string Utf8Path(const std::wstring& path) { return platform::PathToUtf8(platform::ToPath(std::wstring_view(path))); }
-
-// Removes the temporaries in the folder whose writing process is gone: a save that
-// was killed leaves its temporary behind.
-void RemoveStaleTemporaries(const std::filesystem::path& folder) {
-    platform::RemoveStaleTemporaries(folder, [](std::string_view name) {
-        return platform::WriterInName(name, kTemporaryPrefix, kTemporarySuffix, platform::IsDecimalTail);
-    });
-}
 
 // Renames `from` to `to` only when `to` does not exist; 0 or the errno. Where the
 // file system cannot refuse to replace by itself, a hard link does it, and where
@@ -77,12 +69,15 @@ std::optional<CTableFile> CTableFile::Create(const std::wstring& stem, const std
         return std::nullopt;
     }
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    RemoveStaleTemporaries(folder);
+    // A save that was killed leaves its temporary behind, a report its own: those of
+    // processes that are gone go.
+    platform::RemoveStaleTemporariesOfEveryKind(folder);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
         const std::string temporary =
             platform::PathToUtf8(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
                                            std::to_string(counter.fetch_add(1)) + std::string(kTemporarySuffix)));
+        const platform::StagingHold hold;
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             return CTableFile(descriptor, temporary, stem, extension);
@@ -99,6 +94,7 @@ std::optional<CTableFile> CTableFile::Create(const std::wstring& stem, const std
 CTableFile::CTableFile(int descriptor, std::string temporary, std::wstring stem, std::wstring extension)
     : m_descriptor(descriptor),
       m_temporary(std::move(temporary)),
+      m_staged(platform::ToPath(std::string_view(m_temporary))),
       m_stem(std::move(stem)),
       m_extension(std::move(extension)) {
     m_buffer.resize(kChunk);
@@ -107,6 +103,7 @@ CTableFile::CTableFile(int descriptor, std::string temporary, std::wstring stem,
 CTableFile::CTableFile(CTableFile&& other) noexcept
     : m_descriptor(std::exchange(other.m_descriptor, -1)),
       m_temporary(std::exchange(other.m_temporary, {})),
+      m_staged(std::move(other.m_staged)),
       m_stem(std::move(other.m_stem)),
       m_extension(std::move(other.m_extension)),
       m_path(std::move(other.m_path)),
@@ -189,9 +186,11 @@ bool CTableFile::TakeName() {
         if (name.size() > kMaxNameBytes) {
             return Fail(ENAMETOOLONG);
         }
+        const platform::StagingHold hold;
         const int error = MoveWithoutReplacing(m_temporary, name);
         if (error == 0) {
             m_temporary.clear();
+            m_staged.Forget();
             m_path = std::move(path);
             return true;
         }
@@ -209,6 +208,7 @@ void CTableFile::Discard() {
     if (!m_temporary.empty()) {
         ::unlink(std::exchange(m_temporary, {}).c_str());
     }
+    m_staged.Forget();
 }
 
 }  // namespace tabulist

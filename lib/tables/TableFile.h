@@ -4,13 +4,15 @@
 // then given its name: a save that fails or is killed midway never leaves a short
 // or empty table under the name the user sees. An existing file is never replaced.
 // A temporary that a killed save left behind is removed by the next save into the
-// same folder.
+// same folder; one of a save that a signal ends goes before the process does.
 
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/base/StagedPath.h"
 
 namespace tabulist {
 
@@ -56,6 +58,7 @@ private:
 
     int m_descriptor = -1;
     std::string m_temporary;  // the temporary file's path, UTF-8
+    platform::StagedPath m_staged;  // removed by a process that ends before the file has its name
     std::wstring m_stem;
     std::wstring m_extension;
     std::wstring m_path;

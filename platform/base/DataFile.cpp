@@ -9,20 +9,35 @@
 
 namespace platform {
 
+namespace {
+
+int NotRegularError(mode_t mode)
+{
+    return S_ISDIR(mode) ? EISDIR : EINVAL;
+}
+
+}  // namespace
+
 DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
 {
     // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
     // terminal device become the program's controlling terminal.
     m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat status {};
     if (m_Fd < 0) {
         m_Error = errno;
+        // What stands in the file's place may refuse the open itself (a socket, a
+        // device without its medium, a folder that may not be read): it is no file
+        // to read all the same, and told as that.
+        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+            m_Error = NotRegularError(status.st_mode);
+        }
         return;
     }
-    struct stat status {};
     if (::fstat(m_Fd, &status) != 0) {
         m_Error = errno;
     } else if (!S_ISREG(status.st_mode)) {
-        m_Error = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        m_Error = NotRegularError(status.st_mode);
     } else {
         m_Identity = FileIdentity::From(status);
         return;

@@ -35,10 +35,13 @@ public:
 
     bool IsOpen() const { return m_Fd >= 0; }
     // The system error of a failed open: EISDIR for a folder and EINVAL for anything
-    // else that is no regular file (a pipe, a device, a socket); 0 once open.
+    // else that is no regular file (a pipe, a device, a socket), also where the open
+    // itself was refused; 0 once open.
     int Error() const { return m_Error; }
     // Whether the path named something that is no regular file.
-    bool NotRegular() const { return m_Error == EISDIR || m_Error == EINVAL; }
+    bool NotRegular() const { return IsNotRegularError(m_Error); }
+    // Whether an error of Error() says that the path named no regular file.
+    static bool IsNotRegularError(int error) { return error == EISDIR || error == EINVAL; }
     int Descriptor() const { return m_Fd; }
     const std::filesystem::path& Path() const { return m_Path; }
     // The file as it was opened.

@@ -11,6 +11,7 @@
 
 #include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/StagedPath.h"
 #include "platform/base/StaleTemporaries.h"
 
 namespace platform {
@@ -137,12 +138,17 @@ bool AtomicWriteFile(const fs::path& link, std::string_view bytes) {
     });
     std::string temporary;
     int fd = -1;
+    StagedPath staged;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
         temporary = PathToUtf8(folder / (temporaryPrefix + std::to_string(::getpid()) + "-" +
                                          std::to_string(counter.fetch_add(1))));
+        const StagingHold hold;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {
             return false;
+        }
+        if (fd >= 0) {
+            staged = StagedPath(ToPath(std::string_view(temporary)));
         }
     }
     if (fd < 0) {
@@ -165,7 +171,11 @@ bool AtomicWriteFile(const fs::path& link, std::string_view bytes) {
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     if (ok) {
+        const StagingHold hold;
         ok = std::rename(temporary.c_str(), PathToUtf8(file).c_str()) == 0;
+        if (ok) {
+            staged.Forget();
+        }
     }
     if (!ok) {
         const int saved = errno;

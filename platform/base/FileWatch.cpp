@@ -7,6 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "platform/base/Encoding.h"
 
@@ -51,63 +54,197 @@ const FileWatch::Notices kSystemNotices = {
         }
         return ::inotify_add_watch(notices, path, events);
     },
+    [](int notices, int watch) { ::inotify_rm_watch(notices, watch); },
     [](int notices, void* buffer, std::size_t size) { return static_cast<long>(::read(notices, buffer, size)); },
 };
 
+bool SameNotices(const FileWatch::Notices& a, const FileWatch::Notices& b)
+{
+    return a.open == b.open && a.watch == b.watch && a.unwatch == b.unwatch && a.read == b.read;
+}
+
 }  // namespace
+
+// The process's one instance of a kind of notices (the system's, or a test's): the
+// files watched through it, and how many notices of each it has read from the queue
+// so far. Each FileWatch compares those counts with the counts it saw last, so that
+// whoever reads the queue, every watcher of a file learns of its notices.
+class FileWatch::Instance {
+public:
+    explicit Instance(const Notices& notices) : m_Notices(notices) {}
+
+    // Made with the first watcher of the notices, kept while the process runs.
+    static Instance& Of(const Notices& notices)
+    {
+        static std::mutex lock;
+        static auto* instances = new std::vector<std::unique_ptr<Instance>>;
+        const std::lock_guard hold(lock);
+        for (const std::unique_ptr<Instance>& instance : *instances) {
+            if (SameNotices(instance->m_Notices, notices)) {
+                return *instance;
+            }
+        }
+        return *instances->emplace_back(std::make_unique<Instance>(notices));
+    }
+
+    std::uint64_t Drops()
+    {
+        const std::lock_guard hold(m_Lock);
+        return m_Drops;
+    }
+
+    // The key of the file from now on, with the notices read of it so far; 0 with the
+    // system's error when it cannot be watched.
+    std::uint64_t Watch(const std::filesystem::path& file, std::uint64_t& notices, int& error)
+    {
+        const std::lock_guard hold(m_Lock);
+        if (m_Fd < 0) {
+            // Asked again at each watch: an instance refused for want of descriptors
+            // may be given later.
+            m_Fd = m_Notices.open();
+            if (m_Fd < 0) {
+                error = errno;
+                return 0;
+            }
+        }
+        // The end notices of numbers let go are read before the system can hand one of
+        // them out again.
+        ReadQueue();
+        const int number = m_Notices.watch(m_Fd, PathToUtf8(file).c_str(), kChanges);
+        if (number < 0) {
+            error = errno;
+            return 0;
+        }
+        // What the queue holds of a file watched already came before this watch.
+        ReadQueue();
+        const auto [at, added] = m_Keys.try_emplace(number, m_NextKey);
+        if (added) {
+            m_Files.emplace(m_NextKey++, File{number});
+        }
+        File& watched = m_Files.at(at->second);
+        ++watched.holders;
+        notices = watched.notices;
+        return at->second;
+    }
+
+    // The watchers of these files let go of them; a file none watches any more is
+    // no longer watched.
+    void Unwatch(const std::vector<Watched>& files)
+    {
+        const std::lock_guard hold(m_Lock);
+        for (const Watched& file : files) {
+            const auto at = m_Files.find(file.key);
+            if (at == m_Files.end() || --at->second.holders > 0) {
+                continue;
+            }
+            if (!at->second.ended) {
+                m_Notices.unwatch(m_Fd, at->second.number);
+                m_Keys.erase(at->second.number);
+            }
+            m_Files.erase(at);
+        }
+    }
+
+    // Reads the queue: the files whose notices the watcher has not seen yet, and
+    // whether notices were dropped since it looked last.
+    void Take(std::vector<Watched>& files, std::uint64_t& dropsSeen, Changes& changes)
+    {
+        const std::lock_guard hold(m_Lock);
+        ReadQueue();
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const std::uint64_t notices = m_Files.at(files[i].key).notices;
+            if (notices != files[i].seen) {
+                files[i].seen = notices;
+                changes.files.push_back(static_cast<int>(i));
+            }
+        }
+        changes.dropped = m_Drops != dropsSeen;
+        dropsSeen = m_Drops;
+    }
+
+private:
+    struct File {
+        int number = -1;         // the system's watch number
+        std::uint64_t notices = 0;
+        int holders = 0;         // the watchers of it
+        bool ended = false;      // the system ended the watch (the file went, its disk was unmounted)
+    };
+
+    // Counts every notice waiting in the queue to its file; lock held.
+    void ReadQueue()
+    {
+        if (m_Fd < 0) {
+            return;
+        }
+        alignas(inotify_event) char buffer[16 * 1024];
+        for (;;) {
+            const long got = m_Notices.read(m_Fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                break;
+            }
+            for (long at = 0; at + static_cast<long>(sizeof(inotify_event)) <= got;) {
+                inotify_event event;
+                std::memcpy(&event, buffer + at, sizeof event);
+                at += static_cast<long>(sizeof(inotify_event) + event.len);
+                if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                    ++m_Drops;
+                    continue;
+                }
+                const auto key = m_Keys.find(event.wd);
+                if (key == m_Keys.end()) {
+                    continue;  // a file let go of
+                }
+                File& file = m_Files.at(key->second);
+                ++file.notices;
+                if ((event.mask & IN_IGNORED) != 0) {
+                    file.ended = true;
+                    m_Keys.erase(key);
+                }
+            }
+        }
+    }
+
+    std::mutex m_Lock;
+    const Notices m_Notices;
+    int m_Fd = -1;
+    std::uint64_t m_Drops = 0;
+    std::uint64_t m_NextKey = 1;
+    std::unordered_map<int, std::uint64_t> m_Keys;  // watch number -> key of the file watched under it
+    std::unordered_map<std::uint64_t, File> m_Files;
+};
 
 const FileWatch::Notices& FileWatch::SystemNotices()
 {
     return kSystemNotices;
 }
 
-FileWatch::FileWatch(const Notices& notices) : m_Notices(notices), m_Fd(notices.open())
-{
-    m_OpenError = m_Fd < 0 ? errno : 0;
-}
+FileWatch::FileWatch(const Notices& notices) : m_Instance(Instance::Of(notices)), m_DropsSeen(m_Instance.Drops()) {}
 
 FileWatch::~FileWatch()
 {
-    if (m_Fd >= 0) {
-        ::close(m_Fd);
-    }
+    m_Instance.Unwatch(m_Files);
 }
 
 int FileWatch::Watch(const std::filesystem::path& file)
 {
-    if (m_Fd < 0) {
-        errno = m_OpenError;
+    Watched watched;
+    int error = 0;
+    watched.key = m_Instance.Watch(file, watched.seen, error);
+    if (watched.key == 0) {
+        errno = error;
         return -1;
     }
-    return m_Notices.watch(m_Fd, PathToUtf8(file).c_str(), kChanges);
+    m_Files.push_back(watched);
+    return static_cast<int>(m_Files.size() - 1);
 }
 
 FileWatch::Changes FileWatch::Take()
 {
     Changes changes;
-    if (m_Fd < 0) {
-        return changes;
-    }
-    alignas(inotify_event) char buffer[16 * 1024];
-    for (;;) {
-        const long got = m_Notices.read(m_Fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got <= 0) {
-            break;
-        }
-        for (long at = 0; at + static_cast<long>(sizeof(inotify_event)) <= got;) {
-            inotify_event event;
-            std::memcpy(&event, buffer + at, sizeof event);
-            if ((event.mask & IN_Q_OVERFLOW) != 0) {
-                changes.dropped = true;
-            } else if (event.wd >= 0) {
-                changes.files.push_back(event.wd);
-            }
-            at += static_cast<long>(sizeof(inotify_event) + event.len);
-        }
-    }
+    m_Instance.Take(m_Files, m_DropsSeen, changes);
     return changes;
 }
 

@@ -8,6 +8,14 @@
 // by other means, and so are all files when the system gives no notices at all or
 // dropped some. The system calls it rests on are one seam (Notices), so that tests
 // can take each of those ways.
+//
+// Every FileWatch of the process takes its notices from one instance of the system's
+// (one per set of Notices), opened with the first watch and kept while the process
+// runs: opening and closing an instance costs milliseconds each, a user may hold only
+// 128, and a folder's readers open and let go of thousands of files. The instance
+// hands each FileWatch the notices of its own files, whichever of them reads the
+// system's queue; a file that several readers watch is watched once, until the last
+// of them lets it go.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,39 +26,45 @@ namespace platform {
 
 class FileWatch {
 public:
-    // The system's notices: what inotify_init1, inotify_add_watch and read do for
-    // the watch (without waiting, the descriptor closed on exec).
+    // The system's notices: what inotify_init1, inotify_add_watch, inotify_rm_watch
+    // and read do for the watch (without waiting, the descriptor closed on exec).
     struct Notices {
         int (*open)();  // a descriptor, or -1 (errno set) when the system gives no notices
         // A watch number, or -1 (errno set): refused, EREMOTE for a file on a share.
+        // A file watched already keeps its number.
         int (*watch)(int notices, const char* path, std::uint32_t events);
+        void (*unwatch)(int notices, int watch);
         long (*read)(int notices, void* buffer, std::size_t size);
     };
     static const Notices& SystemNotices();
 
     explicit FileWatch(const Notices& notices = SystemNotices());
+    // Lets go of its files.
     ~FileWatch();
     FileWatch(const FileWatch&) = delete;
     FileWatch& operator=(const FileWatch&) = delete;
 
-    // Whether the system gives notices (errno of its refusal in OpenError otherwise).
-    bool HasNotices() const { return m_Fd >= 0; }
-    int OpenError() const { return m_OpenError; }
-    // Starts watching the file: a number for it, or -1 (errno set) when it cannot be
-    // watched.
+    // Starts watching the file: its number, counted from 0 in the order watched, or
+    // -1 (errno set) when it cannot be watched.
     int Watch(const std::filesystem::path& file);
 
     struct Changes {
         std::vector<int> files;  // the numbers of the files changed
         bool dropped = false;    // the system dropped notices: any file may have changed
     };
-    // What changed since the last call, without waiting.
+    // What changed since the last call (since the watch, for a file not asked yet),
+    // without waiting.
     Changes Take();
 
 private:
-    Notices m_Notices;
-    int m_Fd = -1;
-    int m_OpenError = 0;
+    class Instance;
+    struct Watched {
+        std::uint64_t key = 0;   // the file's in the instance; 0: not watched
+        std::uint64_t seen = 0;  // the notices of it taken so far
+    };
+    Instance& m_Instance;
+    std::vector<Watched> m_Files;
+    std::uint64_t m_DropsSeen = 0;
 };
 
 }  // namespace platform

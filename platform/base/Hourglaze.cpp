@@ -66,6 +66,11 @@ void RecordingHourglaze::End() {
     ++m_state.ends;
 }
 
+void RecordingHourglaze::Title(const std::wstring& title) {
+    std::lock_guard lock(m_lock);
+    m_state.titles.push_back(title);
+}
+
 RecordingHourglaze::Snapshot RecordingHourglaze::Get() const {
     std::lock_guard lock(m_lock);
     return m_state;
@@ -78,6 +83,7 @@ void RecordingHourglaze::Reset() {
 
 }  // namespace platform
 
+void TitleHourglaze(const wchar_t* title) { platform::Current().Title(title != nullptr ? title : L""); }
 void StartHourglaze(void* ownerWindow) { platform::Current().Start(ownerWindow); }
 void UpdateHourglaze(double percent) { platform::Current().Update(percent); }
 void IncreaseHourglaze(double step) { platform::Current().Increase(step); }

@@ -20,6 +20,9 @@ public:
     virtual void Notify(const std::wstring& text) = 0;
     virtual double GetPos() = 0;
     virtual void End() = 0;
+    // The name of the work the next Start shows the indicator for (its window's
+    // title); told before that Start, on the thread that calls it.
+    virtual void Title(const std::wstring& title) { (void)title; }
 };
 
 // Installs an implementation (not owned); null restores the headless one.
@@ -34,6 +37,7 @@ public:
         double position = 0.0;
         std::vector<double> positions;  // every position taken, in order
         std::vector<std::wstring> notes;
+        std::vector<std::wstring> titles;
     };
     void Start(void* ownerWindow) override;
     void Update(double percent) override;
@@ -41,6 +45,7 @@ public:
     void Notify(const std::wstring& text) override;
     double GetPos() override;
     void End() override;
+    void Title(const std::wstring& title) override;
     Snapshot Get() const;
     void Reset();
 
@@ -84,6 +89,7 @@ private:
 
 }  // namespace platform
 
+void TitleHourglaze(const wchar_t* title);
 void StartHourglaze(void* ownerWindow);
 void UpdateHourglaze(double percent);
 void IncreaseHourglaze(double step);

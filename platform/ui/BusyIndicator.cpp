@@ -14,6 +14,9 @@
 
 #include "platform/ui/InputSensitivity.h"
 
+// GTK 3, which wx is built on and links: one call does not need its development files.
+extern "C" void gtk_window_set_role(GtkWidget* window, const char* role);
+
 namespace ui {
 namespace {
 
@@ -60,6 +63,7 @@ void BusyIndicator::Start(void* ownerWindow) {
             m_ended = false;
             m_position = 0.0;
             m_text.clear();
+            m_title.clear();
             return;
         }
         m_waiting = true;
@@ -69,9 +73,16 @@ void BusyIndicator::Start(void* ownerWindow) {
     if (owner == nullptr && wxTheApp != nullptr) {
         owner = wxTheApp->GetTopWindow();
     }
+    std::wstring title;
+    {
+        std::lock_guard guard(m_lock);
+        title = m_title;
+    }
     // A caption without a close box: the work has no cancel, so nothing is offered.
-    m_dialog = new wxDialog(owner != nullptr ? wxGetTopLevelParent(owner) : nullptr, wxID_ANY, wxString(),
+    m_dialog = new wxDialog(owner != nullptr ? wxGetTopLevelParent(owner) : nullptr, wxID_ANY, wxString(title),
                             wxDefaultPosition, wxDefaultSize, wxCAPTION);
+    // The window system knows it as the busy indicator, whatever its title.
+    gtk_window_set_role(m_dialog->m_widget, kWindowRole);
     m_dialog->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();  // only the worker ends it
@@ -112,6 +123,14 @@ void BusyIndicator::Start(void* ownerWindow) {
     m_ended = false;
     m_position = 0.0;
     m_text.clear();
+    m_title.clear();
+}
+
+void BusyIndicator::Title(const std::wstring& title) {
+    std::lock_guard guard(m_lock);
+    if (!m_waiting) {
+        m_title = title;
+    }
 }
 
 void BusyIndicator::Update(double percent) {
@@ -176,7 +195,8 @@ void BusyIndicator::Refresh() {
         std::lock_guard guard(m_lock);
         m_refreshQueued = false;
         position = m_position;
-        text = m_text;
+        // Until the work tells its steps, the window names the work.
+        text = !m_text.empty() ? m_text : m_title.empty() ? std::wstring() : m_title + L"...";
     }
     if (m_dialog == nullptr) {
         return;

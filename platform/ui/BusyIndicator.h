@@ -1,6 +1,6 @@
 #pragma once
-// The busy indicator window: a small window with a caption and a progress bar over
-// its owner. Start runs on the user-interface thread and returns only after End,
+// The busy indicator window: a small window titled with the work's name, with the
+// step the work tells (its name until it tells one) and a progress bar, over its owner. Start runs on the user-interface thread and returns only after End,
 // dispatching that thread's messages meanwhile (a worker's send is served). The
 // user's input waits meanwhile (the windows' contents are disabled), but the
 // top-level windows themselves stay enabled and no modal loop runs, so that a
@@ -40,6 +40,10 @@ public:
     void Notify(const std::wstring& text) override;
     double GetPos() override;
     void End() override;
+    void Title(const std::wstring& title) override;
+
+    // The role the window system knows the indicator's window by.
+    static constexpr const char* kWindowRole = "busy";
 
     // What the window shows now (user-interface thread; for tests).
     bool IsShowing() const;
@@ -61,6 +65,7 @@ private:
     std::uint64_t m_cycle = 0;
     double m_position = 0.0;
     std::wstring m_text;
+    std::wstring m_title;  // the work's name, its window's title
     // Cleared when the indicator goes; the calls it queued hold it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 

@@ -24,6 +24,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DateTimePicker.h"
+#include "platform/ui/InitialFocus.h"
 #include "platform/ui/SpinArrows.h"
 
 namespace ui {
@@ -433,6 +434,7 @@ int Dialog::DoModal(Window* parent) {
                 EndDialog(kIdCancel);
             }
         } else {
+            FocusInsideOnceShown(*dialog);
             m_result = dialog->ShowModal();
         }
     }

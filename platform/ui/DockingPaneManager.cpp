@@ -440,6 +440,12 @@ void DockingPaneManager::OpenAtLeast(DockingPane* pane, int size) {
     opening = std::max(opening, size);
 }
 
+void DockingPaneManager::LetDocksTakeTheirSize() {
+    if (m_aui) {
+        m_aui->SetDockSizeConstraint(1.0, 1.0);
+    }
+}
+
 int DockingPaneManager::TabRowWidth(const std::vector<std::wstring>& captions) const {
     gfx::Bitmap scratch(1, 1);
     gfx::Context context(scratch);

@@ -95,6 +95,11 @@ public:
     void ReleaseSite();
     void SetTheme(std::shared_ptr<DockTheme> theme);
     void HideClient(bool hide);
+    // Docked groups open at the size they ask for, however much of the body that
+    // is: by default one takes at most a third of the body's height or width, which
+    // squeezes the groups of a body made as tall as all of them together (a column
+    // that scrolls) while it grows.
+    void LetDocksTakeTheirSize();
     // The picture is a strip of square images (as wide as it is high), one per id
     // in order; pixels of the key colour are transparent. A pane whose id is among
     // them shows its image in its tab.

@@ -3,15 +3,26 @@
 #include <mutex>
 
 #include <wx/app.h>
+#include <wx/dcscreen.h>
 #include <wx/msgdlg.h>
+#include <wx/settings.h>
 
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ModalDialogs.h"
 #include "platform/ui/Window.h"
 
+// GTK 3, which wx is built on and links: two calls do not need its development files.
+extern "C" {
+int gtk_widget_get_allocated_width(GtkWidget* widget);
+void gtk_widget_set_size_request(GtkWidget* widget, int width, int height);
+}
+
 namespace ui {
 namespace {
+
+// What a title bar holds beside its title: the icon, the buttons and their margins.
+constexpr int kTitleBarControls = 140;
 
 std::mutex g_messageBoxResponderLock;
 MessageBoxResponder g_messageBoxResponder;
@@ -64,7 +75,28 @@ int ToResult(int wxResult) {
     }
 }
 
+// A box as narrow as a short message has the window manager cut its title in the
+// middle ("Generate...eport File"): it is made as wide as the title needs, beside
+// the title bar's icon and buttons.
+void WidenForTitle(wxMessageDialog& dialog, const std::wstring& caption) {
+    GtkWidget* widget = dialog.m_widget;
+    if (widget == nullptr || caption.empty()) {
+        return;
+    }
+    const int width = MessageBoxWidthForTitle(caption);
+    if (gtk_widget_get_allocated_width(widget) < width) {
+        gtk_widget_set_size_request(widget, width, -1);
+    }
+}
+
 }  // namespace
+
+int MessageBoxWidthForTitle(const std::wstring& caption) {
+    // The title bar's font is the window manager's: the toolkit's bold one stands in.
+    wxScreenDC screen;
+    screen.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+    return screen.GetTextExtent(wxString(caption)).x + kTitleBarControls;
+}
 
 void SetMessageBoxResponder(MessageBoxResponder responder) {
     std::lock_guard guard(g_messageBoxResponderLock);
@@ -83,6 +115,8 @@ int MessageBox(Window* owner, const std::wstring& text, const std::wstring& capt
             parent = wxTheApp->GetTopWindow();
         }
         wxMessageDialog dialog(parent, wxString(text), wxString(caption), MessageDialogStyle(flags));
+        // The toolkit makes its window inside ShowModal: it is widened once its loop runs.
+        dialog.CallAfter([&dialog, caption] { WidenForTitle(dialog, caption); });
         return ToResult(dialog.ShowModal());
     });
     return static_cast<int>(shown.value_or(0));

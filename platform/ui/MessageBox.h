@@ -32,6 +32,9 @@ struct MessageBoxRequest {
 using MessageBoxResponder = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxResponder(MessageBoxResponder responder);
 
+// The width a box takes at least, so that the window manager shows its whole title.
+int MessageBoxWidthForTitle(const std::wstring& caption);
+
 // kIdOk, kIdCancel, kIdYes or kIdNo; 0 when no box could be shown.
 int MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned flags = kMbOk);
 

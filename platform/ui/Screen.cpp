@@ -1,6 +1,9 @@
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
+#include <wx/window.h>
 
 namespace ui {
 
@@ -13,6 +16,19 @@ wxRect VirtualScreenRect() {
         screen = wxRect(wxPoint(0, 0), wxGetDisplaySize());
     }
     return screen;
+}
+
+wxRect RestoredRect(const wxRect& work, const wxSize& wanted, const wxSize& minimum) {
+    const int width = std::max(std::min(wanted.x, work.width), minimum.x);
+    const int height = std::max(std::min(wanted.y, work.height), minimum.y);
+    return wxRect(work.x + std::max((work.width - width) / 2, 0), work.y + std::max((work.height - height) / 2, 0),
+                  width, height);
+}
+
+wxRect WorkAreaOf(const wxWindow& window) {
+    const int found = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(found != wxNOT_FOUND ? static_cast<unsigned>(found) : 0u).GetClientArea();
+    return area.IsEmpty() ? wxRect(wxPoint(0, 0), wxGetDisplaySize()) : area;
 }
 
 }  // namespace ui

@@ -10,6 +10,8 @@
 #include <wx/statbmp.h>
 #include <wx/stattext.h>
 
+#include "platform/ui/InitialFocus.h"
+
 namespace ui {
 
 namespace {
@@ -112,7 +114,9 @@ int TaskDialog::DoModal(Window* parent) {
 
     auto* buttons = new wxStdDialogButtonSizer;
     if ((m_buttons & kButtonOk) != 0 || (m_buttons & kButtonCancel) == 0) {
-        buttons->AddButton(new wxButton(dialog, wxID_OK));
+        auto* ok = new wxButton(dialog, wxID_OK);
+        ok->SetDefault();
+        buttons->AddButton(ok);
     }
     if ((m_buttons & kButtonCancel) != 0) {
         buttons->AddButton(new wxButton(dialog, wxID_CANCEL));
@@ -122,8 +126,16 @@ int TaskDialog::DoModal(Window* parent) {
     all->Add(columns, 1, wxEXPAND);
     all->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 8);
     dialog->SetSizerAndFit(all);
-    // Escape and the close box end the dialog only when it may be cancelled.
-    dialog->SetEscapeId(m_cancellation ? wxID_CANCEL : wxID_NONE);
+    // Escape and the close box end the dialog only when it may be cancelled, also
+    // when it shows no Cancel button.
+    dialog->SetEscapeId(wxID_NONE);
+    dialog->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() && m_cancellation) {
+            EndDialog(kIdCancel);
+        } else {
+            event.Skip();
+        }
+    });
     dialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (m_cancellation || !event.CanVeto()) {
             EndDialog(kIdCancel);
@@ -134,6 +146,7 @@ int TaskDialog::DoModal(Window* parent) {
     if (parentWindow != nullptr) {
         dialog->CentreOnParent();
     }
+    FocusInsideOnceShown(*dialog);
     const int shown = dialog->ShowModal();
     DestroyWindow();
     m_links.clear();

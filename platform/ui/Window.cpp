@@ -11,6 +11,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/InputMessages.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 namespace {
@@ -255,6 +256,11 @@ void Window::ShowWindow(int command) {
     }
     if (auto* topLevel = dynamic_cast<wxTopLevelWindow*>(m_wnd); topLevel != nullptr && command != kShowHide) {
         if (command == kShowMaximized) {
+            // The place it takes when the user restores it: one the window system
+            // gives a window that was never shown may lie half off the screen.
+            if (!topLevel->IsShown()) {
+                topLevel->SetSize(RestoredRect(WorkAreaOf(*topLevel), topLevel->GetSize(), topLevel->GetMinSize()));
+            }
             topLevel->Maximize(true);
         } else if (command == kShowMinimized) {
             topLevel->Iconize(true);

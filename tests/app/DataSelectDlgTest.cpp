@@ -84,6 +84,52 @@ TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
     }
 }
 
+// A stretch that the process's limits (an address-space limit, a control group's)
+// leave no room for even at the index resolution is refused in words: OK tells the
+// user so and the dialog stays, where the machine's free memory alone only asks
+// whether to open it anyway; the memory shown is the room the limits leave.
+TEST_F(DataSelectDlgTest, AStretchTheProcessLimitsCannotHoldIsRefusedInWords) {
+    testsupport::TempDir dir;
+    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char* name;
+        platform::MemoryStatus memory;
+        bool refused;
+        bool opens;  // OK ends the dialog (else it stays)
+    };
+    const Case cases[] = {
+        {"the limits leave no room", {16 * kGiB, 24 * kGiB, dataBytes / 100}, true, false},
+        {"the limits hold a tenth: the index files", {16 * kGiB, 24 * kGiB, dataBytes / 2}, false, true},
+        {"no limits, little free memory", {dataBytes / 100, 24 * kGiB}, false, true},
+    };
+    Boxes().answer = ui::kIdYes;  // open anyway when only warned
+    for (const Case& row : cases) {
+        MemoryFiguresDlg dialog(row.memory);
+        ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path()))) << row.name;
+        std::wstring shown;
+        // OK pressed on the whole record; a dialog that stays ends with Cancel.
+        ui::SetDialogResponder([&](ui::Dialog&) {
+            dialog.GetSlider().SetPosition(0.0, 1.0);
+            ui::SendMessage(&dialog, kMsgRangeChanged);
+            shown = dialog.GetMemoryLabel().GetText();
+            Boxes().Clear();
+            dialog.OnOK();
+            return true;
+        });
+        const int ended = dialog.DoModal();
+        ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown.find(String(10295)) != std::wstring::npos, true) << row.name << ": " << platform::WideToUtf8(shown);
+        ASSERT_EQ(Boxes().shown.size(), 1u) << row.name;
+        EXPECT_EQ(Boxes().shown[0].text == String(10295), row.refused) << row.name << ": the refusal, without a question";
+        EXPECT_EQ(ended == ui::kIdOk, row.opens) << row.name;
+        if (row.refused) {
+            EXPECT_NE(shown.find(FormatDataSize(0.9 * static_cast<double>(dataBytes / 100))), std::wstring::npos)
+                << row.name << ": the memory shown is the limits' room: " << platform::WideToUtf8(shown);
+        }
+    }
+}
+
 // After the load the views say that they show the data at the index resolution (in
 // the status bar beside the wiring), for as long as they do; a load held whole says
 // nothing of it.

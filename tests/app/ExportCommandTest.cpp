@@ -23,16 +23,20 @@
 #include "controls/BusyJob.h"
 #include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
+#include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "device/DownloadOutcome.h"
 #include "device/EthernetCommunication.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/MemoryStatus.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
@@ -234,7 +238,9 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         made.prepare = c.prepare;
         made.write = c.write;
         Frame().SetReportWriters(std::move(writers));
-        FolderChoice choice(output.Path());
+        // A folder of its own: the report of an earlier case is not replaced without a question.
+        testsupport::TempDir folder;
+        FolderChoice choice(folder.Path());
         Boxes().answer = ui::kIdNo;
         FinishWizardWhenItOpens(6093);
         Boxes().Clear();
@@ -247,6 +253,97 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         }
     }
     apptest::Restart();
+}
+
+// A second report of the same data on the same day into the same folder would replace
+// the first, which the user may have edited: the user is asked first. No offers the
+// choice of folder again, and the report goes where the user then chooses (or, when
+// the user chooses none, nowhere), the first untouched; Yes replaces it. The RTF
+// report asks of its file, the spreadsheet report of a folder that holds a workbook
+// of the data (whose pictures it replaces).
+TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
+    OpenGeneratedFolder();
+    struct Kind {
+        const char* name;
+        unsigned command;
+        unsigned finishText;
+        unsigned done;
+    };
+    const Kind kinds[] = {{"RTF report", kCmdWordReport, 6093, 10046}, {"spreadsheet report", kCmdExcelReport, 6096, 6097}};
+    const std::string edited = "edited by the user";
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        testsupport::TempDir first;
+        testsupport::TempDir second;
+        // Makes the report; the folder picker answers the folders in turn (then
+        // nothing: a cancel), and a box is answered Yes when `yes` says so, else No.
+        const auto make = [&](std::vector<fs::path> folders, const std::function<bool(const std::wstring&)>& yes) {
+            std::size_t asked = 0;
+            ui::SetPickerResponder([&](const ui::PickerRequest&) {
+                return asked < folders.size() ? platform::FromPath(folders[asked++]) : std::wstring();
+            });
+            Boxes().whileShown = [&](const ui::MessageBoxRequest& box) {
+                Boxes().answer = yes(box.text) ? ui::kIdYes : ui::kIdNo;
+            };
+            FinishWizardWhenItOpens(kind.finishText);
+            Boxes().Clear();
+            Command(kind.command);
+            ui::SetPickerResponder({});
+            Boxes().whileShown = {};
+            return asked;
+        };
+        const auto never = [](const std::wstring&) { return false; };
+
+        make({first.Path()}, never);
+        ASSERT_EQ(LastBox(), Text(kind.done));
+        const fs::path report = platform::ToPath(Frame().GetReportPath());
+        // What the user edited: the RTF file, or a picture of the spreadsheet report.
+        fs::path mine = report;
+        if (fs::is_directory(report)) {
+            for (const auto& entry : fs::directory_iterator(report)) {
+                if (entry.path().extension() == ".png") {
+                    mine = entry.path();
+                }
+            }
+        }
+        ASSERT_TRUE(fs::is_regular_file(mine));
+        std::ofstream(mine, std::ios::binary | std::ios::trunc) << edited;
+        const auto question = [&] {
+            if (fs::is_directory(report)) {
+                fs::path workbook;
+                for (const auto& entry : fs::directory_iterator(report)) {
+                    workbook = entry.path().extension() == ".xlsx" ? entry.path() : workbook;
+                }
+                return FillTextFields(Text(10544), {platform::FromPath(report),
+                                                    platform::FromPath(workbook.filename())});
+            }
+            return FillTextFields(Text(10543), {platform::FromPath(report)});
+        }();
+        const auto isQuestion = [&](const std::wstring& text) { return text == question; };
+
+        // No, then another folder: the report goes there, the first stays as the user left it.
+        EXPECT_EQ(make({first.Path(), second.Path()}, never), 2u) << "the choice of folder offered again";
+        ASSERT_GE(Boxes().shown.size(), 2u);
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(Boxes().shown.front().caption, Text(kind.finishText));
+        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(platform::ToPath(Frame().GetReportPath()).parent_path(), second.Path());
+        EXPECT_EQ(testsupport::ReadAll(mine), edited);
+
+        // No, then no folder chosen: no report is made.
+        EXPECT_EQ(make({first.Path()}, never), 1u);
+        ASSERT_EQ(Boxes().shown.size(), 1u) << "nothing after the question";
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(testsupport::ReadAll(mine), edited);
+
+        // Yes: the report replaces the first.
+        make({first.Path()}, isQuestion);
+        ASSERT_EQ(Boxes().shown.size(), 2u);
+        EXPECT_EQ(Boxes().shown.front().text, question);
+        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(platform::ToPath(Frame().GetReportPath()), report);
+        EXPECT_NE(testsupport::ReadAll(mine), edited) << "replaced";
+    }
 }
 
 // The main window closed while a report is under way (the window manager's close
@@ -288,11 +385,13 @@ TEST_F(ExportCommandTest, ACloseDuringAReportWaitsForTheReportAndItsResultThenAs
             frameWhileShown = Frame().IsWindow();
             boxesWhileShown = Boxes().shown.size();
         };
+        // A folder of its own: the report of the first run is not replaced without a question.
+        testsupport::TempDir folder;
         ui::SetPickerResponder([&](const ui::PickerRequest&) {
             if (atConfirmation) {
                 ui::SendMessage(&Frame(), ui::kMsgClose, 0, 0);
             }
-            return platform::FromPath(output.Path());
+            return platform::FromPath(folder.Path());
         });
         Boxes().answer = ui::kIdOk;  // the result's question: not Yes, so nothing opens
         FinishWizardWhenItOpens(6093);
@@ -372,14 +471,20 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
 
-    // No view in front yet.
+    // No view in front yet: said at once, no folder asked for.
     {
-        FolderChoice choice(output.Path());
+        std::size_t folderAsked = 0;
+        ui::SetPickerResponder([&](const ui::PickerRequest&) {
+            ++folderAsked;
+            return platform::FromPath(output.Path());
+        });
         Boxes().Clear();
         Command(kCmdTableExport);
         ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        ui::SetPickerResponder(nullptr);
         EXPECT_EQ(LastBox(), Text(6121));
         EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
+        EXPECT_EQ(folderAsked, 0u);
     }
     const std::vector<ExportingView*> views = ShowExportingViews();
     ASSERT_FALSE(views.empty());
@@ -434,8 +539,10 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
 // One system error reads the same to the user whichever writer met it: the
 // conversion, the RTF report, the spreadsheet report, the table export and the
 // download each meet it on a write below their folder, and each tells it in the
-// words of the one table (SystemErrorText) after its own first line; the reports,
-// the table and the download leave nothing in the folder.
+// words of the one table (SystemErrorText) after its own first line, but for the
+// full disk of the conversion, whose place the user did not choose: that names the
+// folders that were full. None names a hidden temporary; the reports, the table and
+// the download leave nothing in the folder.
 TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
     OpenGeneratedFolder();
     const std::vector<ExportingView*> views = ShowExportingViews();
@@ -459,6 +566,7 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
         const char* name;
         std::function<std::wstring(const fs::path& folder, int error)> fail;
         bool leavesNothing = true;  // the folder is as empty as before
+        bool placeChosen = true;    // the user chose where it writes
     };
     const Writer writers[] = {
         {"conversion",
@@ -475,7 +583,7 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
                                                                  folder / "terminal/Statistic/newfiles",
                                                                  [] { return GetTransInstance(); }, nullptr, used));
          },
-         false},
+         false, false},
         {"RTF report", report(kCmdWordReport, 6093)},
         {"spreadsheet report", report(kCmdExcelReport, 6096)},
         {"table export",
@@ -515,8 +623,18 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
         for (const auto& [what, error] : errors) {
             testsupport::TempDir folder;
             const std::wstring message = writer.fail(folder.Path(), error);
-            EXPECT_NE(message.find(SystemErrorText(error)), std::wstring::npos)
-                << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            if (!writer.placeChosen && error == ENOSPC) {
+                // Not sent to another place where he chose none: told which were full.
+                EXPECT_EQ(message.find(SystemErrorText(error)), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+                EXPECT_NE(message.find(platform::FromPath(folder / "cache/ondrava")), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            } else {
+                EXPECT_NE(message.find(SystemErrorText(error)), std::wstring::npos)
+                    << writer.name << ", " << what << ": " << platform::WideToUtf8(message);
+            }
+            EXPECT_EQ(message.find(L".tmp-"), std::wstring::npos)
+                << writer.name << ", " << what << ": a hidden temporary named: " << platform::WideToUtf8(message);
             if (writer.leavesNothing) {
                 EXPECT_TRUE(fs::is_empty(folder.Path())) << writer.name << ", " << what << ": something was left";
             }
@@ -525,23 +643,114 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
     apptest::Restart();
 }
 
+// A day of K7900 block data opened where the memory cannot hold its block data: the
+// views show the index files' one record in ten, and Export Data says so, in its
+// confirmation and in the first line of each file it wrote; opened whole, the
+// export holds every interval and says nothing of the kind.
+TEST_F(ExportCommandTest, AnExportFromTheIndexFilesSaysItHoldsOneValueInTen) {
+    constexpr std::uint64_t kRecords = 1440;
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = kRecords;
+    options.blockCountPerFile = 720;
+    ASSERT_TRUE(gen::WriteStatisticFolder(data.Path() / "Day", options));
+    const std::uint64_t dataBytes =
+        static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
+    ui::SetDialogResponder([](ui::Dialog& dialog) {
+        if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+            // The whole record, whatever was proposed.
+            selection->GetSlider().SetPosition(0.0, 1.0);
+            ui::SendMessage(selection, kMsgRangeChanged);
+            selection->OnOK();
+            return true;
+        }
+        return false;
+    });
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    struct Case {
+        const char* name;
+        platform::MemoryStatus memory;
+        bool index;
+    };
+    const Case cases[] = {
+        {"memory short: the index files", {dataBytes / 2, 2 * dataBytes}, true},
+        {"plenty of memory: the block files whole", {16 * kGiB, 24 * kGiB}, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        {
+            FolderChoice choice(data.Path() / "Day");
+            platform::SetMemoryStatusSource([memory = row.memory] { return memory; });
+            Boxes().answer = ui::kIdYes;  // open anyway when warned
+            Command(kCmdOpenLocal);
+            platform::SetMemoryStatusSource({});
+        }
+        ASSERT_EQ(Frame().IsStatisticLoaded(), 1);
+        ASSERT_EQ(Frame().GetStatisticModel().GetFullResolution(), row.index ? 0u : 1u);
+
+        testsupport::TempDir folder;
+        FolderChoice choice(folder.Path());
+        Boxes().answer = ui::kIdNo;  // the files are not opened
+        Boxes().Clear();
+        Frame().GetPaneManager().SelectPane(40006);
+        Command(kCmdExportData);
+        ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        std::size_t files = 0;
+        for (const auto& entry : fs::directory_iterator(folder.Path())) {
+            ++files;
+            // The table is written in the code page of the terminals' files.
+            const std::wstring text = platform::Decode(testsupport::ReadAll(entry.path()), platform::TextEncoding::Gbk);
+            const std::wstring firstLine = text.substr(0, text.find(L'\n'));
+            EXPECT_EQ(firstLine.find(Text(10541)) != std::wstring::npos, row.index) << platform::WideToUtf8(firstLine);
+            const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), L'\n'));
+            EXPECT_EQ(lines, 2 + (row.index ? kRecords / 10 : kRecords)) << "title, header and one row an interval shown";
+        }
+        ASSERT_GT(files, 0u);
+        // The confirmation: the words first, then the question whether to open what was written.
+        std::wstring question = Text(files == 1 ? 6116 : 6117);
+        if (const std::size_t at = question.find(L"%d"); at != std::wstring::npos) {
+            question.replace(at, 2, std::to_wstring(files));
+        }
+        EXPECT_EQ(LastBox(), (row.index ? Text(10542) + L"\n" : std::wstring()) + question);
+    }
+    ui::SetDialogResponder(nullptr);
+    // The record goes with the frame before its folder does.
+    ui::SendMessage(&Frame(), ui::kMsgClose, kCloseReasonLanguageRestart, 0);
+    apptest::Restart();
+}
+
 // The ribbon's Export Data with a pane in front that has no table (the harmonic
-// histograms): the user chooses the folder and hears that no view can be exported.
-TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysNoViewCanBeExported) {
+// histograms): the user hears at once, without choosing a folder, that this view
+// has no table and which views have one. In the All Data view, where the waveforms
+// in front have tables, the histogram tab the user chose is no less the view meant.
+TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysAtOnceWhichViewsHaveTables) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
-    Command(kCmdRecordData);
-    ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
-    apptest::Drain();
-    ASSERT_EQ(Frame().GetPaneManager().GetActiveObserver(), nullptr) << "the histograms are no export target";
-    FolderChoice choice(output.Path());
-    Boxes().Clear();
-    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData)) << "the button answers";
-    ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
-    EXPECT_EQ(Frame().GetTableFolder(), platform::FromPath(output.Path())) << "the folder was chosen first";
-    EXPECT_EQ(LastBox(), Text(6121));
-    EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
-    EXPECT_TRUE(fs::is_empty(output.Path())) << "nothing is written";
+    for (const unsigned viewCommand : {kCmdRecordData, kCmdAllData}) {
+        SCOPED_TRACE(viewCommand);
+        Command(viewCommand);
+        ASSERT_EQ(Frame().GetPaneManager().SelectPane(40012), 1);
+        apptest::Drain();
+        const std::wstring before = Frame().GetTableFolder();
+        std::size_t folderAsked = 0;
+        ui::SetPickerResponder([&](const ui::PickerRequest&) {
+            ++folderAsked;
+            return platform::FromPath(output.Path());
+        });
+        Boxes().Clear();
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData)) << "the button answers";
+        ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+        ui::SetPickerResponder(nullptr);
+        EXPECT_EQ(folderAsked, 0u) << "a folder was asked for";
+        EXPECT_EQ(Frame().GetTableFolder(), before);
+        const std::wstring text = LastBox();
+        EXPECT_EQ(text.rfind(Text(10234), 0), 0u) << "the view is named first";
+        for (const unsigned caption : {6194u, 6195u, 10078u, 10082u}) {
+            EXPECT_NE(text.find(Text(caption)), std::wstring::npos) << "names the view " << caption;
+        }
+        EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
+        EXPECT_TRUE(fs::is_empty(output.Path())) << "nothing is written";
+    }
     apptest::Restart();
 }
 

@@ -73,7 +73,7 @@ TEST_F(IdleStepsTest, StopBusyJobsAndModalDialogsEndTheSteps) {
         {"stopped after a step", true, [](CIdleSteps& steps) { steps.Stop(); }},
         {"a busy job", true, [](CIdleSteps&) {
              // Its indicator turns the event loop while the worker sleeps.
-             RunBusyJob(nullptr, L"IdleStepsTest",
+             RunBusyJob(nullptr, L"IdleStepsTest", L"Steps",
                         [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
          }},
         {"a modal dialog", true, [](CIdleSteps&) {

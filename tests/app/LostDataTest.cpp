@@ -9,6 +9,8 @@
 #include <string>
 
 #include <wx/checkbox.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -22,12 +24,16 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
 #include "tools/gen/SoeFile.h"
+#include "tools/gen/WaveRecord.h"
 #include "views/RecordAttribDlg.h"
 #include "views/RecordFrameWnd.h"
+#include "waverecord/ui/WaveMainView.h"
+#include "waverecord/ui/WaveStatisticMainFrame.h"
 
 namespace apptest {
 namespace {
@@ -36,6 +42,29 @@ namespace fs = std::filesystem;
 
 constexpr unsigned kCaptionDocumentReport = 6093;
 constexpr unsigned kCaptionSpreadsheetReport = 6096;
+constexpr unsigned kTextDataValid = 6104;
+constexpr std::uint32_t kTransientListPane = 40001;
+constexpr std::uint32_t kTransientVoltagePane = 40002;
+
+std::wstring DataPaneText() {
+    return Frame().GetFrame()->GetStatusBar()->GetStatusText(CMainFrame::kStatusDataPane).ToStdWstring();
+}
+
+// Each way a file shown goes from under the program.
+struct DataFileChange {
+    const char* name;
+    void (*apply)(const fs::path& file);
+};
+
+constexpr DataFileChange kDataFileChanges[] = {
+    {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
+    {"removed", [](const fs::path& file) { fs::remove(file); }},
+    {"rewritten where it lies", [](const fs::path& file) {
+         const std::string bytes(static_cast<std::size_t>(fs::file_size(file)), 'x');
+         std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
+             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+     }},
+};
 
 // How a folder holds its statistic data, and so which files the program reads them from.
 enum class Holds {
@@ -132,10 +161,94 @@ protected:
         EXPECT_NE(Boxes().shown.back().text.find(platform::FromPath(file)), std::wstring::npos);
     }
 
+    // Export Data as the ribbon gives it, with the view in front; whether it asked
+    // for a folder.
+    bool ExportData(unsigned command) {
+        Boxes().Clear();
+        bool asked = false;
+        ui::SetPickerResponder([this, &asked](const ui::PickerRequest&) {
+            asked = true;
+            return platform::FromPath(m_pick);
+        });
+        m_pick = m_output.Path();
+        ui::SendMessage(&Frame(), ui::kMsgCommand, ui::MakeWParam(command, ui::kNotifyClicked), 0);
+        EXPECT_TRUE(PumpUntil([] { return !Boxes().shown.empty(); }));
+        Drain();
+        ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(m_pick); });
+        return asked;
+    }
+
     testsupport::TempDir m_data;
     testsupport::TempDir m_output;
     fs::path m_pick;
 };
+
+// A COMTRADE record shown in the transient views, then its data file cut to nothing,
+// removed or rewritten where it lies, the record not chosen again: Export Data names
+// the file before it asks for a folder, the RTF report with its event section names
+// it and writes nothing, and the status bar no longer calls the data valid.
+TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport) {
+    int row = 0;
+    for (const DataFileChange& change : kDataFileChanges) {
+        SCOPED_TRACE(change.name);
+        const fs::path folder = WriteFolder(Holds::BlockFiles, ++row);
+        OpenFolder(folder);
+        CComtradeModel& records = Frame().GetComtradeModel();
+        // The list shows its first record, and its views draw it, once in front.
+        Frame().GetPaneManager().SelectPane(kTransientListPane);
+        Frame().GetPaneManager().SelectPane(kTransientVoltagePane);
+        ASSERT_TRUE(PumpUntil([&records] { return records.GetCurrentPath().size() > records.GetRoot().size(); }));
+        Drain();
+        BasicInfo shown;
+        records.QueryBasicInfo(&shown);
+        ASSERT_FALSE(shown.startText.empty()) << "the record is shown";
+        EXPECT_NE(DataPaneText().find(String(kTextDataValid)), std::wstring::npos) << platform::WideToUtf8(DataPaneText());
+        const std::wstring name = records.GetCurrentPath().substr(records.GetRoot().size());
+        const fs::path dat = folder / platform::ToPath(name.substr(1, name.size() - 5) + L".DAT");
+        ASSERT_TRUE(fs::exists(dat));
+        change.apply(dat);
+
+        EXPECT_FALSE(ExportData(kCmdTableExport)) << "no folder asked for";
+        ExpectToldOf(dat);
+        EXPECT_EQ(DataPaneText().find(String(kTextDataValid)), std::wstring::npos) << platform::WideToUtf8(DataPaneText());
+        MakeReport(kCmdWordReport, kCaptionDocumentReport);
+        EXPECT_EQ(Frame().GetReportResult(), 0);
+        ExpectToldOf(dat);
+        EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no table, no report and no temporary";
+    }
+}
+
+// A raw waveform record shown in its window, then its data file cut under it: Export
+// Data names the file before it asks for a folder, and the window's export, asked
+// with a folder, names it too and writes nothing.
+TEST_F(LostDataTest, AWaveformRecordCutUnderItsWindowIsNotExported) {
+    const fs::path folder = m_data.Path() / "wave";
+    const gen::WaveRecordOptions options = gen::ThreePhaseWaveRecord(6400, 2.0);
+    ASSERT_TRUE(gen::WriteWaveRecord(folder, options));
+    Boxes().Clear();
+    Frame().OpenWaveRecord(platform::FromPath(folder));
+    ASSERT_TRUE(PumpUntil([] {
+        CWaveMainView* window = Frame().GetWaveClient();
+        return window != nullptr && window->GetStatisticFrame() != nullptr &&
+               window->GetStatisticFrame()->Panes().GetPaneCount() == 2;
+    }));
+    Drain();
+    ASSERT_TRUE(Boxes().shown.empty());
+    const fs::path data = folder / (options.baseName + ".data");
+    fs::resize_file(data, fs::file_size(data) / 3);
+
+    EXPECT_FALSE(ExportData(kCmdWaveExportData)) << "no folder asked for";
+    ExpectToldOf(data);
+
+    Boxes().Clear();
+    std::wstring chosen = platform::FromPath(m_output.Path());
+    EXPECT_EQ(ui::SendMessage(Frame().GetWaveClient(), CWaveMainView::kMsgExport,
+                              reinterpret_cast<ui::WParam>(&chosen), 0),
+              0);
+    Drain();
+    ExpectToldOf(data);
+    EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no export folder and no table";
+}
 
 // The SOE file cut to nothing, or another, shorter file of events copied over it,
 // while the folder is open: the RTF report with its event section names the file

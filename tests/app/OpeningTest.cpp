@@ -751,6 +751,31 @@ TEST_F(OpeningTest, AFolderThatCannotBeWrittenOpensFromTheCache) {
     }
 }
 
+// What runs of the program that were killed left in a folder (a conversion's work
+// folder, a report's temporary) goes when the folder is opened again, and only when
+// its process has ended: a K7900 folder, which no conversion of the open touches.
+TEST_F(OpeningTest, AnOpenRemovesWhatEndedRunsLeftInTheFolder) {
+    testsupport::TempDir dir;
+    const fs::path folder = dir / "site";
+    WriteTerminal(folder, Record(L"K7900"));
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::pair<fs::path, bool>> entries = {
+        {folder / "Statistic/.newfiles.converting-999999999-a1B2c3/ESIN_VRMS.data", false},
+        {folder / ("Statistic/.newfiles.converting-" + running + "-a1B2c3/ESIN_VRMS.data"), true},
+        {folder / ".~ZVRtf999999999-0badcafe.tmp", false},
+        {folder / "Statistic/notes.converting-999999999-a1B2c3", true},
+    };
+    for (const auto& [file, kept] : entries) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "partial";
+    }
+    Open(folder);
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    for (const auto& [file, kept] : entries) {
+        EXPECT_EQ(fs::exists(file), kept) << file;
+    }
+}
+
 // A collector that collects until it is told to stop.
 class BlockingCollector : public IHarmDataCollector {
 public:

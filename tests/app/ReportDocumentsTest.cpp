@@ -12,6 +12,7 @@
 #include <cwctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -447,6 +448,74 @@ TEST_P(ReportDocuments, TheReportsSayWhatTheyLeaveOutOfTheRecording) {
         EXPECT_EQ(cell(2, 2).find(howMany + why) != std::wstring::npos, leftOut) << language;
         EXPECT_EQ(Squeezed(platform::Utf8ToWide(sheet)).find(covered) != std::wstring::npos, leftOut)
             << language << ": the period covered";
+    }
+}
+
+// A recording whose Pst and Plt are 0 in the first 3,000 of its 4,320 intervals (no
+// value: the flicker meter settling). Both reports, read as their readers see them,
+// leave those intervals out of the flicker figures and say how many they left out:
+// the RTF report's Pst and Plt lines count 1,320 tests, with a line under the table;
+// the spreadsheet report's flicker rows hold no figure of 0, with a line above its
+// grid.
+TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSaySo) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    UseLanguage(language);
+    const CRtfReportText texts = TextsOf(language);
+    gen::ReportFolderOptions options;
+    options.records = 4320;
+    options.flickerSettlingRecords = 3000;
+    options.itemFilesBesideBlocks = true;
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    const std::wstring note =
+        FillTextFields(texts.Text(RtfSection::ZvParam, "NoValueLeftOut"),
+                       {L"Pst L1 3000, L2 3000, L3 3000" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
+                        L"Plt L1 3000, L2 3000, L3 3000"});
+
+    MakeReport(kCmdWordReport, kTextGenerateReport);
+    ASSERT_EQ(Frame().GetReportResult(), 1);
+    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+    Convert(rtf, "pdf");
+    const std::wstring all = platform::Utf8ToWide(
+        Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
+    // The parameter table's page: the one with the table's caption.
+    std::wstring page;
+    for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
+        if (Squeezed(all.substr(at, end - at)).find(Squeezed(texts.Text(RtfSection::ZvParam, "JudgedOn"))) !=
+            std::wstring::npos) {
+            page = all.substr(at, end - at);
+        }
+    }
+    ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
+    EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
+    std::wistringstream words(page);
+    std::map<std::wstring, int> counts;
+    for (std::wstring word; words >> word;) {
+        ++counts[word];
+    }
+    EXPECT_EQ(counts[L"1320"], 6) << language << ": the tests of the Pst and Plt lines";
+
+    const std::string sheet = QualitySheetAsText();
+    std::istringstream rows(sheet);
+    std::vector<std::vector<std::string>> lines;
+    for (std::string line; std::getline(rows, line);) {
+        lines.push_back(CsvFields(line));
+    }
+    ASSERT_GE(lines.size(), 19u);
+    const auto cell = [&](std::size_t row, std::size_t column) {
+        return lines[row - 1].size() > column ? platform::Utf8ToWide(lines[row - 1][column]) : std::wstring();
+    };
+    EXPECT_EQ(Squeezed(cell(10, 1)), Squeezed(note)) << language;
+    for (std::size_t row = 14; row <= 19; ++row) {
+        for (const std::size_t column : {2u, 4u, 6u, 8u}) {  // C, E, G, I: maximum, average, minimum, 95 %
+            EXPECT_GT(std::wcstod(cell(row, column).c_str(), nullptr), 0.0)
+                << language << ": row " << row << " column " << column << " \"" << platform::WideToUtf8(cell(row, column))
+                << "\"";
+        }
     }
 }
 

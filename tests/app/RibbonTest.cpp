@@ -272,7 +272,7 @@ TEST_F(RibbonTest, TheTabRowButtonsAreNotRedrawnWhileTheBusyIndicatorHoldsTheFra
         done = true;
     });
     clock.Start(1000);
-    RunBusyJob(Frame().GetWx(), L"RibbonTest", [&] {
+    RunBusyJob(Frame().GetWx(), L"RibbonTest", L"Ribbon", [&] {
         while (!done) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }

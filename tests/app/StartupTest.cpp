@@ -1,7 +1,11 @@
 // Start-up: the selected language, the frame shown maximised with its title, and
 // a restart in the language chosen in the language dialog.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -15,7 +19,9 @@
 #include "app/OndravaApp.h"
 #include "core/ZVResourceManager.h"
 #include "platform/ui/FilePicker.h"
+#include "platform/base/Encoding.h"
 #include "platform/ui/Menu.h"
+#include "platform/ui/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RibbonBar.h"
 #include "tests/ui/NativeDialog.h"
@@ -50,6 +56,31 @@ public:
 };
 
 using StartupTest = AppTest;
+
+// What killed runs left in the program's own folders (a settings file's temporary in
+// the program folder and in the settings folder, a conversion's work folder in the
+// cache) goes at the start when its process has ended; a running one's stays.
+TEST_F(StartupTest, TheStartRemovesWhatEndedRunsLeftInTheProgramsFolders) {
+    const std::filesystem::path cache = platform::ToPath(std::string_view(std::getenv("XDG_CACHE_HOME"))) /
+                                        "ondrava" / "site-0123456789abcdef";
+    const std::string running = std::to_string(::getpid());
+    const std::vector<std::pair<std::filesystem::path, bool>> entries = {
+        {ProgramFile("Ondrava.ini.tmp-999999999-3"), false},
+        {ProgramFile("color.cfg.tmp-" + running + "-3"), true},
+        {ui::ProfileFile().parent_path() / "profile.ini.tmp-999999999-0", false},
+        {cache / ".newfiles.converting-999999999-a1B2c3/ESIN_VRMS.data", false},
+        {cache / ("newfiles/ESIN_VRMS.data"), true},
+    };
+    for (const auto& [file, kept] : entries) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << "partial";
+    }
+    Restart();
+    for (const auto& [file, kept] : entries) {
+        EXPECT_EQ(std::filesystem::exists(file), kept) << file;
+    }
+    std::filesystem::remove(ProgramFile("color.cfg.tmp-" + running + "-3"));
+}
 
 TEST_F(StartupTest, ShowsTheFrameMaximisedWithTheProductTitle) {
     CMainFrame& frame = Frame();

@@ -2,7 +2,10 @@
 // followed), and never a wait on a pipe or a device in the file's place.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,6 +13,7 @@
 
 #include "platform/base/DataFile.h"
 #include "platform/base/FileSystem.h"
+#include "tests/support/ReadDenied.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -24,6 +28,15 @@ TEST(DataFile, OpensRegularFilesOnlyAndNeverWaits)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_symlink(file, dir / "link to the file");
     fs::create_symlink(pipe, dir / "link to the pipe");
+    // A socket refuses the open itself (ENXIO): it is no file all the same.
+    const fs::path socketPath = dir / "socket.data";
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socket, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketPath.native().size(), sizeof address.sun_path);
+    socketPath.native().copy(address.sun_path, socketPath.native().size());
+    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     struct Case {
         const char* name;
         fs::path path;
@@ -35,6 +48,7 @@ TEST(DataFile, OpensRegularFilesOnlyAndNeverWaits)
         {"a pipe without a writer", pipe, EINVAL},
         {"a link to a pipe", dir / "link to the pipe", EINVAL},
         {"a device that never ends", "/dev/zero", EINVAL},
+        {"a socket", socketPath, EINVAL},
         {"a folder", dir.Path(), EISDIR},
         {"nothing", dir / "missing.data", ENOENT},
     };
@@ -52,6 +66,33 @@ TEST(DataFile, OpensRegularFilesOnlyAndNeverWaits)
             EXPECT_EQ(errno, 0) << c.name << ": the end is no error";
         }
     }
+    ::close(socket);
+}
+
+// A file the permission bits refuse is told as that; a folder they refuse is still a
+// folder. As a user they stop, in a process of its own.
+TEST(DataFileDeathTest, WhatThePermissionsRefuseIsToldApart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    const fs::path file = dir.Write("data/block.data", std::string(100, 'b'));
+    const fs::path folder = dir / "data/folder.data";
+    fs::create_directory(folder);
+    testsupport::DenyReading(dir.Path(), file);
+    testsupport::DenyReading(dir.Path(), folder);
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            const platform::DataFile refused(file);
+            const platform::DataFile refusedFolder(folder);
+            ::_exit(!refused.IsOpen() && refused.Error() == EACCES && !refused.NotRegular() &&
+                            refusedFolder.Error() == EISDIR
+                        ? 0
+                        : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ TEST(MemoryStatus, ReportsPlausibleFigures) {
     EXPECT_GT(status.totalPhysical, 0u);
     EXPECT_GT(status.availablePhysical, 0u);
     EXPECT_LE(status.availablePhysical, status.totalPhysical);
+    EXPECT_LE(status.Available(), status.availablePhysical);
 }
 
 TEST(Hourglaze, HeadlessIndicatorRecordsWhatAWorkerTellsIt) {

@@ -148,6 +148,46 @@ TEST(BarChart, DrawsBarsLegendAndTitles)
     }
 }
 
+// A chart too low for its value title turned along the axis (a statistic view of
+// the waveform-record window on a laptop's screen cut it to "/oltage harmonic RM")
+// sets it whole on a line of its own at the top, clear of the legend and the bars;
+// a chart tall enough keeps it turned.
+TEST(BarChart, AValueTitleTooLongForTheHeightStandsWholeAcrossTheTop)
+{
+    for (const std::wstring title : {std::wstring(L"Voltage harmonic RMS [V] (L1)"), std::wstring(L"电压谐波含有率[%](L1)")}) {
+        BarChart chart = Harmonics(3, {2.0, 1.0, 0.5});
+        chart.legendVisible = true;
+        chart.valueTitle = {true, title};
+        EXPECT_EQ(gfx::MissingGlyphCount(title, chart.font), 0) << "glyphs of the chart font";
+        gfx::Bitmap bitmap(420, 110);
+        gfx::Context context(bitmap);
+        context.SetFont(chart.font);
+        const double width = context.TextExtent(title).width;
+        const gfx::Rect low = gfx::Rect::FromSize(0, 0, 420, 110);
+        ASSERT_GT(width, low.Height() - 2 * BarChart::kMargin) << "the chart must be too low for the title here";
+        const ChartLayout layout = chart.Layout(context, low);
+        EXPECT_FALSE(layout.valueTitleTurned);
+        EXPECT_GE(layout.valueTitle.left, low.left);
+        EXPECT_LE(layout.valueTitle.right, low.right) << "the title is cut";
+        EXPECT_NEAR(layout.valueTitle.Width(), width, 1e-6);
+        EXPECT_LE(layout.valueTitle.bottom, layout.legend.top) << "the title runs into the legend";
+        EXPECT_LE(layout.valueTitle.bottom, layout.plot.top) << "the title runs into the bars";
+        chart.Draw(context, low);
+        EXPECT_GT(gfxtest::CountOtherThan(bitmap, static_cast<int>(layout.valueTitle.left),
+                                          static_cast<int>(layout.valueTitle.top),
+                                          static_cast<int>(layout.valueTitle.right),
+                                          static_cast<int>(layout.valueTitle.bottom), gfx::Color{255, 255, 255}),
+                  20)
+            << "the title is drawn where it stands";
+
+        gfx::Bitmap tall(420, 400);
+        gfx::Context tallContext(tall);
+        const ChartLayout turned = chart.Layout(tallContext, gfx::Rect::FromSize(0, 0, 420, 400));
+        EXPECT_TRUE(turned.valueTitleTurned);
+        EXPECT_TRUE(turned.valueTitle.IsEmpty());
+    }
+}
+
 // Moving over a bar shows that bar's series labels and hides the others'.
 TEST(BarChart, HitTestFindsTheBarUnderThePoint)
 {

@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <unistd.h>
 
 #include "ConvertTestSupport.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/K7700StatisticAnalysis.h"
+#include "platform/base/TerminationCleanup.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/WriteFault.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using converttest::SmallConverter;
 using converttest::Terminal;
 using converttest::Wide;
 
@@ -136,6 +142,124 @@ TEST(ConvertedFolder, AConversionThatFailsLeavesNoFolderItMade)
             EXPECT_TRUE(fs::exists(terminal.ItemFolder() / "ESIN_VRMS.data"));
         }
     }
+}
+
+// Every name below a folder, folders with a trailing '/', and what each file holds.
+std::map<std::string, std::string> Contents(const fs::path& folder)
+{
+    std::map<std::string, std::string> contents;
+    if (!fs::exists(folder)) {
+        return contents;
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).string();
+        contents[entry.is_directory() ? name + "/" : name] =
+            entry.is_directory() ? std::string() : testsupport::ReadAll(entry.path());
+    }
+    return contents;
+}
+
+// A conversion that SIGTERM ends (a user's kill, the end of the session) while it
+// writes: the process removes its work folder and the item folder it made before it
+// goes, in the terminal folder and in the cache; item files of before stay as they
+// were. Each end is a real child process, ended as it writes.
+TEST(ConvertedFolder, AConversionEndedBySigtermLeavesNothingItMade)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    struct Case {
+        const char* row;
+        bool itemFolderBefore;
+        bool folderReadOnly;  // converted into the cache
+    };
+    const Case cases[] = {
+        {"first conversion", false, false},
+        {"conversion again over item files", true, false},
+        {"conversion into the cache", false, true},
+    };
+    gen::StatisticFolderOptions options;
+    options.items = {1, 7};
+    options.records = 120;
+    // The bytes a whole conversion writes: it is ended at its first write and halfway.
+    std::uint64_t total = 0;
+    {
+        Terminal whole(options);
+        fs::path used;
+        ASSERT_EQ(converted::ConvertInto(whole.dir.Path(), whole.ItemFolder(),
+                                         [] { return new SmallConverter(1 << 12, 64); }, nullptr, used),
+                  kConvertOk);
+        for (const auto& file : fs::directory_iterator(used)) {
+            total += file.file_size();
+        }
+    }
+    for (const auto& [c, written] : {std::pair{cases[0], std::uint64_t{0}}, std::pair{cases[0], total / 2},
+                                     std::pair{cases[1], total / 2}, std::pair{cases[2], std::uint64_t{0}},
+                                     std::pair{cases[2], total / 2}}) {
+        SCOPED_TRACE(std::string(c.row) + ", ended after " + std::to_string(written) + " bytes");
+        Terminal terminal(options);
+        testsupport::TempDir cache;
+        const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
+        if (c.itemFolderBefore) {
+            terminal.dir.Write("Statistic/newfiles/ESIN_VRMS.data", "previous");
+        }
+        g_readOnly.clear();
+        if (c.folderReadOnly) {
+            g_readOnly.push_back(terminal.dir.Path());
+        }
+        const std::map<std::string, std::string> before = Contents(terminal.dir.Path());
+        const fs::path target = c.folderReadOnly ? cache.Path() : terminal.dir.Path();
+        EXPECT_EXIT(
+            {
+                platform::InstallTerminationCleanup();
+                converted::SetWriteProbe(Probe);
+                const testsupport::WriteFault end(target, testsupport::WriteFault::Kind::Terminate, written);
+                fs::path used;
+                converted::ConvertInto(terminal.dir.Path(), terminal.ItemFolder(),
+                                       [] { return new SmallConverter(1 << 12, 64); }, nullptr, used);
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGTERM), "");
+        EXPECT_EQ(Contents(terminal.dir.Path()), before);
+        EXPECT_EQ(Contents(cache.Path()), (std::map<std::string, std::string>{}));
+    }
+}
+
+// What killed conversions left goes when the folder is met again, in the terminal
+// folder and in its cache folder; a conversion still running keeps its work folder,
+// and the user's own files stay.
+TEST(ConvertedFolder, WorkFoldersOfEndedConversionsGoWhenTheFolderIsMetAgain)
+{
+    Terminal terminal(gen::StatisticFolderOptions{});
+    testsupport::TempDir cache;
+    const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
+    const fs::path cacheFolder = converted::CacheFolderOf(terminal.dir.Path());
+    const std::string running = ".newfiles.converting-" + std::to_string(::getpid()) + "-a1B2c3";
+    const std::vector<std::pair<fs::path, bool>> entries = {
+        {terminal.Statistic() / ".newfiles.converting-999999999-a1B2c3", false},
+        {terminal.Statistic() / running, true},
+        {terminal.Statistic() / "notes", true},
+        {cacheFolder / ".newfiles.converting-999999999-Zz9Yy8", false},
+        {cacheFolder / running, true},
+    };
+    for (const auto& [folder, kept] : entries) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "ESIN_VRMS.data") << "values";
+    }
+    std::ofstream(cacheFolder / "converted.ini.tmp-999999999-0") << "partial";
+    std::ofstream(terminal.Statistic() / "statistic.cfg.tmp-999999999-0") << "partial";
+
+    converted::RemoveStaleWork(terminal.dir.Path());
+    for (const auto& [folder, kept] : entries) {
+        EXPECT_EQ(fs::exists(folder), kept) << folder;
+    }
+    EXPECT_FALSE(fs::exists(cacheFolder / "converted.ini.tmp-999999999-0"));
+    EXPECT_FALSE(fs::exists(terminal.Statistic() / "statistic.cfg.tmp-999999999-0"));
+    EXPECT_TRUE(fs::exists(terminal.Statistic() / "statistic.cfg"));
+
+    // At the program's start, in the cache folders of every terminal folder.
+    fs::create_directories(cacheFolder / ".newfiles.converting-999999999-Qq1Ww2");
+    converted::RemoveStaleWorkInCache();
+    EXPECT_FALSE(fs::exists(cacheFolder / ".newfiles.converting-999999999-Qq1Ww2"));
+    EXPECT_TRUE(fs::exists(cacheFolder / running));
 }
 
 // The cache folder is one per terminal folder and stays under $XDG_CACHE_HOME/ondrava.

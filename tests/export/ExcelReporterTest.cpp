@@ -12,6 +12,7 @@
 
 #include "ExcelReportSupport.h"
 #include "ExportTestSupport.h"
+#include "core/TextJoin.h"
 #include "export/ExcelReporter.h"
 #include "terminal/DataLoss.h"
 #include "platform/base/Encoding.h"
@@ -41,9 +42,11 @@ struct GeneratedData {
     gen::StatisticFolderOptions options;
     CGlobalModel model;
 
-    explicit GeneratedData(std::vector<std::uint32_t> items = ReportItems())
+    explicit GeneratedData(std::vector<std::uint32_t> items = ReportItems(),
+                           std::vector<gen::StatisticOverride> overrides = {})
     {
         options.items = std::move(items);
+        options.overrides = std::move(overrides);
         options.records = kRecords;
         options.realisticValues = true;
         options.noValueRecords = kNoValueRecords;
@@ -121,7 +124,9 @@ struct ReportInputs {
     CReportConfig config;
     BasicInfo record;
 
-    explicit ReportInputs(std::vector<std::uint32_t> items = ReportItems()) : data(std::move(items))
+    explicit ReportInputs(std::vector<std::uint32_t> items = ReportItems(),
+                          std::vector<gen::StatisticOverride> overrides = {})
+        : data(std::move(items), std::move(overrides))
     {
         EXPECT_EQ(data.model.QueryBasicInfo(&record), 1);
         record.voltageText = L"220";  // the nominal phase voltage the wizard shows
@@ -147,8 +152,9 @@ struct WrittenReport : ReportInputs {
     testsupport::TempDir output;
     std::optional<XlsxBook> book;
 
-    explicit WrittenReport(int levelCode, std::vector<std::uint32_t> items = ReportItems())
-        : ReportInputs(std::move(items))
+    explicit WrittenReport(int levelCode, std::vector<std::uint32_t> items = ReportItems(),
+                           std::vector<gen::StatisticOverride> overrides = {})
+        : ReportInputs(std::move(items), std::move(overrides))
     {
         EXPECT_EQ(Init(reporter, levelCode), 1);
         platform::HeadlessHourglaze().Reset();
@@ -409,6 +415,49 @@ TEST(ExcelReporter, HarmonicsWithoutSubgroups)
         ExpectFloatCell(book.sheets[1], Ref("C", order + 12), current.maximum, "current " + what);
         ExpectCountCell(book.sheets[3], Ref("C", order + 12), voltage.count, "voltage count " + what);
     }
+}
+
+// A Pst or Plt of 0 is no value (the flicker meter settling), as a record the terminal
+// could not measure has none: the flicker rows hold the figures of the intervals with
+// a value, and the line above the grid says how many of each phase they left out.
+TEST(ExcelReporter, FlickerIntervalsWithoutAValueAreLeftOutAndSaid)
+{
+    constexpr std::uint64_t kSettling = 20;  // the first 20 of the 30 records, two of them without any value
+    std::vector<gen::StatisticOverride> settling;
+    for (std::uint64_t record = 0; record < kSettling; ++record) {
+        for (const std::uint32_t item : {449u, 450u}) {
+            for (std::uint32_t channel = 0; channel < 3; ++channel) {
+                for (std::uint32_t blockType = 0; blockType < 3; ++blockType) {
+                    settling.push_back({record, item, channel, blockType, 0.0f});
+                }
+            }
+        }
+    }
+    WrittenReport report(1, ReportItems(), settling);
+    ASSERT_TRUE(report.book);
+    const XlsxSheet& sheet = report.book->sheets[2];
+    const gen::ValueSource source(report.data.options.items, report.data.options.timePlot, true);
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::uint32_t item = kind == 0 ? 449 : 450;
+        for (std::uint32_t phase = 0; phase < 3; ++phase) {
+            std::vector<float> measured;
+            for (std::uint64_t r = kSettling; r < kRecords; ++r) {
+                measured.push_back(source.At(r, 0, gen::FloatIndexOf(report.data.options.items, item) + phase));
+            }
+            const int row = 14 + 3 * kind + static_cast<int>(phase);
+            const std::string what = (kind == 0 ? "Pst " : "Plt ") + std::to_string(phase);
+            ExpectFloatCell(sheet, Ref("C", row), *std::max_element(measured.begin(), measured.end()), what);
+            ExpectFloatCell(sheet, Ref("E", row), Mean(measured), what);
+            ExpectFloatCell(sheet, Ref("G", row), *std::min_element(measured.begin(), measured.end()), what);
+            ExpectFloatCell(sheet, Ref("I", row), Rank95(measured), what);
+        }
+    }
+    const CRtfReportText& texts = CRtfReportText::Instance();
+    ExpectTypedCell(sheet, "B10",
+                    FillTextFields(texts.Text(RtfSection::ZvParam, "NoValueLeftOut"),
+                                   {L"Pst L1 20, L2 20, L3 20" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
+                                    L"Plt L1 20, L2 20, L3 20"}),
+                    "what the flicker rows left out");
 }
 
 // A report of data it may not read (no record requested) writes the header blocks

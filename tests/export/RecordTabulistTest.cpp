@@ -50,6 +50,9 @@ TEST(RecordTabulist, DescribesItems)
         {13000, 0, 0, L"短闪变Pst( 单位:无)", L"短闪变Pst", true},
         {13001, 0, 0, L"长闪变Plt( 单位:无)", L"长闪变Plt", true},
         {13002, 0, 0, L"瞬时闪变s(t)( 单位:无)", L"瞬时闪变s(t)", false},
+        {13009, 0, 0, L"正序电流( 单位:A)", L"正序电流", false},
+        {13010, 0, 0, L"负序电流( 单位:A)", L"负序电流", false},
+        {13011, 0, 0, L"零序电流( 单位:A)", L"零序电流", false},
         {13014, 0, 0, L"电流负序不平衡度( 单位:%)", L"电流负序不平衡度", false},
         {13017, 0, 0, L"频率( 单位:Hz)", L"频率", false},
         {99, 0, 0, L"( 单位:)", L"", false},
@@ -84,6 +87,7 @@ TEST(RecordTabulist, TitlesReadInEachLanguage)
         {13000, 0, 0, L"短闪变Pst( 单位:无)", L"Short-term flicker Pst"},
         {6, 0, 0, L"电压峰值因数( 单位:无)", L"Voltage crest factor"},
         {13017, 0, 0, L"频率( 单位:Hz)", L"Frequency (Unit: Hz)"},
+        {13009, 0, 0, L"正序电流( 单位:A)", L"Positive-sequence current (Unit: A)"},
     };
     for (const int language : {0, 1}) {
         const LanguageScope scope(language);
@@ -162,6 +166,40 @@ TEST(RecordTabulist, WritesOneFilePerItemType)
     EXPECT_EQ(current[0], (std::vector<std::wstring>{L"电流有效值( 单位:A)"}));
     EXPECT_EQ(current[1], (std::vector<std::wstring>{L"日期(年-月-日 时:分:秒.毫秒)", L"L1_AVG", L"L2_AVG"}));
     EXPECT_EQ(current[4], (std::vector<std::wstring>{TimeCell(2026, 3, 1, 0, 2, 0, 0), Cell(7.25), Cell(8.25)}));
+}
+
+// Rows that come from the index files (one value in ten intervals) say so in the
+// file's first line, in each language; rows of every interval say nothing of it.
+TEST(RecordTabulist, TheFirstLineSaysWhenTheRowsComeFromTheIndexFiles)
+{
+    struct Case {
+        int language;
+        bool fromIndexFiles;
+        const wchar_t* firstLine;
+    };
+    const Case cases[] = {
+        {0, true, L"电压有效值( 单位:V)（索引数据：每十个统计区间一个值）"},
+        {1, true, L"Voltage RMS (Unit: V) (index files: one value in ten intervals)"},
+        {0, false, L"电压有效值( 单位:V)"},
+        {1, false, L"Voltage RMS (Unit: V)"},
+    };
+    for (const Case& c : cases) {
+        const LanguageScope scope(c.language);
+        testsupport::TempDir dir;
+        SourceBuilder builder = Records();
+        builder.source.interval = 600.0;  // ten of the terminal's minutes a row
+        builder.source.fromIndexFiles = c.fromIndexFiles;
+        builder.Add(Item(1, 0, 2), Ramp(3, 230.0));
+        CRecordTabulist exporter;
+        exporter.SetMode(0);
+        ASSERT_EQ(exporter.Export(builder.source, Wide(dir.Path())), ITabulistEx::kExported);
+        const auto files = CsvFiles(dir.Path());
+        ASSERT_EQ(files.size(), 1u);
+        const CsvRows rows = ReadCsv(files[0]);
+        ASSERT_EQ(rows.size(), 5u);
+        EXPECT_EQ(rows[0], (std::vector<std::wstring>{c.firstLine})) << "language " << c.language;
+        EXPECT_EQ(rows[3][0], TimeCell(2026, 3, 1, 0, 10, 0, 0)) << "language " << c.language;
+    }
 }
 
 // A flicker value of 0.0 is "not measured": an empty cell, the row stays. Other

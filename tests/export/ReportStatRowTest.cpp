@@ -84,19 +84,25 @@ TEST(ReportStatRow, UnbalanceVerdict)
     }
 }
 
-TEST(ReportStatRow, FlickerTakesTheValuesNotBelowZero)
+// A flicker row takes the values that are not below zero and carry a value: a Pst or
+// Plt of 0 has none (the meter settling) and takes no part, not even in the count.
+TEST(ReportStatRow, FlickerTakesTheValuesNotBelowZeroThatHaveOne)
 {
-    CReportStatRow row;
-    ASSERT_TRUE(FillFlickerRow(row, {-1.0f, 0.5f, 0.7f}, 1.0f, kTexts));
-    EXPECT_EQ(row.maximum, 0.7f);
-    EXPECT_EQ(row.minimum, 0.5f);
-    EXPECT_FLOAT_EQ(row.average, 0.6f);
-    EXPECT_EQ(row.limit, 1.0f);
-    EXPECT_EQ(row.verdictText, L"合格");
-    ASSERT_TRUE(FillFlickerRow(row, {0.9f, 0.9f}, 0.8f, kTexts));
-    EXPECT_EQ(row.verdictText, L"不合格");
-    EXPECT_FALSE(FillFlickerRow(row, {-1.0f, kNoValue}, 1.0f, kTexts)) << "only negative values";
-    EXPECT_FALSE(FillFlickerRow(row, {}, 1.0f, kTexts));
+    for (const std::uint32_t item : {13000u, 13001u}) {
+        CReportStatRow row;
+        ASSERT_TRUE(FillFlickerRow(row, item, {-1.0f, 0.0f, 0.5f, 0.0f, 0.7f}, 1.0f, kTexts)) << item;
+        EXPECT_EQ(row.count, 2u) << item;
+        EXPECT_EQ(row.maximum, 0.7f) << item;
+        EXPECT_EQ(row.minimum, 0.5f) << item;
+        EXPECT_FLOAT_EQ(row.average, 0.6f) << item;
+        EXPECT_EQ(row.limit, 1.0f) << item;
+        EXPECT_EQ(row.verdictText, L"合格") << item;
+        ASSERT_TRUE(FillFlickerRow(row, item, {0.9f, 0.9f}, 0.8f, kTexts)) << item;
+        EXPECT_EQ(row.verdictText, L"不合格") << item;
+        EXPECT_FALSE(FillFlickerRow(row, item, {-1.0f, kNoValue}, 1.0f, kTexts)) << item << ": only negative values";
+        EXPECT_FALSE(FillFlickerRow(row, item, {0.0f, 0.0f}, 1.0f, kTexts)) << item << ": only zeros";
+        EXPECT_FALSE(FillFlickerRow(row, item, {}, 1.0f, kTexts)) << item;
+    }
 }
 
 // A harmonic order is judged by its AVG series: its count, the intervals over the

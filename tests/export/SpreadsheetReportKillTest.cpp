@@ -3,7 +3,8 @@
 // picture as they were, never some pictures of the killed run over those of the run
 // before; a run that ends appears whole, and the killed runs leave nothing behind.
 // Each kill is a real child process killed at a write or a rename below the output
-// folder.
+// folder. A run that SIGTERM ends leaves the run before whole too, and its stage goes
+// before the process does.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "export/ExcelReporter.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/TerminationCleanup.h"
 #include "report/ImageReporter.h"
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
@@ -197,6 +199,27 @@ TEST_F(SpreadsheetReportKill, AKilledRunLeavesTheRunBeforeWholeAndARunThatEndsAp
     EXPECT_EQ(PicturesOf(now), fresh);
     EXPECT_EQ(now.size(), old.size() + 1) << "one workbook more";
     EXPECT_EQ(Files(output.Path()).size(), 1u) << "the killed runs' stages are gone";
+}
+
+// Ended by SIGTERM (a user's kill, the end of the session) as it writes, early and
+// late: the process removes its stage before it goes, and the folder holds the run
+// before whole.
+TEST_F(SpreadsheetReportKill, ARunEndedBySigtermLeavesTheRunBeforeAndNoStage)
+{
+    const std::uint64_t total = Bytes(Files(reference / "K7700_0301_2026-03-01"));
+    for (const std::uint64_t written : {std::uint64_t{0}, total / 2, total * 9 / 10}) {
+        EXPECT_EXIT(
+            {
+                platform::InstallTerminationCleanup();
+                const testsupport::WriteFault end(output.Path(), testsupport::WriteFault::Kind::Terminate, written);
+                RunReport(next, output.Path());
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGTERM), "")
+            << written << " bytes written";
+        EXPECT_EQ(Files(folder), old) << "ended after " << written << " bytes: the folder is the run before's";
+        EXPECT_EQ(Files(output.Path()).size(), 1u) << "ended after " << written << " bytes: its stage is gone";
+    }
 }
 
 // Killed as its files move into the folder, at its first renames into it and a few

@@ -106,4 +106,37 @@ TEST(TableExportJob, DataThatLostAFileAreNotExported)
     EXPECT_EQ(platform::HeadlessHourglaze().Get().ends, 1);
 }
 
+// Data kept in memory since they were read (a COMTRADE record shown) whose file
+// changed since are not exported either: the export looks at their files as it
+// starts, names the file it finds changed and writes nothing; the user hears of it
+// from the export alone.
+TEST(TableExportJob, DataKeptWhoseFileChangedSinceAreNotExported)
+{
+    testsupport::TempDir dir;
+    SourceBuilder builder = RecordsOfMinutes();
+    builder.Add(Item(1, 0, 2), Ramp(3, 230.0));
+    CDataLoss::Instance().Forget();
+    int heard = 0;
+    CDataLoss::Instance().SetListener([&heard] { ++heard; });
+    bool changed = false;
+    const CDataLoss::Check check([&changed] {
+        if (changed) {
+            CDataLoss::Instance().Note("/data/COMTRADE/001/TR_20260302_101723_250.DAT");
+        }
+    });
+    testsupport::TempDir before;
+    const TableExportOutcome whole = RunTableExport(builder.source, 0, Wide(before.Path()));
+    EXPECT_EQ(whole.code, 0);
+    EXPECT_FALSE(whole.lostFile);
+
+    changed = true;
+    const TableExportOutcome outcome = RunTableExport(builder.source, 0, Wide(dir.Path()));
+    CDataLoss::Instance().SetListener(nullptr);
+    CDataLoss::Instance().Forget();
+    EXPECT_EQ(outcome.code, ITabulistEx::kFailed);
+    EXPECT_EQ(outcome.lostFile, std::filesystem::path("/data/COMTRADE/001/TR_20260302_101723_250.DAT"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_EQ(heard, 0) << "the export tells it";
+}
+
 }  // namespace

@@ -220,6 +220,7 @@ std::vector<TopWindow> Desktop::ShownWindows() {
         std::string type = Property(window.id, "_NET_WM_WINDOW_TYPE", "ATOM");
         const std::string prefix = "_NET_WM_WINDOW_TYPE_";
         window.type = type.rfind(prefix, 0) == 0 ? type.substr(prefix.size()) : type;
+        window.role = Property(window.id, "WM_WINDOW_ROLE", "STRING");
         shown.push_back(window);
     }
     XFree(children);

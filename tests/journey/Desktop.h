@@ -29,6 +29,8 @@ struct TopWindow {
     Rect rect;  // the client's area on the screen
     bool managed = true;
     std::string type;  // _NET_WM_WINDOW_TYPE's last word ("NORMAL", "DIALOG", "TOOLTIP" ...)
+    std::string role;  // WM_WINDOW_ROLE: "busy" for the program's busy indicator
+    bool Busy() const { return role == "busy"; }
 };
 
 class Desktop {

@@ -294,10 +294,10 @@ protected:
     // A new dialog over the frame and the dialogs already up (`open`).
     std::optional<TopWindow> WaitForDialog(const std::string& what, const std::vector<TopWindow>& open = {},
                                            std::chrono::milliseconds limit = 60s) {
-        // The busy indicator, which has no title, is no dialog to answer.
+        // The busy indicator is no dialog to answer.
         auto dialog = m_desktop->WaitForWindow(
             [&](const TopWindow& w) {
-                return w.id != m_frame->id && w.managed && w.type != "TOOLTIP" && !w.title.empty() &&
+                return w.id != m_frame->id && w.managed && w.type != "TOOLTIP" && !w.Busy() &&
                        std::none_of(open.begin(), open.end(), [&](const TopWindow& o) { return o.id == w.id; });
             },
             limit);
@@ -588,11 +588,12 @@ protected:
     void CloseDuringAReport() {
         fs::create_directories(m_temp / "closing");
         ASSERT_TRUE(StartReport(0, "the spreadsheet report", m_temp / "closing"));
-        // The busy indicator (no title) over the frame, then the frame's own close
-        // button at the right end of its title bar.
-        ASSERT_TRUE(m_desktop->WaitForWindow(
-            [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && w.title.empty(); }, 60s))
-            << "the report showed no busy indicator";
+        // The busy indicator over the frame, named after the report, then the frame's
+        // own close button at the right end of its title bar.
+        const std::optional<TopWindow> busy = m_desktop->WaitForWindow(
+            [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && w.Busy(); }, 60s);
+        ASSERT_TRUE(busy) << "the report showed no busy indicator";
+        EXPECT_FALSE(busy->title.empty()) << "the busy indicator has no title";
         m_desktop->Click(m_frame->rect.Right() - 9, m_frame->rect.y / 2);
         const std::optional<TopWindow> result = WaitForDialog("the report's result", {}, 180s);
         ASSERT_TRUE(result);

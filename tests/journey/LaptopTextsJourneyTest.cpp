@@ -247,7 +247,7 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     ChooseFolder(m_temp / "wave tables");
     // The views left out (the histogram), then the result: neither opens anything.
     for (int messages = 0; m_desktop->WaitForWindow(
-             [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && !w.title.empty(); }, 10s);) {
+             [&](const TopWindow& w) { return w.id != m_frame->id && w.managed && !w.Busy(); }, 10s);) {
         m_desktop->Key("Escape");
         m_desktop->Settle(1s);
         ASSERT_LT(++messages, 4) << "the export's messages do not end";

@@ -2,8 +2,9 @@
 // or a drive rewritten meets a user: the first record's ".DAT" removed and the
 // second's cut to nothing while the folder is open, then each clicked again in the
 // event list. Each click names its file in a message, the record is not drawn, and
-// the table export that follows ends in a message and writes no table. The program
-// goes on and ends as always, quietly and without a crash dump.
+// the table export that follows names the loss in a message before it asks for a
+// folder and writes no table. The program goes on and ends as always, quietly and
+// without a crash dump.
 
 #include <gtest/gtest.h>
 
@@ -85,9 +86,16 @@ TEST_F(Journey, TransientRecordsWhoseDataFilesWentAfterTheyWereShownAreNamedAndN
         EXPECT_LT(CurvePixels(m_desktop->Grab(frame), waves), 100) << "a record whose data went is drawn";
     }
 
-    // The export of the record in front ends in a message and writes nothing.
-    const std::map<std::string, long> tables = ExportThePaneInFront(m_temp / "tables");
-    EXPECT_TRUE(tables.empty()) << "a table of a record whose data went";
+    // The export of the record in front ends in a message, before any folder is
+    // asked for, and writes nothing.
+    fs::create_directories(m_temp / "tables");
+    ASSERT_NO_FATAL_FAILURE(ClickIcon(4125, 2));
+    const std::optional<TopWindow> refusal = WaitForDialog("the export's message", {}, 20s);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->title, "数据导出") << "the export's message, not the folder chooser";
+    EXPECT_EQ(StrayWindows({refusal->title}), std::vector<std::string>{});
+    m_desktop->Key("Return");
+    ASSERT_TRUE(WaitForNoDialog());
     EXPECT_TRUE(fs::is_empty(m_temp / "tables")) << "the export left a file";
 
     EXPECT_TRUE(m_program->Running()) << "the program ended";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,8 +22,10 @@
 #include "report/ReportDrawing.h"
 #include "report/RtfReportText.h"
 #include "report/SaveImageByExtension.h"
+#include "report/WordReporter.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/ZVDataManager.h"
 #include "tests/gfx/PixelAssert.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
@@ -384,6 +388,173 @@ TEST(ImageReporter, BarQueriesAskEachPhasesOwnChannel)
         EXPECT_EQ(first[4], current ? 10000u : 5000u) << picture;
         const std::array<std::uint32_t, 5>& last = model.queries[picture * 121 + 120];
         EXPECT_EQ(last[2], 30u) << "order 31 ends the collection";
+    }
+}
+
+// A statistic model that answers each channel and statistic with a series of its own.
+class ChannelSeriesModel : public FixedModel {
+public:
+    int GetData(QueryWord channel, QueryWord statistic, QueryWord, QueryWord, QueryWord, QueryWord manager) override
+    {
+        const auto found = series.find({channel, statistic});
+        if (found == series.end()) {
+            return 0;
+        }
+        auto* sink = reinterpret_cast<IZVDataManager*>(manager);
+        for (const float value : found->second) {
+            sink->AddValue(value);
+        }
+        return 1;
+    }
+    std::map<std::pair<QueryWord, QueryWord>, std::vector<float>> series;
+};
+
+// What a trend picture stated when it was drawn.
+struct DrawnPicture {
+    std::wstring title;
+    std::optional<float> minimum;
+    std::optional<float> average;
+    std::optional<float> maximum;
+    std::int64_t maxTime = 0;
+    std::int64_t startTime = 0;
+    double step = 0.0;
+    std::vector<std::vector<float>> curves;
+};
+
+// A picture reporter that notes every trend picture it draws.
+class NotingReporter : public ImageReporter {
+public:
+    std::vector<DrawnPicture> drawn;
+
+protected:
+    bool DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
+                          const std::wstring& fallback) override
+    {
+        DrawnPicture& noted = drawn.emplace_back();
+        noted.title = picture.title;
+        noted.minimum = picture.summaryMin;
+        noted.average = picture.summaryAvg;
+        noted.maximum = picture.summaryMax;
+        noted.maxTime = picture.maxTime;
+        noted.startTime = picture.startTime;
+        noted.step = picture.step;
+        for (const CZVTrendCurve* curve : picture.curves) {
+            noted.curves.push_back(curve->values);
+        }
+        return ImageReporter::DrawTrendAndSave(picture, style, text, fallback);
+    }
+};
+
+// Ten one-minute records from 2026-03-01 00:00 of a model with fixed series, at a
+// monitoring place, for the picture reporter and the RTF report's charts.
+struct SeriesRun {
+    explicit SeriesRun(const std::wstring& place = L"")
+    {
+        record.startText = L"2026-03-01 00:00:00.000";
+        record.endText = L"2026-03-01 00:10:00.000";
+        record.recordCount = 10;
+        record.interval = 60.0;
+        CReportBasicInfo info;
+        info.placeText = place;
+        config.SetBasicInfo(info);
+        config.SetHarmPart(CReportHarmPart());
+    }
+    void Run(const std::vector<CReportTrendItem>& items)
+    {
+        config.SetTrendPart(items);
+        ASSERT_EQ(reporter.Init(platform::FromPath(dir.Path()), 3, &record, &config, &model, &model, &model, 0), 1);
+        reporter.SetOptions(1, 0, 0);
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(dir.Path() / "out"), 100), 1);
+    }
+    std::wstring Name(const std::string& key)
+    {
+        CReportItemName name;
+        EXPECT_EQ(reporter.FindTrendItem(key, name), 1) << key;
+        return name.name;
+    }
+
+    testsupport::TempDir dir;
+    BasicInfo record;
+    CReportConfig config;
+    ChannelSeriesModel model;
+    NotingReporter reporter;
+};
+
+TEST(ImageReporter, APhasePictureSummarisesAllPhasesAndLeavesOutWhatHasNoValue)
+{
+    SeriesRun run;
+    // Pst of the three phases; a Pst of 0 is the flicker meter settling: no value.
+    run.model.series = {{{0, 4}, {0.0f, 0.31f, 0.44f, 0.30f}},
+                        {{1, 4}, {0.0f, 0.27f, 0.35f, 0.29f}},
+                        {{2, 4}, {0.33f, 0.40f, 0.0f, 0.28f}}};
+    run.Run({Item("ZVTrendPst", {0, 1, 2})});
+    ASSERT_EQ(run.reporter.drawn.size(), 1u);
+    const DrawnPicture& pst = run.reporter.drawn.front();
+    const double mean = (0.31 + 0.44 + 0.30 + 0.27 + 0.35 + 0.29 + 0.33 + 0.40 + 0.28) / 9.0;
+    EXPECT_EQ(pst.minimum, 0.27f) << "the smallest Pst of any phase, not a 0 of none";
+    ASSERT_TRUE(pst.average);
+    EXPECT_NEAR(*pst.average, mean, 1e-6) << "over the values of all phases";
+    EXPECT_EQ(pst.maximum, 0.44f) << "the highest of all phases, not the last phase's";
+    EXPECT_GT(pst.step, 0.0);
+    EXPECT_EQ(pst.maxTime, pst.startTime + static_cast<std::int64_t>(2 * pst.step)) << "the time of the highest";
+    ASSERT_EQ(pst.curves.size(), 3u);
+    EXPECT_TRUE(IsNoValue(pst.curves[0][0])) << "the settling minute is no value on the chart either";
+    EXPECT_TRUE(IsNoValue(pst.curves[2][2]));
+    EXPECT_EQ(pst.curves[1][1], 0.27f);
+}
+
+TEST(ImageReporter, SignedPeaksAgreeWithTheRtfReportByMagnitude)
+{
+    SeriesRun run;
+    // Negative voltage peaks of L1: the maxima are the peaks of largest magnitude.
+    const std::vector<float> maxima = {-316.521f, -320.481f, -318.0f, -320.481f};
+    const std::vector<float> minima = {-316.481f, -312.521f, -314.0f, -313.0f};
+    const std::vector<float> averages = {-316.5f, -316.52f, -316.4f, -316.58f};
+    run.model.series = {{{0, 0}, maxima}, {{0, 1}, minima}, {{0, 2}, averages}};
+    run.Run({Item("ZVTrendUpkMinus", {0})});
+    ASSERT_EQ(run.reporter.drawn.size(), 1u);
+    const DrawnPicture& picture = run.reporter.drawn.front();
+
+    CWordReporter word;
+    ASSERT_EQ(word.Init(L"/data", 3, &run.record, &run.config, &run.model, &run.model, &run.model, 0), 1);
+    word.ComputeItemStats(2);
+    CTrendCharts charts;
+    word.BuildStatTrendCharts(Item("ZVTrendUpkMinus", {0}), 4, L"电压负峰值", L"[V]", 3, true, charts);
+    ASSERT_EQ(charts.pictures.size(), 1u);
+    const CZVTrendPic& row = charts.pictures.front();
+
+    // The series' extremes by magnitude, each with its sign, and the time of the first largest.
+    const float mean = (-316.5f - 316.52f - 316.4f - 316.58f) / 4.0f;
+    const std::int64_t time = picture.startTime + static_cast<std::int64_t>(1 * picture.step);
+    EXPECT_EQ(picture.maximum, -320.481f);
+    EXPECT_EQ(picture.minimum, -312.521f);
+    ASSERT_TRUE(picture.average);
+    EXPECT_NEAR(*picture.average, mean, 1e-3);
+    EXPECT_EQ(picture.maxTime, time);
+    EXPECT_EQ(row.summaryMax, picture.maximum) << "both reports state the same";
+    EXPECT_EQ(row.summaryMin, picture.minimum);
+    EXPECT_EQ(row.summaryAvg, picture.average);
+    EXPECT_EQ(row.maxTime, picture.maxTime);
+}
+
+TEST(ImageReporter, TitlesJoinOnlyWhatIsThere)
+{
+    struct Case {
+        const wchar_t* place;
+        const wchar_t* prefix;
+    };
+    for (const Case c : {Case{L"", L""}, Case{L"站点A", L"站点A-"}}) {
+        SeriesRun run(c.place);
+        run.model.series = {{{0, 0}, {1.0f, 2.0f}}, {{4, 0}, {50.0f, 50.1f}}, {{0, 4}, {0.3f, 0.4f}}};
+        run.Run({Item("ZVTrendUrms", {0}), Item("ZVTrendFreq", {4}), Item("ZVTrendPst", {0})});
+        std::vector<std::wstring> titles;
+        for (const DrawnPicture& picture : run.reporter.drawn) {
+            titles.push_back(picture.title);
+        }
+        const std::vector<std::wstring> expected = {c.prefix + run.Name("ZVTrendUrms") + L"-L1",
+                                                    c.prefix + run.Name("ZVTrendFreq"),
+                                                    c.prefix + run.Name("ZVTrendPst")};
+        EXPECT_EQ(titles, expected) << platform::WideToUtf8(c.place);
     }
 }
 

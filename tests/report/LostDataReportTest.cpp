@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -17,6 +19,8 @@
 #include "platform/base/Encoding.h"
 #include "report/ImageReporter.h"
 #include "report/WordReporter.h"
+#include "terminal/ComtradeDataManager.h"
+#include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
 #include "tests/support/TempDir.h"
 
@@ -148,6 +152,71 @@ TEST_F(LostDataReportTest, ThePicturesFailNamingTheFileAndNoneStays)
         ExpectToldOf(reporter, lost);
         EXPECT_TRUE(reporter.GetWrittenFiles().empty());
         EXPECT_TRUE(!fs::exists(out / "pictures") || fs::is_empty(out / "pictures"));
+    }
+}
+
+// The data file of the first COMTRADE record of the folder, which the model chooses
+// and reads as the record view does.
+fs::path ShowFirstComtradeRecord(CComtradeModel& model, const fs::path& folder)
+{
+    std::vector<fs::path> configurations;
+    for (const auto& entry : fs::directory_iterator(folder / "COMTRADE" / "001")) {
+        if (entry.path().extension() == ".CFG") {
+            configurations.push_back(entry.path());
+        }
+    }
+    if (configurations.empty()) {
+        ADD_FAILURE() << "no record";
+        return {};
+    }
+    std::sort(configurations.begin(), configurations.end());
+    model.CreateAnalysis(0);
+    CCtrlItem open{ctrl::kOpenComtrade, 0, 0, platform::FromPath(folder)};
+    model.OpenData(&open);
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0,
+                     L"/COMTRADE/001/" + platform::FromPath(configurations.front().filename())};
+    model.OpenData(&choose);
+    CComtradeDataManager series;
+    EXPECT_EQ(model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&series)), 1);
+    EXPECT_FALSE(series.GetSeries().empty());
+    return fs::path(configurations.front()).replace_extension(".DAT");
+}
+
+// A COMTRADE record shown, then its data file cut to nothing, removed or rewritten
+// where it lies with as many bytes: the RTF report with its event section fails
+// naming the file, without the record chosen again, and leaves nothing.
+TEST_F(LostDataReportTest, AComtradeRecordShownAndChangedSinceFailsTheReport)
+{
+    struct Change {
+        const char* name;
+        void (*apply)(const fs::path& file);
+    };
+    const Change changes[] = {
+        {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+        {"rewritten where it lies", [](const fs::path& file) {
+             const std::string bytes(static_cast<std::size_t>(fs::file_size(file)), 'x');
+             std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
+                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        CDataLoss::Instance().Forget();
+        OpenedReportFolder folder;
+        reporttest::ConfigureSections(folder.config);
+        CComtradeModel model;
+        const fs::path dat = ShowFirstComtradeRecord(model, folder.folder);
+        ASSERT_FALSE(HasFailure());
+        testsupport::TempDir out;
+        change.apply(dat);
+
+        CWordReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(0, 1);
+        EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 0);
+        ExpectToldOf(reporter, dat);
+        EXPECT_TRUE(EntriesBelow(out.Path()).empty()) << testing::PrintToString(EntriesBelow(out.Path()));
     }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,68 @@ TEST(PictureRecords, SummaryTakesEachCurvesValueByItsKind)
         CZVTrendPic odd(L"t", L"", 1000, 2000, step);
         odd.UpdateSummary(maximum);
         EXPECT_EQ(odd.maxTime, 1000) << step;
+    }
+}
+
+TEST(PictureRecords, SummaryIsOverAllCurvesAndLeavesOutWhatNoCurveGives)
+{
+    using K = CZVTrendCurve;
+    struct Curve {
+        std::uint32_t kind;
+        std::vector<float> values;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Curve> curves;
+        bool signedPeaks;
+        std::optional<float> minimum, average, maximum;
+        std::int64_t maxTime;
+    };
+    // The mean of single-precision values, summed in double.
+    auto mean = [](std::initializer_list<float> values) {
+        double sum = 0.0;
+        for (const float v : values) {
+            sum += v;
+        }
+        return static_cast<float>(sum / static_cast<double>(values.size()));
+    };
+    const float phaseMean = mean({0.31f, 0.44f, 0.30f, 0.27f, 0.35f, 0.29f, 0.33f, 0.40f, 0.28f});
+    const float peakMean = mean({-316.5f, -316.52f});
+    const Case cases[] = {
+        {"phases of values: every statistic over all of them",
+         {{K::kValues, {0.31f, 0.44f, 0.30f}}, {K::kValues, {0.27f, 0.35f, 0.29f}}, {K::kValues, {0.33f, 0.40f, 0.28f}}},
+         false, 0.27f, phaseMean, 0.44f, 1060},
+        {"an earlier curve's highest stands against a later one's",
+         {{K::kValues, {9, 5}}, {K::kValues, {7, 8}}}, false, 5.0f, 7.25f, 9.0f, 1000},
+        {"of equal highest values the earliest gives the time",
+         {{K::kMaximum, {1, 4}}, {K::kMaximum, {4, 2}}}, false, std::nullopt, std::nullopt, 4.0f, 1000},
+        {"maxima alone give no minimum and no average",
+         {{K::kMaximum, {1, 8, 3}}}, false, std::nullopt, std::nullopt, 8.0f, 1060},
+        {"minima and averages alone give no maximum",
+         {{K::kMinimum, {2, 1}}, {K::kAverage, {3, kNoPictureValue, 5}}}, false, 1.0f, 4.0f, std::nullopt, 0},
+        {"curves without any value give nothing",
+         {{K::kValues, {kNoPictureValue, kNaN}}}, false, std::nullopt, std::nullopt, std::nullopt, 0},
+        {"signed peaks: extremes by magnitude, each with its sign",
+         {{K::kMaximum, {-316.521f, -320.481f, -318.0f}}, {K::kMinimum, {-316.481f, -312.521f}},
+          {K::kAverage, {-316.5f, -316.52f}}},
+         true, -312.521f, peakMean, -320.481f, 1060},
+        {"signed values", {{K::kValues, {-3, 2, 1}}}, true, 1.0f, 0.0f, -3.0f, 1000},
+    };
+    for (const Case& c : cases) {
+        std::vector<CZVTrendCurve> curves;
+        curves.reserve(c.curves.size());
+        CZVTrendPic picture(L"t", L"", 1000, 1180, 60.0);
+        picture.SetSignedPeaks(c.signedPeaks);
+        for (const Curve& curve : c.curves) {
+            curves.emplace_back(L"c", 0, 1.0f, curve.kind).SetValues(curve.values, 0);
+        }
+        for (const CZVTrendCurve& curve : curves) {
+            picture.UpdateSummary(curve);
+        }
+        EXPECT_EQ(picture.summaryMin, c.minimum) << c.name;
+        EXPECT_EQ(picture.summaryAvg, c.average) << c.name;
+        EXPECT_EQ(picture.summaryMax, c.maximum) << c.name;
+        EXPECT_EQ(picture.maxTime, c.maxTime) << c.name;
     }
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <deque>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "platform/gfx/Bitmap.h"
+#include "platform/base/Encoding.h"
 #include "platform/gfx/Context.h"
 #include "report/ReportCanvas.h"
 #include "report/ReportDrawing.h"
@@ -73,12 +76,94 @@ TEST(ReportCanvas, ALegendTooLongForOneLineWraps)
     }
     const CReportCanvas::Layout layout = s.canvas.ComputeLayout(picture, 0);
     ASSERT_EQ(layout.legend.size(), 14u);
-    EXPECT_GT(layout.legend[0].top, layout.legend[13].top) << "the first curves go to a line below";
-    for (const gfx::Rect& box : layout.legend) {
+    EXPECT_LT(layout.legend[0].top, layout.legend[13].top) << "the first curves stand on the first line";
+    for (std::size_t i = 0; i < layout.legend.size(); ++i) {
+        const gfx::Rect& box = layout.legend[i];
         EXPECT_GE(box.left, 80.0);
         EXPECT_LE(box.right, 982.0);
+        if (i > 0 && box.top == layout.legend[i - 1].top) {
+            EXPECT_GE(box.left, layout.legend[i - 1].right - 1e-9) << "a line reads in the curves' order: " << i;
+        } else if (i > 0) {
+            EXPECT_GT(box.top, layout.legend[i - 1].top) << "a new line goes below: " << i;
+        }
     }
-    EXPECT_GT(layout.plot.top, layout.legend[0].bottom) << "the plot moves down under the legend";
+    EXPECT_GT(layout.plot.top, layout.legend[13].bottom) << "the plot moves down under the legend";
+}
+
+TEST(ReportCanvas, AHarmonicLegendWithoutRoomBesideTheTitleKeepsItsOrder)
+{
+    // A long title leaves no room beside it for H3 to H13: the legend takes a line
+    // of its own under the title and still reads H3 first, never H3 under H13.
+    CanvasSurface s;
+    CZVTrendPic picture(L"Monitoring place of the feeder - Voltage harmonics L1 - 1", L"[V]", 0, 600, 60);
+    for (const int order : {3, 5, 7, 9, 11, 13}) {
+        picture.UpdateSummary(s.Curve(L"H" + std::to_wstring(order), {1, 2}));
+    }
+    const CReportCanvas::Layout layout = s.canvas.ComputeLayout(picture, 0);
+    ASSERT_EQ(layout.legend.size(), 6u);
+    for (std::size_t i = 1; i < layout.legend.size(); ++i) {
+        EXPECT_EQ(layout.legend[i].top, layout.legend[0].top) << "one line: " << i;
+        EXPECT_GE(layout.legend[i].left, layout.legend[i - 1].right - 1e-9) << i;
+    }
+    EXPECT_GE(layout.legend[0].top, layout.title.top + 25.0) << "under the title's line";
+    EXPECT_EQ(layout.legend[5].right, 982.0);
+}
+
+// The leftmost and rightmost columns of dark ink (the black of the texts) in a band,
+// or {-1, -1} without any.
+std::pair<int, int> InkColumns(const gfx::Bitmap& bitmap, int left, int right, int top, int bottom)
+{
+    std::pair<int, int> ink{-1, -1};
+    for (int x = std::max(0, left); x < std::min(bitmap.Width(), right); ++x) {
+        for (int y = std::max(0, top); y < std::min(bitmap.Height(), bottom); ++y) {
+            const gfx::Color c = bitmap.PixelAt(x, y);
+            if (c.r < 160 && c.g < 160 && c.b < 160) {
+                ink.first = ink.first < 0 ? x : ink.first;
+                ink.second = x;
+                break;
+            }
+        }
+    }
+    return ink;
+}
+
+TEST(ReportCanvas, LegendNamesAreDrawnWholeInsideTheirBoxes)
+{
+    const std::vector<std::wstring> names = {L"Maximum", L"Average", L"L3", L"H13", L"最大值", L"Minimum"};
+    // The pictures' legend size and the report pages' (the painter's default).
+    for (const int legendSize : {10, 14}) {
+        CanvasSurface s;
+        s.canvas.SetRect(15, 8, 8, legendSize);
+        CZVTrendPic picture(L"t", L"[V]", 0, 600, 60);
+        for (const std::wstring& name : names) {
+            s.curves.emplace_back(name, 0xFF0000, 1.0f, CZVTrendCurve::kMaximum).SetValues({1, 2}, 0);
+            picture.UpdateSummary(s.curves.back());
+        }
+        const CReportCanvas::Layout layout = s.canvas.ComputeLayout(picture, 0);
+        s.canvas.DrawTrendChart(picture, 0);
+        ASSERT_EQ(layout.legend.size(), names.size());
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const gfx::Rect& box = layout.legend[i];
+            // The same name drawn alone, far from any edge, shows the text's whole ink.
+            gfx::Bitmap alone(400, 100);
+            gfx::Context context(alone);
+            context.FillRect(gfx::Rect{0, 0, 400, 100}, gfx::Color{255, 255, 255});
+            report::TextStyle style{report::PointFont(L"黑体", legendSize)};
+            style.wrap = false;
+            report::DrawString(context, names[i], gfx::Rect{100, 20, 390, 80}, style);
+            const auto whole = InkColumns(alone, 0, 400, 0, 100);
+            ASSERT_GE(whole.first, 0) << i;
+
+            const auto drawn = InkColumns(s.bitmap, static_cast<int>(box.left + report::kSwatchWidth),
+                                          static_cast<int>(box.right) + 20, static_cast<int>(box.top),
+                                          static_cast<int>(std::ceil(box.bottom)));
+            const std::string what = platform::WideToUtf8(names[i]) + " at " + std::to_string(legendSize) + " pt";
+            ASSERT_GE(drawn.first, 0) << what;
+            EXPECT_NEAR(drawn.second - drawn.first, whole.second - whole.first, 1) << what << ": no glyph cut";
+            EXPECT_LT(drawn.second, box.right) << what << ": the ink stays in its box";
+            EXPECT_GE(drawn.first, box.left) << what;
+        }
+    }
 }
 
 // Draws a picture of one thick red curve and returns the layout used.
@@ -169,6 +254,27 @@ TEST(ReportCanvas, SummaryJoinsTheCaptionsWithoutReadingThemAsFormats)
     picture.summaryAvg = 229.25f;
     const std::wstring text = canvas.SummaryText(picture);
     EXPECT_EQ(text.substr(0, text.find(L"Time%n:") + 7), L"Min%d:0.000  Avg:229.250  Max%s:231.500  Time%n:");
+}
+
+TEST(ReportCanvas, SummaryLeavesOutWhatThePictureCannotGive)
+{
+    gfx::Bitmap bitmap(10, 10);
+    gfx::Context context(bitmap);
+    CReportCanvas canvas(context, 0, 0, 10, 10, L"Max", L"Min", L"Avg", L"C95", L"Time");
+    CZVTrendCurve maxima(L"m", 0, 1, CZVTrendCurve::kMaximum);
+    maxima.SetValues({1, 8}, 0);
+    CZVTrendPic onlyMaxima(L"t", L"", 0, 60, 60);
+    onlyMaxima.UpdateSummary(maxima);
+    const std::wstring text = canvas.SummaryText(onlyMaxima);
+    EXPECT_EQ(text.rfind(L"Max:8.000  Time:", 0), 0u) << platform::WideToUtf8(text);
+    EXPECT_EQ(text.find(L"Min"), std::wstring::npos) << "no minimum printed as 0";
+    EXPECT_EQ(text.find(L"Avg"), std::wstring::npos);
+
+    CZVTrendCurve none(L"n", 0, 1, CZVTrendCurve::kValues);
+    none.SetValues({kNoCanvasValue}, 0);
+    CZVTrendPic empty(L"t", L"", 0, 60, 60);
+    empty.UpdateSummary(none);
+    EXPECT_EQ(canvas.SummaryText(empty), L"") << "a picture without any value states none";
 }
 
 TEST(ReportCanvas, ChineseAndLatinTextsHaveEveryGlyph)

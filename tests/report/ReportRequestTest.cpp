@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ReportTestSupport.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/MemoryStatus.h"
+#include "core/SystemErrorText.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
 #include "terminal/DataLoss.h"
@@ -46,7 +50,7 @@ public:
                 return FailsOnLostData() ? 0 : 1;
             }
             if (!m_Writer.output) {
-                SetReportName(m_Writer.reason);
+                SetReportName(m_Writer.namesItsFile ? m_Writer.reason + path + L"/voltage.png" : m_Writer.reason);
             }
             return m_Writer.output;
         }
@@ -69,6 +73,7 @@ public:
     bool throwInOutput = false;
     bool losesData = false;  // a file of the data is found lost while the output is made
     bool writesFile = false;  // the output leaves a file in its folder
+    bool namesItsFile = false;  // a failed output names the file it could not write
     std::wstring reason = L"磁盘已满";
     std::wstring outputPath;
     std::wstring written;
@@ -137,6 +142,48 @@ TEST(ReportRequest, NameAndPathsComeFromTheDataAndToday)
     EXPECT_EQ(rtf.trendSection, 0);
     EXPECT_EQ(rtf.eventSection, 1);
     EXPECT_FALSE(rtf.workbook);
+}
+
+// The earlier report a report would replace: the RTF file of its name, or the first
+// workbook of the same data (its name, the time it was made) in the spreadsheet
+// report's folder; nothing where there is none.
+TEST(ReportRequest, TheEarlierReportItWouldReplace)
+{
+    namespace fs = std::filesystem;
+    testsupport::TempDir out;
+    const auto file = [&out](const char* name) {
+        fs::create_directories((out / name).parent_path());
+        std::ofstream(out / name) << "report";
+    };
+    struct Case {
+        const char* name;
+        ReportKind kind;
+        std::vector<const char*> files;  // below the output folder
+        const char* existing;            // below the output folder; empty: none
+    };
+    const Case cases[] = {
+        {"no RTF report yet", ReportKind::Document, {"site_2026-03-01.rtf"}, ""},
+        {"the RTF report of the day", ReportKind::Document, {"site_2026-03-07.rtf"}, "site_2026-03-07.rtf"},
+        {"no report folder yet", ReportKind::Spreadsheet, {"site_2026-03-07.rtf"}, ""},
+        {"a report folder of pictures only", ReportKind::Spreadsheet, {"site_2026-03-07/L1.png"}, ""},
+        {"a workbook of other data", ReportKind::Spreadsheet, {"site_2026-03-07/other_10-00-00.xlsx"}, ""},
+        {"workbooks of the data", ReportKind::Spreadsheet,
+         {"site_2026-03-07/site_11-00-00.xlsx", "site_2026-03-07/site_09-30-00.xlsx", "site_2026-03-07/L1.png"},
+         "site_2026-03-07/site_09-30-00.xlsx"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(out.Path());
+        fs::create_directories(out.Path());
+        for (const char* name : c.files) {
+            file(name);
+        }
+        ReportWizardResult wizard;
+        wizard.outputFolder = platform::FromPath(out.Path());
+        const ReportRequest request = BuildReportRequest(c.kind, wizard, {}, L"/data/site", {2026, 3, 7});
+        const std::wstring expected =
+            std::string_view(c.existing).empty() ? std::wstring() : platform::FromPath(out / c.existing);
+        EXPECT_EQ(ExistingReport(request), expected) << c.name;
+    }
 }
 
 TEST(ReportJob, TheSpreadsheetRunSharesTheBusyIndicatorAndStopsAtTheFirstFailure)
@@ -250,6 +297,66 @@ TEST(ReportJob, TheDocumentRunReportsTheFileWrittenOrTheReason)
         EXPECT_FALSE(outcome.message.empty());
         EXPECT_EQ(busy.Get().ends, 1) << "a writer that throws still ends the busy indicator";
     }
+}
+
+// A report that the process's limits (its control group's, its address space's)
+// leave no room for is refused before anything starts, in the words of memory that
+// ran out; the machine's free memory alone refuses nothing, and the room a report
+// takes lets it run.
+TEST(ReportJob, AReportTheLimitsLeaveNoRoomForIsRefusedBeforeItStarts)
+{
+    struct Case {
+        const char* row;
+        std::uint64_t available, withinLimits;
+        bool runs;
+    };
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    const Case cases[] = {
+        {"no limits, little free memory", 8 * kMiB, platform::kNoMemoryLimit, true},
+        {"limits with room", 4096 * kMiB, 1024 * kMiB, true},
+        {"limits without room", 4096 * kMiB, 8 * kMiB, false},
+    };
+    const std::wstring refusal = JoinFailureText(10456, ENOMEM);
+    for (const Case& row : cases) {
+        platform::SetMemoryStatusSource([&row] { return platform::MemoryStatus{row.available, 8192 * kMiB, row.withinLimits}; });
+        std::vector<std::string> log;
+        FakeWriter document("document", log);
+        FakeWriter workbook("workbook", log);
+        FakeWriter pictures("pictures", log);
+        ReportRequest request;
+        const testsupport::TempDir output;
+        request.outputPath = platform::FromPath(output / "site_2026-03-01.rtf");
+        const ReportOutcome written = RunDocumentReport(request, document);
+        const ReportOutcome made =
+            RunSpreadsheetReport(SpreadsheetRequest(output.Path(), true, true), &workbook, &pictures);
+        platform::SetMemoryStatusSource({});
+        EXPECT_EQ(written.success, row.runs) << row.row;
+        EXPECT_EQ(made.success, row.runs) << row.row;
+        if (!row.runs) {
+            EXPECT_EQ(written.message, refusal) << row.row;
+            EXPECT_EQ(made.message, refusal) << row.row;
+            EXPECT_TRUE(log.empty()) << row.row << ": no writer started";
+            EXPECT_TRUE(std::filesystem::is_empty(output.Path())) << row.row;
+        }
+    }
+}
+
+// A writer names a file it could not write where it wrote it, in the run's hidden
+// stage: the user hears of it in the report's folder, where he looks for it.
+TEST(ReportJob, AFileThatCouldNotBeWrittenIsNamedInTheReportsFolder)
+{
+    std::vector<std::string> log;
+    FakeWriter workbook("workbook", log);
+    FakeWriter pictures("pictures", log);
+    pictures.output = 0;
+    pictures.namesItsFile = true;
+    pictures.reason = L"图片文件无法写入：";
+    const testsupport::TempDir output;
+    const ReportRequest request = SpreadsheetRequest(output.Path(), true, true);
+    const ReportOutcome outcome = RunSpreadsheetReport(request, &workbook, &pictures);
+    ASSERT_FALSE(outcome.success);
+    EXPECT_NE(pictures.outputPath, request.outputPath) << "the pictures were drawn into the stage";
+    EXPECT_EQ(outcome.message, L"图片文件无法写入：" + request.outputPath + L"/voltage.png");
 }
 
 }  // namespace

@@ -80,11 +80,15 @@ TEST(SeriesStatistics, ExtremesMeanAndCountsLeaveOutSamplesWithoutValue)
     }
 }
 
-TEST(SeriesStatistics, CopyNonNegativeValues)
+// A flicker series keeps its measured values: a Pst or Plt of 0 has none (the meter
+// settling), as a negative value, a gap or a value that is not a number has none.
+TEST(SeriesStatistics, FlickerValuesAreThoseWithAValue)
 {
-    std::vector<float> destination = {9, 9};
-    CopyNonNegativeValues({0.5f, -0.1f, 0.0f, kNoSeriesValue, kNan, 2.0f}, destination);
-    EXPECT_EQ(destination, (std::vector<float>{0.5f, 0.0f, 2.0f}));
+    for (const std::uint32_t item : {13000u, 13001u}) {
+        std::vector<float> destination = {9, 9};
+        CopyFlickerValues(item, {0.5f, -0.1f, 0.0f, kNoSeriesValue, kNan, 2.0f, 0.001f}, destination);
+        EXPECT_EQ(destination, (std::vector<float>{0.5f, 2.0f, 0.001f})) << item;
+    }
 }
 
 TEST(SeriesStatistics, UnbalanceJudgesAverageAndMaximumOfTheSameInterval)

@@ -42,7 +42,7 @@ TEST(TrendScale, AxisRangesMarginsAndSteps)
     };
     const Case cases[] = {
         {"constant curves are flat about their value", {{5, 5, 5}, {5}}, 1, 350, 4.0, 6.0, true, 2},
-        {"a span under 0.2 is widened to 9.2 - 12.1, then rounded", {{10.0f, 10.1f}}, 0, 350, 9.2, 12.2, false, 1},
+        {"a span under 0.2 keeps the axis about the data", {{10.0f, 10.1f}}, 0, 350, 9.99, 10.17, false, 2},
         {"0 to 37: a small margin on top, six steps of 7", {{0, 37}}, 0, 350, 0.0, 42.0, false, 0},
         {"style 1 triples the margin", {{0, 37}}, 1, 350, 0.0, 42.0, false, 0},
         {"the minimum is not taken below 0 for data from 0 up", {{0.5f, 300}}, 1, 350, 0.0, 360.0, false, 0},
@@ -58,6 +58,50 @@ TEST(TrendScale, AxisRangesMarginsAndSteps)
         EXPECT_NEAR(axis.maximum, c.maximum, 1e-9) << c.name;
         EXPECT_EQ(axis.flat, c.flat) << c.name;
         EXPECT_EQ(axis.labelDecimals, c.decimals) << c.name;
+    }
+}
+
+TEST(TrendScale, NarrowSpansFillThePlotAndStayAtOrAboveZero)
+{
+    struct Case {
+        const char* name;
+        float low, high;
+    };
+    const Case cases[] = {
+        {"short-term flicker", 0.27f, 0.44f},
+        {"long-term flicker", 0.266f, 0.322f},
+        {"power factor", 0.945f, 0.965f},
+        {"frequency", 49.95f, 50.05f},
+        {"K factor", 1.02f, 1.11f},
+        {"unbalance from 0", 0.0f, 0.15f},
+        {"unbalance near 0", 0.004f, 0.12f},
+        {"thousandths", 230.001f, 230.004f},
+        {"about zero", -0.05f, 0.05f},
+        {"negative", -0.9f, -0.75f},
+    };
+    for (const Case& c : cases) {
+        for (const int style : {0, 1}) {
+            const Picture p({{c.low, c.high, (c.low + c.high) / 2}});
+            const report::TrendAxis axis = report::ComputeTrendAxis(p.picture, style, 332);
+            const double low = report::Truncate3(c.low);
+            const double high = report::Truncate3(c.high);
+            const double span = high - low;
+            const std::string what = std::string(c.name) + " style " + std::to_string(style);
+            EXPECT_FALSE(axis.flat) << what;
+            EXPECT_LE(axis.minimum, low + 1e-9) << what << ": the data stand on the axis";
+            EXPECT_GE(axis.maximum, high - 1e-9) << what;
+            if (c.low >= 0.0f) {
+                EXPECT_GE(axis.minimum, 0.0) << what << ": a quantity that is never negative";
+            }
+            EXPECT_LE(axis.maximum - axis.minimum, 4.0 * span + 1e-9) << what << ": within a few spans";
+            // Seven different labels.
+            std::vector<std::wstring> labels;
+            for (int i = 0; i <= 6; ++i) {
+                labels.push_back(report::FormatFixed(axis.minimum + (axis.maximum - axis.minimum) * i / 6.0,
+                                                     axis.labelDecimals));
+                EXPECT_TRUE(i == 0 || labels[i] != labels[i - 1]) << what << ": label " << i;
+            }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <unistd.h>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,6 +16,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/TerminationCleanup.h"
 #include "report/ReportPageCanvas.h"
 #include "report/WordReporter.h"
 #include "tests/support/TempDir.h"
@@ -193,6 +196,59 @@ TEST(WordReport, FailuresLeaveNoFileAndTellWhy)
             EXPECT_TRUE(reporter.GetKeptPages().empty()) << c.name << ": nothing is drawn";
             EXPECT_TRUE(reporter.GetList(CWordReporter::kAllRecords).empty()) << c.name << ": nothing is read";
         }
+    }
+}
+
+// A report that SIGTERM ends (a user's kill, the end of the session) while it writes
+// its pages: the process removes its temporary file before it goes, and the report of
+// before stays whole. The end is a real child process, ended at a write.
+TEST(WordReport, AReportEndedBySigtermLeavesTheReportBeforeAndNoTemporary)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    OpenedReportFolder& folder = Folder();
+    // The writes of a whole report: it is ended at its first, halfway and at its last.
+    int total = 0;
+    {
+        testsupport::TempDir out;
+        CRtfTempFile::FileAccess access = CRtfTempFile::DefaultFileAccess();
+        const auto write = access.write;
+        access.write = [&](int fd, const char* data, std::size_t size) -> long {
+            ++total;
+            return write(fd, data, size);
+        };
+        CWordReporter reporter(access);
+        ASSERT_TRUE(folder.Init(reporter));
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1);
+    }
+    for (const int writesBefore : {1, total / 2, total}) {
+        testsupport::TempDir out;
+        out.Write("report.rtf", "an older report");
+        EXPECT_EXIT(
+            {
+                platform::InstallTerminationCleanup();
+                CRtfTempFile::FileAccess access = CRtfTempFile::DefaultFileAccess();
+                const auto write = access.write;
+                int writes = 0;
+                access.write = [&](int fd, const char* data, std::size_t size) -> long {
+                    if (++writes == writesBefore) {
+                        ::kill(::getpid(), SIGTERM);
+                        // The writer stands still while the process ends.
+                        for (int wait = 0; wait < 100; ++wait) {
+                            ::usleep(100000);
+                        }
+                    }
+                    return write(fd, data, size);
+                };
+                CWordReporter reporter(access);
+                if (folder.Init(reporter)) {
+                    reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0);
+                }
+                std::_Exit(0);
+            },
+            ::testing::KilledBySignal(SIGTERM), "")
+            << writesBefore << " writes";
+        EXPECT_EQ(Entries(out.Path()), std::set<std::string>{"report.rtf"}) << writesBefore << " writes";
+        EXPECT_EQ(testsupport::ReadAll(out / "report.rtf"), "an older report") << writesBefore << " writes";
     }
 }
 

@@ -8,6 +8,7 @@
 #include "ReportFolderFixture.h"
 #include "ReportTestSupport.h"
 #include "WordReportFixture.h"
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "report/RtfReportText.h"
@@ -20,8 +21,10 @@
 #include "terminal/SOEModel.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/ReportFolder.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
+#include "tools/gen/StatisticValues.h"
 
 namespace {
 
@@ -167,6 +170,53 @@ TEST(WordReporterData, FlaggedIntervalsLeaveTheSeries)
     }
 }
 
+// A Pst or Plt of 0 is no value (the flicker meter settling): the parameter table's
+// flicker lines take the intervals that have one and count them as their tests, and
+// the line under the table says how many intervals of each phase they left out. A
+// recording whose flicker always has a value leaves none out and says nothing.
+TEST(WordReporterData, FlickerIntervalsWithoutAValueAreLeftOutAndCounted)
+{
+    gen::ReportFolderOptions options;
+    options.records = 432;
+    options.flickerSettlingRecords = 300;
+    reporttest::OpenedReportFolder folder(options);
+    CWordReporter reporter;
+    ASSERT_TRUE(folder.Init(reporter));
+    ASSERT_EQ(reporter.CollectReportData(), 1);
+    const std::vector<std::uint32_t> items = gen::ReportFolderItems();
+    const gen::ValueSource source(items, options.timePlot, true);
+    for (const auto& [list, item] : {std::pair{CWordReporter::kPst, 449u}, std::pair{CWordReporter::kPlt, 450u}}) {
+        for (int phase = 0; phase < 3; ++phase) {
+            const std::string what = (item == 449 ? "Pst L" : "Plt L") + std::to_string(phase + 1);
+            std::vector<float> measured;
+            for (std::uint64_t r = options.flickerSettlingRecords; r < options.records; ++r) {
+                measured.push_back(source.At(r, 0, gen::FloatIndexOf(items, item) + static_cast<std::uint32_t>(phase)));
+            }
+            ASSERT_GT(*std::min_element(measured.begin(), measured.end()), 0.0f) << what;
+            CParamAssessRow row;
+            ASSERT_EQ(reporter.FillFlickerRow(row, list, phase), 1) << what;
+            EXPECT_EQ(row.tests, L"132") << what;
+            EXPECT_EQ(row.maximum, CWordReporter::FormatCell(SeriesMax(measured))) << what;
+            EXPECT_EQ(row.minimum, CWordReporter::FormatCell(SeriesMin(measured))) << what;
+            EXPECT_EQ(row.average, CWordReporter::FormatCell(SeriesMean(measured))) << what;
+            EXPECT_EQ(row.cp95, CWordReporter::FormatCell(GetCP95(measured))) << what;
+            EXPECT_EQ(row.over, L"0") << what;
+            EXPECT_EQ(row.passPercent, L"100.000") << what;
+            EXPECT_EQ(reporter.FlickerLeftOut(list, phase), 300u) << what;
+        }
+    }
+    const CRtfReportText& texts = CRtfReportText::Instance();
+    EXPECT_EQ(reporter.ParameterTableNote(),
+              FillTextFields(texts.Text(RtfSection::ZvParam, "NoValueLeftOut"),
+                             {L"Pst L1 300, L2 300, L3 300" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
+                              L"Plt L1 300, L2 300, L3 300"}));
+
+    CWordReporter whole;
+    ASSERT_TRUE(reporttest::SharedReportFolder().Init(whole));
+    ASSERT_EQ(whole.CollectReportData(), 1);
+    EXPECT_EQ(whole.ParameterTableNote(), L"");
+}
+
 TEST(WordReporterRows, StatisticsOfTheRowFillers)
 {
     EmptyReporter empty;
@@ -284,11 +334,12 @@ TEST(WordReporterRows, ThdFlickerAndHarmonicLimits)
     EXPECT_EQ(reporter.FillThdRow(row, 1), 0) << "no THD samples";
     EXPECT_EQ(Texts(row), kDashes);
 
-    reporter.GetList(CWordReporter::kPst).at(2)->values = {-1.0f, 1.0f, 1.5f, kNoWordValue};
+    reporter.GetList(CWordReporter::kPst).at(2)->values = {-1.0f, 1.0f, 0.0f, 1.5f, kNoWordValue, 0.0f};
     ASSERT_EQ(reporter.FillFlickerRow(row, CWordReporter::kPst, 2), 1);
     EXPECT_EQ(Texts(row), (std::vector<std::wstring>{L"1.500", L"1.250", L"1.000", L"1.500", L"1.000", L"2", L"1",
                                                      Fail(), L"50.000"}))
-        << "negative samples take no part";
+        << "negative samples, gaps and a Pst of 0 take no part";
+    EXPECT_EQ(reporter.FlickerLeftOut(CWordReporter::kPst, 2), 4u);
     reporter.GetList(CWordReporter::kPlt).at(0)->values = {0.9f, 0.95f};
     ASSERT_EQ(reporter.FillFlickerRow(row, CWordReporter::kPlt, 0), 1);
     EXPECT_EQ(row.limit, L"1.000") << "Plt at 10 kV, GB/T 12326-2008";

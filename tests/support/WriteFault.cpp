@@ -19,6 +19,7 @@ struct Fault {
     int error;  // what a failed write sets errno to
     std::atomic<std::uint64_t> bytesLeft;
     std::atomic<std::uint64_t> failures{0};
+    std::atomic<bool> terminated{false};
 };
 
 std::atomic<Fault*> g_fault{nullptr};
@@ -47,6 +48,21 @@ namespace {
 // are left, part of it when fewer are, nothing (errno set, or the process killed)
 // once none are.
 std::size_t Passes(Fault& fault, std::size_t count) {
+    if (fault.kind == testsupport::WriteFault::Kind::Terminate) {
+        // The write that reaches the bytes stands still while the process ends.
+        if (fault.bytesLeft.load() > count) {
+            fault.bytesLeft.fetch_sub(count);
+            return count;
+        }
+        fault.bytesLeft = 0;
+        if (!fault.terminated.exchange(true)) {
+            ::kill(::getpid(), SIGTERM);
+        }
+        for (int wait = 0; wait < 100; ++wait) {
+            ::usleep(100000);
+        }
+        return count;
+    }
     const std::uint64_t left = fault.bytesLeft.load();
     if (left > 0) {
         const std::size_t passed = count < left ? count : static_cast<std::size_t>(left);

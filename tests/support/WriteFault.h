@@ -2,7 +2,9 @@
 // Write faults for tests (and kills at a rename): while a WriteFault lives, writes of this process into
 // files below its folder fail as on a full disk (ENOSPC), or with another system
 // error, or kill the process as a user's kill would, once the given number of bytes
-// went through. Writes anywhere else pass untouched. It replaces write(2) and
+// went through; or the process is sent SIGTERM there (a user's kill, the end of the
+// session), and the write stands still for ten seconds while the process ends, then
+// goes through. Writes anywhere else pass untouched. It replaces write(2) and
 // fwrite(3) for the whole test program, so it reaches the writes of the libraries
 // the program links.
 
@@ -13,7 +15,7 @@ namespace testsupport {
 
 class WriteFault {
 public:
-    enum class Kind { DiskFull, Kill };
+    enum class Kind { DiskFull, Kill, Terminate };
 
     WriteFault(const std::filesystem::path& folder, Kind kind, std::uint64_t bytesBefore = 0);
     // Writes fail with the errno `error`.

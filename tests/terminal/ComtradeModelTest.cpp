@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/ObserverViewBase.h"
+#include "tests/support/ReadDenied.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 
@@ -159,6 +162,67 @@ TEST_F(ComtradeModelTest, ListingFollowsTheNamePatternAndTheTimeRange)
         EXPECT_EQ(seconds, c.seconds) << c.name;
     }
     EXPECT_EQ(m_model.GetScanScale(), 10u) << "one sub-folder";
+}
+
+// A record whose ".CFG" cannot be read (a folder, a pipe or a link to nothing in its
+// place) is listed all the same, with why, and the model names it; the records
+// beside it are listed and served as before.
+TEST_F(ComtradeModelTest, ARecordThatCannotBeReadIsListedAndNamed)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    const auto written = gen::WriteComtradeFolder(m_dir.Path(), options, {3});
+    ASSERT_EQ(written.size(), 3u);
+    const fs::path cfg = m_dir.Path() / platform::ToPath(written[1].substr(1));
+    auto selection = Selection(Seconds(0), Seconds(59));
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        SCOPED_TRACE(in.name);
+        terminaltest::PutInPlace(cfg, in);
+        Open(m_dir.Path(), selection);
+        const auto items = List();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].error, 0);
+        EXPECT_EQ(items[1].path, platform::Utf8ToWide(written[1]));
+        EXPECT_EQ(items[1].error, in.error);
+        EXPECT_EQ(items[2].error, 0);
+        EXPECT_EQ(m_model.GetUnreadableFiles(), std::vector<UnreadableFile>{(UnreadableFile{cfg, in.error})});
+
+        CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[2].path};
+        m_model.OpenData(&choose);
+        CComtradeDataManager sink;
+        EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
+        EXPECT_EQ(sink.GetSeries().size(), 64u);
+    }
+    CCtrlItem close{ctrl::kCloseAll, 0, 0, L""};
+    m_model.OpenData(&close);
+    EXPECT_TRUE(m_model.GetUnreadableFiles().empty());
+}
+
+// A ".CFG" the user may not read: listed with why, and named. As a user whom the
+// permission bits stop, in a process of its own.
+using ComtradeModelDeathTest = ComtradeModelTest;
+TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    const auto written = gen::WriteComtradeFolder(m_dir.Path(), options, {2});
+    ASSERT_EQ(written.size(), 2u);
+    const fs::path cfg = m_dir.Path() / platform::ToPath(written[0].substr(1));
+    testsupport::DenyReading(m_dir.Path(), cfg);
+    const std::vector<UnreadableFile> refused{UnreadableFile{cfg, EACCES}};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            auto selection = Selection(Seconds(0), Seconds(59));
+            Open(m_dir.Path(), selection);
+            const auto items = List();
+            const bool named = m_model.GetUnreadableFiles() == refused;
+            ::_exit(items.size() == 2 && items[0].error == EACCES && items[1].error == 0 && named ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ComtradeModelTest, RecordsBelowAFolderNamedInAnotherCaseAreListedAndServed)

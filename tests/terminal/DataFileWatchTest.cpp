@@ -6,18 +6,24 @@
 
 #include <fcntl.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "TerminalTestSupport.h"
 #include "platform/base/DataFile.h"
 #include "terminal/DataFileWatch.h"
+#include "terminal/MappedFile.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -48,6 +54,14 @@ const Change kChanges[] = {
      }},
     {"removed", [](const fs::path& file) { fs::remove(file); }},
     {"moved away", [](const fs::path& file) { fs::rename(file, fs::path(file).concat(".moved")); }},
+    {"a pipe in its place", [](const fs::path& file) {
+         fs::remove(file);
+         ::mkfifo(file.c_str(), 0600);
+     }},
+    {"a folder in its place", [](const fs::path& file) {
+         fs::remove(file);
+         fs::create_directory(file);
+     }},
 };
 
 // Each change found, after the file was watched and before; the file beside it not.
@@ -98,6 +112,7 @@ TEST(DataFileWatch, FindsEveryChangeThroughTheSystemsNotices)
 const platform::FileWatch::Notices kNoNotices = {
     [] { return errno = EMFILE, -1; },
     [](int, const char*, std::uint32_t) { return errno = EBADF, -1; },
+    [](int, int) {},
     [](int, void*, std::size_t) { return errno = EBADF, -1L; },
 };
 
@@ -109,6 +124,7 @@ int OpenQuietDescriptor()
 const platform::FileWatch::Notices kRefusedWatches = {
     OpenQuietDescriptor,
     [](int, const char*, std::uint32_t) { return errno = ENOSPC, -1; },
+    [](int, int) {},
     [](int, void*, std::size_t) { return errno = EAGAIN, -1L; },
 };
 
@@ -118,6 +134,7 @@ bool g_Dropped = false;
 const platform::FileWatch::Notices kDroppedNotices = {
     OpenQuietDescriptor,
     [](int, const char*, std::uint32_t) { return ++g_WatchNumber; },
+    [](int, int) {},
     [](int, void* buffer, std::size_t size) {
         if (g_Dropped || size < sizeof(inotify_event)) {
             return errno = EAGAIN, -1L;
@@ -177,6 +194,122 @@ TEST(DataFileWatchDeathTest, ARefusedWatchIsLoggedOnce)
             ::_exit(once ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// The instances of the system's notices the process holds.
+int NoticeInstances()
+{
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        count += fs::read_symlink(entry.path(), error) == "anon_inode:inotify" ? 1 : 0;
+    }
+    return count;
+}
+
+// Far more files than a user may hold instances of the system's notices (128), each
+// opened by a reader of its own, as the transient list and the reports open every
+// record of a folder: one instance carries every watch, and each reader hears of a
+// change to its own file only, a rewrite in place with the same size among them.
+TEST(DataFileWatch, ReadersOfManyMoreFilesThanTheSystemGivesInstancesShareOne)
+{
+    constexpr int kFiles = 400;
+    testsupport::TempDir dir;
+    std::vector<fs::path> files;
+    std::vector<std::unique_ptr<CMappedFile>> readers;
+    for (int i = 0; i < kFiles; ++i) {
+        files.push_back(dir.Write("record" + std::to_string(i) + ".DAT", std::string(4096, 'd')));
+        readers.push_back(std::make_unique<CMappedFile>());
+        ASSERT_TRUE(readers.back()->Open(files.back())) << i;
+    }
+    EXPECT_EQ(NoticeInstances(), 1);
+    for (int i = 0; i < kFiles; i += 2) {
+        Overwrite(files[static_cast<std::size_t>(i)], std::string(4096, 'e'));
+    }
+    for (int i = 0; i < kFiles; ++i) {
+        EXPECT_EQ(readers[static_cast<std::size_t>(i)]->Changed(), i % 2 == 0) << "record " << i;
+    }
+    readers.clear();
+    EXPECT_EQ(NoticeInstances(), 1) << "kept for the readers to come";
+}
+
+// Readers of one file, as the list, the record view and a report read one record:
+// the one that lets go of it leaves the others' watch standing, a notice one reader's
+// look takes from the system the others still hear of, and a reader that comes after
+// a change hears of the changes after its own watch only.
+TEST(DataFileWatch, ReadersOfOneFileEachHearOfItsChanges)
+{
+    testsupport::TempDir dir;
+    const fs::path file = dir.Write("record.DAT", std::string(4096, 'd'));
+    const fs::path other = dir.Write("other.DAT", std::string(4096, 'o'));
+    const platform::DataFile opened(file);
+    CDataFileWatch leaving;
+    CDataFileWatch staying;
+    CDataFileWatch beside;
+    leaving.Add(file, opened.Identity());
+    staying.Add(file, opened.Identity());
+    beside.Add(other, platform::DataFile(other).Identity());
+    leaving.Clear();
+    Overwrite(file, std::string(4096, 'e'));
+    beside.Look();
+    EXPECT_FALSE(beside.Changed(0));
+    staying.Look();
+    EXPECT_TRUE(staying.Changed(0)) << "still watched after the other reader let go";
+
+    CDataFileWatch later;
+    later.Add(file, platform::DataFile(file).Identity());
+    later.Look();
+    EXPECT_FALSE(later.Changed(0)) << "the change came before its watch";
+    fs::resize_file(file, 10);
+    later.Look();
+    EXPECT_TRUE(later.Changed(0));
+}
+
+// Readers on several threads, each opening and reading files of its own that are
+// cut, removed or rewritten under it while the others do the same: each hears of its
+// own lost file, never of another's, and nothing hangs.
+TEST(DataFileWatch, ReadersOnSeveralThreadsHearOfTheirOwnFiles)
+{
+    constexpr int kThreads = 6;
+    constexpr int kRounds = 40;
+    testsupport::TempDir dir;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&dir, &wrong, t] {
+            for (int round = 0; round < kRounds; ++round) {
+                const std::string stem = std::to_string(t) + "_" + std::to_string(round);
+                const fs::path kept = dir.Path() / (stem + "_kept.DAT");
+                const fs::path lost = dir.Path() / (stem + "_lost.DAT");
+                std::ofstream(kept, std::ios::binary) << std::string(8192, 'k');
+                std::ofstream(lost, std::ios::binary) << std::string(8192, 'l');
+                CMappedFile keptFile;
+                CMappedFile lostFile;
+                if (!keptFile.Open(kept) || !lostFile.Open(lost) || lostFile.Map(0, 8192) == nullptr) {
+                    ++wrong;
+                    continue;
+                }
+                switch (round % 3) {
+                case 0:
+                    fs::resize_file(lost, 0);
+                    break;
+                case 1:
+                    fs::remove(lost);
+                    break;
+                default:
+                    Overwrite(lost, std::string(8192, 'm'));
+                    break;
+                }
+                if (!lostFile.Changed() || keptFile.Changed()) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 // names it for the user.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <atomic>
 #include <chrono>
@@ -368,7 +371,8 @@ TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
     for (std::uint32_t kind = 0; kind < 4; ++kind) {
         for (std::int32_t order = 0; order < 25; ++order) {
             CComtradeDataManager values;
-            ASSERT_EQ(reader.GetSeries(0, kind == 3 ? 0 : kind, order, 1, 2000, &values), 1);
+            const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(2000) : kind;
+            ASSERT_EQ(reader.GetSeries(0, over, order, 1, 2000, &values), 1);
             ASSERT_EQ(values.GetSeries().size(), 400u);
             series.push_back(values.GetSeries());
         }
@@ -708,6 +712,118 @@ TEST_F(DataLossTest, AComtradeRecordOpenedAgainAfterItsDataChangedIsNotShown)
         model.QueryBasicInfo(&info);
         EXPECT_TRUE(info.startText.empty()) << cut.name << ": no time of a record that is not shown";
     }
+}
+
+// A folder of COMTRADE records opened in a model of its own, each record chosen and
+// read as the record view reads it.
+class ShownRecords {
+public:
+    explicit ShownRecords(int records)
+    {
+        gen::ComtradeOptions options;
+        options.samples = 6400;
+        for (const std::string& written : gen::WriteComtradeFolder(m_Dir.Path(), options, {records}, {})) {
+            m_Records.push_back(platform::Utf8ToWide(written));
+        }
+        m_Model.CreateAnalysis(0);
+        m_Selection[10] = 0xFFFFFFFFu;
+        m_Selection[11] = 0x7FFFFFFFu;
+        CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(m_Selection.data()), 0,
+                       Wide(m_Dir.Path())};
+        m_Model.OpenData(&open);
+    }
+
+    std::size_t Count() const { return m_Records.size(); }
+    // Chooses the record: the samples of its waveform served.
+    std::size_t Choose(std::size_t record)
+    {
+        CCtrlItem request{ctrl::kComtradeRecord, 0, 0, m_Records[record]};
+        m_Model.OpenData(&request);
+        CComtradeDataManager series;
+        m_Model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&series));
+        return series.GetSeries().size();
+    }
+    fs::path DataFile(std::size_t record) const
+    {
+        const std::wstring& name = m_Records[record];
+        return m_Dir.Path() / platform::ToPath(name.substr(1, name.size() - 5) + L".DAT");
+    }
+
+private:
+    testsupport::TempDir m_Dir;
+    std::vector<std::wstring> m_Records;
+    std::array<std::uint32_t, 14> m_Selection{};
+    CComtradeModel m_Model;
+};
+
+// Records shown, then the data file of one of them changed in any way, or a pipe or a
+// folder put in its place: a report or an export that looks finds it without the
+// record being chosen again, and names that file only; the record shown beside it
+// is still shown. Nothing is found while nothing changed.
+TEST_F(DataLossTest, AComtradeRecordShownAndChangedSinceIsFoundWhenAReportOrExportLooks)
+{
+    std::vector<Cut> cuts = Cuts();
+    cuts.push_back({"a pipe in its place", [](const fs::path& file) {
+                        fs::remove(file);
+                        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+                    }});
+    cuts.push_back({"a folder in its place", [](const fs::path& file) {
+                        fs::remove(file);
+                        fs::create_directory(file);
+                    }});
+    for (const Cut& cut : cuts) {
+        CDataLoss::Instance().Forget();
+        ShownRecords records(2);
+        ASSERT_EQ(records.Count(), 2u);
+        ASSERT_EQ(records.Choose(1), 6400u) << cut.name;
+        ASSERT_EQ(records.Choose(0), 6400u) << cut.name;
+        EXPECT_FALSE(CDataLoss::Instance().CheckNow()) << cut.name;
+
+        cut.apply(records.DataFile(1));
+        EXPECT_EQ(CDataLoss::Instance().CheckNow(), records.DataFile(1)) << cut.name;
+        EXPECT_EQ(CDataLoss::Instance().TakeUntold(), std::vector<fs::path>{records.DataFile(1)}) << cut.name;
+        EXPECT_EQ(records.Choose(0), 6400u) << cut.name << ": the record beside it";
+        EXPECT_EQ(records.Choose(1), 0u) << cut.name;
+    }
+}
+
+// Reports and exports look from threads of their own while the user chooses records
+// and the data file of one goes, then another's is rewritten: nothing hangs or
+// crashes, the records whose files are whole are still shown, and each file that
+// went is found.
+TEST_F(DataLossTest, RecordsLookedAtFromSeveralThreadsWhileTheirFilesGo)
+{
+    ShownRecords records(4);
+    ASSERT_EQ(records.Count(), 4u);
+    for (std::size_t record = 0; record < records.Count(); ++record) {
+        ASSERT_EQ(records.Choose(record), 6400u) << record;
+    }
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> lookers;
+    for (int i = 0; i < 3; ++i) {
+        lookers.emplace_back([&stop] {
+            while (!stop) {
+                CDataLoss::Instance().CheckNow();
+            }
+        });
+    }
+    for (int round = 0; round < 40; ++round) {
+        if (round == 10) {
+            fs::remove(records.DataFile(2));
+        }
+        if (round == 20) {
+            RewriteInPlace(records.DataFile(3));
+        }
+        EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), 6400u) << "round " << round;
+    }
+    stop = true;
+    for (std::thread& looker : lookers) {
+        looker.join();
+    }
+    CDataLoss::Instance().CheckNow();
+    std::vector<fs::path> lost = CDataLoss::Instance().TakeUntold();
+    std::sort(lost.begin(), lost.end());
+    EXPECT_EQ(lost, (std::vector<fs::path>{records.DataFile(2), records.DataFile(3)}));
 }
 
 // The user hears of a lost file once, unless the job that read it tells them itself.

@@ -4,18 +4,27 @@
 // the load; and the terminal model read from the device type.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <ctime>
 #include <functional>
+#include <optional>
 
 #include "TerminalTestSupport.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
+#include "terminal/UnreadableFile.h"
+#include "tests/support/ReadDenied.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/DescriptionFiles.h"
@@ -212,7 +221,7 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         }
         EXPECT_EQ(missing, row.missing);
         EXPECT_EQ(selection.GetMissingFolder(), row.missingFolder);
-        EXPECT_TRUE(selection.GetIrregularFile().empty());
+        EXPECT_FALSE(selection.GetUnreadableBlockFile());
         if (!row.missing.empty()) {
             EXPECT_EQ(selection.StretchTimes(selection.GetMissing()[0]),
                       std::make_pair(start + static_cast<std::int64_t>(row.missing[0].first) * 60,
@@ -220,8 +229,9 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         }
     }
 
-    // A pipe or a link to a device in place of a block file is named, and never read.
-    for (const char* kind : {"pipe", "link to /dev/zero"}) {
+    // A pipe, a link to a device or a folder in place of a block file is named as no
+    // regular file, and never read.
+    for (const char* kind : {"pipe", "link to /dev/zero", "folder"}) {
         SCOPED_TRACE(kind);
         testsupport::TempDir damaged;
         gen::StatisticFolderOptions options;
@@ -231,13 +241,17 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
         fs::remove(file);
         if (std::string(kind) == "pipe") {
             ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        } else if (std::string(kind) == "folder") {
+            fs::create_directory(file);
         } else {
             fs::create_symlink("/dev/zero", file);
         }
         CDataSelection selection;
         ASSERT_EQ(selection.Read(platform::FromPath(damaged.Path())), CDataSelection::Description::Usable);
         selection.FindGaps(platform::FromPath(damaged.Path()));
-        EXPECT_EQ(selection.GetIrregularFile(), file);
+        ASSERT_TRUE(selection.GetUnreadableBlockFile());
+        EXPECT_EQ(selection.GetUnreadableBlockFile()->file, file);
+        EXPECT_TRUE(platform::DataFile::IsNotRegularError(selection.GetUnreadableBlockFile()->error));
     }
 
     // One item file shorter than the others: the record ends with it.
@@ -250,6 +264,67 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
     fs::resize_file(dir / "Statistic/newfiles/ESIN_VRMS.data", 48 * 25 + 10);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
     EXPECT_EQ(CGlobalModel::CountRecords(platform::FromPath(dir.Path())), 25u);
+}
+
+// A K7900's own item files, read where they lie beside its block files.
+gen::StatisticFolderOptions ItemFolder()
+{
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = 40;
+    return options;
+}
+
+// An item file that cannot be read (a folder, a pipe or a link to nothing in its
+// place) holds no record, and the count names it with why: it is never taken for a
+// record of nothing.
+TEST_F(DataSelectionTest, AnItemFileThatCannotBeReadIsNamedWithWhy)
+{
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        SCOPED_TRACE(in.name);
+        testsupport::TempDir dir;
+        const gen::StatisticFolderOptions options = ItemFolder();
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+        const std::wstring folder = platform::FromPath(dir.Path());
+        std::optional<UnreadableFile> unreadable;
+        bool readsBlockFiles = true;
+        EXPECT_EQ(CGlobalModel::CountRecords(folder, &readsBlockFiles, &unreadable), 40u);
+        EXPECT_FALSE(unreadable) << "every item file read";
+
+        const fs::path item = dir / "Statistic/ESIN_VRMS.data";
+        terminaltest::PutInPlace(item, in);
+        EXPECT_EQ(CGlobalModel::CountRecords(folder, &readsBlockFiles, &unreadable), 0u);
+        EXPECT_FALSE(readsBlockFiles) << "the item files are what a load reads";
+        EXPECT_EQ(unreadable, (UnreadableFile{item, in.error}));
+    }
+}
+
+// An item file the user may not read: named with why. As a user whom the permission
+// bits stop, in a process of its own.
+using DataSelectionDeathTest = DataSelectionTest;
+TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
+    testsupport::TempDir dir;
+    const gen::StatisticFolderOptions options = ItemFolder();
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+    const fs::path item = dir / "Statistic/ESIN_VRMS.data";
+    testsupport::DenyReading(dir.Path(), item);
+    const UnreadableFile refused{item, EACCES};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            std::optional<UnreadableFile> unreadable;
+            const std::uint64_t records = CGlobalModel::CountRecords(platform::FromPath(dir.Path()), nullptr, &unreadable);
+            ::_exit(records == 0 && unreadable == refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // What a load covers of the records the terminal recorded, and why less: a missing
@@ -504,6 +579,81 @@ TEST_F(DataSelectionTest, WarnsExactlyWhenTheLoadTurnsToTheIndexFiles)
             EXPECT_FALSE(selection.Describe(first, last, memory).memoryShort) << row.row;
         }
     }
+}
+
+// The process's limits (its control group's, its address space's) bound what an
+// open may take besides the machine's free memory: within them the figures shown and
+// the switch to the index files follow the lesser; past them even for the lightest
+// road (a tenth from the index files where the data are read from block files) the
+// stretch is refused, where the machine's free memory alone only warns.
+TEST_F(DataSelectionTest, TheProcessLimitsBoundTheOpenAndRefuseWhatTheyCannotHold)
+{
+    testsupport::TempDir dir;
+    const CDataSelection selection = WriteAndSelect(dir.Path(), BlockFolder(120, 60));
+    const double data = static_cast<double>(selection.GetSelection(0.0, 1.0).DataSize);
+    const double need = 1.05 * data / 0.9;  // the room at which the whole stretch just fits
+    const auto bytes = [](double value) { return static_cast<std::uint64_t>(value); };
+    const std::uint64_t plenty = bytes(need * 100);
+    struct Case {
+        const char* row;
+        std::uint64_t available, withinLimits;
+        bool readsBlockFiles;
+        bool memoryShort, refused;
+    };
+    const Case cases[] = {
+        {"no limits", plenty, platform::kNoMemoryLimit, true, false, false},
+        {"limits that hold the stretch", plenty, bytes(need * 1.01), true, false, false},
+        {"limits that hold a tenth of it: the index files", plenty, bytes(need * 0.5), true, true, false},
+        {"limits that hold not even a tenth", plenty, bytes(need * 0.09), true, true, true},
+        {"item files the limits do not hold", plenty, bytes(need * 0.5), false, true, true},
+        {"the machine's free memory short, no limits", bytes(need * 0.09), platform::kNoMemoryLimit, true, true,
+         false},
+    };
+    for (const Case& row : cases) {
+        const platform::MemoryStatus memory{row.available, 4 * plenty, row.withinLimits};
+        const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, memory, row.readsBlockFiles);
+        EXPECT_EQ(figures.memoryShort, row.memoryShort) << row.row;
+        EXPECT_EQ(figures.refused, row.refused) << row.row;
+        EXPECT_DOUBLE_EQ(figures.availableBytes, 0.9 * static_cast<double>(std::min(row.available, row.withinLimits)))
+            << row.row << ": the memory shown is what the open may take";
+    }
+    // Limits that leave no room at all propose no empty stretch ("the range must not
+    // be empty"): the whole record, refused for the memory.
+    const platform::MemoryStatus none{plenty, 4 * plenty, 0};
+    EXPECT_EQ(selection.ProposedRange(none), (std::pair<double, double>{0.0, 1.0}));
+    EXPECT_TRUE(selection.Describe(0.0, 1.0, none).refused);
+}
+
+// What the data selection of a real process started under an address-space limit
+// (prlimit --as) tells: the room the limit leaves it, not the machine's free memory,
+// and a stretch that it cannot hold refused. The limit is set from what the process
+// maps already, so that it holds under the sanitizers too, whose shadow memory maps
+// terabytes.
+bool SelectionUnderALimitRefuses(const CDataSelection& selection)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::uint64_t mapped = 0;
+    while (status >> key && !(key == "VmSize:" && status >> mapped)) {
+    }
+    const rlimit limit{mapped * 1024 + platform::kToolkitAddressSpace + kMB, RLIM_INFINITY};
+    if (mapped == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+        return false;
+    }
+    const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, platform::GetMemoryStatus());
+    return figures.refused && figures.memoryShort && figures.availableBytes < kMB;
+}
+
+TEST_F(DataSelectionTest, UnderAnAddressSpaceLimitTheSelectionTellsWhatTheLimitLeaves)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = BlockFolder(1440, 720);
+    options.items = gen::AllStatisticItems();
+    const CDataSelection selection = WriteAndSelect(dir.Path(), options);
+    ASSERT_GT(selection.GetSelection(0.0, 1.0).DataSize, 20 * kMB);
+    ASSERT_FALSE(selection.Describe(0.0, 1.0, platform::GetMemoryStatus()).refused) << "without a limit";
+    EXPECT_EXIT(std::_Exit(SelectionUnderALimitRefuses(selection) ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DataSelectionTexts, SizesSpansTimesAndTheLabelPlace)

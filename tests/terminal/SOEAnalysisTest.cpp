@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -170,9 +172,19 @@ TEST(SOEAnalysis, ShortFilesAndMissingFiles)
         terminaltest::LogWatch log;
         EXPECT_EQ(reader.LoadFile(Wide(dir / "missing.soe"), 0), 0);
         EXPECT_EQ(log.NewLines(), 0) << "a missing file is not an error";
-        fs::create_directories(dir / "folder.soe");
-        EXPECT_EQ(reader.LoadFile(Wide(dir / "folder.soe"), 0), 0);
+        EXPECT_EQ(reader.GetOpenError(), ENOENT);
+        // What stands in a file's place that cannot be read: the reader says why.
+        for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+            const fs::path file = dir / (std::string(in.name) + ".soe");
+            terminaltest::PutInPlace(file, in);
+            EXPECT_EQ(reader.LoadFile(Wide(file), 0), 0) << in.name;
+            reader.ReleaseFile();
+            EXPECT_EQ(reader.GetOpenError(), in.error) << in.name << ": kept after the release";
+        }
         EXPECT_NE(log.NewText().find("DataHelper Open File"), std::string::npos) << log.NewText();
+        ASSERT_TRUE(gen::WriteSoeFile(dir / "whole.soe", gen::MakeSoeBlocks({1})));
+        EXPECT_EQ(reader.LoadFile(Wide(dir / "whole.soe"), 0), 1);
+        EXPECT_EQ(reader.GetOpenError(), 0);
     }
 }
 

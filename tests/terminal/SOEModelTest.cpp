@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -9,6 +11,8 @@
 #include "terminal/ObserverViewBase.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/SOEModel.h"
+#include "terminal/UnreadableFile.h"
+#include "tests/support/ReadDenied.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/SoeFile.h"
 
@@ -94,6 +98,77 @@ TEST(SOEModel, FolderWithoutEventFile)
     terminaltest::LogWatch log;
     EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 0);
     EXPECT_EQ(log.NewLines(), 0);
+}
+
+// An SOE file that cannot be read (a folder, a pipe or a link to nothing in its place)
+// is the folder's event file all the same: its load fails with why, and the model
+// keeps that, never passing for a folder without alarms. A file beside such a thing
+// is read as before.
+TEST(SOEModel, AnSoeFileThatCannotBeReadIsNamedWithWhy)
+{
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        SCOPED_TRACE(in.name);
+        testsupport::TempDir dir;
+        ASSERT_TRUE(gen::WriteSoeFolder(dir.Path(), gen::MakeSoeBlocks({2, 3})));
+        const fs::path soe = dir / "SOE/K7700.soe";
+        terminaltest::PutInPlace(soe, in);
+        CSOEModel model;
+        auto selection = Selection(0, BlockSeconds(10));
+        CCtrlItem open{ctrl::kOpenSoe, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+        model.OpenData(&open);
+        EXPECT_EQ(model.GetFilePath(), Wide(soe));
+        EXPECT_FALSE(model.GetUnreadableFile()) << "not loaded yet";
+        CSOEEventDataManager events;
+        EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 0);
+        EXPECT_EQ(events.GetCount(), 0u);
+        EXPECT_EQ(model.GetUnreadableFile(), (UnreadableFile{soe, in.error}));
+        BasicInfo info;
+        EXPECT_EQ(model.QueryBasicInfo(&info), 1) << "the folder's wiring stands";
+        EXPECT_EQ(model.GetUnreadableFile(), (UnreadableFile{soe, in.error}));
+
+        // The folder's file comes back: read, and nothing unreadable any more.
+        fs::remove_all(soe);
+        ASSERT_TRUE(gen::WriteSoeFile(soe, gen::MakeSoeBlocks({2, 3})));
+        model.OpenData(&open);
+        EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 1);
+        EXPECT_EQ(events.GetCount(), 5u);
+        EXPECT_FALSE(model.GetUnreadableFile());
+
+        // Beside an event file, what cannot be read under such a name is not taken.
+        terminaltest::PutInPlace(dir / "SOE/A.soe", in);
+        model.OpenData(&open);
+        EXPECT_EQ(model.GetFilePath(), Wide(soe));
+        events.Release();
+        EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 1);
+        EXPECT_EQ(events.GetCount(), 5u);
+        EXPECT_FALSE(model.GetUnreadableFile());
+    }
+}
+
+// An SOE file the user may not read: named with why. As a user whom the permission
+// bits stop, in a process of its own.
+TEST(SOEModelDeathTest, AnSoeFileThatMayNotBeReadIsNamedWithWhy)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteSoeFolder(dir.Path(), gen::MakeSoeBlocks({2, 3})));
+    const fs::path soe = dir / "SOE/K7700.soe";
+    testsupport::DenyReading(dir.Path(), soe);
+    const UnreadableFile denied{soe, EACCES};
+    auto selection = Selection(0, BlockSeconds(10));
+    CCtrlItem open{ctrl::kOpenSoe, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            CSOEModel model;
+            model.OpenData(&open);
+            CSOEEventDataManager events;
+            const bool refused = model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)) == 0;
+            ::_exit(refused && model.GetUnreadableFile() == denied ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

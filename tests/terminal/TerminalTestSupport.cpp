@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -124,7 +126,8 @@ std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, s
                                      std::uint32_t subValue, std::uint32_t view)
 {
     CComtradeDataManager series;
-    if (reader.GetSeries(phase, kind == 3 ? 0 : kind, order, subValue, view, &series) != 1) {
+    if (reader.GetSeries(phase, kind == 3 ? CHarmHistDataManager::Percentile95BlockType(view) : kind, order, subValue, view,
+                         &series) != 1) {
         return std::nullopt;
     }
     return FigureOfValues(series.GetSeries(), kind);
@@ -161,6 +164,22 @@ std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, s
         return std::nullopt;
     }
     return figure;
+}
+
+void PutInPlace(const std::filesystem::path& file, const InPlace& in)
+{
+    std::filesystem::remove_all(file);
+    switch (in.kind) {
+    case InPlace::Folder:
+        std::filesystem::create_directory(file);
+        break;
+    case InPlace::Pipe:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0) << file;
+        break;
+    case InPlace::LinkToNothing:
+        std::filesystem::create_symlink(file.parent_path() / "gone", file);
+        break;
+    }
 }
 
 }  // namespace terminaltest

@@ -4,6 +4,7 @@
 // generated folder into a trend reader.
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -57,7 +58,7 @@ public:
 std::wstring Wide(const std::filesystem::path& path);
 
 // The figure of a statistic series (kind 0 maximum, 1 minimum, 2 average, 3 the 95 %
-// value of the maximum series) as the harmonic histograms show it, worked out here
+// value of the series the histograms take it over) as the harmonic histograms show it, worked out here
 // from the series the reader gives value by value; nothing for a series it does not
 // give or that holds no measured value.
 std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
@@ -68,6 +69,21 @@ std::optional<double> FigureOfValues(const std::vector<double>& series, std::uin
 // The figure the reader gives the histograms for the series; nothing when it gives none.
 std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
                                      std::uint32_t subValue, std::uint32_t view);
+// What the tests put in a data file's place that cannot be read, and the system
+// error the data files' opening meets there.
+struct InPlace {
+    enum Kind { Folder, Pipe, LinkToNothing };
+    const char* name;
+    Kind kind;
+    int error;
+};
+inline constexpr InPlace kUnreadableInPlace[] = {
+    {"a folder", InPlace::Folder, EISDIR},
+    {"a pipe", InPlace::Pipe, EINVAL},
+    {"a link to nothing", InPlace::LinkToNothing, ENOENT},
+};
+// Replaces `file` (there or not) by what `in` names.
+void PutInPlace(const std::filesystem::path& file, const InPlace& in);
 
 // A sink of the SOE reader that keeps the field data of the block it is given.
 class SceneSink : public CSOEEventDataManager, public ISOESceneSink {

@@ -239,7 +239,7 @@ TEST(TrendReader, NinetyFifthPercentileOfTheMaximumSeries)
 
 // The histograms ask for one figure per series; it is the figure the series gives
 // value by value: the extremes and the mean of the rounded values, and the 95 % value
-// of the maximum series.
+// of the average series, as the item files and the harmonic collector give it.
 TEST(TrendReader, HistogramFiguresAreThoseOfTheWholeSeries)
 {
     gen::StatisticFolderOptions options;
@@ -257,12 +257,12 @@ TEST(TrendReader, HistogramFiguresAreThoseOfTheWholeSeries)
         const double mean = sum / static_cast<double>(series.GetSeries().size());
         figures.push_back(type == 0 ? series.GetMaxValue() : type == 1 ? series.GetMinValue() : mean);
     }
-    std::vector<float> maxima;
+    std::vector<float> averages;
     for (std::uint32_t r = 0; r < 40; ++r) {
-        maxima.push_back(gen::StatisticValue(r, 0, 1));
+        averages.push_back(gen::StatisticValue(r, 2, 1));
     }
-    std::sort(maxima.begin(), maxima.end());
-    figures.push_back(maxima[37]);  // 40 values: rank 37
+    std::sort(averages.begin(), averages.end());
+    figures.push_back(averages[37]);  // 40 values: rank 37
     static const char* const kNames[] = {"maximum", "minimum", "average", "95 % value"};
     for (std::uint32_t kind = 0; kind <= 3; ++kind) {
         CHarmHistDataManager histogram;
@@ -283,7 +283,7 @@ TEST(TrendReader, HistogramFiguresLeaveGapsOut)
     options.noValueRecords = {0, 7, 21};
     Loaded loaded(options, 0, 40);
     ASSERT_EQ(loaded.reader->GetSeries(1, 0, 0, 0, 1, nullptr), 1);
-    std::vector<float> maxima;
+    std::vector<float> averages;
     float maximum = -1e30f;
     float minimum = 1e30f;
     double sum = 0.0;
@@ -291,13 +291,13 @@ TEST(TrendReader, HistogramFiguresLeaveGapsOut)
         if (r == 0 || r == 7 || r == 21) {
             continue;
         }
-        maxima.push_back(gen::StatisticValue(r, 0, 1));
+        averages.push_back(gen::StatisticValue(r, 2, 1));
         maximum = std::max(maximum, gen::StatisticValue(r, 0, 1));
         minimum = std::min(minimum, gen::StatisticValue(r, 1, 1));
         sum += gen::StatisticValue(r, 2, 1);
     }
-    std::sort(maxima.begin(), maxima.end());
-    const double figures[] = {maximum, minimum, sum / 37.0, maxima[34]};  // 37 values: rank 34
+    std::sort(averages.begin(), averages.end());
+    const double figures[] = {maximum, minimum, sum / 37.0, averages[34]};  // 37 values: rank 34
     static const char* const kNames[] = {"maximum", "minimum", "average", "95 % value"};
     for (std::uint32_t kind = 0; kind <= 3; ++kind) {
         CHarmHistDataManager histogram;

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -64,6 +66,49 @@ TEST(BusyIndicator, WorkerSendIsServedWhileTheUiWaits) {
     EXPECT_EQ(seen.percent, 40);
     EXPECT_DOUBLE_EQ(positionAfterSteps.load(), 40.0);
     EXPECT_FALSE(Busy().IsShowing());
+}
+
+// Its window has the work's name for title and, until the work tells its first
+// step, for words; the next indicator starts without them.
+TEST(BusyIndicator, ItsWindowNamesTheWorkUntilTheWorkTellsItsStep) {
+    ui::Window frame;
+    struct Seen {
+        std::wstring title;
+        std::wstring text;
+    };
+    std::vector<Seen> seen;
+    frame.OnMessage(kMsgLoaded, [&](ui::WParam, ui::LParam) -> ui::LResult {
+        const wxWindow* window = nullptr;
+        for (const wxWindow* top : wxTopLevelWindows) {
+            if (top->IsShown() && top->GetName() != "frame" && dynamic_cast<const wxDialog*>(top) != nullptr) {
+                window = top;
+            }
+        }
+        seen.push_back({window != nullptr ? window->GetLabel().ToStdWstring() : L"no window", Busy().ShownText()});
+        return 1;
+    });
+    const auto run = [&](const wchar_t* title) {
+        std::thread worker([&] {
+            ui::SendMessage(&frame, kMsgLoaded, 0, 0);
+            NotifyHourglaze(L"Writing the spreadsheet report...");
+            ui::SendMessage(&frame, kMsgLoaded, 0, 0);
+            EndHourglaze();
+        });
+        if (title != nullptr) {
+            TitleHourglaze(title);
+        }
+        StartHourglaze(nullptr);
+        worker.join();
+    };
+    run(L"Generate Report File");
+    run(nullptr);
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].title, L"Generate Report File");
+    EXPECT_EQ(seen[0].text, L"Generate Report File...");
+    EXPECT_EQ(seen[1].title, L"Generate Report File");
+    EXPECT_EQ(seen[1].text, L"Writing the spreadsheet report...");
+    EXPECT_EQ(seen[2].title, L"") << "the title was the last work's";
+    EXPECT_EQ(seen[2].text, L"");
 }
 
 // While it shows, the other windows take no input but stay open to the window

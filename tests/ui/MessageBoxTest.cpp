@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "EventPump.h"
+#include "NativeDialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
@@ -46,6 +47,22 @@ TEST_F(Responders, MessageBoxGetsTextCaptionAndFlagsAndReturnsTheAnswer) {
     EXPECT_EQ(asked[0].caption, L"Ondrava");
     EXPECT_EQ(asked[0].flags, 0x21u);
     EXPECT_EQ(asked[1].flags, 0x44u);
+}
+
+// A short message under a long title: the box is as wide as its title needs, which
+// the window manager would otherwise cut in the middle ("Generate...eport File").
+TEST(MessageBoxWidth, ABoxIsAsWideAsItsTitleNeeds) {
+    const std::wstring caption = L"Generate Report File: the report of the recording";
+    int shownWidth = 0;
+    {
+        const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+            shownWidth = uitest::ShownWidth(dialog);
+            uitest::Respond(dialog, uitest::kResponseOk);
+        }});
+        ui::MessageBox(nullptr, L"Done.", caption, ui::kMbOk);
+    }
+    EXPECT_GE(shownWidth, ui::MessageBoxWidthForTitle(caption));
+    EXPECT_GT(ui::MessageBoxWidthForTitle(caption), ui::MessageBoxWidthForTitle(L"Ondrava"));
 }
 
 TEST_F(Responders, PickersPassTheirRequest) {

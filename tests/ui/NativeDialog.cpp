@@ -101,6 +101,12 @@ std::vector<std::string> ButtonTexts(GtkWidget* dialog)
     return texts;
 }
 
+int ShownWidth(GtkWidget* dialog)
+{
+    const auto width = Gtk<int (*)(void*)>("gtk_widget_get_allocated_width");
+    return width != nullptr ? width(dialog) : 0;
+}
+
 void Respond(GtkWidget* dialog, int response)
 {
     if (const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response")) {

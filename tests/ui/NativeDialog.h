@@ -40,8 +40,11 @@ private:
 // The texts of the dialog's buttons as it shows them (mnemonic marks aside), in
 // the order of its widget tree.
 std::vector<std::string> ButtonTexts(GtkWidget* dialog);
+// The dialog's width on screen, in pixels.
+int ShownWidth(GtkWidget* dialog);
 // Answers the dialog with the toolkit's response (GTK_RESPONSE_*).
 void Respond(GtkWidget* dialog, int response);
 inline constexpr int kResponseCancel = -6;
+inline constexpr int kResponseOk = -5;
 
 }  // namespace uitest

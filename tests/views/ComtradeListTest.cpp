@@ -1,7 +1,9 @@
 // The transient-event list's rows from a generated folder: order, side-file texts,
-// and the note on a record whose data file is shorter than its configuration.
+// the note on a record whose data file is shorter than its configuration and the
+// note on one whose configuration cannot be read.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "terminal/ComtradeModel.h"
@@ -22,6 +24,15 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
     cut.infSecond = 1;
     cut.defect = gen::ComtradeDefect::TruncatedDat;
     ASSERT_TRUE(gen::WriteComtradeRecord(dir / "COMTRADE" / "004" / gen::ComtradeRecordName("TR", cut.first), cut));
+    gen::ComtradeOptions unreadable;
+    unreadable.first.minute += 3;
+    unreadable.infFirst = 1;
+    unreadable.infSecond = 3;
+    std::filesystem::path cfg = dir / "COMTRADE" / "005" / gen::ComtradeRecordName("TR", unreadable.first);
+    ASSERT_TRUE(gen::WriteComtradeRecord(cfg, unreadable));
+    cfg += ".CFG";
+    std::filesystem::remove(cfg);
+    std::filesystem::create_directory(cfg);
     CComtradeModel model;
     model.CreateAnalysis(0);
     auto selection = eventtest::WholeSelection();
@@ -48,6 +59,7 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
         {L"/COMTRADE/001/TR_20230405_101531_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:15:31.123"},
         {L"/COMTRADE/003/TR_20230405_101630_123.CFG", L"", L"", L"2023-04-05 10:16:30.123"},
         {L"/COMTRADE/004/TR_20230405_101730_123.CFG", L"电压暂降", L"L1", L"2023-04-05 10:17:30.123 (记录不完整)"},
+        {L"/COMTRADE/005/TR_20230405_101830_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:18:30.123 (无法读取)"},
     };
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {

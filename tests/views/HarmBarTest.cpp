@@ -7,6 +7,7 @@
 
 #include "ViewsTestSupport.h"
 #include "controls/BarChart.h"
+#include "platform/base/Encoding.h"
 #include "views/HarmBar.h"
 
 namespace {
@@ -95,6 +96,43 @@ TEST(HarmBar, ValuesAreTheStatisticsOfTheItemFile)
     EXPECT_NEAR(bars[0].cp95, averages[10], 0.001) << "rank 12 × 0.95 + 0.5 = 11";
 }
 
+// A folder read through its block files (no item files) gives the bars its item files
+// give: the 95 % value is that of the interval averages in both, never that of the
+// interval maxima.
+TEST(HarmBar, ABlockOnlyFolderGivesTheBarsOfItsItemFiles)
+{
+    HarmFolder converted;
+    viewstest::LoadedFolder blocks(converted.options);
+    for (const std::uint32_t valueType : {0u, 1u}) {
+        SCOPED_TRACE(valueType == 0 ? "RMS" : "ratio");
+        CHarmSelection selection = Selection(2000, {3, 4, 6, 0, 1}, 0);  // orders 1, 2, 4, THD, DC
+        selection.valueType = valueType;
+        const std::vector<CHarmBar> expected = FetchHarmBars(selection, converted.model);
+        const std::vector<CHarmBar> shown = FetchHarmBars(selection, blocks.model);
+        ASSERT_EQ(shown.size(), expected.size());
+        ASSERT_EQ(shown.size(), 5u);
+        for (std::size_t b = 0; b < shown.size(); ++b) {
+            const std::string bar = platform::WideToUtf8(shown[b].label);
+            EXPECT_EQ(shown[b].label, expected[b].label);
+            EXPECT_NEAR(shown[b].maximum, expected[b].maximum, 0.001) << bar;
+            EXPECT_NEAR(shown[b].minimum, expected[b].minimum, 0.001) << bar;
+            EXPECT_NEAR(shown[b].average, expected[b].average, 0.001) << bar;
+            EXPECT_NEAR(shown[b].cp95, expected[b].cp95, 0.001) << bar;
+        }
+        // Order 4 (item 28) of L2 by hand: the 95 % value of its averages.
+        const std::uint32_t index = gen::FloatIndexOf(converted.options.items, 28) + 4 * valueType + 1;
+        std::vector<float> averages, maxima;
+        for (std::uint64_t r = 0; r < kRecords; ++r) {
+            averages.push_back(gen::StatisticValue(r, 2, index));
+            maxima.push_back(gen::StatisticValue(r, 0, index));
+        }
+        std::sort(averages.begin(), averages.end());
+        std::sort(maxima.begin(), maxima.end());
+        ASSERT_NE(averages[10], maxima[10]) << "the fixture tells the two apart";
+        EXPECT_NEAR(shown[2].cp95, averages[10], 0.001) << "rank 12 × 0.95 + 0.5 = 11";
+    }
+}
+
 TEST(HarmBar, ChartSeriesFollowTheShownStatistics)
 {
     const auto text = [](unsigned id) { return L"<" + std::to_wstring(id) + L">"; };
@@ -157,6 +195,15 @@ TEST(HarmBar, ValueTitles)
     for (const Case& c : cases) {
         EXPECT_EQ(HarmValueTitle(c.itemId, c.valueType, c.phase, text), c.title) << c.itemId << "/" << c.valueType;
     }
+    // As each language reads: the English words stand apart from the unit and the
+    // phase ("Voltage harmonics[V](L1)" ran together), the Chinese ones at one.
+    const auto english = [](unsigned id) { return id == 6123 ? L"Harmonics" : L"Voltage harmonics"; };
+    const auto chinese = [](unsigned id) { return id == 6123 ? L"谐波" : L"电压谐波"; };
+    EXPECT_EQ(HarmValueTitle(2000, 1, 0, english), L"Voltage harmonics [V] (L1)");
+    EXPECT_EQ(HarmValueTitle(2000, 2, 3, english), L"Voltage harmonics [%] (LN)");
+    EXPECT_EQ(HarmValueTitle(24, 1, 0, english), L"Harmonics (L1)");
+    EXPECT_EQ(HarmValueTitle(2000, 1, 0, chinese), L"电压谐波[V](L1)");
+    EXPECT_EQ(HarmValueTitle(24, 1, 0, chinese), L"谐波(L1)");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // controls, its charts laid out and scrolled, recoloured, folded, reset and reloaded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 
 #include "ViewsTestSupport.h"
 #include "controls/ChartContrl.h"
@@ -109,9 +111,14 @@ TEST_F(HarmHistogramWindowTest, ThePanelChoosesTheChartsOfEachPhase)
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(view, nullptr);
     const wxSize client = frame->GetClientSize();
+    wxScrolledWindow* holder = frame->PanelHolder();
+    ASSERT_NE(holder, nullptr);
+    const int side = holder->GetSize().x;
     EXPECT_GE(frame->PanelWidth(), HarmFrameLayout::kPanelWidth);
-    EXPECT_EQ(panel->GetWindowRect(), wxRect(client.x - frame->PanelWidth(), 0, frame->PanelWidth(), client.y));
-    EXPECT_EQ(view->GetWindowRect(), wxRect(0, 0, client.x - frame->PanelWidth(), client.y));
+    EXPECT_GE(side, frame->PanelWidth());
+    EXPECT_EQ(holder->GetRect(), wxRect(client.x - side, 0, side, client.y));
+    EXPECT_EQ(panel->GetWindowRect().GetWidth(), frame->PanelWidth());
+    EXPECT_EQ(view->GetWindowRect(), wxRect(0, 0, client.x - side, client.y));
     auto* list = panel->GetItem<wxChoice>(Panel::kFamilyList);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetCount(), 1u);
@@ -204,6 +211,56 @@ TEST_F(HarmHistogramWindowTest, ThePanelChoosesTheChartsOfEachPhase)
         EXPECT_TRUE(view->Chart(phase)->IsWindowVisible()) << phase;
         EXPECT_EQ(Bars(*view, phase).Arguments().size(), 15u) << "filled again with the defaults, phase " << phase;
     }
+}
+
+// A pane lower than the panel's controls, as the All Data view's trend pane is on a
+// laptop's screen: the panel scrolls with its bar beside it, and scrolled down its
+// lowest controls (the other orders, THD, DC and KF, Defaults, Select all) come into
+// sight and answer; in a pane tall enough it neither scrolls nor shows a bar.
+TEST_F(HarmHistogramWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem)
+{
+    viewstest::HarmFolder folder;
+    m_host.GetFrame()->SetSize(wxSize(1000, 300));
+    Settle();
+    CVolHarmonicHistogramsFrm* frame = Make(folder.model);
+    ASSERT_NE(frame, nullptr);
+    frame->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
+    Settle();
+    CDlgHarmPanel* panel = frame->Panel();
+    wxScrolledWindow* holder = frame->PanelHolder();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(holder, nullptr);
+    int lowest = 0;
+    for (const wxWindow* control : panel->GetWx()->GetChildren()) {
+        if (control->IsShown()) {
+            lowest = std::max(lowest, control->GetRect().GetBottom());
+        }
+    }
+    ASSERT_GT(lowest, holder->GetClientSize().y) << "the pane must be lower than the panel's controls here";
+    EXPECT_GE(holder->GetClientSize().x, frame->PanelWidth()) << "the scroll bar covers the panel";
+    EXPECT_LT(holder->GetClientSize().x, holder->GetSize().x) << "no scroll bar: nothing shows that it scrolls";
+    EXPECT_EQ(frame->ScrollView()->GetWindowRect().GetWidth(), frame->GetClientSize().x - holder->GetSize().x);
+
+    holder->Scroll(0, holder->GetVirtualSize().y);
+    Settle();
+    const wxRect sight(wxPoint(0, 0), holder->GetClientSize());
+    for (const unsigned id : {Panel::kOtherOrders, Panel::kThd, Panel::kDc, Panel::kKf, Panel::kRestoreDefaults,
+                              Panel::kSelectAll}) {
+        wxWindow* control = panel->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        const wxRect shown(holder->ScreenToClient(control->GetScreenPosition()), control->GetSize());
+        EXPECT_TRUE(sight.Contains(shown)) << "control " << id << " is out of reach at " << shown.y;
+    }
+    // Select all ticks every order the family has.
+    uitest::PressButton(panel->GetDlgItem(Panel::kSelectAll));
+    Settle();
+    EXPECT_EQ(panel->IsDlgButtonChecked(Panel::kFirstOrder + 24), 1) << "Select all did not answer";
+
+    m_host.GetFrame()->SetSize(wxSize(1000, 1000));
+    frame->MoveWindow(wxRect(wxPoint(0, 0), m_host.GetClientArea().GetClientSize()));
+    Settle();
+    EXPECT_EQ(panel->GetWx()->GetPosition().y, 0) << "a panel with room stays scrolled";
+    EXPECT_EQ(holder->GetSize().x, frame->PanelWidth()) << "a panel with room keeps a scroll bar";
 }
 
 }  // namespace

@@ -81,28 +81,4 @@ TEST(HarmScrollLayout, AnUpdateRefillsEveryShownChartOnlyWhenTheChartsChange)
     }
 }
 
-TEST(HarmScrollLayout, TheFrameGivesThePanelItsWidthOrAStrip)
-{
-    struct Case {
-        const char* row;
-        int client;
-        bool collapsed;
-        int panelWidth;  // when expanded
-        int viewWidth, panelLeft, shownPanelWidth;
-    };
-    const Case cases[] = {
-        {"800 wide", 800, false, 220, 580, 580, 220},
-        {"800 wide, folded", 800, true, 220, 795, 795, 5},
-        {"a panel the toolkit made wider", 800, false, 260, 540, 540, 260},
-        {"folded, whatever its width", 800, true, 260, 795, 795, 5},
-        {"narrower than the panel", 100, false, 220, 0, -120, 220},
-    };
-    for (const Case& c : cases) {
-        const HarmFrameLayout layout = HarmFrameLayout::Compute(c.client, c.collapsed, c.panelWidth);
-        EXPECT_EQ(layout.viewWidth, c.viewWidth) << c.row;
-        EXPECT_EQ(layout.panelLeft, c.panelLeft) << c.row;
-        EXPECT_EQ(layout.panelWidth, c.shownPanelWidth) << c.row;
-    }
-}
-
 }  // namespace

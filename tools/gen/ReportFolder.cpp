@@ -1,5 +1,6 @@
 #include "tools/gen/ReportFolder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "tools/gen/ComtradeRecord.h"
@@ -11,11 +12,6 @@ namespace gen {
 
 namespace {
 
-// Every item the reports read: voltages to THD (1-24), the fundamental and
-// harmonic voltages and currents (25-74, 160-261, 347-396) and the flicker and
-// unbalance items (449-461).
-std::vector<std::uint32_t> ReportItems() { return ItemsIn({{1, 74}, {160, 261}, {347, 398}, {449, 461}}); }
-
 DateTime At(const ReportFolderOptions& options, std::int64_t seconds)
 {
     return AddMilliseconds(DateTime{options.startYear, options.startMonth, options.startDay, 0, 0, 0, 0},
@@ -24,10 +20,14 @@ DateTime At(const ReportFolderOptions& options, std::int64_t seconds)
 
 }  // namespace
 
+// Voltages to THD (1-24), the fundamental and harmonic voltages and currents (25-74,
+// 160-261, 347-396) and the flicker and unbalance items (449-461).
+std::vector<std::uint32_t> ReportFolderItems() { return ItemsIn({{1, 74}, {160, 261}, {347, 398}, {449, 461}}); }
+
 bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOptions& options)
 {
     StatisticFolderOptions statistic;
-    statistic.items = ReportItems();
+    statistic.items = ReportFolderItems();
     statistic.records = options.records;
     statistic.timePlot = options.timePlot;
     statistic.blockCountPerFile = options.blockCountPerFile;
@@ -37,6 +37,15 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
     statistic.startMonth = options.startMonth;
     statistic.startDay = options.startDay;
     statistic.realisticValues = true;
+    for (std::uint64_t record = 0; record < std::min(options.flickerSettlingRecords, options.records); ++record) {
+        for (const std::uint32_t item : {449u, 450u}) {  // Pst, Plt
+            for (std::uint32_t channel = 0; channel < 3; ++channel) {
+                for (std::uint32_t blockType = 0; blockType < 3; ++blockType) {
+                    statistic.overrides.push_back({record, item, channel, blockType, 0.0f});
+                }
+            }
+        }
+    }
     // A 230 V system measured directly, without a voltage transformer.
     RecordSet set;
     set.u = L"230";

@@ -32,10 +32,16 @@ struct ReportFolderOptions {
     std::uint32_t blockCountPerFile = 300;
     std::uint32_t filesPerFolder = 10;
     std::uint32_t gapAfterFolder = 0;
+    // The first records whose short-term and long-term flicker (Pst, Plt) are 0 in
+    // every phase: the terminal's flicker meter settling, which gives no value.
+    std::uint64_t flickerSettlingRecords = 0;
 };
 
 // The nominal phase voltage the folder describes (V).
 inline constexpr double kReportNominalVoltage = 230.0;
+
+// Every statistic item of the folder: every item the reports read, in block order.
+std::vector<std::uint32_t> ReportFolderItems();
 
 bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOptions& options);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -244,6 +245,27 @@ bool WriteSampleComtrade(const std::filesystem::path& folder)
     for (const SampleTransient& t : SampleTransients()) {
         const ComtradeOptions options = TransientRecord(values, t);
         if (!WriteComtradeRecord(folder / "COMTRADE" / "001" / ComtradeRecordName("TR", options.first), options)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count)
+{
+    constexpr int kPerFolder = 300;
+    const SiteValues values;
+    const SampleTransient& original = SampleTransients().front();
+    // Apart by whole seconds, so no copy takes a name of the sample's records.
+    const std::int64_t spanMs = static_cast<std::int64_t>(kDays) * 86400 * 1000 - 2 * 60 * 1000;
+    const std::int64_t stepMs = count > 0 ? spanMs / count / 1000 * 1000 : 0;
+    for (int i = 0; i < count; ++i) {
+        SampleTransient copy = original;
+        copy.start = AddMilliseconds(kStart, 60 * 1000 + stepMs * i);
+        const ComtradeOptions options = TransientRecord(values, copy);
+        char subFolder[16];
+        std::snprintf(subFolder, sizeof subFolder, "%03d", 2 + i / kPerFolder);
+        if (!WriteComtradeRecord(folder / "COMTRADE" / subFolder / ComtradeRecordName("TR", options.first), options)) {
             return false;
         }
     }

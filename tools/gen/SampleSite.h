@@ -54,5 +54,11 @@ std::uint64_t SampleRecordAt(const DateTime& time);
 bool WriteSampleStatisticFolder(const std::filesystem::path& folder);
 bool WriteSampleComtrade(const std::filesystem::path& folder);
 bool WriteSampleSoe(const std::filesystem::path& folder);
+// `count` more transient records beside those of the sample: copies of its first
+// transient at other times of its span, whole seconds apart, in sub-folders of the
+// COMTRADE folder after the sample's own ("002", "003", ...), 300 records each as a
+// terminal fills them. A terminal's folder after a month in the field holds hundreds
+// to thousands of records.
+bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count);
 
 }  // namespace gen

@@ -1,9 +1,11 @@
 // The main window after the sample folder was opened as a user opens it: the open
 // button, the folder, OK on the data selection, the load behind the busy indicator.
 // The trend pane's side panel (item list, phases, kinds) is drawn live, as the user
-// can use it after every load. Then the All Data view of it on a laptop's screen.
+// can use it after every load. Then the All Data view of it on a laptop's screen,
+// with its trend tabs in front and with its harmonic histogram tab.
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
+#include "app/DockPaneMgr.h"
 #include "app/NewDataSelectDlg.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/Dialog.h"
@@ -16,6 +18,7 @@ namespace {
 
 // Rounds of the event loop (each some half a second) the load may take.
 constexpr int kLoadRounds = 240;
+constexpr std::uint32_t kHistogramPane = 40012;
 
 // Opens the sample from the ribbon's open button, the whole range taken; true once
 // it is loaded.
@@ -63,6 +66,26 @@ const screenshot::SceneRegistrar kAllDataLaptop(
             !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
             return false;
         }
+        screenshot::Settle();
+        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+    },
+    screenshot::kLaptopScreen);
+
+// The All Data view's harmonic histogram tab on a laptop's screen: its selection
+// panel, lower than the pane, with the scroll bar that reaches its last controls.
+const screenshot::SceneRegistrar kAllDataHistogramLaptop(
+    "views-all-data-histogram-laptop",
+    [](screenshot::SceneContext& context) {
+        screenshot::SceneFolder folder;
+        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
+            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+            return false;
+        }
+        screenshot::Settle();
+        if (context.frame->GetPaneManager().SelectPane(kHistogramPane) != 1) {
+            return false;
+        }
+        screenshot::Settle();
         screenshot::Settle();
         return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
     },

@@ -13,6 +13,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "tools/gen/WaveRecord.h"
 #include "waverecord/WaveText.h"
+#include "waverecord/ui/WaveCurrentAndVoltageStatisticView.h"
 #include "waverecord/ui/WaveHarmHistogramsDlg.h"
 #include "waverecord/ui/WaveHarmHistogramsStatisticView.h"
 #include "waverecord/ui/WaveHarmHistograrmsMainDlg.h"
@@ -69,6 +70,43 @@ const screenshot::SceneRegistrar kWindow("waverecord-window", [](screenshot::Sce
     std::filesystem::remove_all(folder);
     return saved;
 });
+
+// The window on a laptop's screen, as the user has it: maximised, the record's two
+// first views and a third one added (the voltage and current view at the top), each
+// view at its height in the scrolled column, the histogram's value title whole.
+const screenshot::SceneRegistrar kWindowLaptop(
+    "waverecord-window-laptop",
+    [](screenshot::SceneContext& context) {
+        gfx::Font font;
+        font.face = L"宋体";
+        font.height = -12;
+        for (const std::wstring& text : {WaveText(10240), WaveText(10078), WaveText(5981), WaveText(6014)}) {
+            if (gfx::MissingGlyphCount(text, font) != 0) {
+                return false;
+            }
+        }
+        const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ondrava-waverecord-laptop";
+        std::filesystem::remove_all(folder);
+        if (!gen::WriteWaveRecord(folder, gen::ThreePhaseWaveRecord(6400, 70.0, 0.05))) {
+            return false;
+        }
+        context.frame->ShowWaveClient(true);
+        screenshot::Settle();
+        const std::wstring path = platform::FromPath(folder);
+        CWaveMainView* view = context.frame->GetWaveClient();
+        const ui::LResult opened =
+            ui::SendMessage(view, CWaveMainView::kMsgOpenRecord, reinterpret_cast<ui::WParam>(&path), 0);
+        screenshot::Settle();
+        CWaveStatisticMainFrame* area = view != nullptr ? view->GetStatisticFrame() : nullptr;
+        const bool added = area != nullptr && ui::SendMessage(area, CWaveStatisticMainFrame::kMsgAddView,
+                                                              CWaveCurrentAndVoltageStatisticView::kKind, 2) == 1;
+        screenshot::Settle();
+        screenshot::Settle();
+        const bool saved = opened == 1 && added && screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+        std::filesystem::remove_all(folder);
+        return saved;
+    },
+    screenshot::kLaptopScreen);
 
 // The record's voltage harmonic content of L1 as histogram bars: orders 2 to 25
 // with THD and DC, all four statistics, beside the raw waveforms.

@@ -30,8 +30,9 @@ void CComtradeListManager::AddRecord(const CComtradeListItem& item)
     }
     std::int32_t first = -1;
     std::int32_t second = -1;
+    row.unreadable = item.error != 0;
     CComtradeFile record;
-    if (record.Open(platform::ToPath(base)) != 0) {
+    if (!row.unreadable && record.Open(platform::ToPath(base)) != 0) {
         first = record.GetInfFirst();
         second = record.GetInfSecond();
         row.incomplete = record.IsIncomplete();
@@ -65,6 +66,9 @@ std::wstring ComtradeListCellText(const CComtradeListRow& row, int column)
     case 1:
         return row.phase >= 1 && row.phase <= 3 ? L"L" + std::to_wstring(row.phase) : std::wstring();
     case 2:
+        if (row.unreadable) {
+            return row.timeText + L" " + viewtext::Load(viewtext::kUnreadableRecord);
+        }
         return row.incomplete ? row.timeText + L" " + viewtext::Load(viewtext::kIncompleteRecord) : row.timeText;
     default:
         return {};

@@ -3,7 +3,8 @@
 // model delivers them. The listing gives each record's time and path; the event
 // kind and the phase come from the record's ".INF" side file (its first and second
 // value), read as the row is added, and stay 0 (an empty cell) without one. A record
-// whose data file is shorter than its configuration says is marked incomplete.
+// whose data file is shorter than its configuration says is marked incomplete; one
+// whose configuration cannot be read, unreadable.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +21,7 @@ struct CComtradeListRow {
     std::wstring timeText;   // "2023-04-05 10:15:30.123"
     std::wstring name;       // the path below the folder root, handed back to open it
     bool incomplete = false; // the data file holds fewer samples than declared
+    bool unreadable = false; // the ".CFG" cannot be read
 };
 
 class CComtradeListManager : public IZVDataManager, public IComtradeRecordSink {
@@ -39,5 +41,5 @@ private:
 void SortComtradeRows(std::vector<CComtradeListRow>& rows);
 
 // The text of a cell: column 0 the event kind, 1 the phase, 2 the time (followed by
-// the "incomplete" note for such a record).
+// the "incomplete" or the "cannot be read" note for such a record).
 std::wstring ComtradeListCellText(const CComtradeListRow& row, int column);

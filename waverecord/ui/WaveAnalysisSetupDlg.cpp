@@ -25,6 +25,8 @@ constexpr unsigned kRowNames[3] = {10331, 10332, 10333};
 constexpr unsigned kTextRefused = 10330;
 constexpr unsigned kTextNotSaved = 10334;
 constexpr unsigned kTextNotice = 10231;
+constexpr unsigned kOneCycle = 10521;   // "%g cycle"
+constexpr unsigned kOneMinute = 10522;  // "%d minute"
 
 constexpr gfx::Color kRed{255, 0, 0};
 constexpr gfx::Color kBlack{0, 0, 0};
@@ -125,11 +127,14 @@ void CWaveAnalysisSetupDlg::Check(int row)
         m_values[row] = *value;
         std::wstring shown;
         switch (row) {
-        case 0: shown = WaveFillField(WaveText(10097), Decimal(static_cast<double>(*value) * 0.5)); break;
+        // One cycle and one minute read in the singular where the language has one.
+        case 0:
+            shown = WaveFillField(WaveText(*value == 2 ? kOneCycle : 10097), Decimal(static_cast<double>(*value) * 0.5));
+            break;
         case 1:
             shown = WaveFillField(WaveText(10098), std::to_wstring(*value * m_bounds.cyclesPerInterval));
             break;
-        default: shown = WaveFillField(WaveText(10099), std::to_wstring(*value)); break;
+        default: shown = WaveFillField(WaveText(*value == 1 ? kOneMinute : 10099), std::to_wstring(*value)); break;
         }
         SetDlgItemText(kValueLabels[row], shown);
     } else {

@@ -11,6 +11,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "terminal/DataLoss.h"
 #include "waverecord/WaveAnalysisStages.h"
 #include "waverecord/WaveExportFolder.h"
 #include "waverecord/WaveText.h"
@@ -34,6 +35,9 @@ constexpr unsigned kTextExported = 10216;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
 constexpr unsigned kTextViewFailed = 10218;
 constexpr unsigned kTextNoTable = 10500;
+// The busy indicator's titles.
+constexpr unsigned kTextReading = 6092;      // "读取录波数据"
+constexpr unsigned kTextDataExport = 32766;  // "数据导出"
 constexpr unsigned kTextExportCaption = 32766;
 constexpr unsigned kMsgRawRequest = 0x723;
 constexpr unsigned kMsgRawSelection = 0x725;
@@ -131,10 +135,10 @@ ui::LResult CWaveMainView::WindowProc(unsigned message, ui::WParam wParam, ui::L
     }
 }
 
-BusyJobResult CWaveMainView::RunBusy(const std::wstring& name, const std::function<void()>& work)
+BusyJobResult CWaveMainView::RunBusy(const std::wstring& name, unsigned titleText, const std::function<void()>& work)
 {
     m_busy = true;
-    const BusyJobResult result = RunBusyJob(GetWx(), name, work);
+    const BusyJobResult result = RunBusyJob(GetWx(), name, WaveText(titleText), work);
     m_busy = false;
     std::vector<std::function<void()>> after;
     after.swap(m_afterBusy);
@@ -167,7 +171,7 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
     const bool clear = !m_firstOpen;
     m_firstOpen = false;
     CWaveViewHost* host = m_viewerHost.get();
-    const BusyJobResult job = RunBusy(L"CWaveMainView::OnOpenRecord", [&] {
+    const BusyJobResult job = RunBusy(L"CWaveMainView::OnOpenRecord", kTextReading, [&] {
         NotifyHourglaze(WaveText(CWaveAnalysisStages::kTextInitialising).c_str());
         if (clear) {
             ui::SendMessage(this, kMsgClearRecord, 0, 0);
@@ -226,6 +230,11 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
     if (m_busy) {
         return 0;
     }
+    // A record whose data file changed since it was analysed is not exported.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, WaveText(kTextExportFailedCaption), ui::kMbOk | ui::kMbIconExclamation);
+        return 0;
+    }
     const std::optional<std::wstring> folder = CWaveExportFolder::Create(baseFolder, m_recordPath, std::time(nullptr));
     if (!folder) {
         ui::MessageBox(this, WaveText(kTextFolderFailed), WaveText(kTextExportFailedCaption),
@@ -235,7 +244,7 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
     m_exportDir = *folder;
     CWaveStatisticMainFrame* statistics = GetStatisticFrame();
     ui::LResult written = 0;
-    RunBusy(L"CWaveMainView::OnExport", [&] {
+    RunBusy(L"CWaveMainView::OnExport", kTextDataExport, [&] {
         written = ui::SendMessage(statistics, CWaveStatisticMainFrame::kMsgExport,
                                   reinterpret_cast<ui::WParam>(&m_exportDir), 0);
     });
@@ -358,7 +367,7 @@ bool CWaveMainView::Reanalyse()
     m_panes->SendToPane(SecondPane(), CWaveStatisticMainFrame::kMsgEvent, reinterpret_cast<ui::WParam>(&replacing), 0);
     WaveRunOutcome outcome = WaveRunOutcome::Failed;
     std::wstring reason;
-    const BusyJobResult job = RunBusy(L"CWaveMainView::Reanalyse", [&] {
+    const BusyJobResult job = RunBusy(L"CWaveMainView::Reanalyse", kTextReading, [&] {
         outcome = CWaveAnalysisStages::Reanalyse(*CWaveAnalysisManager::GetInstance(), m_progress, &reason);
     });
     if (!job.Done()) {

@@ -91,8 +91,9 @@ private:
     ui::LResult OnClearRecord();
     ui::LResult OnExport(const std::wstring& baseFolder);
     // Runs the work, named `name` in the log, on a worker while the busy indicator
-    // shows; returns after it ended, then runs what was deferred meanwhile.
-    BusyJobResult RunBusy(const std::wstring& name, const std::function<void()>& work);
+    // shows, titled with the language text `titleText`; returns after it ended, then
+    // runs what was deferred meanwhile.
+    BusyJobResult RunBusy(const std::wstring& name, unsigned titleText, const std::function<void()>& work);
     // Tells why the analysis failed (memory ran out, or the reason) and closes the
     // main window, as after any failed analysis.
     void GiveUpAnalysis(WaveRunOutcome outcome, const std::wstring& reason);

@@ -42,6 +42,8 @@ void CWaveStatisticMainFrame::OnViewCreated()
         return;
     }
     m_panes.Install(*this, *m_column, false);
+    // Each view keeps its height in the column, which grows by that height.
+    m_panes.Docking().LetDocksTakeTheirSize();
     m_bar = new wxScrollBar(GetWx(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     ui::OnScrollBarMoves(*m_bar, [this](int position) { ScrollTo(position); });
     ui::RouteInputMessages(*this);
@@ -52,10 +54,10 @@ void CWaveStatisticMainFrame::OnViewCreated()
     Layout();
 }
 
-int CWaveStatisticMainFrame::GetColumnHeight() const
+int CWaveStatisticMainFrame::ColumnHeight(int views) const
 {
     const int client = IsWindow() ? GetClientSize().y : 0;
-    return std::max(client, kViewHeight * m_panes.GetPaneCount());
+    return std::max(client, kViewHeight * views);
 }
 
 void CWaveStatisticMainFrame::ScrollTo(int position)
@@ -65,14 +67,14 @@ void CWaveStatisticMainFrame::ScrollTo(int position)
     Layout();
 }
 
-void CWaveStatisticMainFrame::Layout()
+void CWaveStatisticMainFrame::Layout(int views)
 {
     if (!m_column || !m_column->IsWindow() || !m_bar) {
         return;
     }
     const wxSize client = GetClientSize();
     const int barWidth = m_bar->GetBestSize().x;
-    const int height = GetColumnHeight();
+    const int height = ColumnHeight(views < 0 ? m_panes.GetPaneCount() : views);
     m_scroll = std::clamp(m_scroll, 0, std::max(height - client.y, 0));
     m_column->GetWx()->SetSize(0, -m_scroll, std::max(client.x - barWidth, 0), height);
     m_bar->SetSize(client.x - barWidth, 0, barWidth, client.y);
@@ -157,9 +159,13 @@ ui::LResult CWaveStatisticMainFrame::AddView(int kind, int direction)
     if (!FindWaveView(kind)) {
         return 0;  // no view of that kind in this program
     }
+    // The column grows first: the new view is laid out at its height, the others
+    // keep theirs.
+    Layout(m_panes.GetPaneCount() + 1);
     const int id = m_panes.CreatePane(kind, direction);
     if (!m_panes.GetView(id)) {
         m_panes.RemovePane(id);
+        Layout();
         ui::MessageBox(this, WaveText(kTextUnknown), WaveText(kTextCaption), ui::kMbOk);
         return 0;
     }

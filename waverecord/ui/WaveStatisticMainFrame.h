@@ -65,7 +65,7 @@ public:
     // did not say).
     int ExportError() const { return m_exportError; }
     // The column and how far it is scrolled, in pixels.
-    int GetColumnHeight() const;
+    int GetColumnHeight() const { return ColumnHeight(m_panes.GetPaneCount()); }
     int GetScrollPosition() const { return m_scroll; }
     void ScrollTo(int position);
 
@@ -76,8 +76,10 @@ public:
 private:
     ui::LResult AddView(int kind, int direction);
     void Clear();
+    int ColumnHeight(int views) const;
     ui::LResult Export(ui::WParam folder);
-    void Layout();
+    // The column as tall as `views` views (the views there when negative), scrolled.
+    void Layout(int views = -1);
 
     CWavePaneManager m_panes;
     CWaveViewLimits m_limits;

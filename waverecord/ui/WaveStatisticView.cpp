@@ -107,7 +107,9 @@ void CWaveStatisticView::LayoutView()
     const wxSize client = GetClientSize();
     int listWidth = 0;
     if (m_list && m_list->IsWindow()) {
-        listWidth = std::min(m_listCollapsed ? kCollapsedListWidth : kListWidth, client.x);
+        // As wide as its longest quantity needs, but leaving the chart half the view.
+        const int open = std::max(kListWidth, std::min(m_list->WidthForLongestQuantity(), client.x / 2));
+        listWidth = std::min(m_listCollapsed ? kCollapsedListWidth : open, client.x);
         m_list->MoveWindow(wxRect(client.x - listWidth, 0, listWidth, client.y));
         m_list->ShowWindow(ui::kShow);
     }

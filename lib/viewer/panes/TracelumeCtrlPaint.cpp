@@ -9,6 +9,7 @@
 #include "lib/viewer/data/TextFormats.h"
 #include "lib/viewer/data/TracelumeTexts.h"
 #include "lib/viewer/panes/BaseMarkCtrl.h"
+#include "lib/viewer/panes/MeasureLabels.h"
 #include "lib/viewer/panes/TipText.h"
 #include "lib/viewer/panes/TracelumeCtrl.h"
 #include "lib/viewer/panes/TracelumeRulerCtrl.h"
@@ -162,6 +163,8 @@ void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
     dc.Save();
     dc.SetFont(gfx::Font::FromPoints(L"Arial", 9));
     const double width = Width();
+    const double drawn[2] = {rows[0] != nullptr ? m_linePixel[0] : -1.0, rows[1] != nullptr ? m_linePixel[1] : -1.0};
+    const MeasureLabels labels = MeasureLabels::Place(drawn, m_arrowX, Height());
     std::int64_t raws[2] = {0, 0};
     for (int n = 0; n < 2; ++n) {
         if (m_linePixel[n] < 0 || rows[n] == nullptr) {
@@ -171,7 +174,7 @@ void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
         dc.SetPen({kMeasure, 1.0, gfx::PenStyle::Dash});
         dc.DrawLine({0, y}, {width, y});
         raws[n] = RawAtLevel(rows[n]->GetBitWidth(), m_lineLevel[n]);
-        gfx::Rect label = gfx::Rect::FromSize(m_arrowX + 10, n == 0 ? y - 30 : y + 10, 100, 20);
+        gfx::Rect label = labels.line[n];
         dc.FillRect(label, kMeasureLabel);
         dc.SetTextColor(gfx::Color{255, 255, 255});
         dc.DrawText(rows[n]->FormatValue(raws[n]), label,
@@ -182,7 +185,7 @@ void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
         const double y1 = m_linePixel[0];
         const double y2 = m_linePixel[1];
         const std::wstring text = rows[0]->FormatDifference(raws[0] > raws[1] ? raws[0] - raws[1] : raws[1] - raws[0]);
-        gfx::Rect label = gfx::Rect::FromSize(x - 50, (y1 + y2) / 2 - 10, 100, 20);
+        gfx::Rect label = labels.difference;
         dc.FillRect(label, kMeasureLabel);
         gfx::Rect textBox = label;
         dc.DrawText(text, textBox, gfx::TextFormat::Center | gfx::TextFormat::VCenter | gfx::TextFormat::SingleLine);

@@ -12,7 +12,7 @@ constexpr double kSteps[] = {1, 2, 5};
 constexpr int kSearchStart = 20;
 constexpr double kMostPixelsPerSample = 30;
 
-bool UsableRate(double rate) { return std::isfinite(rate) && rate > 0; }
+bool RateIsUsable(double rate) { return std::isfinite(rate) && rate > 0; }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ double ZoomScale(int level) {
 }
 
 int MinZoomLevel(std::int64_t rangeSamples, int width, double rate) {
-    if (!UsableRate(rate)) {
+    if (!RateIsUsable(rate)) {
         return kLowestZoomLevel;
     }
     const double range = static_cast<double>(std::max<std::int64_t>(rangeSamples, 0));
@@ -39,7 +39,7 @@ int MinZoomLevel(std::int64_t rangeSamples, int width, double rate) {
 }
 
 int MaxZoomLevel(int minLevel, double rate) {
-    if (!UsableRate(rate)) {
+    if (!RateIsUsable(rate)) {
         return minLevel;
     }
     int level = minLevel;
@@ -59,7 +59,7 @@ std::int64_t ToPixels(double value) {
 }
 
 ScrollRange HorizontalScrollRange(double scale, double rate, std::int64_t min, std::int64_t max, int width) {
-    if (!UsableRate(rate)) {
+    if (!RateIsUsable(rate)) {
         return {};
     }
     ScrollRange range;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -13,6 +15,8 @@
 #include "tests/ui/EventPump.h"
 #include "Host.h"
 #include "controls/CurrentViewList.h"
+#include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
 #include "platform/ui/MessageQueue.h"
 
 namespace {
@@ -133,6 +137,37 @@ TEST_F(CurrentViewListTest, AListInAPanelWiderThanItsTemplateHoldsItsLongestQuan
     EXPECT_LE(choice->GetPosition().x + choice->GetSize().x, 220);
     m_list.MoveWindow(wxRect(0, 0, 60, 333));  // never narrower than its template
     EXPECT_EQ(templateWidth, choice->GetSize().x);
+}
+
+// Every kind's longest quantity, in each language, is read whole in a panel of the
+// width the panel asks for ("Voltage total harmonic …", "Positive-sequence…" were cut).
+TEST(CurrentViewListWidth, APanelAsWideAsItAsksHoldsItsLongestQuantityInEachLanguage) {
+    for (const char* language : {"English", "Chinese"}) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml")));
+        for (const int kind : {controls::kViewKindVoltageCurrent, controls::kViewKindPowerEnergy,
+                               controls::kViewKindFluctuationFlicker, controls::kViewKindUnbalance,
+                               controls::kViewKindHarmonic}) {
+            SCOPED_TRACE(std::string(language) + " kind " + std::to_string(kind));
+            Host host;
+            CCurrentViewList list(&host.Window());
+            list.SetOwner(&host.Window());
+            list.SetKind(kind);
+            ASSERT_TRUE(list.Create());
+            const int width = list.WidthForLongestQuantity();
+            list.MoveWindow(wxRect(0, 0, width, 333));
+            auto* choice = list.GetItem<wxChoice>(CCurrentViewList::kQuantityListId);
+            ASSERT_NE(choice, nullptr);
+            for (unsigned item = 0; item < choice->GetCount(); ++item) {
+                EXPECT_LE(choice->GetTextExtent(choice->GetString(item)).x, choice->GetBestSize().x)
+                    << choice->GetString(item);
+            }
+            EXPECT_GE(choice->GetSize().x, choice->GetBestSize().x) << "the longest quantity is cut";
+            EXPECT_LE(choice->GetPosition().x + choice->GetSize().x, width);
+            list.DestroyWindow();
+        }
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST_F(CurrentViewListTest, AltF4ClosesTheWindowItSitsIn) {

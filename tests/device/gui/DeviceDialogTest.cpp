@@ -382,7 +382,11 @@ TEST_F(DeviceDialogTest, HelpLinkOpensTheTaskDialogAndItsGuide) {
     // Closing the guide closed the task dialog as well: Click has returned.
 
     SetHelpWatch({[](CTaskDialogEx& task) { task.GetWx()->Close(); }, {}});
-    EXPECT_EQ(ui::kIdCancel, ShowTransferModeHelp(dialog.get())) << "Escape and the close box cancel it";
+    EXPECT_EQ(ui::kIdCancel, ShowTransferModeHelp(dialog.get())) << "the close box cancels it";
+    // It shows OK only: Escape, which a dialog hears from the control with the focus,
+    // cancels it all the same.
+    SetHelpWatch({[](CTaskDialogEx& task) { uitest::PressEscape(task.GetWx()->FindWindow(wxID_OK)); }, {}});
+    EXPECT_EQ(ui::kIdCancel, ShowTransferModeHelp(dialog.get())) << "Escape did not cancel it";
     dialog->DestroyWindow();
 }
 

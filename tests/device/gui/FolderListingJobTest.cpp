@@ -61,7 +61,7 @@ TEST(FolderListingJob, ServesTheWorkersSendsAndReportsAFailure) {
         const auto list = [&] { listing = ListFoldersBehindIndicator(nullptr, transport); };
         if (c.behindAnotherIndicator) {
             // The other job asks the user-interface thread to list while it runs.
-            RunBusyJob(nullptr, L"other", [&] {
+            RunBusyJob(nullptr, L"other", L"Other", [&] {
                 ui::CallOnUiThread([&] {
                     list();
                     return ui::LResult{0};

@@ -122,6 +122,16 @@ TEST_F(WavePanesTest, TheStatisticAreaLimitsItsViewsByKindAndInAll)
     }
     // Three views of 300 pixels in an area of 600: the column scrolls, 25 a wheel step.
     EXPECT_EQ(area.GetColumnHeight(), 900);
+    // Each view keeps its height, the first ones too: grown one after the other,
+    // the docks once took a third of the column as it was, and a third view left
+    // the first charts some 50 pixels.
+    int rounds = 0;
+    uitest::PumpUntil([&] { return ++rounds > 20; });
+    for (int id = area.Panes().GetFirstPaneId(); id >= 0; id = area.Panes().GetNextPaneId(id)) {
+        const CWavePaneView* shown = area.Panes().GetView(id);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->GetWx()->GetSize().y, 200) << "view " << id;
+    }
     const auto wheel = [&](int turn) {
         ui::SendMessage(&area, ui::kMsgMouseWheel, static_cast<ui::WParam>((turn & 0xFFFF) << 16), 0);
     };

@@ -18,9 +18,11 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "core/SystemErrorText.h"
+#include "core/ZVResourceManager.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
@@ -447,6 +449,51 @@ TEST_F(WaveWindowTest, ACloseDuringTheAnalysisWaitsForIt)
     EXPECT_TRUE(deferred) << "the close came while the analysis ran";
     EXPECT_TRUE(closed) << "and ran once it had ended";
     EXPECT_FALSE(m_view->DeferWhileBusy([] {}));
+}
+
+// The settings read as each language reads: one cycle and one minute in the
+// singular, and no label runs into the one beside it ("Harmonic series:10 cycles X").
+TEST_F(WaveWindowTest, TheSettingsReadWholeInEachLanguage)
+{
+    struct Reading {
+        const char* language;
+        std::wstring oneCycle, oneMinute, fiveMinutes;
+    };
+    const Reading readings[] = {{"English", L"1 cycle", L"1 minute", L"5 minutes"},
+                                {"Chinese", L"1周波", L"1分钟", L"5分钟"}};
+    for (const Reading& reading : readings) {
+        SCOPED_TRACE(reading.language);
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / reading.language / "Ondrava.xml")));
+        CWaveAnalysisSetupDlg dialog(10, 50.0);
+        ASSERT_TRUE(dialog.Create(m_view.get()));
+        dialog.ShowWindow(ui::kShow);
+        const std::pair<int, const wchar_t*> typed[] = {{0, L"2"}, {2, L"1"}, {2, L"5"}};
+        const std::wstring expected[] = {reading.oneCycle, reading.oneMinute, reading.fiveMinutes};
+        for (std::size_t i = 0; i < std::size(typed); ++i) {
+            dialog.SetDlgItemText(CWaveAnalysisSetupDlg::kEdits[typed[i].first], typed[i].second);
+            ui::SendMessage(&dialog, 0x7E9 + static_cast<unsigned>(typed[i].first), 0, 0);
+            EXPECT_EQ(dialog.GetDlgItemText(CWaveAnalysisSetupDlg::kValueLabels[typed[i].first]), expected[i]);
+        }
+        // Each label's text ends before the next label of its line begins.
+        std::vector<const wxWindow*> labels;
+        for (const wxWindow* child : dialog.GetWx()->GetChildren()) {
+            if (child->IsShown() && !child->GetLabel().empty() && child->GetClassInfo()->IsKindOf(wxCLASSINFO(wxStaticText))) {
+                labels.push_back(child);
+            }
+        }
+        for (const wxWindow* label : labels) {
+            const wxRect text(label->GetPosition(), label->GetTextExtent(label->GetLabel()));
+            for (const wxWindow* other : labels) {
+                const wxRect next(other->GetPosition(), other->GetTextExtent(other->GetLabel()));
+                if (other != label && next.x > text.x && next.Intersects(wxRect(text.x, text.y, text.width, text.height))) {
+                    ADD_FAILURE() << "\"" << label->GetLabel() << "\" runs into \"" << other->GetLabel() << "\"";
+                }
+            }
+        }
+        dialog.DestroyWindow();
+    }
+    CZVResourceManager::SetResourceFile(L"");
 }
 
 TEST_F(WaveWindowTest, TheSettingsRefuseValuesOutOfRangeAndAReanalysisFollowsThem)

@@ -1,0 +1,64 @@
+#include "terminal/UnreadableFile.h"
+
+#include "core/SystemErrorText.h"
+#include "platform/base/DataFile.h"
+#include "platform/base/Encoding.h"
+#include "terminal/TerminalTexts.h"
+
+namespace {
+
+constexpr unsigned kNotRegularText = 10565;  // "%s 不是普通文件"
+constexpr unsigned kCannotReadText = 10566;  // "%s 无法读取：%s"
+constexpr unsigned kFilesText = 10567;       // "以下数据文件无法读取，其中的数据没有显示：", then the files
+
+// The text with each "%s" in turn replaced by the next value.
+std::wstring Filled(std::wstring text, std::initializer_list<std::wstring> values)
+{
+    std::size_t from = 0;
+    for (const std::wstring& value : values) {
+        const std::size_t at = text.find(L"%s", from);
+        if (at == std::wstring::npos) {
+            text += L" " + value;
+            from = text.size();
+            continue;
+        }
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
+}  // namespace
+
+std::optional<UnreadableFile> CheckReadable(const std::filesystem::path& file)
+{
+    const platform::DataFile opened(file);
+    if (opened.IsOpen()) {
+        return std::nullopt;
+    }
+    return UnreadableFile{file, opened.Error()};
+}
+
+std::wstring UnreadableFileText(const UnreadableFile& unreadable)
+{
+    const std::wstring name = platform::FromPath(unreadable.file);
+    if (platform::DataFile::IsNotRegularError(unreadable.error)) {
+        return Filled(TerminalText(kNotRegularText), {name});
+    }
+    return Filled(TerminalText(kCannotReadText), {name, SystemErrorReadText(unreadable.error)});
+}
+
+std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files)
+{
+    std::wstring text = TerminalText(kFilesText) + L"\n";
+    for (const UnreadableFile& file : files) {
+        text += L"\n" + UnreadableFileText(file);
+    }
+    return text;
+}
+
+void LogUnreadableFile(const UnreadableFile& unreadable)
+{
+    TerminalLog(L"the data file " + platform::FromPath(unreadable.file) + L" cannot be read (system error " +
+                std::to_wstring(unreadable.error) + L")");
+}

@@ -1,0 +1,267 @@
+// Data files that cannot be read, the way a user meets them: the program started
+// through its own start-up and a folder opened from the ribbon in which a folder or
+// a pipe stands in the place of the SOE file, of a transient record's configuration,
+// of an item file or of a block file. The user is told which file could not be read
+// and why, and what is shown never says that there is nothing where a file could not
+// be read.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppTestSupport.h"
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/NewDataSelectDlg.h"
+#include "platform/base/Encoding.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DockingPane.h"
+#include "platform/ui/DockingPaneManager.h"
+#include "platform/ui/FilePicker.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/RibbonBar.h"
+#include "terminal/SOEModel.h"
+#include "terminal/UnreadableFile.h"
+#include "terminal/ZVDataManager.h"
+#include "tests/support/LanguageChoice.h"
+#include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/ItemFiles.h"
+#include "tools/gen/SoeFile.h"
+#include "tools/gen/StatisticFolder.h"
+#include "views/ComtradeListView.h"
+#include "views/data/ViewTexts.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What stands in the file's place, and the system error its opening meets.
+struct InPlace {
+    const char* name;
+    bool folder;  // else a pipe
+    int error;
+};
+constexpr InPlace kInPlace[] = {{"a folder", true, EISDIR}, {"a pipe", false, EINVAL}};
+
+void PutInPlace(const fs::path& file, const InPlace& in) {
+    fs::remove_all(file);
+    if (in.folder) {
+        fs::create_directory(file);
+    } else {
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+}
+
+// Three transient records at 08:45, 08:46 and 08:47; their configurations.
+std::vector<fs::path> WriteTransients(const fs::path& folder) {
+    std::vector<fs::path> configurations;
+    for (int minute = 45; minute <= 47; ++minute) {
+        gen::ComtradeOptions comtrade;
+        comtrade.first = {2024, 3, 5, 8, minute, 0, 0};
+        comtrade.trigger = {2024, 3, 5, 8, minute, 0, 100};
+        const fs::path base = folder / "COMTRADE/001" / gen::ComtradeRecordName("AB", comtrade.first);
+        EXPECT_TRUE(gen::WriteComtradeRecord(base, comtrade));
+        configurations.push_back(fs::path(base) += ".CFG");
+    }
+    return configurations;
+}
+
+// A K7900's record of two hours at one minute from 2024-03-05 08:00, its three
+// transient events and two alarm blocks inside it; with its own item files beside
+// the block files when asked. The transient records' configurations.
+std::vector<fs::path> WriteTerminal(const fs::path& folder, bool itemFiles = false) {
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.records = 120;
+    options.startYear = 2024;
+    options.startMonth = 3;
+    options.startDay = 5;
+    options.startHour = 8;
+    EXPECT_TRUE(gen::WriteStatisticFolder(folder, options));
+    if (itemFiles) {
+        EXPECT_TRUE(gen::WriteItemFiles(folder / "Statistic", options));
+    }
+    EXPECT_TRUE(gen::WriteSoeFile(folder / "SOE/K7700.soe", gen::MakeSoeBlocks({2, 3})));
+    return WriteTransients(folder);
+}
+
+std::wstring PaneCaption(std::uint32_t pane) {
+    return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
+}
+
+// The alarm list's caption for the alarms the SOE file holds, which it read.
+std::wstring AlarmCaption() {
+    IZVDataManager count;
+    Frame().GetSOEModel().GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
+    EXPECT_GT(count.GetParam(), 0);
+    return viewtext::CountCaption(viewtext::kAlarmEvents, count.GetParam());
+}
+
+class UnreadableFileTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(m_pick); });
+        ui::SetDialogResponder([this](ui::Dialog& dialog) {
+            if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
+                ++m_selections;
+                selection->OnOK();
+                return true;
+            }
+            return false;
+        });
+    }
+    void TearDown() override {
+        ui::SetDialogResponder(nullptr);
+        ui::SetPickerResponder(nullptr);
+        AppTest::TearDown();
+        if (m_languageChanged) {
+            Restart();  // in the shipped language again
+        }
+    }
+
+    // Starts the program afresh in the language `id` of the language list.
+    void UseLanguage(int id) {
+        const std::string list = testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), id);
+        ASSERT_FALSE(list.empty());
+        WriteProgramFile("Language/Language.xml", list);
+        m_languageChanged = true;
+        Restart();
+    }
+
+    // Opens the folder as the user does: the open button, the folder picker, OK on
+    // the data selection; the boxes it shows from then on.
+    void Open(const fs::path& folder) {
+        Boxes().Clear();
+        m_selections = 0;
+        m_pick = folder;
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+        Drain();
+    }
+    void OpenAndLoad(const fs::path& folder) {
+        Open(folder);
+        ASSERT_TRUE(PumpUntil([&] {
+            return Frame().IsStatisticLoaded() != 0 && Frame().GetStatisticPath() == platform::FromPath(folder);
+        }));
+        Drain();
+    }
+
+    // The one box shown names the files with why.
+    static void ExpectToldOf(const std::vector<UnreadableFile>& files) {
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        const std::wstring& text = Boxes().shown.back().text;
+        EXPECT_EQ(text, UnreadableFilesText(files));
+        for (const UnreadableFile& file : files) {
+            EXPECT_NE(text.find(platform::FromPath(file.file)), std::wstring::npos) << platform::WideToUtf8(text);
+        }
+    }
+
+    testsupport::TempDir m_data;
+    fs::path m_pick;
+    int m_selections = 0;
+    bool m_languageChanged = false;
+};
+
+// The SOE file replaced by a folder or a pipe: the folder opens with its statistic
+// data and transient events, the user is told that the SOE file could not be read and
+// why, and the alarm list says that it has no data where it said "0 in all".
+TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoData) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("soe" + std::to_string(row++));
+        WriteTerminal(folder);
+        const fs::path soe = folder / "SOE/K7700.soe";
+        PutInPlace(soe, in);
+        OpenAndLoad(folder);
+        ExpectToldOf({{soe, in.error}});
+        EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+    }
+    // A folder whose SOE file is whole counts its alarms as before, and no box comes.
+    const fs::path whole = m_data / "whole";
+    WriteTerminal(whole);
+    OpenAndLoad(whole);
+    EXPECT_TRUE(Boxes().shown.empty());
+    EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+}
+
+// A transient record's configuration replaced by a folder or a pipe: the record stays
+// in the list, marked as one that cannot be read, and the user is told which and why.
+TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("cfg" + std::to_string(row++));
+        const fs::path cfg = WriteTerminal(folder)[1];
+        PutInPlace(cfg, in);
+        OpenAndLoad(folder);
+        ExpectToldOf({{cfg, in.error}});
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetRows().size(), 3u);
+        EXPECT_TRUE(list->GetRows()[1].unreadable);
+        EXPECT_EQ(list->GetList()->GetItemText(1, 2).ToStdWstring(),
+                  list->GetRows()[1].timeText + L" " + String(viewtext::kUnreadableRecord));
+        EXPECT_FALSE(list->GetRows()[0].unreadable);
+        EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+    }
+}
+
+// An item file of a K7900 (read where it lies) replaced by a folder or a pipe: the
+// open is refused with the file named and why, where the data selection offered a
+// record of nothing with a damaged end.
+TEST_F(UnreadableFileTest, AnItemFileThatCannotBeReadIsNamedAndTheOpenRefused) {
+    int row = 0;
+    for (const InPlace& in : kInPlace) {
+        SCOPED_TRACE(in.name);
+        const fs::path folder = m_data / ("item" + std::to_string(row++));
+        WriteTerminal(folder, true);
+        const fs::path item = folder / "Statistic/ESIN_VRMS.data";
+        PutInPlace(item, in);
+        Open(folder);
+        EXPECT_EQ(m_selections, 0) << "no data selection of a record of nothing";
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, String(10568) + L"\n" + UnreadableFileText({item, in.error}));
+        EXPECT_NE(Boxes().shown[0].text.find(platform::FromPath(item)), std::wstring::npos);
+        EXPECT_EQ(Frame().IsStatisticLoaded(), 0);
+    }
+}
+
+// In English, the user's words: a folder in place of a block file or an item file
+// is not a regular file, never "a pipe, a device or a link to one"; an item file
+// that cannot be read is named with the system's words for why.
+TEST_F(UnreadableFileTest, TheWordsInEnglishSayNotARegularFile) {
+    UseLanguage(1);
+    struct Case {
+        const char* name;
+        bool itemFiles;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"a block file", false, "Statistic/001/statistic1.data"},
+        {"an item file", true, "Statistic/ESIN_VRMS.data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_data / c.name;
+        WriteTerminal(folder, c.itemFiles);
+        const fs::path file = folder / c.file;
+        PutInPlace(file, kInPlace[0]);
+        Open(folder);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, L"A statistic data file cannot be read; the data cannot be opened:\n" +
+                                             platform::FromPath(file) + L" is not a regular file");
+    }
+    EXPECT_EQ(UnreadableFileText({m_data / "x.data", EACCES}),
+              platform::FromPath(m_data / "x.data") + L" cannot be read: No permission to read the file");
+    EXPECT_EQ(UnreadableFileText({m_data / "x.data", EIO}),
+              platform::FromPath(m_data / "x.data") + L" cannot be read: The disk or device failed; it may have been removed");
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,45 @@
+#pragma once
+// CSidePanelHolder: the side panel of a view's window (the record frames' attribute
+// panel, the harmonic histogram's selection panel), held at the window's right edge
+// in a window of its own that scrolls it up and down where the view is lower than
+// the panel's controls, with its scroll bar beside the panel rather than over it.
+// The panel folds to a narrow strip; folded or lower than the view, it takes the
+// view's whole height.
+
+#include <wx/gdicmn.h>
+
+class wxScrolledWindow;
+class wxWindow;
+
+namespace ui {
+class Dialog;
+}
+
+class CSidePanelHolder {
+public:
+    // What is left of a folded panel.
+    static constexpr int kCollapsedWidth = 5;
+
+    // Takes the panel, a child dialog already made in the view's window `parent`,
+    // into a scrolling window there; the panel is at least `minimumWidth` wide.
+    void Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidth);
+    bool Holds() const { return m_panel != nullptr; }
+
+    // The panel's width unfolded: its template's, or the minimum where that is more.
+    int PanelWidth() const { return m_width; }
+    // The room the panel takes from the right of a view window of that client size,
+    // its scroll bar with it where it scrolls.
+    int Width(const wxSize& client, bool collapsed) const;
+    // Lays the panel at the right edge of the view window of that client size.
+    void Place(const wxSize& client, bool collapsed);
+
+    wxScrolledWindow* Window() const { return m_holder; }
+
+private:
+    bool Scrolls(const wxSize& client, bool collapsed) const;
+
+    wxScrolledWindow* m_holder = nullptr;  // a child of the view's window, gone with it
+    ui::Dialog* m_panel = nullptr;
+    int m_width = 0;
+    int m_height = 0;  // all its controls need
+};
