@@ -96,12 +96,14 @@ CDockPaneMgr::CDockPaneMgr() : m_Self(std::make_shared<CDockPaneMgr*>(this)) {}
 // frame may be going too (its models are gone by now): the panes lay nothing out
 // and send nothing while the views leave them.
 CDockPaneMgr::~CDockPaneMgr() {
+    m_Preparation.Stop();
     *m_Self = nullptr;
     m_Manager.ReleaseSite();
     DropViews();
 }
 
 void CDockPaneMgr::DropViews() {
+    m_Preparation.Stop();
     for (auto& [id, observer] : m_Observers) {
         observer->SetView(nullptr);
     }
@@ -113,6 +115,9 @@ void CDockPaneMgr::DropViews() {
 
 int CDockPaneMgr::Install(ui::Frame* frame) {
     m_pFrame = frame;
+    // Made now, before the frame shows: made later, the toolkit would draw the
+    // frame again.
+    Cradle();
     if (frame != nullptr && m_Manager.InstallDockingPanes(*frame)) {
         m_Manager.SetTheme(std::make_shared<CCustomDockPaneTheme>());
         m_Manager.HideClient(true);
@@ -133,13 +138,19 @@ void CDockPaneMgr::Describe(ui::DockingPane& pane) const {
     pane.SetMaxTrackSize(wxSize(entry->maximum.width, entry->maximum.height));
 }
 
-ui::Window* CDockPaneMgr::MakeView(ui::DockingPane& pane) {
+ui::Window* CDockPaneMgr::MakeView(ui::DockingPane& pane, bool attach) {
     if (m_pFrame == nullptr) {
+        return nullptr;
+    }
+    // A view made ahead is made inside a window that never shows: made in the frame,
+    // it would have the toolkit draw the frame again.
+    ui::Window* host = attach ? m_pFrame : Cradle();
+    if (host == nullptr) {
         return nullptr;
     }
     std::unique_ptr<ui::Window> view;
     if (const ui::PaneViewFactory factory = ui::FindPaneView(pane.GetId())) {
-        view = factory(*m_pFrame);
+        view = factory(*host);
     } else {
         auto placeholder = std::make_unique<CPanePlaceholder>();
         if (placeholder->CreateChild(m_pFrame, 0, ui::kStyleChild | ui::kStyleVisible, wxRect())) {
@@ -151,9 +162,24 @@ ui::Window* CDockPaneMgr::MakeView(ui::DockingPane& pane) {
     }
     ui::Window* made = view.get();
     m_Views[pane.GetId()] = std::move(view);
+    if (!attach) {
+        m_Manager.ParkForPane(*made->GetWx(), pane);
+        return made;
+    }
     pane.Attach(made->GetWx());
     OpenWideEnough(pane, *made);
     return made;
+}
+
+ui::Window* CDockPaneMgr::Cradle() {
+    if (!m_Cradle) {
+        auto cradle = std::make_unique<ui::Window>();
+        if (m_pFrame == nullptr || !cradle->CreateChild(m_pFrame, 0, ui::kStyleChild, wxRect())) {
+            return nullptr;
+        }
+        m_Cradle = std::move(cradle);
+    }
+    return m_Cradle.get();
 }
 
 void CDockPaneMgr::OpenWideEnough(ui::DockingPane& pane, const ui::Window& view) {
@@ -255,10 +281,14 @@ void CDockPaneMgr::UpdateFrontViews() {
         }
     }
     for (const std::uint32_t id : front) {
-        if (GetView(id) != nullptr) {
+        ui::DockingPane* pane = Find(id);
+        if (const ui::Window* view = GetView(id)) {
+            // A view made ahead waited out of sight.
+            if (pane != nullptr && !pane->IsValid()) {
+                pane->Attach(view->GetWx());
+            }
             continue;
         }
-        ui::DockingPane* pane = Find(id);
         // A view that could not be made (it has told the user why) leaves no empty pane.
         if (pane == nullptr || MakeView(*pane) == nullptr) {
             if (pane != nullptr) {
@@ -277,6 +307,43 @@ void CDockPaneMgr::UpdateFrontViews() {
         }
     }
     m_UpdatingFrontViews = false;
+}
+
+void CDockPaneMgr::PrepareHiddenViews() {
+    for (std::uint32_t id = kFirstTrendPane; id <= kLastTrendPane; ++id) {
+        if (const ui::Window* view = GetView(id); view != nullptr && m_Manager.IsPaneSelected(id)) {
+            m_Preparation.StartAfterPaint(*view->GetWx(), [this] { return PrepareNextHiddenView(); });
+            return;
+        }
+    }
+}
+
+void CDockPaneMgr::StopPreparing() { m_Preparation.Stop(); }
+
+bool CDockPaneMgr::PrepareNextHiddenView() {
+    if (m_pFrame == nullptr || !m_pFrame->IsWindow() || m_UpdatingFrontViews) {
+        return false;
+    }
+    for (const std::uint32_t id : kBottomOrder) {
+        ui::DockingPane* pane = Find(id);
+        if (!IsTrendPane(id) || pane == nullptr || pane->IsClosed() || pane->IsSelected()) {
+            continue;
+        }
+        if (GetView(id) == nullptr) {
+            // A view that cannot be made has told the user why: the rest waits for
+            // their tabs.
+            if (MakeView(*pane, false) == nullptr) {
+                return false;
+            }
+            PaneObserver(id).SetView(ObserverOf(id));
+            return true;  // the load at the next step
+        }
+        if (CPaneObserver* observer = GetPaneObserver(id); observer != nullptr && observer->IsStale()) {
+            observer->CatchUp();
+            return true;
+        }
+    }
+    return false;
 }
 
 IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
@@ -422,7 +489,10 @@ int CDockPaneMgr::SaveLayout() {
     return 1;
 }
 
-void CDockPaneMgr::CloseAll() { m_Manager.CloseAll(); }
+void CDockPaneMgr::CloseAll() {
+    m_Preparation.Stop();
+    m_Manager.CloseAll();
+}
 
 ui::LResult CDockPaneMgr::OnPaneNotify(ui::WParam code, ui::LParam data) {
     if (data == 0) {
@@ -430,7 +500,9 @@ ui::LResult CDockPaneMgr::OnPaneNotify(ui::WParam code, ui::LParam data) {
     }
     if (code == static_cast<ui::WParam>(ui::kDockNotifyShowWindow)) {
         auto* pane = reinterpret_cast<ui::DockingPane*>(data);
-        if (!pane->IsValid()) {
+        // A trend view made ahead for a tab behind stays out of sight until its
+        // tab comes to the front: its page is not swapped in meanwhile.
+        if (!pane->IsValid() && (!IsTrendPane(pane->GetId()) || pane->IsSelected())) {
             if (ui::Window* view = GetView(pane->GetId())) {
                 pane->Attach(view->GetWx());
             }

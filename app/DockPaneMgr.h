@@ -7,7 +7,9 @@
 // its pane and bound itself; a trend pane (40006 to 40012) is bound through its
 // CPaneObserver, and its view is made when its tab first comes to the front (after
 // every change of the panes in front, or UpdateFrontViews), where it also takes
-// the load it missed while its tab was hidden. Panes come in three tab groups:
+// the load it missed while its tab was hidden; after a load, the trend tabs behind
+// the one in front get both ahead of time, when the program is idle
+// (PrepareHiddenViews). Panes come in three tab groups:
 // the event lists on the left (40001, 40004), the waveform and field-data views
 // beside them (40002, 40003, 40005) and the trend and histogram views below those
 // (40006 to 40012). Tabs sit at the top and the panes fill the frame: the client
@@ -25,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "app/IdleSteps.h"
 #include "app/PaneObserver.h"
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Message.h"
@@ -73,6 +76,13 @@ public:
     // loading), until the next call. Runs by itself after every change of the panes
     // in front.
     void UpdateFrontViews();
+    // Once the trend view in front has painted, each trend tab behind it gets its
+    // view, made out of sight at the size of the page it will show in, and the load
+    // it missed, a view or a load at a time when the program is idle (CIdleSteps):
+    // bringing the tab to the front then only shows it. Stops by itself when every
+    // tab is ready, and at StopPreparing, CloseAll and when the views go.
+    void PrepareHiddenViews();
+    void StopPreparing();
     int SaveLayout();
     void CloseAll();
     // The frame's handler of ui::kMsgDockingPaneNotify; 1 when handled.
@@ -97,7 +107,14 @@ public:
 private:
     ui::DockingPane* Find(std::uint32_t id) const { return m_Manager.FindPane(id); }
     void Describe(ui::DockingPane& pane) const;
-    ui::Window* MakeView(ui::DockingPane& pane);
+    // `attach`: the pane shows the view now; else the view waits out of sight until
+    // its tab comes to the front.
+    ui::Window* MakeView(ui::DockingPane& pane, bool attach = true);
+    // One step of PrepareHiddenViews; false when nothing is left to prepare.
+    bool PrepareNextHiddenView();
+    // A hidden window in the frame, made on first asking, that views made ahead are
+    // made in; null when it cannot be made.
+    ui::Window* Cradle();
     // A view that tells the width its texts need widens its pane's group before the
     // group first shows.
     void OpenWideEnough(ui::DockingPane& pane, const ui::Window& view);
@@ -116,8 +133,10 @@ private:
 
     ui::Frame* m_pFrame = nullptr;
     ui::DockingPaneManager m_Manager;
+    std::unique_ptr<ui::Window> m_Cradle;
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> m_Views;
     std::map<std::uint32_t, std::unique_ptr<CPaneObserver>> m_Observers;
+    CIdleSteps m_Preparation;
     bool m_FrontViewsQueued = false;
     bool m_UpdatingFrontViews = false;
     // The widest an event list asked to be, which its group may be made.

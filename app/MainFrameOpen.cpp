@@ -364,6 +364,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         m_IsPrepared = 1;
     }
     StopHarmonicCollector();
+    m_PaneMgr.StopPreparing();
     // The files the data shown until now lost are theirs, not the new data's.
     CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
@@ -404,6 +405,8 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
     Invalidate();
     m_IsStatisticLoaded = 1;
     LockDataFolder(m_StatisticPath);
+    // The tabs behind the one in front are made ready once it is drawn.
+    m_PaneMgr.PrepareHiddenViews();
     TellUnreadableFiles();
 }
 

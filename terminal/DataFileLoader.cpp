@@ -494,6 +494,48 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     return FloatAt(bytes);
 }
 
+void CDataFileLoader::GetDataAt(std::uint64_t record, std::span<const std::uint64_t> inRecord, float* out)
+{
+    if (inRecord.empty()) {
+        return;
+    }
+    const auto [lowest, highest] = std::minmax_element(inRecord.begin(), inRecord.end());
+    const std::uint64_t first = m_StartOffset + record + *lowest;
+    const std::uint64_t last = m_StartOffset + record + *highest;
+    const std::uint64_t fileBytes = FileBytes();
+    const std::uint64_t part = m_IsCacheMode != 0 ? first / fileBytes - m_CacheFirstFile : 0;
+    // One by one where the values do not all lie in the bytes one mapping holds.
+    if (m_IsCacheMode == 0 || m_Loaded == 0 || m_TotalBytes < 4 || record + *highest > m_TotalBytes - 4 ||
+        last / fileBytes != first / fileBytes || part >= m_Cache.size() || first < m_Cache[part].start ||
+        last - m_Cache[part].start + 4 > m_Cache[part].valid) {
+        for (std::size_t i = 0; i < inRecord.size(); ++i) {
+            out[i] = GetDataAt(record + inRecord[i]);
+        }
+        return;
+    }
+    const std::uint64_t at = first - m_Cache[part].start;
+    const std::size_t span = static_cast<std::size_t>(last - first + 4);
+    const unsigned char* bytes = m_Cache[part].data + at;
+    // As ReadUnmapped, for all of them at once: through the file until its pages are
+    // warm, through the mapping where the file gave fewer bytes (cut) or cannot be read so.
+    if (!(m_Warmup && m_Warmup->Warm(static_cast<std::size_t>(part)))) {
+        if (const platform::DataFile* file = PartFile(static_cast<std::size_t>(part))) {
+            m_ReadBytes.resize(span);
+            const platform::CachedRead read =
+                platform::ReadCached(file->Descriptor(), m_Cache[part].fileOffset + at, m_ReadBytes.data(), span);
+            if (!read.possible) {
+                m_ReadFile.reset();
+            }
+            if (read.bytes == span) {
+                bytes = m_ReadBytes.data();
+            }
+        }
+    }
+    for (std::size_t i = 0; i < inRecord.size(); ++i) {
+        out[i] = FloatAt(bytes + (inRecord[i] - *lowest));
+    }
+}
+
 int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::uint64_t points,
                                 std::uint64_t blockSize)
 {

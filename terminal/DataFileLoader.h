@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,10 +49,18 @@ public:
     std::uint64_t CountRecords(const std::wstring& statisticFolder, std::uint64_t recordSize);
     // The float at a byte offset into the requested stretch; 0.0 outside it.
     float GetDataAt(std::uint64_t offset);
+    // The floats at `record` plus each of `inRecord` into `out`, each as GetDataAt
+    // reads it, where they lie close together (the values of one record): the file
+    // is found once for all, and until its pages are warm they are read through it
+    // in one read.
+    void GetDataAt(std::uint64_t record, std::span<const std::uint64_t> inRecord, float* out);
     // Whether every value read since the last call was the block files': false when
     // a file was found cut, changed or gone meanwhile (its values read as no value
     // now, so reading them again gives no value where the file was lost).
     bool ReadsStillHeld();
+    // How many block files were found lost since the load: what was worked out from
+    // the values read before a loss is stale once it grows.
+    std::size_t LostFileCount() const { return m_Mapped.LostCount(); }
     // Fills the series of the enabled requests with `points` records.
     int ReadSeries(const std::vector<ItemRequest*>& requests, std::uint64_t points, std::uint64_t blockSize);
     std::uint64_t GetLoadedLength() const;
@@ -143,6 +152,7 @@ private:
     std::unique_ptr<platform::PageWarmup> m_Warmup;
     // The block file that values of part m_ReadPart are read through (null: through the mapping).
     std::unique_ptr<platform::DataFile> m_ReadFile;
+    std::vector<unsigned char> m_ReadBytes;  // what one read through a file brought
     std::size_t m_ReadPart = static_cast<std::size_t>(-1);
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;

@@ -39,6 +39,16 @@ int ItemToView(std::uint32_t itemId, std::uint32_t* viewId)
     return 0;
 }
 
+std::uint32_t ItemsOfView(std::uint32_t viewId)
+{
+    for (const Row& row : kRows) {
+        if (row.firstView == viewId) {
+            return row.lastItem - row.firstItem + 1;
+        }
+    }
+    return 0;
+}
+
 int ViewToItem(std::uint32_t viewId, std::uint32_t* itemId)
 {
     for (const Row& row : kRows) {

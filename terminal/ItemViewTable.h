@@ -11,3 +11,6 @@ inline constexpr std::uint32_t kFrequencyItem = 13017;
 int ItemToView(std::uint32_t itemId, std::uint32_t* viewId);
 // 1 and the item of a view that heads the table (single items and family heads), else 0.
 int ViewToItem(std::uint32_t viewId, std::uint32_t* itemId);
+// The items of the view's row: its orders for a harmonic family, 1 for a view of one
+// item; 0 for no view.
+std::uint32_t ItemsOfView(std::uint32_t viewId);

@@ -16,6 +16,7 @@
 #include "terminal/ItemViewTable.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/Percentile95.h"
+#include "terminal/SeriesFigure.h"
 #include "terminal/StatisticItems.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
@@ -27,6 +28,13 @@ std::uint64_t Word64(std::uint32_t low, std::uint32_t high)
 {
     return static_cast<std::uint64_t>(low) | (static_cast<std::uint64_t>(high) << 32);
 }
+
+// The orders whose histogram figures are worked out together: as many as the
+// histogram's table of orders shows at once.
+constexpr std::uint32_t kOrdersTogether = 25;
+// What the values of the 95 % values worked out together may take at most; more
+// orders are read in more passes.
+constexpr std::uint64_t kFigureValueBytes = 64u << 20;
 
 }  // namespace
 
@@ -66,6 +74,7 @@ int CK7700ZVViewAnalysis::GetBasicInfo(BasicInfo* info)
 
 void CK7700ZVViewAnalysis::ResetLoaded()
 {
+    ForgetFigures();
     m_Loader->Reset();
     m_ItemLayout.clear();
     m_Info.viewIds.clear();
@@ -73,6 +82,7 @@ void CK7700ZVViewAnalysis::ResetLoaded()
 
 int CK7700ZVViewAnalysis::ReleaseFile()
 {
+    ForgetFigures();
     m_Loader->Reset();
     m_ItemLayout.clear();
     m_Info.viewIds.clear();
@@ -85,6 +95,7 @@ int CK7700ZVViewAnalysis::ReleaseFile()
 int CK7700ZVViewAnalysis::LoadFile(std::wstring folder, std::uint32_t requireCache)
 {
     m_Loaded = 0;
+    ForgetFigures();
     const std::optional<std::wstring> failure = Load(folder, requireCache);
     if (!failure) {
         m_Loaded = 1;
@@ -351,6 +362,26 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
     }
 }
 
+template <class Take, class Restart>
+void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::uint64_t>& inRecord, std::int64_t begin,
+                                         std::int64_t end, Take&& take, Restart&& restart)
+{
+    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    std::vector<float> values(inRecord.size());
+    for (;;) {
+        for (std::int64_t i = begin; i < end; ++i) {
+            m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i), inRecord, values.data());
+            for (std::size_t at = 0; at < values.size(); ++at) {
+                take(at, values[at]);
+            }
+        }
+        if (m_Loader->ReadsStillHeld()) {
+            return;
+        }
+        restart();
+    }
+}
+
 int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager)
 {
@@ -423,10 +454,8 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                              std::uint32_t subValue, std::uint32_t viewId,
                                              CHarmHistDataManager& histogram)
 {
-    const auto resolved =
-        Resolve(phase, blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : blockType, order,
-                subValue, viewId);
-    if (!resolved) {
+    if (!Resolve(phase, blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : blockType, order,
+                 subValue, viewId)) {
         return 0;
     }
     std::int64_t first = 0;
@@ -437,65 +466,88 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     if (count >= 0) {
         end = std::min(end, begin + count);
     }
-    const std::uint64_t inRecord =
-        resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
-    if (blockType == 3) {
-        std::vector<float> values;
-        values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
-        ForEachRecord(
-            inRecord, begin, end,
-            [&values](float value) {
-                if (!IsNoValue(value) && !std::isnan(value)) {
-                    values.push_back(value);
-                }
-                return true;
-            },
-            [&values] { values.clear(); });
-        if (values.empty()) {
-            return 0;
-        }
-        histogram.TakeStatistic(3, Percentile95Value(values));
-        return 1;
+    // Figures worked out before a block file was found lost hold values it no longer
+    // gives: worked out again, its stretch is a gap.
+    m_Loader->ReadsStillHeld();
+    if (m_Loader->LostFileCount() != m_FiguresLostFiles) {
+        ForgetFigures();
     }
-    // The same figures as the manager's running extremes and sample mean: every value
-    // rounded to three decimals, as AddValue rounds it (rounding keeps the order, so
-    // the extremes are rounded once).
-    double maximum = -99999999999.0;  // where the manager's running extremes start
-    double minimum = 99999999999.0;
-    double total = 0.0;
-    std::int64_t taken = 0;
-    ForEachRecord(
-        inRecord, begin, end,
-        [&](float sample) {
-            // A record the terminal did not write (a gap) holds no value: it must not
-            // pull the extremes or the mean towards the marker.
-            if (IsNoValue(sample) || std::isnan(sample)) {
-                return true;
-            }
-            ++taken;
-            const double value = sample;
-            if (blockType == 2) {
-                total += RoundToDecimals(value, 3);
-            } else {
-                maximum = value > maximum ? value : maximum;
-                minimum = value < minimum ? value : minimum;
-            }
-            return true;
-        },
-        [&] {
-            maximum = -99999999999.0;
-            minimum = 99999999999.0;
-            total = 0.0;
-            taken = 0;
-        });
-    if (taken == 0) {
+    const FigureKey key{phase, blockType, order, subValue, viewId, begin, end};
+    auto figure = m_Figures.find(key);
+    if (figure == m_Figures.end()) {
+        WorkOutFigures(key);
+        figure = m_Figures.find(key);
+    }
+    if (figure == m_Figures.end() || (!figure->second && blockType == 3)) {
+        return 0;
+    }
+    if (!figure->second) {
         // Nothing to sum up: the manager stays empty, as after no value at all.
         histogram.Release();
         return 1;
     }
-    const double figure = blockType == 0   ? RoundToDecimals(maximum, 3)
-                          : blockType == 1 ? RoundToDecimals(minimum, 3)
-                                           : total / static_cast<double>(taken);
-    histogram.TakeStatistic(blockType, figure);
+    histogram.TakeStatistic(blockType, *figure->second);
     return 1;
+}
+
+void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key)
+{
+    // The order asked, and those beside it that the family has and the folder holds.
+    std::vector<std::int32_t> candidates{key.order};
+    if (key.order >= 0) {
+        const auto orders = static_cast<std::int32_t>(ItemsOfView(key.viewId));
+        const std::int32_t firstOrder = key.order - key.order % static_cast<std::int32_t>(kOrdersTogether);
+        for (std::int32_t order = firstOrder;
+             order < std::min(firstOrder + static_cast<std::int32_t>(kOrdersTogether), orders); ++order) {
+            if (order != key.order) {
+                candidates.push_back(order);
+            }
+        }
+    }
+    std::vector<std::int32_t> together;
+    std::vector<std::uint64_t> inRecord;
+    for (const std::int32_t order : candidates) {
+        FigureKey other = key;
+        other.order = order;
+        const auto resolved =
+            Resolve(key.phase,
+                    key.blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(key.viewId) : key.blockType,
+                    order, key.subValue, key.viewId);
+        if (!resolved || m_Figures.count(other) != 0) {
+            continue;
+        }
+        together.push_back(order);
+        inRecord.push_back(resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset +
+                           resolved->phaseOffset);
+    }
+    // The 95 % values need every value of their series at once: as many series a pass
+    // as their values fit in.
+    const auto records = static_cast<std::uint64_t>(std::max<std::int64_t>(key.end - key.begin, 1));
+    const std::size_t perPass =
+        key.blockType == 3 ? static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1))
+                           : together.size();
+    for (std::size_t from = 0; from < together.size(); from += perPass) {
+        const std::size_t to = std::min(from + perPass, together.size());
+        const std::vector<std::uint64_t> offsets(inRecord.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 inRecord.begin() + static_cast<std::ptrdiff_t>(to));
+        std::vector<CSeriesFigure> figures(offsets.size(), CSeriesFigure(key.blockType));
+        ForEachRecord(
+            offsets, key.begin, key.end, [&figures](std::size_t index, float value) { figures[index].Add(value); },
+            [&figures] {
+                for (CSeriesFigure& figure : figures) {
+                    figure.Restart();
+                }
+            });
+        for (std::size_t i = from; i < to; ++i) {
+            FigureKey done = key;
+            done.order = together[i];
+            m_Figures[done] = figures[i - from].Figure();
+        }
+    }
+}
+
+void CK7700ZVViewAnalysis::ForgetFigures()
+{
+    m_Figures.clear();
+    m_FiguresLostFiles = m_Loader ? m_Loader->LostFileCount() : 0;
 }

@@ -3,10 +3,13 @@
 // works out where every listed item lies inside a record, loads the requested
 // records through its CDataFileLoader and answers the views' series requests: one
 // series into a data manager (GetData) or many at once into item requests
-// (GetItemData, one pass over the records), and the 95 % value of a series.
+// (GetItemData, one pass over the records), and the 95 % value of a series. The
+// harmonic histograms' figures of a family's orders are worked out together and kept
+// (HistogramStatistic).
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,10 +74,34 @@ private:
     // value now), so that what was taken holds nothing a lost file read as.
     template <class Take, class Restart>
     void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
+    // The same for several offsets at once, record by record: `take` is handed the
+    // offset's index and its value.
+    template <class Take, class Restart>
+    void ForEachRecord(const std::vector<std::uint64_t>& inRecord, std::int64_t begin, std::int64_t end, Take&& take,
+                       Restart&& restart);
+
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
-    // 95 % value of the maximum series) for the harmonic histograms.
+    // 95 % value of the maximum series) for the harmonic histograms. The series of a
+    // harmonic family's orders lie side by side in every record: the figures of the
+    // order asked and of the orders beside it (those the histogram's table shows
+    // together) are worked out in one pass over the records, where a pass per order
+    // read one value a record apart, and kept until the next load or until a block
+    // file is found lost.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
                            std::uint32_t viewId, CHarmHistDataManager& histogram);
+    struct FigureKey {
+        std::uint32_t phase;
+        std::uint32_t blockType;
+        std::int32_t order;
+        std::uint32_t subValue;
+        std::uint32_t viewId;
+        std::int64_t begin;
+        std::int64_t end;
+        auto operator<=>(const FigureKey&) const = default;
+    };
+    // Works out the figures of the key's order and of the orders beside it.
+    void WorkOutFigures(const FigureKey& key);
+    void ForgetFigures();
 
     std::array<std::uint32_t, 6> m_Query{};
     std::int64_t m_EndTime = 0;
@@ -90,4 +117,7 @@ private:
     BasicInfo m_Info;
     std::vector<ItemLayoutEntry> m_ItemLayout;
     std::vector<float> m_Series;  // a series on its way to a data manager
+    // The histogram figures worked out: nothing for a series without a measured value.
+    std::map<FigureKey, std::optional<double>> m_Figures;
+    std::size_t m_FiguresLostFiles = 0;  // the loader's lost files when they were
 };

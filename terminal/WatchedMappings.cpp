@@ -1,5 +1,7 @@
 #include "terminal/WatchedMappings.h"
 
+#include <algorithm>
+
 #include "terminal/DataLoss.h"
 
 CWatchedMappings::CWatchedMappings() = default;
@@ -16,6 +18,12 @@ std::size_t CWatchedMappings::Add(const std::filesystem::path& file,
     }
     m_Mappings.push_back(std::move(mapping));
     return m_Mappings.size() - 1;
+}
+
+std::size_t CWatchedMappings::LostCount() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(m_Mappings.begin(), m_Mappings.end(), [](const Mapping& mapping) { return mapping.lost; }));
 }
 
 bool CWatchedMappings::StillHeld()

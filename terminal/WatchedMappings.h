@@ -32,6 +32,8 @@ public:
     const platform::MappedRegion& Region(std::size_t mapping) const { return m_Mappings[mapping].region; }
     // Whether the file of the mapping was found cut, changed or gone.
     bool IsLost(std::size_t mapping) const { return m_Mappings[mapping].lost; }
+    // How many of the files were found lost so far; it only grows until Clear.
+    std::size_t LostCount() const;
 
     // Whether every file is as it was mapped: false when one was found cut, changed or
     // gone since the last call (it is lost then, and noted). A page the file no longer

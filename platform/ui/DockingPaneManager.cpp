@@ -836,6 +836,15 @@ void DockingPaneManager::Park(wxWindow* window) {
     }
 }
 
+void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) {
+    Park(&window);
+    const DockGroup* group = pane.GetGroup();
+    if (group == nullptr || group->book == nullptr || group->book->GetCurrentPage() == nullptr) {
+        return;
+    }
+    window.SetSize(group->book->GetCurrentPage()->GetSize());
+}
+
 bool DockingPaneManager::RealizeGroup(DockGroup& group) {
     std::vector<DockingPane*> shown;
     for (DockingPane* pane : group.panes) {
@@ -1031,8 +1040,7 @@ DockingPaneManager::LayoutHold::LayoutHold(DockingPaneManager& manager) : m_mana
 
 DockingPaneManager::LayoutHold::~LayoutHold() {
     if (--m_manager.m_holds == 0 && m_manager.m_pending) {
-        m_manager.m_pending = false;
-        m_manager.Changed();
+        m_manager.Realize();
     }
 }
 

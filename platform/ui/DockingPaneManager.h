@@ -126,6 +126,10 @@ public:
     // Takes the pane away for good; its window (not the manager's) is left hidden
     // in the body, for its owner to destroy.
     void DestroyPane(DockingPane* pane);
+    // Keeps a window made ahead for a pane that is not in front out of sight in the
+    // body, as large as the page in front of the pane's group: attached when its tab
+    // comes to the front, it is not laid out again unless the page's size changed.
+    void ParkForPane(wxWindow& window, const DockingPane& pane);
     // Called with a group's front pane and its caption's rectangle (in the body's
     // pixels) each time the caption is drawn, so that the program can put windows
     // of its own into the caption.

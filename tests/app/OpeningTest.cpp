@@ -196,6 +196,17 @@ protected:
         Drain();
     }
 
+    // Opens as Open does, with the trend tabs behind the one in front left as the
+    // load left them: their views are made, and take the load they missed, only when
+    // their tab comes to the front.
+    void OpenUnprepared(const fs::path& folder) {
+        Boxes().Clear();
+        m_pick = Wide(folder);
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+        Frame().GetPaneManager().StopPreparing();
+        Drain();
+    }
+
     std::vector<std::wstring> BoxTexts() const {
         std::vector<std::wstring> texts;
         for (const auto& box : Boxes().shown) {
@@ -1087,18 +1098,82 @@ std::map<std::string, std::string> TrendTabExport(IObserverView& view, const fs:
     return files;
 }
 
+// Views of every trend pane that take each load at once, to hold the panes' own views
+// against: made by their factories beside the frame, bound by the frame's controller
+// and sized as the tabs are.
+class ReferenceViews {
+public:
+    explicit ReferenceViews(const wxSize& tab) {
+        for (std::uint32_t id = 40006; id <= 40012; ++id) {
+            Reference& reference = m_references[id];
+            reference.host = std::make_unique<ui::Frame>();
+            EXPECT_TRUE(reference.host->Create(L"reference"));
+            reference.host->GetFrame()->SetClientSize(tab);
+            reference.host->ShowWindow(ui::kShow);
+            reference.view = ui::FindPaneView(id)(reference.host->GetClientArea());
+            EXPECT_NE(reference.view, nullptr) << id;
+            Frame().GetController().BindView(dynamic_cast<IObserverViewBase*>(reference.view.get()), id);
+        }
+        Drain();
+        for (auto& [id, reference] : m_references) {
+            reference.view->MoveWindow(wxRect(wxPoint(0, 0), reference.host->GetClientArea().GetClientSize()));
+            EXPECT_EQ(reference.view->GetWx()->GetClientSize(), tab) << id;
+        }
+        Drain();
+    }
+    ~ReferenceViews() {
+        for (auto& [id, reference] : m_references) {
+            Frame().GetStatisticModel().Detach(dynamic_cast<IObserverViewBase*>(reference.view.get()));
+            reference.view.reset();
+            reference.host->DestroyWindow();
+        }
+        Drain();
+    }
+
+    // The pane's tab brought to the front: its view shows what the reference shows,
+    // the same controls, the same series with the same colours, ranges and zoom (the
+    // same bars for the histograms), and exports the same tables into `folder`.
+    void ExpectTheSameInTheTab(std::uint32_t id, const fs::path& folder) {
+        SCOPED_TRACE(id);
+        CDockPaneMgr& panes = Frame().GetPaneManager();
+        const ui::Window& reference = *m_references.at(id).view;
+        panes.SelectPane(id);
+        Drain();
+        ui::Window* view = panes.GetView(id);
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(panes.GetPaneObserver(id)->IsStale());
+        EXPECT_EQ(panes.GetManager().FindPane(id)->GetWindow(), view->GetWx());
+        ASSERT_EQ(view->GetWx()->GetClientSize(), reference.GetWx()->GetClientSize());
+        EXPECT_EQ(TrendTabControls(*view->GetWx()), TrendTabControls(*reference.GetWx()));
+        EXPECT_EQ(TrendTabSeries(*view), TrendTabSeries(*m_references.at(id).view));
+        if (auto* exported = dynamic_cast<IObserverView*>(view); id != 40012) {
+            ASSERT_EQ(panes.GetActiveObserver(), exported);
+            const auto files = TrendTabExport(*exported, folder / ("tab" + std::to_string(id)));
+            EXPECT_FALSE(files.empty());
+            EXPECT_EQ(files, TrendTabExport(*dynamic_cast<IObserverView*>(m_references.at(id).view.get()),
+                                            folder / ("reference" + std::to_string(id))));
+        }
+    }
+
+private:
+    struct Reference {
+        std::unique_ptr<ui::Frame> host;
+        std::unique_ptr<ui::Window> view;
+    };
+    std::map<std::uint32_t, Reference> m_references;
+};
+
 // A trend tab that comes to the front after the load (its view made then, or made
 // earlier and hidden while the load ran) shows what a view that took the load at
 // once shows: the same controls, the same series with the same colours, ranges
-// and zoom (the same bars for the histograms) and the same exported tables. The
-// views that take the load at once are the panes' own, made by their factories
-// beside the frame, bound by the frame's controller and sized as the tabs are.
+// and zoom (the same bars for the histograms) and the same exported tables. Here
+// the tabs behind the one in front are not made ready while the program is idle.
 TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtTheLoadDoes) {
     testsupport::TempDir dir;
     gen::StatisticFolderOptions options = Record(L"K7900");
     options.items = gen::AllStatisticItems();
     WriteTerminal(dir / "data", options);
-    Open(dir / "data");
+    OpenUnprepared(dir / "data");
     ASSERT_TRUE(Frame().IsStatisticLoaded());
     CDockPaneMgr& panes = Frame().GetPaneManager();
     ASSERT_NE(panes.GetView(40006), nullptr);
@@ -1116,59 +1191,81 @@ TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtThe
     }
     panes.SelectPane(40006);
     Drain();
+    ReferenceViews references(tab);
 
-    struct Reference {
-        std::unique_ptr<ui::Frame> host;
-        std::unique_ptr<ui::Window> view;
-    };
-    std::map<std::uint32_t, Reference> references;
-    for (std::uint32_t id = 40006; id <= 40012; ++id) {
-        Reference& reference = references[id];
-        reference.host = std::make_unique<ui::Frame>();
-        ASSERT_TRUE(reference.host->Create(L"reference"));
-        reference.host->GetFrame()->SetClientSize(tab);
-        reference.host->ShowWindow(ui::kShow);
-        reference.view = ui::FindPaneView(id)(reference.host->GetClientArea());
-        ASSERT_NE(reference.view, nullptr) << id;
-        Frame().GetController().BindView(dynamic_cast<IObserverViewBase*>(reference.view.get()), id);
-    }
-    Drain();
-    for (auto& [id, reference] : references) {
-        reference.view->MoveWindow(wxRect(wxPoint(0, 0), reference.host->GetClientArea().GetClientSize()));
-        ASSERT_EQ(reference.view->GetWx()->GetClientSize(), tab) << id;
-    }
-    Drain();
-
-    Open(dir / "data");
+    OpenUnprepared(dir / "data");
     ASSERT_TRUE(Frame().IsStatisticLoaded());
     for (const std::uint32_t id : seenBefore) {
         ASSERT_NE(panes.GetPaneObserver(id), nullptr);
         EXPECT_TRUE(panes.GetPaneObserver(id)->IsStale()) << id << " took the load while its tab was hidden";
     }
-    for (auto& [id, reference] : references) {
-        SCOPED_TRACE(id);
-        panes.SelectPane(id);
-        Drain();
-        ui::Window* view = panes.GetView(id);
-        ASSERT_NE(view, nullptr);
-        EXPECT_FALSE(panes.GetPaneObserver(id)->IsStale());
-        ASSERT_EQ(view->GetWx()->GetClientSize(), tab);
-        EXPECT_EQ(TrendTabControls(*view->GetWx()), TrendTabControls(*reference.view->GetWx()));
-        EXPECT_EQ(TrendTabSeries(*view), TrendTabSeries(*reference.view));
-        if (auto* exported = dynamic_cast<IObserverView*>(view); id != 40012) {
-            ASSERT_EQ(panes.GetActiveObserver(), exported);
-            const auto files = TrendTabExport(*exported, dir / ("tab" + std::to_string(id)));
-            EXPECT_FALSE(files.empty());
-            EXPECT_EQ(files, TrendTabExport(*dynamic_cast<IObserverView*>(reference.view.get()),
-                                            dir / ("reference" + std::to_string(id))));
+    for (std::uint32_t id = 40006; id <= 40012; ++id) {
+        references.ExpectTheSameInTheTab(id, dir.Path());
+    }
+}
+
+// Once the trend view in front is drawn after a load, each tab behind it gets its
+// view and the load it missed while the program is idle, out of sight: the view is
+// neither in its tab yet nor shown, and is as large as the page it will show in.
+// Nothing of it is done while another load runs, not even when that load comes
+// before the view in front was drawn; after it, the views behind take it in the same
+// way. Brought to the front, each shows and exports what a view that took the load
+// at once does.
+TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "first", options);
+    options.records = 90;
+    options.startHour = 11;
+    WriteTerminal(dir / "second", options);
+    CDockPaneMgr& panes = Frame().GetPaneManager();
+    const auto ready = [&panes] {
+        std::vector<std::uint32_t> ids;
+        for (std::uint32_t id = 40007; id <= 40012; ++id) {
+            if (panes.GetView(id) != nullptr && !panes.GetPaneObserver(id)->IsStale()) {
+                ids.push_back(id);
+            }
         }
+        return ids;
+    };
+    const std::vector<std::uint32_t> all{40007, 40008, 40009, 40010, 40011, 40012};
+    // Opens the folder and has the tabs behind made ready; none of them takes the
+    // load while it runs.
+    const auto openAndPrepare = [&](const fs::path& folder) {
+        std::set<std::uint32_t> readyWhileLoading;
+        m_indicator.onUpdate = [&] {
+            ui::CallOnUiThread([&] {
+                for (const std::uint32_t id : ready()) {
+                    readyWhileLoading.insert(id);
+                }
+                return ui::LResult{0};
+            });
+        };
+        Open(folder);
+        m_indicator.onUpdate = nullptr;
+        ASSERT_TRUE(Frame().IsStatisticLoaded());
+        EXPECT_TRUE(readyWhileLoading.empty()) << "a tab behind took a load while the next one ran";
+        ASSERT_TRUE(PumpUntil([&] { return ready() == all; })) << "the tabs behind were not made ready";
+        const wxSize tab = panes.GetView(40006)->GetWx()->GetClientSize();
+        for (const std::uint32_t id : all) {
+            const wxWindow* view = panes.GetView(id)->GetWx();
+            EXPECT_FALSE(panes.GetManager().FindPane(id)->IsValid()) << id << " is in its tab already";
+            EXPECT_FALSE(view->IsShown()) << id;
+            EXPECT_EQ(view->GetClientSize(), tab) << id;
+        }
+    };
+    openAndPrepare(dir / "first");
+    ReferenceViews references(panes.GetView(40006)->GetWx()->GetClientSize());
+    // The second folder's tabs behind wait for its view in front to be drawn when the
+    // first is opened again.
+    m_pick = Wide(dir / "second");
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+    EXPECT_TRUE(ready().empty());
+    openAndPrepare(dir / "first");
+    for (std::uint32_t id = 40006; id <= 40012; ++id) {
+        references.ExpectTheSameInTheTab(id, dir.Path());
     }
-    for (auto& [id, reference] : references) {
-        Frame().GetStatisticModel().Detach(dynamic_cast<IObserverViewBase*>(reference.view.get()));
-        reference.view.reset();
-        reference.host->DestroyWindow();
-    }
-    Drain();
 }
 
 // The window manager's close while the load runs behind the busy indicator is not

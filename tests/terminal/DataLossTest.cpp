@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -132,6 +133,20 @@ TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
             std::vector<ItemRequest*> requests = {&request};
             ASSERT_EQ(loader.ReadSeries(requests, options.records, blockSize), 1);
             ASSERT_EQ(request.values[25], gen::StatisticValue(25, 1, kFloat)) << cut.name;
+            // Values of one record read together, as the histograms read a family's orders.
+            const std::vector<std::uint64_t> together{blockSize + kFloat * 4 + 36, blockSize + kFloat * 4,
+                                                      blockSize + kFloat * 4 + 12};
+            const auto readTogether = [&](std::uint64_t record) {
+                std::vector<float> values(together.size());
+                loader.GetDataAt(record * recordBytes, together, values.data());
+                return values;
+            };
+            const auto expectedTogether = [&](std::uint64_t record) {
+                return std::vector<float>{gen::StatisticValue(record, 1, kFloat + 9),
+                                          gen::StatisticValue(record, 1, kFloat),
+                                          gen::StatisticValue(record, 1, kFloat + 3)};
+            };
+            ASSERT_EQ(readTogether(25), expectedTogether(25)) << cut.name;
             EXPECT_FALSE(Lost()) << cut.name;
 
             const fs::path second = loader.GetPaths()[1];
@@ -148,6 +163,8 @@ TEST_F(DataLossTest, ABlockFileLostWhileMappedReadsAsNoValueAndIsNoted)
             EXPECT_EQ(loader.GetDataAt(30 * recordBytes + blockSize + kFloat * 4), kLost) << cut.name;
             EXPECT_EQ(loader.GetDataAt(45 * recordBytes + blockSize + kFloat * 4), gen::StatisticValue(45, 1, kFloat))
                 << cut.name;
+            EXPECT_EQ(readTogether(30), std::vector<float>(together.size(), kLost)) << cut.name;
+            EXPECT_EQ(readTogether(45), expectedTogether(45)) << cut.name;
             EXPECT_TRUE(loader.ReadsStillHeld()) << cut.name << ": nothing more was lost";
         }
     }
@@ -262,6 +279,148 @@ TEST_F(DataLossTest, ASeriesOfTheTrendReaderHoldsNoValueOfALostFile)
         }
     }
     EXPECT_EQ(Lost(), first);
+}
+
+// The harmonic histograms' figures of the effective values of the first 25 voltage
+// harmonic orders of L1, by order and statistic (nothing for a series without a
+// measured value).
+using Figures = std::vector<std::optional<float>>;
+Figures HistogramFigures(terminaltest::TrendReader& reader)
+{
+    Figures figures;
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        for (std::int32_t order = 0; order < 25; ++order) {
+            figures.push_back(terminaltest::HistogramFigure(reader, 0, kind, order, 1, 2000));
+        }
+    }
+    return figures;
+}
+// The same worked out from each series, read value by value.
+Figures FiguresOfTheSeries(terminaltest::TrendReader& reader)
+{
+    Figures figures;
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        for (std::int32_t order = 0; order < 25; ++order) {
+            const std::optional<double> figure = terminaltest::FigureOfSeries(reader, 0, kind, order, 1, 2000);
+            figures.push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
+        }
+    }
+    return figures;
+}
+
+// The histograms' figures are kept once worked out. A block file that goes from under
+// the reader after that leaves a gap in them from then on: the figures are worked out
+// again without its records, whether its values were read through the file or through
+// its warm mapping, and whether a series or the histograms found it lost first.
+TEST_F(DataLossTest, HistogramFiguresWorkedOutBeforeABlockFileWentHoldNothingOfIt)
+{
+    using Path = terminaltest::ReadPathLoader::Path;
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    testsupport::TempDir dir;
+    for (const Path path : {Path::ThroughTheFiles, Path::ThroughWarmMappings}) {
+        for (const bool seriesFirst : {true, false}) {
+            for (const Cut& cut : Cuts()) {
+                SCOPED_TRACE(std::string(terminaltest::ReadPathLoader::Name(path)) + ", " + cut.name +
+                             (seriesFirst ? ", a series read first" : ", the histograms first"));
+                ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+                CDataLoss::Instance().Forget();
+                terminaltest::TrendReader reader;
+                auto loader = std::make_unique<terminaltest::ReadPathLoader>(path);
+                const terminaltest::ReadPathLoader& held = *loader;
+                reader.UseLoader(std::move(loader));
+                reader.SetQueryParams(terminaltest::QueryWords(0, 60));
+                ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
+                ASSERT_EQ(held.GetPaths().size(), 3u);
+                ASSERT_TRUE(path == Path::ThroughTheFiles || held.WaitUntilWarm());
+                const Figures whole = HistogramFigures(reader);
+                ASSERT_EQ(whole, FiguresOfTheSeries(reader));
+                ASSERT_TRUE(std::all_of(whole.begin(), whole.end(), [](const auto& f) { return f.has_value(); }));
+
+                const fs::path second = held.GetPaths()[1];
+                cut.apply(second);
+                const Figures afterBySeries = seriesFirst ? FiguresOfTheSeries(reader) : Figures();
+                const Figures after = HistogramFigures(reader);
+                EXPECT_EQ(after, seriesFirst ? afterBySeries : FiguresOfTheSeries(reader));
+                EXPECT_NE(after, whole) << "the lost records still count";
+                EXPECT_EQ(Lost(), second);
+            }
+        }
+    }
+}
+
+// The histograms' figures asked over and over on one thread while block files are cut
+// or removed on another, and their mappings warmed up on the loader's own: each figure
+// is that of the records whole or of the records the cuts so far left, never one a
+// lost file read as zeros, and once the cuts are over they are those of what is left.
+TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(400);  // 20 files
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    terminaltest::TrendReader reader;
+    auto loader = std::make_unique<terminaltest::MemoryFiguresLoader>(
+        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+    const CDataFileLoader& held = *loader;
+    reader.UseLoader(std::move(loader));
+    reader.SetQueryParams(terminaltest::QueryWords(0, 400));
+    ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
+    ASSERT_EQ(held.GetPaths().size(), 20u);
+    const std::vector<fs::path> paths = held.GetPaths();
+    // Every series whole, and its figures with the records of the first k files cut left out.
+    std::vector<std::vector<double>> series;
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        for (std::int32_t order = 0; order < 25; ++order) {
+            CComtradeDataManager values;
+            const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(2000) : kind;
+            ASSERT_EQ(reader.GetSeries(0, over, order, 1, 2000, &values), 1);
+            ASSERT_EQ(values.GetSeries().size(), 400u);
+            series.push_back(values.GetSeries());
+        }
+    }
+    const std::vector<std::size_t> cutFiles{2, 7, 12, 17};
+    std::vector<Figures> states;
+    for (std::size_t k = 0; k <= cutFiles.size(); ++k) {
+        Figures figures;
+        for (std::size_t i = 0; i < series.size(); ++i) {
+            std::vector<double> left = series[i];
+            for (std::size_t f = 0; f < k; ++f) {
+                std::fill(left.begin() + static_cast<std::ptrdiff_t>(cutFiles[f] * 20),
+                          left.begin() + static_cast<std::ptrdiff_t>(cutFiles[f] * 20 + 20), kNoValue);
+            }
+            const std::optional<double> figure = terminaltest::FigureOfValues(left, static_cast<std::uint32_t>(i / 25));
+            figures.push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
+        }
+        states.push_back(std::move(figures));
+    }
+
+    std::atomic<bool> done{false};
+    std::vector<Figures> seen;
+    std::thread asking([&] {
+        while (!done.load()) {
+            seen.push_back(HistogramFigures(reader));
+        }
+    });
+    // Ways of going that leave nothing but no value behind (a file rewritten where it
+    // lies holds its new bytes until the watch tells of it).
+    const std::vector<Cut> cuts = Cuts();
+    const std::size_t ways[] = {0, 1, 4, 5};
+    for (std::size_t f = 0; f < cutFiles.size(); ++f) {
+        cuts[ways[f]].apply(paths[cutFiles[f]]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    done.store(true);
+    asking.join();
+
+    EXPECT_EQ(HistogramFigures(reader), states.back());
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t pass = 0; pass < seen.size(); ++pass) {
+        for (std::size_t i = 0; i < seen[pass].size(); ++i) {
+            const bool known = std::any_of(states.begin(), states.end(),
+                                           [&](const Figures& state) { return state[i] == seen[pass][i]; });
+            EXPECT_TRUE(known) << "statistic " << i / 25 << " of order " << i % 25 << " in pass " << pass
+                               << " is neither the whole's nor that of what the cuts left";
+        }
+    }
 }
 
 // The values a record manager was given.

@@ -4,12 +4,18 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <new>
 #include <sstream>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
+#include "terminal/ComtradeDataManager.h"
+#include "terminal/HarmHistDataManager.h"
+#include "terminal/Percentile95.h"
+#include "terminal/ZVDataManager.h"
 #include "tests/support/ProgramFolderEnvironment.h"
 #include "tests/support/WaitUntil.h"
 
@@ -114,6 +120,50 @@ bool ResetPeakMemory()
 std::wstring Wide(const std::filesystem::path& path)
 {
     return platform::FromPath(path);
+}
+
+std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
+                                     std::uint32_t subValue, std::uint32_t view)
+{
+    CComtradeDataManager series;
+    if (reader.GetSeries(phase, kind == 3 ? CHarmHistDataManager::Percentile95BlockType(view) : kind, order, subValue, view,
+                         &series) != 1) {
+        return std::nullopt;
+    }
+    return FigureOfValues(series.GetSeries(), kind);
+}
+
+std::optional<double> FigureOfValues(const std::vector<double>& series, std::uint32_t kind)
+{
+    std::vector<double> values;
+    for (const double v : series) {
+        if (!IsNoValue(v) && !std::isnan(v)) {
+            values.push_back(v);
+        }
+    }
+    if (values.empty()) {
+        return std::nullopt;
+    }
+    std::sort(values.begin(), values.end());
+    double sum = 0.0;
+    for (const double v : values) {
+        sum += v;
+    }
+    const double figures[] = {values.back(), values.front(), sum / static_cast<double>(values.size()),
+                              values[Percentile95Index(values.size())]};
+    return figures[kind];
+}
+
+std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
+                                     std::uint32_t subValue, std::uint32_t view)
+{
+    CHarmHistDataManager histogram;
+    histogram.WantFigureOnly();
+    float figure = 0.0f;
+    if (reader.GetSeries(phase, kind, order, subValue, view, &histogram) != 1 || !histogram.GetStatistic(kind, &figure)) {
+        return std::nullopt;
+    }
+    return figure;
 }
 
 void PutInPlace(const std::filesystem::path& file, const InPlace& in)

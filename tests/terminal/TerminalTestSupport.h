@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,18 @@ public:
 
 std::wstring Wide(const std::filesystem::path& path);
 
+// The figure of a statistic series (kind 0 maximum, 1 minimum, 2 average, 3 the 95 %
+// value of the series the histograms take it over) as the harmonic histograms show it, worked out here
+// from the series the reader gives value by value; nothing for a series it does not
+// give or that holds no measured value.
+std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
+                                     std::uint32_t subValue, std::uint32_t view);
+// The same of a series' values (no-value markers and values that are not numbers
+// take no part).
+std::optional<double> FigureOfValues(const std::vector<double>& series, std::uint32_t kind);
+// The figure the reader gives the histograms for the series; nothing when it gives none.
+std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
+                                     std::uint32_t subValue, std::uint32_t view);
 // What the tests put in a data file's place that cannot be read, and the system
 // error the data files' opening meets there.
 struct InPlace {

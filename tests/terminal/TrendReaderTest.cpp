@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <optional>
 
 #include "TerminalTestSupport.h"
 #include "platform/base/Encoding.h"
@@ -305,6 +306,40 @@ TEST(TrendReader, HistogramFiguresLeaveGapsOut)
         float shown = -1.0f;
         ASSERT_TRUE(histogram.GetStatistic(kind, &shown)) << kNames[kind];
         EXPECT_NEAR(shown, figures[kind], 1e-3 * std::max(1.0, std::abs(figures[kind]))) << kNames[kind];
+    }
+}
+
+// The series of a harmonic family's orders lie side by side in each record, and the
+// histograms' figures of the orders the table shows together are worked out at once
+// and kept. Each is still the figure of its own series, whichever order, phase, value
+// and statistic is asked first, and when asked again; an order the folder does not
+// hold has none.
+TEST(TrendReader, HistogramFiguresOfAFamilysOrdersAreThoseOfTheirOwnSeries)
+{
+    gen::StatisticFolderOptions options;
+    options.items = gen::ItemsIn({{1, 1}, {25, 60}});  // orders 1 to 36 of the voltage harmonics
+    options.records = 40;
+    options.noValueRecords = {3, 17, 38};
+    Loaded loaded(options, 0, 40);
+    ASSERT_EQ(loaded.result, 1);
+    static const char* const kNames[] = {"maximum", "minimum", "average", "95 % value"};
+    for (const int round : {1, 2}) {
+        for (const std::uint32_t phase : {2u, 0u}) {
+            for (const std::uint32_t sub : {2u, 1u}) {  // ratio, effective value
+                for (const std::uint32_t kind : {3u, 0u, 2u, 1u}) {
+                    for (const std::int32_t order : {7, 0, 24, 13, 30, 25, 35, 40, 1}) {
+                        SCOPED_TRACE(std::string(kNames[kind]) + ", order " + std::to_string(order) + ", phase " +
+                                     std::to_string(phase) + ", value " + std::to_string(sub) + ", round " +
+                                     std::to_string(round));
+                        const std::optional<double> expected =
+                            terminaltest::FigureOfSeries(*loaded.reader, phase, kind, order, sub, 2000);
+                        ASSERT_EQ(expected.has_value(), order < 36);
+                        EXPECT_EQ(terminaltest::HistogramFigure(*loaded.reader, phase, kind, order, sub, 2000),
+                                  expected ? std::optional<float>(static_cast<float>(*expected)) : std::nullopt);
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Docking panes on a real frame: a pane's window shows only in its tab (never where
 // its owner made it), a click on a tab brings that pane to the front unless its tab
 // may not be chosen, and the body is laid out only when the layout changed, once
-// for a run of changes made under a hold. A size event that brings the size the body
+// for a run of changes made under a hold, as the hold ends. A size event that brings the size the body
 // and its tabs already have (the toolkit sends them once it has styled a new control)
 // neither lays them out nor paints them again; a real resize does. A group on screen
 // widens when asked, unless the user has sized it with its splitter.
@@ -240,6 +240,22 @@ TEST_F(DockingPanes, TheBodyIsLaidOutOnlyWhenItsLayoutChanged) {
         EXPECT_FALSE(first->GetWindow()->IsShown()) << "the layout waits for the hold";
     }
     EXPECT_TRUE(uitest::PumpUntil([&] { return first->GetWindow()->IsShownOnScreen(); }));
+}
+
+// What a hold kept back is laid out as the hold ends, before whatever its owner does
+// next (a load ends its hold and the frame is painted): the panes shown under it
+// are on show at once, and no paint of what they cover comes between.
+TEST_F(DockingPanes, TheLayoutAHoldKeptBackFollowsAsTheHoldEnds) {
+    ui::DockingPane* first = AddPane(1, nullptr);
+    AddPane(2, first);
+    m_panes.Realize();
+    ASSERT_FALSE(first->GetWindow()->IsShown());
+    {
+        const ui::DockingPaneManager::LayoutHold hold(m_panes);
+        m_panes.ShowPane(first, true);
+    }
+    EXPECT_TRUE(first->GetWindow()->IsShown()) << "laid out only at the next turn of the event loop";
+    EXPECT_EQ(first->GetGroup()->book->GetCurrentPage(), first->GetWindow());
 }
 
 TEST_F(DockingPanes, TheBodyAndItsTabsAreLaidOutAgainOnlyWhenTheirSizeChanged) {

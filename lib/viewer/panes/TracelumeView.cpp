@@ -312,14 +312,7 @@ void CTracelumeView::Layout() {
     } else {
         m_toolBar->Place({0, 0, width, 0}, false);
     }
-    if (m_platform) {
-        // Measured here, where the box has its theme: the room it takes depends on it.
-        m_toolBar->SetTimeBoxWidth(std::max<double>(
-            kTimeBoxWidth, m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel)));
-        const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
-        m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
-        m_platform->PlaceToolStrip({box.right + 6, box.top + 1}, width - box.right - 6, m_showToolBar);
-    }
+    PlaceToolBarControls();
     const double x0 = m_treeWidth + kSplitterWidth;
     m_topCorner->Place({0, top, x0, top + kRulerHeight}, true);
     m_ruler->Place({x0, top, width, top + kRulerHeight}, true);
@@ -331,6 +324,18 @@ void CTracelumeView::Layout() {
     m_navigator->Place({x0, bottom, width, height}, m_showNavigator);
     m_bottomCorner->Place({0, bottom, x0, height}, m_showNavigator);
     Invalidate();
+}
+
+void CTracelumeView::PlaceToolBarControls() {
+    if (!m_created || !m_platform) {
+        return;
+    }
+    // Measured here, where the box has its theme: the room it takes depends on it.
+    m_toolBar->SetTimeBoxWidth(std::max<double>(
+        kTimeBoxWidth, m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel)));
+    const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
+    m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
+    m_platform->PlaceToolStrip({box.right + 6, box.top + 1}, Width() - box.right - 6, m_showToolBar);
 }
 
 void CTracelumeView::OnRefresh() {

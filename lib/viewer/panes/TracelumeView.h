@@ -95,6 +95,9 @@ public:
     // Relayout and repaint (the refresh message).
     void OnRefresh();
     void Layout();
+    // Places the time box and the host's tool strip in the toolbar again, as wide as
+    // the box's text needs with its theme's margins; only the toolbar is drawn again.
+    void PlaceToolBarControls();
     int GetTreeWidth() const { return m_treeWidth; }
     int GetToolbarHeight() const;
     bool ToolBarShown() const { return m_showToolBar; }

@@ -24,6 +24,16 @@
 
 namespace tracelume {
 
+namespace {
+
+// The room beside a time box's text once the toolkit has styled a box: the theme's,
+// the same for every box. Until it has styled a new box, the toolkit answers for it
+// as for an unstyled one; a view made later lays its box out with these at once,
+// rather than again after its first paint. User-interface thread only.
+int g_styledTimeBoxMargins = 0;
+
+}  // namespace
+
 CViewWindow::CViewWindow(wxWindow* parent) : m_parent(parent) {}
 
 CViewWindow::~CViewWindow() {
@@ -68,19 +78,24 @@ bool CViewWindow::CreateWindows(CTracelumeView& view) {
                                    wxTE_READONLY | wxBORDER_SIMPLE);
         m_timeBox->SetName("Edit");
         m_timeBox->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Arial")));
-        // The box's margins are final only once the toolkit has placed it, which it
-        // does before the toolbar's next paint: laid out again if they changed. Asked
-        // only until they are: the toolkit draws the toolbar again after each time it
-        // is asked, so that asking on every paint painted it without end.
+        m_unstyledMargins = m_timeBox->GetSizeFromTextSize(0).x;
+        // The toolkit styles the box only once it is shown, before the toolbar's
+        // first paint; until then it answers for the box's margins as for an
+        // unstyled one. On that paint the margins are final: if they are not what
+        // the toolbar was laid out with, the box and what follows it are placed
+        // again at once, so that this paint already draws the buttons where they go
+        // (nothing else depends on them). Asked on this paint only: the toolkit
+        // draws the toolbar again after each time it is asked.
         toolBar->GetWx()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             event.Skip();
-            if (m_timeBoxMarginsFinal) {
+            if (m_timeBoxStyled) {
                 return;
             }
-            if (m_timeBox->GetSizeFromTextSize(0).x != m_timeBoxMargins) {
-                PostRefresh();
-            } else {
-                m_timeBoxMarginsFinal = true;
+            m_timeBoxStyled = true;
+            const int margins = m_timeBox->GetSizeFromTextSize(0).x;
+            g_styledTimeBoxMargins = margins;
+            if (margins != m_timeBoxMargins) {
+                m_view->PlaceToolBarControls();
             }
         });
     }
@@ -137,7 +152,12 @@ double CViewWindow::TimeBoxWidth(const std::wstring& text) {
     if (m_timeBox == nullptr) {
         return 0;
     }
-    m_timeBoxMargins = m_timeBox->GetSizeFromTextSize(0).x;
+    const int margins = m_timeBox->GetSizeFromTextSize(0).x;
+    if (margins != m_unstyledMargins) {
+        m_timeBoxStyled = true;  // styled without a paint of the toolbar
+        g_styledTimeBoxMargins = margins;
+    }
+    m_timeBoxMargins = m_timeBoxStyled || g_styledTimeBoxMargins == 0 ? margins : g_styledTimeBoxMargins;
     return m_timeBox->GetTextExtent(wxString(text)).x + m_timeBoxMargins;
 }
 

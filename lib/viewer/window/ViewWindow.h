@@ -52,8 +52,10 @@ private:
     wxTextCtrl* m_timeBox = nullptr;
     // The room beside the time box's text when the view last asked.
     int m_timeBoxMargins = 0;
-    // The margins were found as the view last asked for them on a paint after it did.
-    bool m_timeBoxMarginsFinal = false;
+    // The room the toolkit gives an unstyled box, as the box was made.
+    int m_unstyledMargins = 0;
+    // The toolkit has styled the box (it does before the toolbar's first paint).
+    bool m_timeBoxStyled = false;
     // Null once the strip's window goes, wherever that happens.
     wxWeakRef<wxWindow> m_strip;
     // The strip's own size as the host gave it: the toolbar shows as much of it as

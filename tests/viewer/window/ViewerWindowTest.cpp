@@ -505,6 +505,48 @@ TEST_F(ViewerHost, HostsStripKeepsItsOwnWidthThroughANarrowLayout) {
     EXPECT_EQ(strip->GetSize().x, 180) << "wide again: the whole strip";
 }
 
+// The toolkit styles a time box only once it is shown, and answers for an unstyled
+// box's margins before that. A viewer made once another box was styled lays its box
+// out with the styled margins at once: showing it places nothing again, and its
+// waveform pane is drawn once.
+TEST_F(ViewerHost, ALaterViewerPlacesItsTimeBoxOnceAndDrawsItsWaveformOnce) {
+    // The first viewer's toolbar drawn: its box is styled.
+    wxWindow* firstToolbar = Pane("CToolBarWithTip");
+    int toolbarPaints = 0;
+    firstToolbar->Bind(wxEVT_PAINT, [&toolbarPaints](wxPaintEvent& event) {
+        ++toolbarPaints;
+        event.Skip();
+    });
+    firstToolbar->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return toolbarPaints > 0; }));
+    Settle();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "second host", wxPoint(940, 120), wxSize(640, 360));
+    ITracelume* viewer = m_create(frame);
+    ASSERT_NE(viewer, nullptr);
+    viewer->ShowToolBar(1);
+    viewer->GetHwnd()->SetSize(frame->GetClientSize());
+    wxWindow* toolbar = wxWindow::FindWindowByName("CToolBarWithTip", viewer->GetHwnd());
+    wxWindow* wave = wxWindow::FindWindowByName("CTracelumeCtrl", viewer->GetHwnd());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_NE(wave, nullptr);
+    wxWindow* timeBox = wxWindow::FindWindowByName("Edit", toolbar);
+    ASSERT_NE(timeBox, nullptr);
+    const wxRect placed = timeBox->GetRect();
+    int wavePaints = 0;
+    wave->Bind(wxEVT_PAINT, [&wavePaints](wxPaintEvent& event) {
+        ++wavePaints;
+        event.Skip();
+    });
+    frame->Show();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return wavePaints > 0; }));
+    Settle();
+    EXPECT_EQ(timeBox->GetRect(), placed) << "the time box was placed again once shown";
+    EXPECT_EQ(wavePaints, 1) << "the waveform was drawn again";
+    viewer->Release();
+    frame->Destroy();
+    Settle();
+}
+
 TEST_F(ViewerHost, ReleaseTakesTheWindowAway) {
     wxWeakRef<wxWindow> window(m_viewer->GetHwnd());
     EXPECT_EQ(window->GetParent(), m_frame);

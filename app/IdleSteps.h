@@ -1,0 +1,39 @@
+#pragma once
+// CIdleSteps: work done ahead of time on the user-interface thread, one step each
+// time the program is idle (the event loop has nothing else to do: the input and
+// the paints that came meanwhile go first), so that whatever the user does waits for
+// one step at most. It starts only once a given window has painted, so that what
+// the user waits for is drawn first (a window that never paints, minimized or
+// covered, starts nothing), and ends when a step answers that nothing is left, when
+// a busy job or a modal dialog runs (the work is not done under them; whoever
+// needs it does it then), or at Stop. User-interface thread only.
+
+#include <functional>
+
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+class CIdleSteps {
+public:
+    // One step; true while there is more to do.
+    using Step = std::function<bool()>;
+
+    CIdleSteps() = default;
+    ~CIdleSteps();
+    CIdleSteps(const CIdleSteps&) = delete;
+    CIdleSteps& operator=(const CIdleSteps&) = delete;
+
+    // Stops what runs, and runs `step` once `window` has painted next.
+    void StartAfterPaint(wxWindow& window, Step step);
+    void Stop();
+    bool IsRunning() const { return static_cast<bool>(m_Step); }
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void Unwatch();
+
+    Step m_Step;
+    wxWeakRef<wxWindow> m_Watched;
+    bool m_Idling = false;  // hears the application's idle events
+};
