@@ -59,9 +59,23 @@ TEST(Process, ADetachedChildLeadsASessionWhoseProcessesAreListedAndEnded) {
         "sh", {"-c", "readlink /proc/$$/fd/0 > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"; sleep 600 & wait", "sh",
                input.string()});
     ASSERT_TRUE(child);
-    std::vector<platform::SessionProcess> session;
+    // Whatever the checks find, nothing of the session outlives the test: its sleep
+    // would keep the test's output open for ten minutes.
+    const struct SessionEnd {
+        pid_t leader;
+        ~SessionEnd() {
+            for (const platform::SessionProcess& process : platform::ListSession(leader)) {
+                platform::EndProcess(process.pid);
+            }
+        }
+    } end{*child};
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((session = platform::ListSession(*child)).size() < 2 && std::chrono::steady_clock::now() < limit) {
+    // Once its input is noted, the shell starts nothing but its sleep.
+    while (!std::filesystem::exists(input) && std::chrono::steady_clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::vector<platform::SessionProcess> session;
+    while ((session = platform::ListSession(*child)).size() != 2 && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_NE(::getsid(0), *child) << "our own session";
@@ -71,9 +85,6 @@ TEST(Process, ADetachedChildLeadsASessionWhoseProcessesAreListedAndEnded) {
         return process.pid != *child && process.executable.filename() == "sleep";
     });
     EXPECT_TRUE(sleeps);
-    while (!std::filesystem::exists(input) && std::chrono::steady_clock::now() < limit) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
     EXPECT_EQ(testsupport::ReadAll(input), "/dev/null\n");
 
     for (const platform::SessionProcess& process : session) {
