@@ -57,6 +57,7 @@ CTracelumeView::CTracelumeView(std::unique_ptr<IViewPlatform> platform)
     m_navigator->SetMarkSource(&m_marks);
     m_navigator->SetWave(m_wave.get());
     m_toolBar->SetCommandHandler([this](unsigned id) { RouteCommand(id); });
+    m_toolBarHeight = CToolBarWithTip::kHeight;
     m_binder.Register(L"splitterpos", CXMLDataExchange::kInt32, &m_treeWidth);
 }
 
@@ -297,7 +298,7 @@ void CTracelumeView::MoveSplitter(int distance) {
     m_treeWidth = static_cast<int>(width);
 }
 
-int CTracelumeView::GetToolbarHeight() const { return m_showToolBar ? CToolBarWithTip::kHeight : 0; }
+int CTracelumeView::GetToolbarHeight() const { return m_showToolBar ? m_toolBarHeight : 0; }
 
 void CTracelumeView::Layout() {
     if (!m_created) {
@@ -305,20 +306,20 @@ void CTracelumeView::Layout() {
     }
     const double width = Width();
     const double height = Height();
-    double top = 0;
-    if (m_showToolBar) {
-        m_toolBar->Place({0, 0, width, CToolBarWithTip::kHeight}, true);
-        top += CToolBarWithTip::kHeight;
-    } else {
-        m_toolBar->Place({0, 0, width, 0}, false);
-    }
+    // Measured here, where the box has its theme: the room it takes depends on it.
+    const double timeBoxWidth =
+        m_platform ? std::max<double>(kTimeBoxWidth,
+                                      m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel))
+                   : kTimeBoxWidth;
+    m_toolBarHeight = static_cast<int>(
+        m_toolBar->Arrange(width, timeBoxWidth, m_platform ? m_platform->ToolStripWidth() : 0));
+    const double top = GetToolbarHeight();
+    m_toolBar->Place({0, 0, width, top}, m_showToolBar);
     if (m_platform) {
-        // Measured here, where the box has its theme: the room it takes depends on it.
-        m_toolBar->SetTimeBoxWidth(std::max<double>(
-            kTimeBoxWidth, m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel)));
         const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
         m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
-        m_platform->PlaceToolStrip({box.right + 6, box.top + 1}, width - box.right - 6, m_showToolBar);
+        const gfx::Rect strip = m_toolBar->StripRect();
+        m_platform->PlaceToolStrip({strip.left, strip.top + 1}, strip.Width(), m_showToolBar);
     }
     const double x0 = m_treeWidth + kSplitterWidth;
     m_topCorner->Place({0, top, x0, top + kRulerHeight}, true);

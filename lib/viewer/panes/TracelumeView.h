@@ -96,6 +96,8 @@ public:
     void OnRefresh();
     void Layout();
     int GetTreeWidth() const { return m_treeWidth; }
+    // The toolbar's height as last laid out: a row more for each that its tools
+    // need beyond the first; 0 while it is hidden.
     int GetToolbarHeight() const;
     bool ToolBarShown() const { return m_showToolBar; }
     bool NavigatorShown() const { return m_showNavigator; }
@@ -133,6 +135,7 @@ private:
     CXMLDataExchange m_binder;
     ITracelumeCallback* m_callback = nullptr;
 
+    int m_toolBarHeight = 0;
     std::int32_t m_treeWidth = 75;
     int m_splitterMin = 0;
     int m_splitterMax = 2147483647;
