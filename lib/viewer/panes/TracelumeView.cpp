@@ -57,6 +57,7 @@ CTracelumeView::CTracelumeView(std::unique_ptr<IViewPlatform> platform)
     m_navigator->SetMarkSource(&m_marks);
     m_navigator->SetWave(m_wave.get());
     m_toolBar->SetCommandHandler([this](unsigned id) { RouteCommand(id); });
+    m_toolBarHeight = CToolBarWithTip::kHeight;
     m_binder.Register(L"splitterpos", CXMLDataExchange::kInt32, &m_treeWidth);
 }
 
@@ -297,7 +298,7 @@ void CTracelumeView::MoveSplitter(int distance) {
     m_treeWidth = static_cast<int>(width);
 }
 
-int CTracelumeView::GetToolbarHeight() const { return m_showToolBar ? CToolBarWithTip::kHeight : 0; }
+int CTracelumeView::GetToolbarHeight() const { return m_showToolBar ? m_toolBarHeight : 0; }
 
 void CTracelumeView::Layout() {
     if (!m_created) {
@@ -305,14 +306,8 @@ void CTracelumeView::Layout() {
     }
     const double width = Width();
     const double height = Height();
-    double top = 0;
-    if (m_showToolBar) {
-        m_toolBar->Place({0, 0, width, CToolBarWithTip::kHeight}, true);
-        top += CToolBarWithTip::kHeight;
-    } else {
-        m_toolBar->Place({0, 0, width, 0}, false);
-    }
-    PlaceToolBarControls();
+    ArrangeToolBar();
+    const double top = GetToolbarHeight();
     const double x0 = m_treeWidth + kSplitterWidth;
     m_topCorner->Place({0, top, x0, top + kRulerHeight}, true);
     m_ruler->Place({x0, top, width, top + kRulerHeight}, true);
@@ -326,16 +321,34 @@ void CTracelumeView::Layout() {
     Invalidate();
 }
 
+void CTracelumeView::ArrangeToolBar() {
+    const double width = Width();
+    // Measured here, where the box has its theme: the room it takes depends on it.
+    const double timeBoxWidth =
+        m_platform ? std::max<double>(kTimeBoxWidth,
+                                      m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel))
+                   : kTimeBoxWidth;
+    m_toolBarHeight = static_cast<int>(
+        m_toolBar->Arrange(width, timeBoxWidth, m_platform ? m_platform->ToolStripWidth() : 0));
+    m_toolBar->Place({0, 0, width, static_cast<double>(GetToolbarHeight())}, m_showToolBar);
+    if (m_platform) {
+        const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
+        m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
+        const gfx::Rect strip = m_toolBar->StripRect();
+        m_platform->PlaceToolStrip({strip.left, strip.top + 1}, strip.Width(), m_showToolBar);
+    }
+}
+
 void CTracelumeView::PlaceToolBarControls() {
     if (!m_created || !m_platform) {
         return;
     }
-    // Measured here, where the box has its theme: the room it takes depends on it.
-    m_toolBar->SetTimeBoxWidth(std::max<double>(
-        kTimeBoxWidth, m_platform->TimeBoxWidth(CTracelumeRulerCtrl::kWidestDateTimeLabel)));
-    const gfx::Rect box = m_toolBar->ButtonRect(kCmdTimeBox);
-    m_platform->PlaceTimeBox({box.left, box.top + 1, box.right, box.bottom - 1}, m_showToolBar);
-    m_platform->PlaceToolStrip({box.right + 6, box.top + 1}, Width() - box.right - 6, m_showToolBar);
+    const int height = m_toolBarHeight;
+    ArrangeToolBar();
+    if (m_toolBarHeight != height) {
+        // The box's margins took the toolbar onto another row: what lies below moves.
+        Layout();
+    }
 }
 
 void CTracelumeView::OnRefresh() {

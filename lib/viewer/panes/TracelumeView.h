@@ -96,9 +96,12 @@ public:
     void OnRefresh();
     void Layout();
     // Places the time box and the host's tool strip in the toolbar again, as wide as
-    // the box's text needs with its theme's margins; only the toolbar is drawn again.
+    // the box's text needs with its theme's margins; only the toolbar is drawn again,
+    // unless its rows changed.
     void PlaceToolBarControls();
     int GetTreeWidth() const { return m_treeWidth; }
+    // The toolbar's height as last laid out: a row more for each that its tools
+    // need beyond the first; 0 while it is hidden.
     int GetToolbarHeight() const;
     bool ToolBarShown() const { return m_showToolBar; }
     bool NavigatorShown() const { return m_showNavigator; }
@@ -120,6 +123,9 @@ public:
     bool OnCommand(unsigned id) override;
 
 private:
+    // Lays the toolbar's rows out for the view's width and places the host's time box
+    // and strip in them.
+    void ArrangeToolBar();
     bool InSplitter(int x, int y) const;
     void ClearLegendRow();
 
@@ -136,6 +142,7 @@ private:
     CXMLDataExchange m_binder;
     ITracelumeCallback* m_callback = nullptr;
 
+    int m_toolBarHeight = 0;
     std::int32_t m_treeWidth = 75;
     int m_splitterMin = 0;
     int m_splitterMax = 2147483647;

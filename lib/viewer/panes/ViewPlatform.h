@@ -39,6 +39,8 @@ public:
     // Takes the host's window into the toolbar (null: gives the current one back,
     // hidden). 0 when there is no view window.
     virtual int SetToolStrip(wxWindow* strip) = 0;
+    // The width the strip asks for in the toolbar; 0 without one.
+    virtual double ToolStripWidth() const = 0;
     // Places the strip with its top-left corner at the point, at most maxWidth wide.
     virtual void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) = 0;
 

@@ -195,6 +195,8 @@ int CViewWindow::SetToolStrip(wxWindow* strip) {
     return 1;
 }
 
+double CViewWindow::ToolStripWidth() const { return m_strip != nullptr ? m_stripSize.x : 0; }
+
 void CViewWindow::PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) {
     if (m_strip == nullptr) {
         return;

@@ -32,6 +32,7 @@ public:
     double TimeBoxWidth(const std::wstring& text) override;
     void SetTimeBoxText(const std::wstring& text) override;
     int SetToolStrip(wxWindow* strip) override;
+    double ToolStripWidth() const override;
     void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) override;
     std::wstring AskSaveFile(const std::wstring& filter, const std::wstring& defaultExtension) override;
     bool AskYesNo(const std::wstring& text) override;
@@ -58,8 +59,9 @@ private:
     bool m_timeBoxStyled = false;
     // Null once the strip's window goes, wherever that happens.
     wxWeakRef<wxWindow> m_strip;
-    // The strip's own size as the host gave it: the toolbar shows as much of it as
-    // there is room for, and all of it again once the room grows.
+    // The strip's own size as the host gave it: the toolbar gives it a row of its own
+    // where the row it follows has no room, shows as much of it as there is room for
+    // where even that is narrower, and all of it again once the room grows.
     wxSize m_stripSize;
     bool m_refreshPending = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

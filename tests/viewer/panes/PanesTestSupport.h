@@ -75,7 +75,8 @@ public:
     double TimeBoxWidth(const std::wstring&) override { return 0; }
     void SetTimeBoxText(const std::wstring& text) override { timeBox = text; }
     int SetToolStrip(wxWindow*) override { return 0; }
-    void PlaceToolStrip(gfx::Point, double, bool) override {}
+    double ToolStripWidth() const override { return stripWidth; }
+    void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool) override { strip = {topLeft, maxWidth}; }
     std::wstring AskSaveFile(const std::wstring&, const std::wstring&) override { return saveAnswer; }
     bool AskYesNo(const std::wstring& text) override {
         questions.push_back(text);
@@ -93,6 +94,9 @@ public:
 
     int refreshPosts = 0;
     std::wstring timeBox;
+    // The host's strip: the width it asks for, and where the view last put it.
+    double stripWidth = 0;
+    std::pair<gfx::Point, double> strip{};
     std::wstring saveAnswer;
     bool yesAnswer = true;
     int markAnswer = -1;

@@ -483,26 +483,36 @@ TEST_F(ViewerHost, TheTimeBoxHoldsACalendarTimeWithItsFraction) {
 
 TEST_F(ViewerHost, HostsStripKeepsItsOwnWidthThroughANarrowLayout) {
     // The host hands its strip over while the viewer is still narrow, as a pane
-    // does before its first real size: the strip is cut to the room there is, and
-    // gets its whole width back once the viewer is wide again.
+    // does before its first real size. Where the time box's row has no room for it,
+    // the strip starts a row of its own below (the toolbar grows by a row) rather
+    // than being cut; it is back beside the time box once the viewer is wide again.
     wxWindow* toolbar = Pane("CToolBarWithTip");
     wxWindow* timeBox = wxWindow::FindWindowByName("Edit", toolbar);
     ASSERT_NE(timeBox, nullptr);
-    const auto room = [&] { return toolbar->GetClientSize().x - (timeBox->GetRect().GetRight() + 1 + 6); };
+    m_viewer->GetHwnd()->SetSize(wxSize(1000, 300));
+    Settle();
+    const int rowHeight = toolbar->GetSize().y;
     m_viewer->GetHwnd()->SetSize(wxSize(500, 300));
     Settle();
     auto* strip = new wxPanel(m_frame, wxID_ANY, wxDefaultPosition, wxSize(180, 20));
     ASSERT_EQ(m_viewer->SetToolStrip(strip), 1);
     Settle();
-    ASSERT_LT(room(), 180) << "the first layout has less room than the strip";
-    EXPECT_EQ(strip->GetSize().x, std::max(room(), 0));
-    for (int width : {900, 560, 1000}) {
+    for (int width : {500, 900, 380, 560, 1000}) {
         m_viewer->GetHwnd()->SetSize(wxSize(width, 300));
         Settle();
-        EXPECT_EQ(strip->GetPosition().x, timeBox->GetRect().GetRight() + 1 + 6) << width;
-        EXPECT_EQ(strip->GetSize(), wxSize(std::clamp(room(), 0, 180), 20)) << width;
+        SCOPED_TRACE(width);
+        EXPECT_EQ(strip->GetSize(), wxSize(180, 20)) << "the strip is cut";
+        EXPECT_TRUE(wxRect(toolbar->GetClientSize()).Contains(strip->GetRect())) << "the strip is out of reach";
+        EXPECT_TRUE(wxRect(toolbar->GetClientSize()).Contains(timeBox->GetRect())) << "the time box is out of reach";
+        if (strip->GetPosition().y < timeBox->GetRect().GetBottom()) {
+            EXPECT_EQ(strip->GetPosition().x, timeBox->GetRect().GetRight() + 1 + 6);
+        } else {
+            EXPECT_GT(strip->GetPosition().y, timeBox->GetRect().GetBottom()) << "the strip runs over the time box";
+            EXPECT_GT(toolbar->GetSize().y, rowHeight) << "the toolbar has no row for the strip";
+        }
     }
-    EXPECT_EQ(strip->GetSize().x, 180) << "wide again: the whole strip";
+    EXPECT_EQ(strip->GetPosition().x, timeBox->GetRect().GetRight() + 1 + 6) << "wide again: beside the time box";
+    EXPECT_EQ(toolbar->GetSize().y, rowHeight);
 }
 
 // The toolkit styles a time box only once it is shown, and answers for an unstyled

@@ -1,0 +1,151 @@
+// The waveform-record window on a laptop's screen (1366 x 768), in English and in
+// Chinese, with the record's views and a harmonic trend view added: every control of
+// the viewers' toolbars (the time box, the raw pane's channel boxes) lies inside its
+// pane, and each time box is wide enough for its text. The raw pane's toolbar had its
+// boxes after L1 cut off at the pane's edge and the statistic views' time boxes cut.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/window.h>
+
+#include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
+#include "platform/ui/BusyIndicator.h"
+#include "platform/ui/Frame.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "tests/ui/EventPump.h"
+#include "tests/waverecord/WaveRecordFixture.h"
+#include "waverecord/ui/WaveHarmHistogramsStatisticView.h"
+#include "waverecord/ui/WaveHarmonicWaveStatisticView.h"
+#include "waverecord/ui/WaveMainView.h"
+#include "waverecord/ui/WaveOrginalViewFrame.h"
+#include "waverecord/ui/WavePaneLite.h"
+#include "waverecord/ui/WaveStatisticMainFrame.h"
+#include "waverecord/ui/WaveStatisticView.h"
+#include "waverecord/ui/WaveStatisticViews.h"
+#include "waverecord/ui/WaveViewHost.h"
+
+namespace {
+
+void Pump()
+{
+    int rounds = 0;
+    uitest::PumpUntil([&rounds] { return ++rounds > 30; });
+}
+
+wxRect OnScreen(const wxWindow* window) { return wxRect(window->GetScreenPosition(), window->GetSize()); }
+
+std::string Name(const wxWindow* window) { return std::string(window->GetLabel().utf8_str()); }
+
+class WaveToolbarsTest : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() { s_record = std::make_unique<wavetest::GeneratedRecord>(wavetest::ShortRecord()); }
+    static void TearDownTestSuite() { s_record.reset(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / GetParam() / "Ondrava.xml")));
+        wavetest::SetWaveSystemIni("");
+        platform::SetHourglaze(&m_indicator);
+        ui::SetMessageBoxResponder([](const ui::MessageBoxRequest&) { return ui::kIdNo; });
+        // The record's own views, whatever other tests registered for their kinds.
+        RegisterWaveTrendViews();
+        RegisterWaveView(CWaveHarmHistogramsStatisticView::kKind,
+                         [] { return std::make_unique<CWaveHarmHistogramsStatisticView>(); });
+        RegisterHarmonicTrendView();
+        ASSERT_TRUE(m_frame.Create(L"Ondrava"));
+        m_frame.GetFrame()->SetSize(1366, 768);
+        m_frame.ShowWindow(ui::kShow);
+        m_view = std::make_unique<CWaveMainView>();
+        ASSERT_TRUE(m_view->CreateChild(&m_frame.GetClientArea(), CWaveMainView::kControlId,
+                                        ui::kStyleChild | ui::kStyleVisible,
+                                        wxRect(wxPoint(0, 0), m_frame.GetClientArea().GetWx()->GetClientSize())));
+        ASSERT_TRUE(m_view->Initialise());
+        ASSERT_TRUE(uitest::PumpUntil([this] { return m_view->GetStatisticFrame() != nullptr; }));
+    }
+
+    void TearDown() override
+    {
+        m_view->DestroyWindow();
+        m_view.reset();
+        m_frame.DestroyWindow();
+        ui::SetMessageBoxResponder({});
+        platform::SetHourglaze(nullptr);
+        CZVResourceManager::SetResourceFile(L"");
+    }
+
+    // The viewer's time box, inside the pane and wide enough for what it shows.
+    static void CheckTimeBox(wxWindow* viewer, const wxRect& pane, const std::string& where)
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowByName("Edit", viewer));
+        ASSERT_NE(box, nullptr) << where;
+        const wxString shown = box->GetValue();
+        EXPECT_FALSE(shown.empty()) << where;
+        EXPECT_TRUE(box->IsShownOnScreen()) << where;
+        EXPECT_TRUE(pane.Contains(OnScreen(box))) << where << ": the time box reaches past the pane";
+        EXPECT_LE(box->GetSizeFromTextSize(box->GetTextExtent(shown)).x, box->GetSize().x)
+            << where << ": the time box cuts \"" << shown << "\"";
+    }
+
+    static std::unique_ptr<wavetest::GeneratedRecord> s_record;
+    ui::BusyIndicator m_indicator;
+    ui::Frame m_frame;
+    std::unique_ptr<CWaveMainView> m_view;
+};
+
+std::unique_ptr<wavetest::GeneratedRecord> WaveToolbarsTest::s_record;
+
+TEST_P(WaveToolbarsTest, OnALaptopsScreenEveryToolbarControlLiesInItsPaneAndTheTimeBoxesReadWhole)
+{
+    const std::wstring path = s_record->Folder();
+    ASSERT_EQ(ui::SendMessage(m_view.get(), CWaveMainView::kMsgOpenRecord, reinterpret_cast<ui::WParam>(&path), 0),
+              1);
+    CWaveStatisticMainFrame* area = m_view->GetStatisticFrame();
+    ASSERT_TRUE(uitest::PumpUntil([area] { return area->Panes().GetPaneCount() == 2; }));
+    ASSERT_EQ(ui::SendMessage(area, CWaveStatisticMainFrame::kMsgAddView, CWaveHarmonicWaveStatisticView::kKind, 2),
+              1);
+    Pump();
+
+    // The raw pane: its time box and all four channel boxes, each whole.
+    CWaveOrginalViewFrame* raw = m_view->GetRawFrame();
+    ASSERT_NE(raw->GetHost()->GetViewerWindow(), nullptr);
+    const wxRect rawPane = OnScreen(raw->GetWx());
+    ASSERT_LT(rawPane.width, 700) << "the pane has room for every tool on one row: nothing is tried here";
+    CheckTimeBox(raw->GetHost()->GetViewerWindow(), rawPane, "raw pane");
+    for (unsigned id : CWavePaneLite::kBoxes) {
+        wxWindow* box = raw->GetChannels()->GetDlgItem(id);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->IsShownOnScreen()) << Name(box);
+        EXPECT_TRUE(rawPane.Contains(OnScreen(box))) << "the box " << Name(box) << " is out of reach";
+        EXPECT_GE(box->GetSize().x, box->GetBestSize().x) << "the box " << Name(box) << " is cut";
+    }
+
+    // Each statistic view with a waveform viewer: its time box inside the viewer's
+    // part of the view, left of the view's panel.
+    int checked = 0;
+    CWavePaneManager& panes = area->Panes();
+    for (int id = panes.GetFirstPaneId(); id >= 0; id = panes.GetNextPaneId(id)) {
+        auto* view = dynamic_cast<CWaveStatisticView*>(panes.GetView(id));
+        wxWindow* viewer = view && view->GetHost() ? view->GetHost()->GetViewerWindow() : nullptr;
+        if (viewer == nullptr) {
+            continue;
+        }
+        const std::string where = "view " + std::to_string(id);
+        const wxRect shown = OnScreen(viewer).Intersect(OnScreen(view->GetWx()));
+        EXPECT_EQ(shown.width, OnScreen(viewer).width) << where << ": its viewer reaches past the view";
+        CheckTimeBox(viewer, shown, where);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 2) << "the voltage and current view and the harmonic trend view";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, WaveToolbarsTest, testing::Values("English", "Chinese"));
+
+}  // namespace
