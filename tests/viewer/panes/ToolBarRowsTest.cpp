@@ -18,7 +18,7 @@ using namespace tracelume;
 
 constexpr double kRow = CToolBarWithTip::kHeight;
 
-int RowOf(const gfx::Rect& rect) { return static_cast<int>(rect.top / kRow); }
+int ToolRowOf(const gfx::Rect& rect) { return static_cast<int>(rect.top / kRow); }
 
 TEST(ToolBarRowsTest, ToolsTakeAnotherRowWhereTheirRowHasNoRoom) {
     // The buttons reach 315 pixels: runs end at 51 (pointer and picture), 179 (zoom),
@@ -49,14 +49,14 @@ TEST(ToolBarRowsTest, ToolsTakeAnotherRowWhereTheirRowHasNoRoom) {
         EXPECT_EQ(bar.Arrange(c.width, c.timeBox, c.strip), c.rows * kRow);
         EXPECT_EQ(bar.Rows(), c.rows);
         const gfx::Rect box = bar.ButtonRect(kCmdTimeBox);
-        EXPECT_EQ(RowOf(box), c.timeBoxRow);
+        EXPECT_EQ(ToolRowOf(box), c.timeBoxRow);
         EXPECT_EQ(box.left, c.timeBoxLeft);
         EXPECT_EQ(box.Width(), c.timeBox) << "the time box is never narrowed";
         const gfx::Rect strip = bar.StripRect();
         if (c.stripRow < 0) {
             EXPECT_TRUE(strip.IsEmpty());
         } else {
-            EXPECT_EQ(RowOf(strip), c.stripRow);
+            EXPECT_EQ(ToolRowOf(strip), c.stripRow);
             EXPECT_EQ(strip.left, c.stripLeft);
             EXPECT_EQ(strip.Width(), c.stripWidth);
             EXPECT_LE(strip.right, c.width);
@@ -70,8 +70,8 @@ TEST(ToolBarRowsTest, ToolsTakeAnotherRowWhereTheirRowHasNoRoom) {
             }
             EXPECT_LE(button.rect.right, c.width) << "tool " << button.id;
             EXPECT_LE(button.rect.bottom, c.rows * kRow) << "tool " << button.id;
-            if (previous == nullptr || RowOf(*previous) != RowOf(button.rect)) {
-                EXPECT_NE(button.id, 0u) << "a separator starts row " << RowOf(button.rect);
+            if (previous == nullptr || ToolRowOf(*previous) != ToolRowOf(button.rect)) {
+                EXPECT_NE(button.id, 0u) << "a separator starts row " << ToolRowOf(button.rect);
             } else {
                 EXPECT_GE(button.rect.left, previous->right) << "tool " << button.id;
             }

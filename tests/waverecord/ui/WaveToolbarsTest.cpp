@@ -33,15 +33,15 @@
 
 namespace {
 
-void Pump()
+void SettleWindow()
 {
     int rounds = 0;
     uitest::PumpUntil([&rounds] { return ++rounds > 30; });
 }
 
-wxRect OnScreen(const wxWindow* window) { return wxRect(window->GetScreenPosition(), window->GetSize()); }
+wxRect ScreenRect(const wxWindow* window) { return wxRect(window->GetScreenPosition(), window->GetSize()); }
 
-std::string Name(const wxWindow* window) { return std::string(window->GetLabel().utf8_str()); }
+std::string LabelOf(const wxWindow* window) { return std::string(window->GetLabel().utf8_str()); }
 
 class WaveToolbarsTest : public testing::TestWithParam<const char*> {
 protected:
@@ -89,7 +89,7 @@ protected:
         const wxString shown = box->GetValue();
         EXPECT_FALSE(shown.empty()) << where;
         EXPECT_TRUE(box->IsShownOnScreen()) << where;
-        EXPECT_TRUE(pane.Contains(OnScreen(box))) << where << ": the time box reaches past the pane";
+        EXPECT_TRUE(pane.Contains(ScreenRect(box))) << where << ": the time box reaches past the pane";
         EXPECT_LE(box->GetSizeFromTextSize(box->GetTextExtent(shown)).x, box->GetSize().x)
             << where << ": the time box cuts \"" << shown << "\"";
     }
@@ -111,20 +111,20 @@ TEST_P(WaveToolbarsTest, OnALaptopsScreenEveryToolbarControlLiesInItsPaneAndTheT
     ASSERT_TRUE(uitest::PumpUntil([area] { return area->Panes().GetPaneCount() == 2; }));
     ASSERT_EQ(ui::SendMessage(area, CWaveStatisticMainFrame::kMsgAddView, CWaveHarmonicWaveStatisticView::kKind, 2),
               1);
-    Pump();
+    SettleWindow();
 
     // The raw pane: its time box and all four channel boxes, each whole.
     CWaveOrginalViewFrame* raw = m_view->GetRawFrame();
     ASSERT_NE(raw->GetHost()->GetViewerWindow(), nullptr);
-    const wxRect rawPane = OnScreen(raw->GetWx());
+    const wxRect rawPane = ScreenRect(raw->GetWx());
     ASSERT_LT(rawPane.width, 700) << "the pane has room for every tool on one row: nothing is tried here";
     CheckTimeBox(raw->GetHost()->GetViewerWindow(), rawPane, "raw pane");
     for (unsigned id : CWavePaneLite::kBoxes) {
         wxWindow* box = raw->GetChannels()->GetDlgItem(id);
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->IsShownOnScreen()) << Name(box);
-        EXPECT_TRUE(rawPane.Contains(OnScreen(box))) << "the box " << Name(box) << " is out of reach";
-        EXPECT_GE(box->GetSize().x, box->GetBestSize().x) << "the box " << Name(box) << " is cut";
+        EXPECT_TRUE(box->IsShownOnScreen()) << LabelOf(box);
+        EXPECT_TRUE(rawPane.Contains(ScreenRect(box))) << "the box " << LabelOf(box) << " is out of reach";
+        EXPECT_GE(box->GetSize().x, box->GetBestSize().x) << "the box " << LabelOf(box) << " is cut";
     }
 
     // Each statistic view with a waveform viewer: its time box inside the viewer's
@@ -138,8 +138,8 @@ TEST_P(WaveToolbarsTest, OnALaptopsScreenEveryToolbarControlLiesInItsPaneAndTheT
             continue;
         }
         const std::string where = "view " + std::to_string(id);
-        const wxRect shown = OnScreen(viewer).Intersect(OnScreen(view->GetWx()));
-        EXPECT_EQ(shown.width, OnScreen(viewer).width) << where << ": its viewer reaches past the view";
+        const wxRect shown = ScreenRect(viewer).Intersect(ScreenRect(view->GetWx()));
+        EXPECT_EQ(shown.width, ScreenRect(viewer).width) << where << ": its viewer reaches past the view";
         CheckTimeBox(viewer, shown, where);
         ++checked;
     }
