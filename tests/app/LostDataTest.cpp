@@ -26,6 +26,7 @@
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
+#include "tests/support/DataFileChanges.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
 #include "tools/gen/SoeFile.h"
@@ -49,22 +50,6 @@ constexpr std::uint32_t kTransientVoltagePane = 40002;
 std::wstring DataPaneText() {
     return Frame().GetFrame()->GetStatusBar()->GetStatusText(CMainFrame::kStatusDataPane).ToStdWstring();
 }
-
-// Each way a file shown goes from under the program.
-struct DataFileChange {
-    const char* name;
-    void (*apply)(const fs::path& file);
-};
-
-constexpr DataFileChange kDataFileChanges[] = {
-    {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
-    {"removed", [](const fs::path& file) { fs::remove(file); }},
-    {"rewritten where it lies", [](const fs::path& file) {
-         const std::string bytes(static_cast<std::size_t>(fs::file_size(file)), 'x');
-         std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
-             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-     }},
-};
 
 // How a folder holds its statistic data, and so which files the program reads them from.
 enum class Holds {
@@ -189,7 +174,7 @@ protected:
 // it and writes nothing, and the status bar no longer calls the data valid.
 TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport) {
     int row = 0;
-    for (const DataFileChange& change : kDataFileChanges) {
+    for (const testsupport::DataFileChange& change : testsupport::kDataFileChanges) {
         SCOPED_TRACE(change.name);
         const fs::path folder = WriteFolder(Holds::BlockFiles, ++row);
         OpenFolder(folder);

@@ -22,6 +22,7 @@
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
+#include "tests/support/DataFileChanges.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -187,20 +188,7 @@ fs::path ShowFirstComtradeRecord(CComtradeModel& model, const fs::path& folder)
 // naming the file, without the record chosen again, and leaves nothing.
 TEST_F(LostDataReportTest, AComtradeRecordShownAndChangedSinceFailsTheReport)
 {
-    struct Change {
-        const char* name;
-        void (*apply)(const fs::path& file);
-    };
-    const Change changes[] = {
-        {"cut to nothing", [](const fs::path& file) { fs::resize_file(file, 0); }},
-        {"removed", [](const fs::path& file) { fs::remove(file); }},
-        {"rewritten where it lies", [](const fs::path& file) {
-             const std::string bytes(static_cast<std::size_t>(fs::file_size(file)), 'x');
-             std::fstream(file, std::ios::binary | std::ios::in | std::ios::out)
-                 .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-         }},
-    };
-    for (const Change& change : changes) {
+    for (const testsupport::DataFileChange& change : testsupport::kDataFileChanges) {
         SCOPED_TRACE(change.name);
         CDataLoss::Instance().Forget();
         OpenedReportFolder folder;
