@@ -74,17 +74,22 @@ TEST(Process, ADetachedChildLeadsASessionWhoseProcessesAreListedAndEnded) {
     while (!std::filesystem::exists(input) && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // The file can appear while its mv is still being reaped, and the sleep's process is
+    // a copy of the shell until it has started the program: wait for the two it settles on.
+    const auto sleeps = [&](const std::vector<platform::SessionProcess>& processes) {
+        return std::any_of(processes.begin(), processes.end(), [&](const platform::SessionProcess& process) {
+            return process.pid != *child && process.executable.filename() == "sleep";
+        });
+    };
     std::vector<platform::SessionProcess> session;
-    while ((session = platform::ListSession(*child)).size() != 2 && std::chrono::steady_clock::now() < limit) {
+    while (((session = platform::ListSession(*child)).size() != 2 || !sleeps(session)) &&
+           std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_NE(::getsid(0), *child) << "our own session";
     EXPECT_EQ(::getsid(*child), *child);
     ASSERT_EQ(session.size(), 2u) << "the shell and its sleep";
-    const bool sleeps = std::any_of(session.begin(), session.end(), [&](const platform::SessionProcess& process) {
-        return process.pid != *child && process.executable.filename() == "sleep";
-    });
-    EXPECT_TRUE(sleeps);
+    EXPECT_TRUE(sleeps(session));
     EXPECT_EQ(testsupport::ReadAll(input), "/dev/null\n");
 
     for (const platform::SessionProcess& process : session) {
