@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,14 +15,19 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCodec.h"
 #include "report/ImageReporter.h"
 #include "report/PictureNames.h"
+#include "report/ReportCanvas.h"
 #include "report/ReportConfig.h"
 #include "report/ReportDrawing.h"
+#include "report/ReportFormat.h"
 #include "report/RtfReportText.h"
 #include "report/SaveImageByExtension.h"
+#include "report/SeriesStatistics.h"
+#include "report/TrendScale.h"
 #include "report/WordReporter.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
@@ -29,6 +35,7 @@
 #include "tests/gfx/PixelAssert.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/ReportFolder.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -419,6 +426,8 @@ struct DrawnPicture {
     std::int64_t startTime = 0;
     double step = 0.0;
     std::vector<std::vector<float>> curves;
+    std::vector<std::uint32_t> kinds;
+    std::wstring footerText;
 };
 
 // A picture reporter that notes every trend picture it draws.
@@ -440,7 +449,12 @@ protected:
         noted.step = picture.step;
         for (const CZVTrendCurve* curve : picture.curves) {
             noted.curves.push_back(curve->values);
+            noted.kinds.push_back(curve->kind);
         }
+        gfx::Bitmap scratch(1, 1);
+        gfx::Context context(scratch);
+        const CReportCanvas canvas(context, 0, 0, 1000, 432, L"Max", L"Min", L"Avg", L"95", L"Time");
+        noted.footerText = canvas.SummaryText(picture);
         return ImageReporter::DrawTrendAndSave(picture, style, text, fallback);
     }
 };
@@ -555,6 +569,91 @@ TEST(ImageReporter, TitlesJoinOnlyWhatIsThere)
                                                     c.prefix + run.Name("ZVTrendFreq"),
                                                     c.prefix + run.Name("ZVTrendPst")};
         EXPECT_EQ(titles, expected) << platform::WideToUtf8(c.place);
+    }
+}
+
+// A day of one-minute records of a generated report folder: a K7800's block files,
+// or a K7900's item files beside them. Each trend picture's footer, read as the
+// picture prints it, states the figures of the curves above it as the painter plots
+// them: its maximum is where the highest curve tops, its minimum where the lowest
+// dips, its average between; and each curve passes through its own extreme values,
+// neither below nor above what was stored.
+TEST(ImageReporter, FootersStateTheFiguresOfTheCurvesTheyStandUnder)
+{
+    for (const bool k7900 : {false, true}) {
+        SCOPED_TRACE(k7900 ? "K7900 item files" : "K7800 block files");
+        testsupport::TempDir dir;
+        const fs::path folder = dir.Path() / "K7700_20260301_000000";
+        gen::ReportFolderOptions options;
+        options.records = 1440;
+        options.itemFilesBesideBlocks = k7900;
+        ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+        if (k7900) {
+            ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+        }
+        CGlobalModel model;
+        const std::int64_t end = *platform::FromLocalTime(2026, 3, 2, 0, 0, 0);
+        std::array<std::uint32_t, 14> query = {0, 0, 1440, 0, 1440, 0, 0, 0, 0, 0,
+                                               static_cast<std::uint32_t>(end),
+                                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32), 0, 0};
+        CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
+                          platform::FromPath(folder)};
+        model.OpenData(&request);
+        BasicInfo record;
+        ASSERT_EQ(model.QueryBasicInfo(&record), 1);
+        CReportConfig config;
+        config.SetTrendPart({Item("ZVTrendPst", {0, 1, 2}), Item("ZVTrendPF", {0, 1, 2, 3})});
+        config.SetHarmPart(CReportHarmPart());
+        FixedModel soe;
+        NotingReporter reporter;
+        ASSERT_EQ(reporter.Init(platform::FromPath(folder), 3, &record, &config, &model, &model, &soe, 0), 1);
+        reporter.SetOptions(1, 0, 0);
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(dir.Path() / "out"), 100), 1);
+        ASSERT_EQ(reporter.drawn.size(), 5u) << "the Pst picture and four of the power factor";
+        for (const DrawnPicture& picture : reporter.drawn) {
+            const std::string title = platform::WideToUtf8(picture.title);
+            ASSERT_TRUE(picture.minimum && picture.average && picture.maximum) << title;
+            const auto text = [](double value) { return platform::WideToUtf8(report::ValueText(value)); };
+            double lowest = 1e30;
+            double highest = -1e30;
+            for (std::size_t c = 0; c < picture.curves.size(); ++c) {
+                const std::vector<float>& values = picture.curves[c];
+                const std::uint32_t kind = picture.kinds[c];
+                float storedMin = std::numeric_limits<float>::max();
+                float storedMax = -std::numeric_limits<float>::max();
+                for (const float v : values) {
+                    if (HasValue(v)) {
+                        storedMin = std::min(storedMin, v);
+                        storedMax = std::max(storedMax, v);
+                    }
+                }
+                double plottedMin = 1e30;
+                double plottedMax = -1e30;
+                for (const report::PlotPoint& p : report::ReduceCurve(values, kind)) {
+                    if (p.valid) {
+                        plottedMin = std::min(plottedMin, p.value);
+                        plottedMax = std::max(plottedMax, p.value);
+                    }
+                }
+                const std::string curve = title + " curve " + std::to_string(c);
+                EXPECT_GE(text(plottedMin), text(storedMin)) << curve << ": never below a stored value";
+                EXPECT_LE(text(plottedMax), text(storedMax)) << curve << ": never above one";
+                if (kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kValues) {
+                    EXPECT_EQ(text(plottedMax), text(storedMax)) << curve << ": tops where its highest value is";
+                }
+                if (kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kValues) {
+                    EXPECT_EQ(text(plottedMin), text(storedMin)) << curve << ": dips where its lowest value is";
+                }
+                lowest = std::min(lowest, plottedMin);
+                highest = std::max(highest, plottedMax);
+            }
+            // The footer as printed: "Min:… Avg:… Max:… Time:…".
+            const std::string footer = platform::WideToUtf8(picture.footerText);
+            EXPECT_NE(footer.find("Min:" + text(lowest) + " "), std::string::npos) << title << ": " << footer;
+            EXPECT_NE(footer.find("Max:" + text(highest) + " "), std::string::npos) << title << ": " << footer;
+            EXPECT_GE(*picture.average, lowest) << title;
+            EXPECT_LE(*picture.average, highest) << title;
+        }
     }
 }
 
