@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -27,7 +28,9 @@
 #include "report/RtfReportText.h"
 #include "report/SaveImageByExtension.h"
 #include "report/SeriesStatistics.h"
+#include "report/TrendKeyTables.h"
 #include "report/TrendScale.h"
+#include "report/ZVHarmPic.h"
 #include "report/WordReporter.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
@@ -428,6 +431,7 @@ struct DrawnPicture {
     std::vector<std::vector<float>> curves;
     std::vector<std::uint32_t> kinds;
     std::wstring footerText;
+    std::wstring fallback;  // the item's key and the picture's part, for a name the wording lacks
 };
 
 // A picture reporter that notes every trend picture it draws.
@@ -455,7 +459,16 @@ protected:
         gfx::Context context(scratch);
         const CReportCanvas canvas(context, 0, 0, 1000, 432, L"Max", L"Min", L"Avg", L"95", L"Time");
         noted.footerText = canvas.SummaryText(picture);
+        noted.fallback = fallback;
         return ImageReporter::DrawTrendAndSave(picture, style, text, fallback);
+    }
+    bool DrawHarmBarsAndSave(const CZVHarmPic& picture, int percent, const std::wstring& text,
+                             const std::wstring& fallback) override
+    {
+        DrawnPicture& noted = drawn.emplace_back();
+        noted.title = picture.GetTitle();
+        noted.fallback = fallback;
+        return ImageReporter::DrawHarmBarsAndSave(picture, percent, text, fallback);
     }
 };
 
@@ -473,11 +486,11 @@ struct SeriesRun {
         config.SetBasicInfo(info);
         config.SetHarmPart(CReportHarmPart());
     }
-    void Run(const std::vector<CReportTrendItem>& items)
+    void Run(const std::vector<CReportTrendItem>& items, int histograms = 0)
     {
         config.SetTrendPart(items);
         ASSERT_EQ(reporter.Init(platform::FromPath(dir.Path()), 3, &record, &config, &model, &model, &model, 0), 1);
-        reporter.SetOptions(1, 0, 0);
+        reporter.SetOptions(1, histograms, 0);
         ASSERT_EQ(reporter.ReportOutput(platform::FromPath(dir.Path() / "out"), 100), 1);
     }
     std::wstring Name(const std::string& key)
@@ -570,6 +583,83 @@ TEST(ImageReporter, TitlesJoinOnlyWhatIsThere)
                                                     c.prefix + run.Name("ZVTrendPst")};
         EXPECT_EQ(titles, expected) << platform::WideToUtf8(c.place);
     }
+}
+
+// The words of a title: its parts between "-", and in those the words between blanks.
+std::vector<std::wstring> TitleParts(const std::wstring& title, const std::wstring& separators)
+{
+    std::vector<std::wstring> parts(1);
+    for (const wchar_t c : title) {
+        if (separators.find(c) != std::wstring::npos) {
+            parts.emplace_back();
+        } else {
+            parts.back() += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        }
+    }
+    std::erase(parts, std::wstring());
+    return parts;
+}
+
+// Every picture the picture reporter makes, in both languages, at a monitoring place:
+// each title says what it shows once (no part of it within another, no word twice),
+// and the charts of single harmonic ratios (their keys end in "THD") are named as
+// harmonic ratios, never as the total distortion.
+TEST(ImageReporter, EveryPictureTitleNamesWhatItShowsOnce)
+{
+    struct Language {
+        const char* folder;
+        const wchar_t* ratios;
+        const wchar_t* total;
+    };
+    CRtfReportText& texts = CRtfReportText::Instance();
+    for (const Language& language : {Language{"Chinese", L"谐波含有率", L"畸变"}, Language{"English", L"harmonic ratios", L"THD"}}) {
+        SCOPED_TRACE(language.folder);
+        ASSERT_EQ(texts.LoadFile(testsupport::BuildProgramFolder() / "Language" / language.folder / "RtfReport.xml"), 1);
+        SeriesRun run(L"城南配电房");
+        for (QueryWord channel = 0; channel <= 4; ++channel) {
+            for (QueryWord statistic = 0; statistic <= 4; ++statistic) {
+                run.model.series[{channel, statistic}] =
+                    statistic == 3 ? std::vector<float>{2.0f} : std::vector<float>{1.0f, 2.0f, 3.0f};
+            }
+        }
+        std::vector<CReportTrendItem> items;
+        for (const auto& [key, name] : MakeTrendKeyTable()) {
+            items.push_back(Item(key, {0, 1, 2, 3, 4}));
+        }
+        CReportHarmPart harmonics;
+        for (const auto& [key, def] : MakeHarmTrendKeyTable()) {
+            CHarmTrendItem item(key);
+            item.ClearGroups();
+            item.AddGroup({3, 5});
+            harmonics.SetTrendItem(item);
+        }
+        run.config.SetHarmPart(harmonics);
+        run.Run(items, 1);
+
+        std::size_t ratioPictures = 0;
+        for (const DrawnPicture& picture : run.reporter.drawn) {
+            const std::string title = platform::WideToUtf8(picture.title);
+            const std::vector<std::wstring> parts = TitleParts(picture.title, L"-");
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                for (std::size_t j = 0; j < parts.size(); ++j) {
+                    // A chart's number ("-1") is no word of its own.
+                    EXPECT_TRUE(i == j || parts[j].size() < 2 || parts[i].find(parts[j]) == std::wstring::npos)
+                        << title << ": \"" << platform::WideToUtf8(parts[j]) << "\" said twice";
+                }
+            }
+            const std::vector<std::wstring> words = TitleParts(picture.title, L"- ");
+            EXPECT_EQ(std::set<std::wstring>(words.begin(), words.end()).size(), words.size()) << title << ": a word twice";
+            const std::wstring key = picture.fallback.substr(0, picture.fallback.find(L'_'));
+            if (key.starts_with(L"ZVTrend") && key.ends_with(L"THD") && key.find(L"Harm") != std::wstring::npos) {
+                ++ratioPictures;
+                EXPECT_NE(picture.title.find(language.ratios), std::wstring::npos) << title;
+                EXPECT_EQ(picture.title.find(language.total), std::wstring::npos) << title;
+            }
+        }
+        EXPECT_EQ(ratioPictures, 6u) << "one chart of each phase's voltage and current harmonic ratios";
+        EXPECT_GT(run.reporter.drawn.size(), 100u) << "every kind of picture";
+    }
+    texts.Load();
 }
 
 // A day of one-minute records of a generated report folder: a K7800's block files,
