@@ -28,6 +28,13 @@ std::wstring Widen(const char* text)
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
+// The text without the blanks a language pack leaves around it to join it to a name.
+std::wstring WithoutOuterBlanks(const std::wstring& text)
+{
+    const std::size_t first = text.find_first_not_of(L" \t");
+    return first == std::wstring::npos ? std::wstring() : text.substr(first, text.find_last_not_of(L" \t") - first + 1);
+}
+
 // Where the ITIC chart stands on the transient-event page, below the page's top.
 constexpr double kIticTop = 400.0;
 
@@ -212,7 +219,8 @@ CReportTable CWordReporter::BuildParameterTable() const
     addRow("VoltTHD", 3, phaseLines([this](CParamAssessRow& row, int phase) { FillThdRow(row, phase); }));
     std::vector<Line> powerFactor =
         phaseLines([this](CParamAssessRow& row, int phase) { FillStatRow(row, phase); });
-    Line total;
+    // The fourth line is the total of the phases, labelled as the trend charts label it.
+    Line total{WithoutOuterBlanks(Text(RtfSection::TrendGraph, "Sum")), {}};
     FillStatRow(total.row, 3);
     powerFactor.push_back(total);
     addRow("PF", 3, powerFactor);

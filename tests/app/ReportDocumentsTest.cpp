@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -488,13 +489,45 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
         Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
     // The parameter table's page: the one with the table's caption.
     std::wstring page;
-    for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
+    int pageNumber = 0;
+    for (std::size_t at = 0, end = 0, number = 1; (end = all.find(L'\f', at)) != std::wstring::npos;
+         at = end + 1, ++number) {
         if (Squeezed(all.substr(at, end - at)).find(Squeezed(texts.Text(RtfSection::ZvParam, "JudgedOn"))) !=
             std::wstring::npos) {
             page = all.substr(at, end - at);
+            pageNumber = static_cast<int>(number);
         }
     }
     ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
+    // The note is read in the body text's size: its words ("3000", the intervals left
+    // out) as high as the table's ("1320", the tests of the flicker lines).
+    const std::string boxes = Run("pdftotext -bbox -f " + std::to_string(pageNumber) + " -l " +
+                                      std::to_string(pageNumber) + " " +
+                                      Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -",
+                                  "boxes.html");
+    const auto heightOf = [&boxes](const std::string& word) {
+        double highest = 0.0;
+        const std::string end = ">" + word + "</word>";
+        for (std::size_t at = 0; (at = boxes.find(end, at)) != std::string::npos; at += end.size()) {
+            const std::size_t start = boxes.rfind("<word", at);
+            const auto field = [&](const char* name) {
+                const std::size_t from = boxes.find(std::string(name) + "=\"", start) + std::strlen(name) + 2;
+                return std::strtod(boxes.c_str() + from, nullptr);
+            };
+            highest = std::max(highest, field("yMax") - field("yMin"));
+        }
+        return highest;
+    };
+    EXPECT_GT(heightOf("1320"), 0.0) << language;
+    EXPECT_GE(heightOf("3000"), 0.85 * heightOf("1320")) << language << ": the note's words as high as the table's";
+    // The power factor's total line has its label ("Total", in Chinese "总" beside the
+    // one of the voltage THD's label).
+    const std::wstring total = texts.Text(RtfSection::TrendGraph, "Sum");
+    std::size_t totals = 0;
+    for (std::size_t at = 0; (at = Squeezed(page).find(Squeezed(total), at)) != std::wstring::npos; ++at) {
+        ++totals;
+    }
+    EXPECT_EQ(totals, language == "Chinese" ? 2u : 1u) << language << ": " << platform::WideToUtf8(page);
     EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
     std::wistringstream words(page);
     std::map<std::wstring, int> counts;
