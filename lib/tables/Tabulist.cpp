@@ -28,11 +28,17 @@ struct TableText {
     std::vector<std::wstring> columns;
 };
 
-// The texts in code page 936; when one of them has no form there, every text in
-// UTF-8 (the file then starts with a byte-order mark): never a "?" in its place.
-std::vector<EncodedHeader> Encode(const std::vector<TableText>& tables, bool& utf8) {
+// Chinese tables are written in code page 936, which the terminals' users read them
+// in; when one of the texts has no form there, and in every other language, every
+// text is written in UTF-8 (the file then starts with a byte-order mark): never a "?"
+// in a text's place, and no GBK byte pair in an English file, where a UTF-8 reader
+// shows the degree sign of "(Unit: °)" as "��".
+constexpr std::uint16_t kPrimaryLanguageChinese = 4;
+
+std::vector<EncodedHeader> EncodeHeaders(const std::vector<TableText>& tables, bool codePage936, bool& utf8) {
     std::vector<EncodedHeader> headers;
-    for (const TableText& table : tables) {
+    for (std::size_t t = 0; codePage936 && t < tables.size(); ++t) {
+        const TableText& table = tables[t];
         EncodedHeader header;
         std::optional<std::string> name = platform::WideToGbk(table.name);
         std::optional<std::string> time = platform::WideToGbk(table.timeColumn);
@@ -126,7 +132,8 @@ bool CTabulist::SaveTables(const std::wstring& path, int format) {
         tables.push_back(std::move(text));
     }
     bool utf8 = false;
-    const std::vector<EncodedHeader> headers = Encode(tables, utf8);
+    const std::vector<EncodedHeader> headers =
+        EncodeHeaders(tables, texts.GetPrimaryLanguage() == kPrimaryLanguageChinese, utf8);
 
     const std::wstring clock = platform::FormatLocalTime(std::time(nullptr), L"_%H-%M-%S", 100);
     if (clock.empty()) {
