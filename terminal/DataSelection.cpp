@@ -363,7 +363,10 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
     const double freeShare = memory.totalPhysical != 0 ? static_cast<double>(memory.availablePhysical) /
                                                              static_cast<double>(memory.totalPhysical)
                                                        : 0.0;
-    figures.memoryInUsePercent = 100 - static_cast<int>(std::floor(std::clamp(freeShare, 0.0, 1.0) * 100.0));
+    figures.memoryInUsePercent = static_cast<int>(std::lround((1.0 - std::clamp(freeShare, 0.0, 1.0)) * 100.0));
+    if (!CDataFileLoader::MachineHasRoom(memory) && figures.memoryInUsePercent <= 80) {
+        figures.memoryInUsePercent = 81;  // past the rule's edge, never read as on it
+    }
     figures.groupMemory = memory.totalIsGroupLimit;
 
     const double share = OpenShare(memory, readsBlockFiles);

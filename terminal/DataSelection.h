@@ -102,9 +102,9 @@ public:
         bool refused = false;
         // The limit a refusal is about.
         platform::MemoryLimit limit = platform::MemoryLimit::None;
-        // The share of the memory in use that the machine-load rule weighed (whole
-        // percent, never rounded down to the rule's edge); and whether that memory
-        // is the control group's.
+        // The share of the memory in use that the machine-load rule weighed, in whole
+        // percent (81 at least where the rule refused: never read as on its edge of
+        // 80); and whether that memory is the control group's.
         int memoryInUsePercent = 0;
         bool groupMemory = false;
         // The longest stretch that opens at the finest resolution the memory allows
