@@ -32,9 +32,10 @@ public:
 [[maybe_unused]] ::testing::Environment* const kEnvironment =
     ::testing::AddGlobalTestEnvironment(new EnglishTablesEnvironment);
 
-// An English export is UTF-8 with a byte-order mark: its degree sign reads as "°"
-// where code page 936 gave a byte pair a UTF-8 reader shows as "��"; every other byte
-// is what the Chinese file has for ASCII text.
+// An English export with a degree sign is UTF-8 with a byte-order mark: the sign
+// reads as "°" where code page 936 gave a byte pair a UTF-8 reader shows as "��";
+// every other byte is what the Chinese file has for ASCII text, and an export all in
+// ASCII is the same bytes as before, without a mark.
 TEST(EnglishTables, AreReadableAsUtf8) {
     const std::vector<tablestest::TableSpec> tables = {
         {L"Phase angle (Unit: °)", {L"L1"}, false, {{tablestest::ChinaTime(2024, 1, 1, 0, 0, 0), {120.5f}}}}};
@@ -51,6 +52,14 @@ TEST(EnglishTables, AreReadableAsUtf8) {
     EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
     EXPECT_NE(platform::Utf8ToWide(bytes).find(L"Phase angle (Unit: °)"), std::wstring::npos) << bytes;
     EXPECT_EQ(bytes.find("\xA1\xE3"), std::string::npos) << "the degree sign in code page 936";
+
+    testsupport::TempDir ascii;
+    const std::filesystem::path plain = tablestest::SaveTables(
+        {{L"Voltage RMS (Unit: V)", {L"L1"}, false, {{tablestest::ChinaTime(2024, 1, 1, 0, 0, 0), {230.0f}}}}},
+        ascii.Path(), kTabulistCsv);
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(testsupport::ReadAll(plain), "Voltage RMS (Unit: V),\r\nDate (yyyy-mm-dd hh:mm:ss.ms),L1,\r\n"
+                                           "  2024-01-01 00:00:00.000,230.000,\r\n");
 }
 
 }  // namespace
