@@ -7,6 +7,9 @@
 // place is replaced only after the user agreed; a table exported from the index
 // files says that it holds one value in ten intervals.
 #include <ctime>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -48,6 +51,7 @@ constexpr unsigned kTextOpenFolder = 6117;
 constexpr unsigned kTextExportFailed = 6119;
 constexpr unsigned kTextNoData = 6120;
 constexpr unsigned kTextNoView = 6121;
+constexpr unsigned kTextNoViewOpen = 10691;          // "…no view whose data…: %s"
 constexpr unsigned kTextDataExport = 32766;
 constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
@@ -279,8 +283,9 @@ void CMainFrame::OnExportTable() {
         return;
     }
     const bool wave = !m_WavePath.empty() && m_IsWaveShown != 0;
+    // A waveform record's tables start in the last export folder, else beside the record.
     const FolderSetting setting = wave ? FolderSetting{GetExeDirectory() + L"WaveSystem.ini", L"WAVE_CONFIG",
-                                                       L"WaveDataPath", GetExeDirectory()}
+                                                       L"WaveDataPath", m_WavePath}
                                        : FolderSetting{GetExeDirectory() + L"Ondrava.ini", L"Position",
                                                        L"StatisticDataPath", L""};
     // A view without a table is told at once, before a folder is asked for.
@@ -289,17 +294,31 @@ void CMainFrame::OnExportTable() {
         for (const std::wstring& name : CDockPaneMgr::TableViewNames()) {
             views += (views.empty() ? L"" : Text(kTextListSeparator)) + name;
         }
-        const std::wstring text = shown->empty() ? Text(kTextNoView) : FillTextFields(Text(kTextNoTable), {*shown, views});
+        const std::wstring text = FillTextFields(Text(shown->empty() ? kTextNoViewOpen : kTextNoTable),
+                                                 shown->empty() ? std::initializer_list<std::wstring>{views}
+                                                                : std::initializer_list<std::wstring>{*shown, views});
         ui::MessageBox(this, text, Text(kTextDataExport), shown->empty() ? ui::kMbIconExclamation : ui::kMbIconInformation);
         return;
     }
-    const std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
+    std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
+    std::error_code missing;
+    if (!std::filesystem::is_directory(platform::ToPath(start), missing)) {
+        start = setting.fallback;  // the last folder has gone since
+    }
     const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseTableFolder), this, start, L"");
     if (folder.empty()) {
         return;
     }
-    CIni(setting.file).WriteString(setting.section, setting.key, folder.c_str());
     m_TableFolder = folder;
+    // A new folder typed into the chooser is made, as the reports make theirs.
+    std::error_code notMade;
+    std::filesystem::create_directories(platform::ToPath(folder), notMade);
+    if (notMade) {
+        ui::MessageBox(this, JoinFailureText(kTextExportFailedBecause, notMade.value()) + L"\n" + folder,
+                       Text(kTextDataExport), ui::kMbIconExclamation);
+        return;
+    }
+    CIni(setting.file).WriteString(setting.section, setting.key, folder.c_str());
     if (wave) {
         std::wstring folderCopy = folder;
         std::wstring pathCopy = m_WavePath;

@@ -116,19 +116,15 @@ platform::MappedRegion CDataFileLoader::MapFilePart(const std::filesystem::path&
     return region;
 }
 
-namespace {
-
-bool SystemHasRoom(const platform::MemoryStatus& memory)
+bool CDataFileLoader::MachineHasRoom(const platform::MemoryStatus& memory)
 {
     return memory.totalPhysical != 0 &&
            static_cast<double>(memory.availablePhysical) / static_cast<double>(memory.totalPhysical) >= 0.2;
 }
 
-}  // namespace
-
 bool CDataFileLoader::HoldsInMemory(std::uint64_t bytes, const platform::MemoryStatus& memory)
 {
-    return SystemHasRoom(memory) && MemoryNeeded(static_cast<double>(bytes)) <= MemoryUsable(memory);
+    return MachineHasRoom(memory) && MemoryNeeded(static_cast<double>(bytes)) <= MemoryUsable(memory);
 }
 
 double CDataFileLoader::MemoryNeeded(double bytes)
@@ -153,7 +149,7 @@ int CDataFileLoader::IsMemAllow(std::uint32_t checkLength) const
 {
     const platform::MemoryStatus memory = QueryMemoryStatus();
     if (checkLength == 0) {
-        return SystemHasRoom(memory) ? 1 : 0;
+        return MachineHasRoom(memory) ? 1 : 0;
     }
     return HoldsInMemory(m_TotalBytes, memory) ? 1 : 0;
 }

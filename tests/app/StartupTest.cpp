@@ -24,6 +24,7 @@
 #include "platform/ui/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RibbonBar.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/ui/NativeDialog.h"
 
 namespace apptest {
@@ -233,6 +234,60 @@ TEST_F(StartupTest, TheToolkitsDialogsSpeakTheChosenLanguage) {
         for (const std::string& word : row.chooser) {
             EXPECT_TRUE(contains(chooser, word)) << row.name << ": " << word << " in " << testing::PrintToString(chooser);
         }
+    }
+}
+
+// The restart question after a language change is the chosen language's tip: it
+// names the button to press in that language, and the box's buttons read in that
+// language too, whatever the language the program still runs in (a Chinese tip
+// named "确定" over English No and Yes buttons).
+TEST_F(StartupTest, TheRestartQuestionNamesItsButtonsInItsOwnLanguage) {
+    struct Case {
+        const char* name;
+        int from, to;
+        const wchar_t* okButton;  // of the language dialog, in the language running
+        std::wstring yes, no;
+        std::wstring named;  // how the tip names its Yes button
+        std::vector<std::string> shown;  // the buttons as the box shows them: No, Yes
+    };
+    const Case cases[] = {
+        {"Chinese to English", 0, 1, L"确定", L"Yes", L"No", L"'Yes'", {"No", "Yes"}},
+        {"English to Chinese", 1, 0, L"OK", L"是", L"否", L"“是”", {"否", "是"}},
+    };
+    const std::string shipped = ReadProgramFile("Language/Language.xml");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteProgramFile("Language/Language.xml", testsupport::WithLanguageChosen(shipped, row.from));
+        Restart();
+        Boxes().Clear();
+        Boxes().answer = ui::kIdNo;
+        WhenModalOpens([&](wxDialog& dialog) {
+            wxChoice* combo = FindChoice(dialog);
+            ASSERT_NE(combo, nullptr);
+            combo->SetSelection(row.to);
+            EXPECT_TRUE(ClickButton(dialog, row.okButton));
+        });
+        Frame().OnCmdMsg(kCmdLanguage, nullptr);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        const ui::MessageBoxRequest question = Boxes().shown[0];
+        EXPECT_EQ(question.flags & ui::kMbButtonMask, ui::kMbYesNo);
+        EXPECT_EQ(question.yesLabel, row.yes);
+        EXPECT_EQ(question.noLabel, row.no);
+        EXPECT_NE(question.text.find(row.named), std::wstring::npos) << platform::WideToUtf8(question.text);
+        EXPECT_EQ(question.text.find(L"确定"), std::wstring::npos) << "names a button the box has not";
+
+        // The box as the toolkit shows it.
+        std::vector<std::string> buttons;
+        ui::SetMessageBoxResponder(nullptr);
+        {
+            const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+                buttons = uitest::ButtonTexts(dialog);
+                uitest::Respond(dialog, uitest::kResponseCancel);
+            }});
+            ui::MessageBox(&Frame(), question);
+        }
+        InstallResponder();
+        EXPECT_EQ(buttons, row.shown);
     }
 }
 
