@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/choice.h>
 #include <wx/scrolwin.h>
 
 #include "platform/ui/Dialog.h"
@@ -23,6 +24,46 @@ void CSidePanelHolder::Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidt
     ui::ShowScrollBarsBesideContent(*m_holder);
     panel.GetWx()->Reparent(m_holder);
     m_panel = &panel;
+    m_lists.clear();
+    for (wxWindow* child : panel.GetWx()->GetChildren()) {
+        if (auto* list = dynamic_cast<wxChoice*>(child)) {
+            m_lists.emplace_back(list, list->GetSize().x);
+        }
+    }
+}
+
+int CSidePanelHolder::WidthForLongestEntries() const
+{
+    int width = 0;
+    for (const auto& [list, templateWidth] : m_lists) {
+        if (list->IsShown()) {
+            width = std::max(width, 2 * list->GetPosition().x + list->GetBestSize().x);
+        }
+    }
+    return width;
+}
+
+bool CSidePanelHolder::FitLongestEntries(int widest)
+{
+    m_fitsLists = true;
+    const int before = m_width;
+    SetPanelWidth(std::min(WidthForLongestEntries(), widest));
+    return m_width != before;
+}
+
+void CSidePanelHolder::StretchLists()
+{
+    if (!m_fitsLists) {
+        return;
+    }
+    for (const auto& [list, templateWidth] : m_lists) {
+        const wxPoint at = list->GetPosition();
+        const int room = m_width - 2 * at.x;
+        const int width = std::max(templateWidth, std::min(list->GetBestSize().x, room));
+        if (width != list->GetSize().x) {
+            list->SetSize(at.x, at.y, width, list->GetSize().y);
+        }
+    }
 }
 
 void CSidePanelHolder::SetPanelWidth(int width)
@@ -53,5 +94,6 @@ void CSidePanelHolder::Place(const wxSize& client, bool collapsed)
     m_holder->SetSize(client.x - width, 0, width, client.y);
     m_holder->SetVirtualSize(content);
     m_panel->MoveWindow(wxRect(m_holder->CalcScrolledPosition(wxPoint(0, 0)), content));
+    StretchLists();
     m_panel->ShowWindow(ui::kShow);
 }

@@ -98,6 +98,9 @@ void CRecordFrameWndBase::Layout()
     }
     const bool collapsed = m_pFrame->PanelCollapsed();
     const wxSize client = GetClientSize();
+    // The panel reads the chosen quantity's whole name ("Positive-sequence voltage
+    // U pos", not "Positive-sequence…"), leaving the viewer half the frame.
+    m_Panel.FitLongestEntries(client.x / 2);
     const int panelWidth = m_Panel.Width(client, collapsed);
     if (m_pViewer != nullptr && m_pViewer->GetHwnd() != nullptr) {
         m_pViewer->GetHwnd()->SetSize(0, 0, std::max(client.x - panelWidth, 0), client.y);
@@ -123,7 +126,12 @@ void CRecordFrameWndBase::Layout()
 
 int CRecordFrameWndBase::OnUpdate(std::uint32_t event, std::uintptr_t wParam, std::uintptr_t lParam)
 {
-    return m_pFrame->OnUpdate(event, wParam, lParam);
+    const int result = m_pFrame->OnUpdate(event, wParam, lParam);
+    // A record's quantities listed in the panel may ask it for more room.
+    if (IsWindow() && m_Panel.Holds() && m_Panel.FitLongestEntries(GetClientSize().x / 2)) {
+        Layout();
+    }
+    return result;
 }
 
 void CRecordFrameWndBase::Release()

@@ -279,6 +279,13 @@ void Dialog::Layout() {
     double growY = 1.0;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
+        // A control the template hides shows nothing to make room for: its long
+        // caption in a short box would widen every other control of the dialog
+        // (the report wizard's unused check boxes doubled its page's width, past a
+        // laptop's screen).
+        if ((m_template->items[i].style & kStyleVisible) == 0) {
+            continue;
+        }
         const wxRect box = m_fontUnits.ToPixels(item.box.x, item.box.y, item.box.width, item.box.height);
         const wxSize needed = NeededSize(m_template->items[i], item.kind, item.window, box);
         if (needed.x > box.width && box.width > 0) {

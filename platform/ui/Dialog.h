@@ -5,7 +5,7 @@
 // need more room than the template gives: where a control's natural size exceeds
 // its box, the dialog's units grow (across and down separately) until every such
 // control fits, so the layout keeps its proportions and nothing is clipped or
-// overlaps. A template with the child style becomes a panel inside its parent (a
+// overlaps. Controls the template hides ask for no room. A template with the child style becomes a panel inside its parent (a
 // page inside a view); any other becomes a top-level dialog.
 //
 // Controls are found by their template ids. Button clicks and control

@@ -106,6 +106,18 @@ bool UsesWheelItself(wxWindow* window) {
            window->HasScrollbar(wxVERTICAL) || window->HasScrollbar(wxHORIZONTAL);
 }
 
+// A window from `from` up to (not including) `upTo` that scrolls its content up and
+// down and has more of it than it shows (a side panel's holder lower than its
+// panel): the wheel over its content scrolls it, and only it.
+bool ScrollsOnTheWay(wxWindow* from, const wxWindow* upTo) {
+    for (wxWindow* wx = from; wx != nullptr && wx != upTo; wx = wx->GetParent()) {
+        if (dynamic_cast<wxScrollHelperBase*>(wx) != nullptr && wx->GetVirtualSize().y > wx->GetClientSize().y) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Sees every event of the program first: remembers where the mouse was and tells
 // the watches.
 class InputTracker : public wxEventFilter {
@@ -137,10 +149,12 @@ public:
         }
         // The wheel over a window that takes no wheel (a plain child, a pane's frame,
         // a caption) goes to the nearest window above it that does, as an unhandled
-        // wheel message goes on to the parent. Controls that use the wheel keep it.
+        // wheel message goes on to the parent. Controls that use the wheel keep it,
+        // and so does a window on the way that scrolls what it holds.
         if (translated.message == kMsgMouseWheel && target != nullptr && m_wheelTargets.count(target) == 0 &&
             !UsesWheelItself(target)) {
-            if (Window* above = WheelTargetFrom(target->GetParent())) {
+            Window* above = WheelTargetFrom(target->GetParent());
+            if (above != nullptr && !ScrollsOnTheWay(target->GetParent(), above->GetWx())) {
                 above->WindowProc(kMsgMouseWheel, translated.wParam, translated.lParam);
             }
         }

@@ -198,6 +198,24 @@ TEST_F(ModelessDialog, ControlsGrowInsteadOfClippingAndNeverOverlap) {
     }
 }
 
+// A check box the template hides (one the program never uses) has a caption far
+// too long for its box: the dialog does not grow for it, as it grows for the same
+// box shown.
+TEST_F(ModelessDialog, AControlTheTemplateHidesAsksForNoRoom) {
+    for (const bool shown : {false, true}) {
+        DialogTemplateInfo info;
+        info.cx = 200;
+        info.cy = 60;
+        DialogItemTemplateInfo box = Control(L"BUTTON", 1, 0x3, 7, 7, 30, 10, L"Export the interharmonic trend charts");
+        if (!shown) {
+            box.style &= ~ui::kStyleVisible;
+        }
+        info.items = {box};
+        ui::Dialog& dialog = Make(info);
+        EXPECT_EQ(dialog.GetLayoutUnits().baseX > dialog.GetFontUnits().baseX, shown) << (shown ? "shown" : "hidden");
+    }
+}
+
 TEST_F(ModelessDialog, StaticTextsWrapInsideTheirBoxAndKeepTheirText) {
     DialogTemplateInfo info;
     info.cx = 100;
