@@ -106,16 +106,12 @@ bool UsesWheelItself(wxWindow* window) {
            window->HasScrollbar(wxVERTICAL) || window->HasScrollbar(wxHORIZONTAL);
 }
 
-// A window from `from` up to (not including) `upTo` that scrolls its content up and
-// down and has more of it than it shows (a side panel's holder lower than its
-// panel): the wheel over its content scrolls it, and only it.
-bool ScrollsOnTheWay(wxWindow* from, const wxWindow* upTo) {
-    for (wxWindow* wx = from; wx != nullptr && wx != upTo; wx = wx->GetParent()) {
-        if (dynamic_cast<wxScrollHelperBase*>(wx) != nullptr && wx->GetVirtualSize().y > wx->GetClientSize().y) {
-            return true;
-        }
-    }
-    return false;
+// A window that scrolls its content up and down and has more of it than it shows
+// (a side panel's holder lower than its panel): the wheel over its content scrolls
+// it, and only it.
+bool ScrollsItsContent(wxWindow* window) {
+    return dynamic_cast<wxScrollHelperBase*>(window) != nullptr &&
+           window->GetVirtualSize().y > window->GetClientSize().y;
 }
 
 // Sees every event of the program first: remembers where the mouse was and tells
@@ -153,8 +149,7 @@ public:
         // and so does a window on the way that scrolls what it holds.
         if (translated.message == kMsgMouseWheel && target != nullptr && m_wheelTargets.count(target) == 0 &&
             !UsesWheelItself(target)) {
-            Window* above = WheelTargetFrom(target->GetParent());
-            if (above != nullptr && !ScrollsOnTheWay(target->GetParent(), above->GetWx())) {
+            if (Window* above = WheelTargetFrom(target->GetParent())) {
                 above->WindowProc(kMsgMouseWheel, translated.wParam, translated.lParam);
             }
         }
@@ -175,14 +170,15 @@ public:
         });
     }
 
-    // The live window taking the wheel at `from` or above it, within its top-level window.
+    // The live window taking the wheel at `from` or above it, within its top-level
+    // window; none beyond a window on the way that scrolls its content itself.
     Window* WheelTargetFrom(wxWindow* from) const {
         for (wxWindow* wx = from; wx != nullptr; wx = wx->GetParent()) {
             const auto found = m_wheelTargets.find(wx);
             if (found != m_wheelTargets.end() && Window::SerialOf(found->second.window) == found->second.serial) {
                 return found->second.window;
             }
-            if (wx->IsTopLevel()) {
+            if (wx->IsTopLevel() || ScrollsItsContent(wx)) {
                 break;
             }
         }

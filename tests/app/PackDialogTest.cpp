@@ -99,9 +99,11 @@ class PackDialogsOnASmallScreen : public ::testing::TestWithParam<const char*> {
 TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
     constexpr int kScreenWidth = 1280;
     constexpr int kScreenHeight = 720;
-    // The window manager's frame and title bar around a dialog's client area.
+    // The window manager's frame and title bar around a dialog's client area; a page
+    // has its sheet's margins and scroll bar beside it too.
     constexpr int kFrameWidth = 16;
     constexpr int kFrameHeight = 48;
+    constexpr int kSheetAround = 40;
     const std::filesystem::path pack =
         std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / GetParam() / "Ondrava.xml";
     std::ifstream in(pack, std::ios::binary);
@@ -118,8 +120,10 @@ TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
         ui::Dialog dialog(info);
         ASSERT_TRUE(dialog.Create(nullptr)) << "dialog " << id;
         const wxSize size = dialog.GetWx()->GetClientSize();
-        EXPECT_LE(size.x + kFrameWidth, kScreenWidth) << "dialog " << id << " is " << size.x << " wide";
-        if ((info->style & ui::kStyleChild) == 0) {
+        const bool page = (info->style & ui::kStyleChild) != 0;
+        EXPECT_LE(size.x + kFrameWidth + (page ? kSheetAround : 0), kScreenWidth)
+            << "dialog " << id << " is " << size.x << " wide";
+        if (!page) {
             EXPECT_LE(size.y + kFrameHeight, kScreenHeight) << "dialog " << id << " is " << size.y << " high";
         }
         dialog.DestroyWindow();

@@ -523,10 +523,11 @@ TEST_F(WaveHarmonicViewTest, TheWheelOverAScrollingPanelLeavesTheColumnWhereItWa
         }
     }
     ASSERT_NE(label, nullptr);
+    const int before = column->GetScrollPosition();
     turnOver(label);
-    EXPECT_EQ(column->GetScrollPosition(), 0) << "the wheel over the panel scrolled the column";
+    EXPECT_EQ(column->GetScrollPosition(), before) << "the wheel over the panel scrolled the column";
     turnOver(m_view->GetWx());
-    EXPECT_GT(column->GetScrollPosition(), 0) << "the wheel over the view left the column";
+    EXPECT_NE(column->GetScrollPosition(), before) << "the wheel over the view left the column";
 }
 
 }  // namespace
