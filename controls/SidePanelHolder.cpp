@@ -27,7 +27,8 @@ void CSidePanelHolder::Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidt
     m_lists.clear();
     for (wxWindow* child : panel.GetWx()->GetChildren()) {
         if (auto* list = dynamic_cast<wxChoice*>(child)) {
-            m_lists.emplace_back(list, list->GetSize().x);
+            const wxRect box = list->GetRect();
+            m_lists.push_back({list, box.width, std::max(m_width - box.GetRight() - 1, 0)});
         }
     }
 }
@@ -35,9 +36,11 @@ void CSidePanelHolder::Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidt
 int CSidePanelHolder::WidthForLongestEntries() const
 {
     int width = 0;
-    for (const auto& [list, templateWidth] : m_lists) {
-        if (list->IsShown()) {
-            width = std::max(width, 2 * list->GetPosition().x + list->GetBestSize().x);
+    for (const HeldList& held : m_lists) {
+        if (held.list->IsShown()) {
+            // Its entries may have changed since it was last measured.
+            held.list->InvalidateBestSize();
+            width = std::max(width, held.list->GetPosition().x + held.list->GetBestSize().x + held.rightMargin);
         }
     }
     return width;
@@ -56,12 +59,13 @@ void CSidePanelHolder::StretchLists()
     if (!m_fitsLists) {
         return;
     }
-    for (const auto& [list, templateWidth] : m_lists) {
-        const wxPoint at = list->GetPosition();
-        const int room = m_width - 2 * at.x;
-        const int width = std::max(templateWidth, std::min(list->GetBestSize().x, room));
-        if (width != list->GetSize().x) {
-            list->SetSize(at.x, at.y, width, list->GetSize().y);
+    for (const HeldList& held : m_lists) {
+        const wxPoint at = held.list->GetPosition();
+        const int room = m_width - at.x - held.rightMargin;
+        held.list->InvalidateBestSize();
+        const int width = std::max(held.templateWidth, std::min(held.list->GetBestSize().x, room));
+        if (width != held.list->GetSize().x) {
+            held.list->SetSize(at.x, at.y, width, held.list->GetSize().y);
         }
     }
 }

@@ -7,7 +7,6 @@
 // The panel folds to a narrow strip; folded or lower than the view, it takes the
 // view's whole height.
 
-#include <utility>
 #include <vector>
 
 #include <wx/gdicmn.h>
@@ -36,7 +35,7 @@ public:
     // whole), or back to no less than it was taken at; laid out at the next Place.
     void SetPanelWidth(int width);
     // The width the panel needs for each of its drop-down lists to show its longest
-    // entry whole (a quantity's name), within the margin the list has at its left.
+    // entry whole (a quantity's name), within the margins the list has beside it.
     int WidthForLongestEntries() const;
     // Widens the panel as far as its lists need it, but to no more than `widest`;
     // the lists take the room (laid out at the next Place). True when the panel's
@@ -62,5 +61,12 @@ private:
     int m_heldWidth = 0;  // the panel's width when it was taken
     int m_height = 0;  // all its controls need
     bool m_fitsLists = false;  // the lists take the room of a widened panel
-    std::vector<std::pair<wxChoice*, int>> m_lists;  // each list with its template's width
+    // Each drop-down list of the panel with its template's width and the margin at
+    // its right, which it keeps when it widens.
+    struct HeldList {
+        wxChoice* list = nullptr;
+        int templateWidth = 0;
+        int rightMargin = 0;
+    };
+    std::vector<HeldList> m_lists;
 };

@@ -9,6 +9,7 @@
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/ui/MessageBox.h"
+#include "views/RecordAttribDlg.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ void CRecordFrameWndBase::MakePanel()
     }
     dialog->ShowWindow(ui::kShowHide);
     m_Panel.Hold(*GetWx(), *dialog, kPanelWidth);
+    // A record's quantities listed anew may ask the panel for more room.
+    if (auto* attributes = dynamic_cast<CRecordAttribDlg*>(dialog.get())) {
+        attributes->SetSyncListener([this] {
+            if (IsWindow() && m_Panel.FitLongestEntries(GetClientSize().x / 2)) {
+                Layout();
+            }
+        });
+    }
     m_Dialog = std::move(dialog);
     m_pFrame->SetPanelWindowed(true);
 }
@@ -126,12 +135,7 @@ void CRecordFrameWndBase::Layout()
 
 int CRecordFrameWndBase::OnUpdate(std::uint32_t event, std::uintptr_t wParam, std::uintptr_t lParam)
 {
-    const int result = m_pFrame->OnUpdate(event, wParam, lParam);
-    // A record's quantities listed in the panel may ask it for more room.
-    if (IsWindow() && m_Panel.Holds() && m_Panel.FitLongestEntries(GetClientSize().x / 2)) {
-        Layout();
-    }
-    return result;
+    return m_pFrame->OnUpdate(event, wParam, lParam);
 }
 
 void CRecordFrameWndBase::Release()
@@ -153,6 +157,10 @@ int CRecordFrameWndBase::FillAttributes(ExportSource& source)
 
 void CRecordFrameWndBase::ReleaseViewer()
 {
+    // The frame lets go of its record: its panel empties without laying this window out.
+    if (auto* attributes = dynamic_cast<CRecordAttribDlg*>(m_Dialog.get())) {
+        attributes->SetSyncListener(nullptr);
+    }
     m_pFrame->Detach();
     if (m_pViewer != nullptr) {
         m_pViewer->RemoveAllRows();

@@ -56,8 +56,9 @@ protected:
         const TabRow& trends = rows[2];
         const Rect& frame = m_frame->rect;
         const int bottom = frame.Bottom() - 30;
-        // The trend pane's side panel and its scroll bar at the frame's right edge.
-        const Rect panel{frame.Right() - 260, trends.strip.Bottom(), 260, bottom - trends.strip.Bottom()};
+        // The trend pane's side panel and its scroll bar at the frame's right edge: as
+        // wide as its quantity list's longest entry needs, within half the pane.
+        const Rect panel{frame.Right() - 420, trends.strip.Bottom(), 420, bottom - trends.strip.Bottom()};
         const Rect bar{frame.Right() - 18, panel.y, 16, panel.height};
         ScreenShot shot = m_desktop->Grab(frame);
         EXPECT_GT(CountNear(shot, bar, kSlider, 12), kSliderPixels) << "the trend panel shows no scroll bar";
@@ -232,19 +233,38 @@ protected:
         AwayFromButtons();
         const auto buttons = [&] { return FindButtons(m_desktop->Grab(w), w.Bottom() - 25, w.x, w.Right()); };
         ASSERT_EQ(buttons().size(), 4u) << "Back, Next, the report's button and Cancel";
-        const Rect row{w.x, buttons()[0].y, w.width, buttons()[0].height};
-        std::vector<CheckBox> boxes = CheckBoxes(m_desktop->Grab(w), Rect{w.x, w.y, w.width, row.y - w.y});
-        bool nextAllowed = false;
-        for (auto box = boxes.rbegin(); box != boxes.rend() && !nextAllowed; ++box) {
-            if (box->ticked) {
-                continue;
+        // Next may be pressed once its caption is drawn in the text's dark colour.
+        const auto nextAllowed = [&] {
+            const Rect next = buttons()[1];
+            const ScreenShot shot = m_desktop->Grab(w);
+            int dark = 0;
+            for (int y = next.y; y < next.Bottom(); ++y) {
+                for (int x = next.x; x < next.Right(); ++x) {
+                    const Rgb p = shot.At(x, y);
+                    dark += p.r < 100 && p.g < 100 && p.b < 100 ? 1 : 0;
+                }
             }
-            const ScreenShot before = m_desktop->Grab(w);
-            m_desktop->Click(box->rect.CentreX(), box->rect.CentreY());
+            return dark > 10;
+        };
+        ASSERT_FALSE(nextAllowed()) << "Next may be pressed before the custom trend scheme is ticked";
+        // The boxes above the buttons, the lowest last: ticking one may allow another
+        // (the trend charts the custom scheme), so they are looked at again each time.
+        std::vector<Rect> clicked;
+        for (int round = 0; round < 6 && !nextAllowed(); ++round) {
+            const std::vector<CheckBox> boxes =
+                CheckBoxes(m_desktop->Grab(w), Rect{w.x, w.y, w.width, buttons()[0].y - w.y});
+            const auto fresh = std::find_if(boxes.rbegin(), boxes.rend(), [&](const CheckBox& box) {
+                return !box.ticked && std::none_of(clicked.begin(), clicked.end(), [&](const Rect& r) {
+                    return r.x == box.rect.x && r.y == box.rect.y;
+                });
+            });
+            ASSERT_NE(fresh, boxes.rend()) << "no box left to tick";
+            clicked.push_back(fresh->rect);
+            m_desktop->Click(fresh->rect.CentreX(), fresh->rect.CentreY());
             AwayFromButtons();
-            nextAllowed = m_desktop->WaitUntil([&] { return m_desktop->Grab(w).Difference(before, row) > 0.001; }, 3s);
+            m_desktop->WaitUntil(nextAllowed, 2s);
         }
-        ASSERT_TRUE(nextAllowed) << "no box of the first page allowed Next";
+        ASSERT_TRUE(nextAllowed()) << "no box of the first page allowed Next";
         const Rect next = buttons()[1];
         const ScreenShot before = m_desktop->Grab(w);
         m_desktop->Click(next.CentreX(), next.CentreY());

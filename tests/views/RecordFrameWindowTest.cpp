@@ -218,6 +218,7 @@ TEST_F(RecordFrameWindowTest, ThePanelsListReadsItsLongestQuantityWhole)
         frame->m_pSecondDataModel = &folder.second;
         frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
         SettleFrame();
+        const int held = frame->PanelWidth();
         frame->OnUpdate(0x8, 0, 0);
         SettleFrame();
         auto* list = frame->Panel()->GetItem<wxChoice>(c.profile.comboId);
@@ -227,12 +228,13 @@ TEST_F(RecordFrameWindowTest, ThePanelsListReadsItsLongestQuantityWhole)
         EXPECT_LE(list->GetRect().GetRight(), frame->Panel()->GetWindowRect().GetWidth()) << "the list runs past the panel";
         EXPECT_GE(frame->Viewer()->GetHwnd()->GetSize().x, Host().GetClientSize().x / 2) << "the viewer is squeezed";
 
-        // A frame too narrow for it: the viewer keeps half, the list stays inside the panel.
+        // A frame too narrow for it (half of it less than the panel's own width): the
+        // panel goes back to its own width, and the list stays inside it.
         m_host.GetFrame()->SetSize(wxSize(420, 500));
         frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
         SettleFrame();
+        EXPECT_EQ(frame->PanelWidth(), held) << "narrow: the panel kept the room of the wide frame";
         EXPECT_LE(list->GetRect().GetRight(), frame->Panel()->GetWindowRect().GetWidth()) << "narrow: past the panel";
-        EXPECT_GE(frame->Viewer()->GetHwnd()->GetSize().x + 1, Host().GetClientSize().x / 2) << "narrow: squeezed";
     }
     CZVResourceManager::SetResourceFile(L"");
 }
