@@ -248,19 +248,23 @@ protected:
         };
         ASSERT_FALSE(nextAllowed()) << "Next may be pressed before the custom trend scheme is ticked";
         // The boxes above the buttons, the lowest last: ticking one may allow another
-        // (the trend charts the custom scheme), so they are looked at again each time.
-        std::vector<Rect> clicked;
-        for (int round = 0; round < 6 && !nextAllowed(); ++round) {
+        // (the trend charts the custom scheme), so they are looked at again each time,
+        // and a box clicked fewer times comes first (one not allowed yet is clicked
+        // again once others were).
+        std::map<std::pair<int, int>, int> clicks;
+        for (int round = 0; round < 10 && !nextAllowed(); ++round) {
             const std::vector<CheckBox> boxes =
                 CheckBoxes(m_desktop->Grab(w), Rect{w.x, w.y, w.width, buttons()[0].y - w.y});
-            const auto fresh = std::find_if(boxes.rbegin(), boxes.rend(), [&](const CheckBox& box) {
-                return !box.ticked && std::none_of(clicked.begin(), clicked.end(), [&](const Rect& r) {
-                    return r.x == box.rect.x && r.y == box.rect.y;
-                });
-            });
-            ASSERT_NE(fresh, boxes.rend()) << "no box left to tick";
-            clicked.push_back(fresh->rect);
-            m_desktop->Click(fresh->rect.CentreX(), fresh->rect.CentreY());
+            const CheckBox* chosen = nullptr;
+            for (auto box = boxes.rbegin(); box != boxes.rend(); ++box) {
+                if (!box->ticked && (chosen == nullptr || clicks[{box->rect.x, box->rect.y}] <
+                                                              clicks[{chosen->rect.x, chosen->rect.y}])) {
+                    chosen = &*box;
+                }
+            }
+            ASSERT_NE(chosen, nullptr) << "no box left to tick";
+            ++clicks[{chosen->rect.x, chosen->rect.y}];
+            m_desktop->Click(chosen->rect.CentreX(), chosen->rect.CentreY());
             AwayFromButtons();
             m_desktop->WaitUntil(nextAllowed, 2s);
         }
