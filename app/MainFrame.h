@@ -5,8 +5,9 @@
 // page) and the waveform-record client (CWaveMainView). Commands go to the shown
 // client first, then to the frame. The frame switches the three data views of the
 // statistic client, holds the opened data folder, keeps the title (the product
-// title, then the folder or record shown), keeps at least 950 x 740 pixels, runs
-// the system commands and asks before it closes.
+// title, then the folder or record shown), keeps at least 950 x 740 pixels (no
+// more than the screen's work area), runs the system commands and asks before it
+// closes.
 //
 // Models notify their views on the user-interface thread: a notification from a
 // loading worker waits there until the views have taken it.

@@ -113,4 +113,20 @@ const screenshot::SceneRegistrar kAlarmsLaptop(
     },
     screenshot::kLaptopScreen);
 
+// The All Data view of the sample on the smallest laptop's screen, 1280 x 720: the
+// main window maximised with its status bar at its foot, the trend panel's quantity
+// whole.
+const screenshot::SceneRegistrar kAllDataSmallLaptop(
+    "views-all-data-small-laptop",
+    [](screenshot::SceneContext& context) {
+        screenshot::SceneFolder folder;
+        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
+            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+            return false;
+        }
+        screenshot::Settle();
+        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+    },
+    screenshot::kSmallLaptopScreen);
+
 }  // namespace
