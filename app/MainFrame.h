@@ -34,6 +34,7 @@
 #include "app/DockPaneMgr.h"
 #include "app/DocumentLauncher.h"
 #include "core/ZVBoardInfo.h"
+#include "lib/convert/DescriptionFault.h"
 #include "platform/base/FolderLock.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/RibbonBar.h"
@@ -256,6 +257,10 @@ private:
     // none is loaded or the user agreed.
     bool AskDiscardStatistic();
     void CheckAndOpen();
+    // Whether the conversion can take the folder's description; else says why.
+    bool CanConvert(const std::wstring& folder);
+    // Names the description file's key that is wrong, and why.
+    void DescriptionFaultBox(const convertix::DescriptionFault& fault);
     bool SelectBoard(std::wstring& path, int mode);
     bool AskDiscardWaveRecord();
     // The waveform record goes for statistic data: its window lets it go, and, when

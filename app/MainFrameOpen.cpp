@@ -5,6 +5,7 @@
 // frame does once the data is there.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include <wx/frame.h>
@@ -24,6 +25,7 @@
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "device/ui/DeviceDownload.h"
+#include "lib/convert/ConvertDescription.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -34,6 +36,8 @@
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataLoss.h"
+#include "terminal/DescriptionCheck.h"
+#include "terminal/DescriptionFaultText.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
@@ -267,6 +271,9 @@ void CMainFrame::CheckAndOpen() {
         OpenStatistic(m_DataPath);
         return;
     }
+    if (!CanConvert(folder)) {
+        return;
+    }
     if (m_IsWaveShown != 0 && !AskDiscardWaveRecord()) {
         return;
     }
@@ -293,6 +300,38 @@ void CMainFrame::CheckAndOpen() {
     }
     ui::MessageBox(this, ConversionFailureText(code), String(kStringPreprocessing),
                    ui::kMbOk | ui::kMbIconExclamation);
+}
+
+bool CMainFrame::CanConvert(const std::wstring& folder) {
+    // What the conversion would refuse of the description is named before it starts,
+    // and before anything shown is given up: the key of the data's description, or
+    // of the program's own item descriptions, that is wrong. Data of the older format
+    // are told as such.
+    convertix::ConvertDescription description;
+    convertix::DescriptionFault fault;
+    const int read = convertix::ReadConvertDescription(platform::ResolveNoCase(platform::ToPath(folder), L"Statistic"),
+                                                       description, &fault);
+    if (read == kConvertOldFormat) {
+        PlainBox(kStringOldData);
+        return false;
+    }
+    if (read != kConvertOk) {
+        DescriptionFaultBox(fault);
+        return false;
+    }
+    // The open after the conversion would refuse the rest of the description: the
+    // folder is left as it was.
+    if (const std::optional<convertix::DescriptionFault> data = CheckDescriptionFiles(platform::ToPath(folder))) {
+        DescriptionFaultBox(*data);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::DescriptionFaultBox(const convertix::DescriptionFault& fault) {
+    const std::wstring text = DescriptionFaultText(fault);
+    COndravaLog::GetInstance()->Write(L"CMainFrame: " + text);
+    ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }
 
 bool CMainFrame::SelectBoard(std::wstring& path, int mode) {
@@ -348,7 +387,12 @@ bool CMainFrame::AskDiscardWaveRecord() {
 void CMainFrame::OpenStatistic(const std::wstring& path) {
     CNewDataSelectDlg dialog;
     if (!dialog.SetDataPath(path)) {
-        if (dialog.IsDataDamaged()) {
+        if (!dialog.IsDataDamaged()) {
+            return;
+        }
+        if (const auto& fault = dialog.GetRecord().GetDescriptionFault()) {
+            DescriptionFaultBox(*fault);
+        } else {
             PlainBox(kStringDataDamaged);
         }
         return;

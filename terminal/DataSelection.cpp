@@ -18,12 +18,12 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
 #include "terminal/DataFileLoader.h"
+#include "terminal/DescriptionCheck.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ProfileInt.h"
 
 namespace {
 
-constexpr int kYearLimit = 2101;
 constexpr int kTrackInset = 20;
 
 // The six fields of a time in "recordinfo.cfg"; a field that is missing or negative
@@ -80,22 +80,22 @@ CDataSelection::Description CDataSelection::Read(const std::wstring& folder)
     if (!OversizedDescriptionFile(root).empty()) {
         return Description::Damaged;
     }
+    m_DescriptionFault = CheckDescriptionFiles(root);
+    if (m_DescriptionFault) {
+        return Description::Damaged;
+    }
+    // Every field below was found usable: a file changed since reads as damaged.
     const CIni info(TerminalFile(root, L"recordinfo.cfg"));
     const std::array<int, 6> start = TimeFields(info, L"StartTime");
-    const std::optional<std::time_t> startTime = AllPresent(start) && start[0] < kYearLimit ? LocalTimeOf(start)
-                                                                                            : std::nullopt;
+    const std::optional<std::time_t> startTime = AllPresent(start) ? LocalTimeOf(start) : std::nullopt;
     if (!startTime) {
         return Description::Damaged;
     }
     m_StartTime = *startTime;
     const std::array<int, 6> end = TimeFields(info, L"EndTime");
-    if (end[0] >= kYearLimit) {
-        return Description::Damaged;
-    }
     m_EndTime = m_StartTime;
     if (AllPresent(end)) {
         const std::optional<std::time_t> endTime = LocalTimeOf(end);
-        // A record cannot end before it starts: such times are damaged, not a span.
         if (!endTime || *endTime < m_StartTime) {
             return Description::Damaged;
         }
@@ -184,8 +184,11 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
     if (!blocksHoldTheData) {
         return;  // what the block files lack is not what is read
     }
-    // A later block folder after the missing one: its data are not read.
-    for (int later = n + 1; n > 1 && later <= 256; ++later) {
+    // A later block folder after the missing one: its data are not read. Item files
+    // converted while the folder was still there hold its records and those after
+    // it: the folder is missing only for data that end where it begins.
+    const bool dataEndAtTheGap = m_BlockCount <= files.size() * perFile;
+    for (int later = n + 1; n > 1 && dataEndAtTheGap && later <= 256; ++later) {
         wchar_t name[8];
         std::swprintf(name, 8, L"%.3d", later);
         std::error_code error;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/convert/DescriptionFault.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelectInfo.h"
 #include "terminal/RecordCoverage.h"
@@ -27,11 +28,15 @@ public:
     };
 
     // The time range of "recordinfo.cfg" and the block description of
-    // "Statistic/statistic.cfg". A start without all six fields, a year from 2101 on,
-    // an end before the start, or a block size, type count or interval that is not
-    // positive is damaged data. Without end fields the record ends at its start
-    // until the blocks are known.
+    // "Statistic/statistic.cfg". A description file that the open cannot use
+    // (CheckDescriptionFiles: a start without all its fields, a field out of range,
+    // an end before the start, a block size, type count or interval that is not
+    // positive, no system texts or items) or that is larger than any terminal writes
+    // is damaged data. Without end fields the record ends at its start until the
+    // blocks are known.
     Description Read(const std::wstring& folder);
+    // The key that made the description damaged; nothing for a file too large.
+    const std::optional<convertix::DescriptionFault>& GetDescriptionFault() const { return m_DescriptionFault; }
 
     // The blocks the readers found present from the start of the record: fewer than
     // "BlockCount" lowers the count and marks the record's tail damaged. Then the
@@ -41,7 +46,8 @@ public:
     // What the block files of the folder lack inside the record: the stretches of
     // records a file cut short (or empty) does not hold while later files do (those
     // records read as no value and keep the later records at their times), and the
-    // first block folder missing before later ones, after which nothing is read.
+    // first block folder missing before later ones, after which nothing is read (not
+    // so for item files converted while it was there, which hold what follows it).
     // Call after SetPresentBlocks: stretches end at the present count. Where the
     // data are not read from the block files nor made from them (a K7900 records
     // its item files itself), their gaps are not the data's: only a block file that
@@ -153,6 +159,7 @@ private:
     std::vector<Stretch> m_Missing;
     std::wstring m_MissingFolder;
     std::optional<UnreadableFile> m_UnreadableBlockFile;
+    std::optional<convertix::DescriptionFault> m_DescriptionFault;
 };
 
 // A size as the dialog shows it: "%.2lfB" below 1024 bytes, then KB below 1024 KB,

@@ -1,9 +1,13 @@
 // Start-up: the selected language, the frame shown maximised with its title, and
 // a restart in the language chosen in the language dialog.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -81,6 +85,61 @@ TEST_F(StartupTest, TheStartRemovesWhatEndedRunsLeftInTheProgramsFolders) {
         EXPECT_EQ(std::filesystem::exists(file), kept) << file;
     }
     std::filesystem::remove(ProgramFile("color.cfg.tmp-" + running + "-3"));
+}
+
+// The program's own language files damaged (cut short, or of another kind) are
+// named once the frame is up, each with why, as the program's files that reinstalling
+// may mend, in both languages; the program runs on its built-in texts meanwhile. The
+// files as shipped say nothing.
+TEST_F(StartupTest, TheProgramsDamagedLanguageFilesAreNamedAtTheStart) {
+    struct Case {
+        const char* row;
+        const char* language;
+        std::vector<std::pair<std::string, std::string>> damaged;  // file of the language's folder, bytes
+        std::vector<std::wstring> named;                            // what the box must hold
+    };
+    const Case cases[] = {
+        {"as shipped", "0", {}, {}},
+        {"Chinese texts cut short",
+         "0",
+         {{"Ondrava.xml", "<?xml version=\"1.0\"?>\n<resource LANGID=\"2052\">\n  <string id=\"1\" val"}},
+         {L"Chinese/Ondrava.xml", L"程序的以下语言文件已损坏", L"第 3 行"}},
+        {"English texts cut short, the viewer's of another kind",
+         "1",
+         {{"Ondrava.xml", "<?xml version=\"1.0\"?>\n<resource LANGID=\"1033\">\n<string"},
+          {"TracelumeRecord.xml", "<?xml version=\"1.0\"?>\n<Main/>\n"}},
+         {L"English/Ondrava.xml", L"English/TracelumeRecord.xml", L"These language files of the program are damaged",
+          L"<resource>"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.row);
+        WriteProgramFile("Language/Language.xml", StartupLanguageList(row.language));
+        const std::string folder = std::string("Language/") + (row.language == std::string("0") ? "Chinese/" : "English/");
+        std::vector<std::pair<std::string, std::string>> shipped;
+        for (const auto& [file, bytes] : row.damaged) {
+            shipped.emplace_back(folder + file, ReadProgramFile(folder + file));
+            WriteProgramFile(folder + file, bytes);
+        }
+        Boxes().Clear();
+        // As a process starts: the built-in texts until a pack is loaded.
+        CZVResourceManager::SetResourceManager(std::make_unique<CZVResourceManager>());
+        Restart();
+        if (row.named.empty()) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+            EXPECT_TRUE(Boxes().shown.empty());
+            continue;
+        }
+        const bool shown = PumpUntil([] { return !Boxes().shown.empty(); });
+        for (const auto& [file, bytes] : shipped) {
+            WriteProgramFile(file, bytes);
+        }
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        for (const std::wstring& part : row.named) {
+            EXPECT_NE(Boxes().shown[0].text.find(part), std::wstring::npos) << platform::WideToUtf8(part);
+        }
+    }
 }
 
 TEST_F(StartupTest, ShowsTheFrameMaximisedWithTheProductTitle) {

@@ -347,11 +347,12 @@ TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
 
 // What a load covers of the records the terminal recorded, and why less: a missing
 // block folder ends the data of the block files and of the item files converted from
-// them, while a K7900's own item files hold the records after it; a cut last block
-// file ends the data early; a narrowed selection loads a part.
+// them, while a K7900's own item files, and item files converted before the folder
+// went, hold the records after it; a cut last block file ends the data early; a
+// narrowed selection loads a part.
 TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
 {
-    enum class Items { None, Converted, Own };
+    enum class Items { None, Converted, ConvertedWhole, Own };
     struct Case {
         const char* row;
         CGlobalDataConfig::Kind kind;
@@ -370,6 +371,8 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
          false},
         {"folder 002 missing, a K7900's item files", CGlobalDataConfig::K7900, 1, Items::Own, false, 1.0, 50, L"",
          false, false},
+        {"folder 002 moved away after the conversion", CGlobalDataConfig::K7700, 1, Items::ConvertedWhole, false, 1.0,
+         50, L"", false, false},
         {"last block file cut", CGlobalDataConfig::K7900, 0, Items::None, true, 1.0, 45, L"", true, false},
         {"half selected", CGlobalDataConfig::K7900, 0, Items::None, false, 0.5, 25, L"", false, true},
     };
@@ -380,6 +383,8 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         if (row.items == Items::Own) {
             ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+        } else if (row.items == Items::ConvertedWhole) {
+            ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic/newfiles", options));
         } else if (row.items == Items::Converted) {
             gen::StatisticFolderOptions converted = options;
             converted.records = 20;  // the conversion ends where the block files do
