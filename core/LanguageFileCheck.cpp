@@ -25,10 +25,10 @@ constexpr LanguageFile kPackFiles[] = {
     {L"RtfReport.xml", "Main"},       {L"ExcelTemplate.xml", "ExcelTemplate"},
 };
 
-constexpr unsigned kDamagedFilesText = 10693;  // "程序的以下语言文件已损坏……", then the files
-constexpr unsigned kNotXmlText = 10694;        // "不是完整的 XML 文件（第 %s 行）"
-constexpr unsigned kWrongRootText = 10695;     // "其中没有 <%s> 元素"
-constexpr unsigned kUnreadableText = 10696;    // "无法读取"
+constexpr unsigned kDamagedFilesText = 10713;  // "程序的以下语言文件已损坏……", then the files
+constexpr unsigned kNotXmlText = 10714;        // "不是完整的 XML 文件（第 %s 行）"
+constexpr unsigned kWrongRootText = 10715;     // "其中没有 <%s> 元素"
+constexpr unsigned kUnreadableText = 10716;    // "无法读取"
 
 std::optional<DamagedLanguageFile> CheckLanguageFile(const std::filesystem::path& file, const char* root)
 {

@@ -8,30 +8,30 @@ namespace {
 
 using convertix::FaultReason;
 
-constexpr unsigned kDataFileText = 10680;     // "数据描述文件 %s 已损坏："
-constexpr unsigned kProgramFileText = 10681;  // "程序自带的文件 %s 已损坏："
-constexpr unsigned kKeyValueText = 10682;     // "[%s] %s = "%s""
-constexpr unsigned kKeyMissingText = 10683;   // "[%s] 中缺少键 %s"
-constexpr unsigned kFileMissingText = 10684;  // the file itself is missing or unreadable
-constexpr unsigned kReinstallText = 10692;    // "重新安装程序可能解决此问题。"
+constexpr unsigned kDataFileText = 10700;     // "数据描述文件 %s 已损坏："
+constexpr unsigned kProgramFileText = 10701;  // "程序自带的文件 %s 已损坏："
+constexpr unsigned kKeyValueText = 10702;     // "[%s] %s = "%s""
+constexpr unsigned kKeyMissingText = 10703;   // "[%s] 中缺少键 %s"
+constexpr unsigned kFileMissingText = 10704;  // the file itself is missing or unreadable
+constexpr unsigned kReinstallText = 10712;    // "重新安装程序可能解决此问题。"
 
 unsigned ReasonText(FaultReason reason)
 {
     switch (reason) {
     case FaultReason::OutOfRange:
-        return 10685;  // "取值应在 %s 至 %s 之间。"
+        return 10705;  // "取值应在 %s 至 %s 之间。"
     case FaultReason::NoSuchDate:
-        return 10686;
+        return 10706;
     case FaultReason::EndBeforeStart:
-        return 10687;
+        return 10707;
     case FaultReason::NoItems:
-        return 10688;
+        return 10708;
     case FaultReason::UnknownItem:
-        return 10689;
+        return 10709;
     case FaultReason::RepeatedItem:
-        return 10690;
+        return 10710;
     case FaultReason::ItemsDoNotFillBlock:
-        return 10691;
+        return 10711;
     case FaultReason::Missing:
         break;
     }

@@ -720,9 +720,9 @@ TEST_F(OpeningTest, ADamagedItemInfoIsNamedAsTheProgramsOwnFile) {
         Open(dir / "k7700");
         ASSERT_EQ(BoxTexts().size(), 1u);
         const std::wstring box = BoxTexts().front();
-        const std::wstring programs = String(10681).substr(0, String(10681).find(L"%s"));
+        const std::wstring programs = String(10701).substr(0, String(10701).find(L"%s"));
         for (const std::wstring& part : {Wide(ProgramFile("itemInfo.ini")), programs, std::wstring(L"[ESIN_VRMS]"),
-                                         String(10692)}) {
+                                         String(10712)}) {
             EXPECT_NE(box.find(part), std::wstring::npos) << platform::WideToUtf8(part);
         }
         EXPECT_EQ(box.find(String(6112)), std::wstring::npos) << "the data's configuration is not to blame";
