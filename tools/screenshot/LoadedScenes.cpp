@@ -4,6 +4,9 @@
 // can use it after every load. Then the All Data view of it on a laptop's screen,
 // with its trend tabs in front, with its harmonic histogram tab and with its alarm
 // list.
+#include <cstdint>
+#include <optional>
+
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/DockPaneMgr.h"
@@ -58,75 +61,48 @@ const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneCon
            screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
 });
 
-// The All Data view of the sample on a laptop's screen: the event lists whole, the
-// waveform pane's two rows and the trend pane with its side panel's scroll bar.
-const screenshot::SceneRegistrar kAllDataLaptop(
-    "views-all-data-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+// The sample in the All Data view, with `pane` brought to the front where one is named.
+bool ShootAllData(screenshot::SceneContext& context, std::optional<std::uint32_t> pane = std::nullopt) {
+    screenshot::SceneFolder folder;
+    if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
+        !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+        return false;
+    }
+    screenshot::Settle();
+    if (pane) {
+        if (context.frame->GetPaneManager().SelectPane(*pane) != 1) {
             return false;
         }
         screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+        screenshot::Settle();
+    }
+    return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+}
+
+// The All Data view of the sample on a laptop's screen: the event lists whole, the
+// waveform pane's two rows and the trend pane with its side panel's scroll bar.
+const screenshot::SceneRegistrar kAllDataLaptop(
+    "views-all-data-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context); },
     screenshot::kLaptopScreen);
 
 // The All Data view's harmonic histogram tab on a laptop's screen: its selection
 // panel, lower than the pane, with the scroll bar that reaches its last controls.
 const screenshot::SceneRegistrar kAllDataHistogramLaptop(
     "views-all-data-histogram-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
-            return false;
-        }
-        screenshot::Settle();
-        if (context.frame->GetPaneManager().SelectPane(kHistogramPane) != 1) {
-            return false;
-        }
-        screenshot::Settle();
-        screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+    [](screenshot::SceneContext& context) { return ShootAllData(context, kHistogramPane); },
     screenshot::kLaptopScreen);
 
 // The All Data view on a laptop's screen with the alarm list in front: the event
 // pane as wide as the list needs, its names, limit values and times whole.
 const screenshot::SceneRegistrar kAlarmsLaptop(
-    "views-alarms-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
-            return false;
-        }
-        screenshot::Settle();
-        if (context.frame->GetPaneManager().SelectPane(kAlarmPane) != 1) {
-            return false;
-        }
-        screenshot::Settle();
-        screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+    "views-alarms-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context, kAlarmPane); },
     screenshot::kLaptopScreen);
 
 // The All Data view of the sample on the smallest laptop's screen, 1280 x 720: the
 // main window maximised with its status bar at its foot, the trend panel's quantity
 // whole.
 const screenshot::SceneRegistrar kAllDataSmallLaptop(
-    "views-all-data-small-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
-            return false;
-        }
-        screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+    "views-all-data-small-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context); },
     screenshot::kSmallLaptopScreen);
 
 }  // namespace
