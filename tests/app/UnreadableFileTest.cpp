@@ -99,7 +99,7 @@ std::wstring PaneCaption(std::uint32_t pane) {
 std::wstring StatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
 
 constexpr unsigned kDataValidText = 6104;
-constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file cannot be read or is damaged"
+constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file is unreadable or damaged"
 
 // The alarm list's caption for the alarms the SOE file holds, which it read.
 std::wstring AlarmCaption() {
