@@ -96,7 +96,7 @@ std::wstring PaneCaption(std::uint32_t pane) {
     return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
 }
 
-std::wstring StatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
+std::wstring DataStatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
 
 constexpr unsigned kDataValidText = 6104;
 constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file is unreadable or damaged"
@@ -189,8 +189,8 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
         ExpectToldOf({{soe, in.error}});
         EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
-        EXPECT_NE(StatusText().find(String(kDataUnreadableText)), std::wstring::npos)
-            << platform::WideToUtf8(StatusText()) << ": the data are not valid whole";
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText()) << ": the data are not valid whole";
     }
     // A folder whose SOE file is whole counts its alarms as before, and no box comes.
     const fs::path whole = m_data / "whole";
@@ -198,7 +198,7 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
     OpenAndLoad(whole);
     EXPECT_TRUE(Boxes().shown.empty());
     EXPECT_EQ(PaneCaption(40004), AlarmCaption());
-    EXPECT_NE(StatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(StatusText());
+    EXPECT_NE(DataStatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
 }
 
 // An SOE file found damaged (cut short, or random bytes in its place): the folder
@@ -238,8 +238,8 @@ TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
                                           viewtext::Fill(String(viewtext::kIncompleteSuffix),
                                                          std::to_wstring(count.GetParam())));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
-        EXPECT_NE(StatusText().find(String(kDataUnreadableText)), std::wstring::npos)
-            << platform::WideToUtf8(StatusText());
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText());
     }
 }
 

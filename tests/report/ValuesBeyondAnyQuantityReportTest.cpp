@@ -20,7 +20,7 @@ namespace {
 
 using reporttest::OpenedReportFolder;
 
-constexpr std::uint64_t kRecords = 120;
+constexpr std::uint64_t kBeyondReportRecords = 120;
 constexpr std::uint64_t kFirstBeyond = 40;
 
 const float kBeyondValues[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
@@ -31,14 +31,14 @@ const float kBeyondValues[] = {std::numeric_limits<float>::quiet_NaN(), std::num
 gen::ReportFolderOptions FolderHolding(float (*stored)(std::size_t))
 {
     gen::ReportFolderOptions options;
-    options.records = kRecords;
+    options.records = kBeyondReportRecords;
     for (std::size_t i = 0; i < std::size(kBeyondValues); ++i) {
         options.recordValues.push_back({kFirstBeyond + i, stored(i)});
     }
     return options;
 }
 
-std::vector<std::wstring> Cells(const CParamAssessRow& row)
+std::vector<std::wstring> AssessCells(const CParamAssessRow& row)
 {
     return {row.maximum, row.average, row.minimum, row.cp95, row.limit, row.tests, row.over, row.verdict, row.passPercent};
 }
@@ -50,7 +50,7 @@ std::vector<std::vector<std::wstring>> TableLines(const CWordReporter& reporter)
     const auto add = [&lines](auto fill) {
         CParamAssessRow row;
         fill(row);
-        lines.push_back(Cells(row));
+        lines.push_back(AssessCells(row));
     };
     add([&](CParamAssessRow& row) { reporter.FillFrequencyRow(row); });
     add([&](CParamAssessRow& row) { reporter.FillUnbalanceRow(row); });
@@ -93,7 +93,7 @@ TEST(ValuesBeyondAnyQuantityReport, TheRtfReportLeavesThemOutAsNoValueAndCountsT
     }
     CParamAssessRow deviation;
     ASSERT_EQ(seen.FillVoltageDeviationRow(deviation, 0), 1);
-    EXPECT_EQ(deviation.tests, std::to_wstring(kRecords - std::size(kBeyondValues)));
+    EXPECT_EQ(deviation.tests, std::to_wstring(kBeyondReportRecords - std::size(kBeyondValues)));
 
     ParameterLeftOut leftOut;
     const auto count = static_cast<std::uint32_t>(std::size(kBeyondValues));

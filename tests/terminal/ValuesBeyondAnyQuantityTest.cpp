@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kFloatInfinity = std::numeric_limits<float>::infinity();
 
 struct StoredCase {
     const char* name;
@@ -30,8 +30,8 @@ struct StoredCase {
 // Each stands in every value of its own record (record 2 onwards).
 const StoredCase kStoredCases[] = {
     {"NaN", std::numeric_limits<float>::quiet_NaN(), false},
-    {"+Inf", kInfinity, false},
-    {"-Inf", -kInfinity, false},
+    {"+Inf", kFloatInfinity, false},
+    {"-Inf", -kFloatInfinity, false},
     {"1e15", 1.0e15f, false},
     {"-1e15", -1.0e15f, false},
     {"3.4e38", std::numeric_limits<float>::max(), false},
@@ -39,12 +39,12 @@ const StoredCase kStoredCases[] = {
     {"-9.99e14", -9.99e14f, true},
 };
 constexpr std::uint64_t kFirstCaseRecord = 2;
-constexpr std::uint64_t kRecords = 14;
+constexpr std::uint64_t kBeyondRecordCount = 14;
 
 gen::StatisticFolderOptions FolderOptions(bool withCases)
 {
     gen::StatisticFolderOptions options;
-    options.records = kRecords;
+    options.records = kBeyondRecordCount;
     options.blockCountPerFile = 4;
     if (withCases) {
         std::uint64_t record = kFirstCaseRecord;
@@ -102,7 +102,7 @@ std::vector<std::vector<float>> ReadItemFiles(const std::filesystem::path& folde
 {
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
     CK7700StatisticAnalysis reader;
-    reader.SetQueryParams(terminaltest::QueryWords(0, kRecords));
+    reader.SetQueryParams(terminaltest::QueryWords(0, kBeyondRecordCount));
     EXPECT_EQ(reader.LoadFile(terminaltest::Wide(folder), 1), 1);
     auto series = SeriesOf(reader);
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
@@ -113,7 +113,7 @@ template <bool Streaming>
 std::vector<std::vector<float>> ReadBlockFiles(const std::filesystem::path& folder)
 {
     terminaltest::TrendReader reader(1, Streaming);
-    reader.SetQueryParams(terminaltest::QueryWords(0, kRecords));
+    reader.SetQueryParams(terminaltest::QueryWords(0, kBeyondRecordCount));
     EXPECT_EQ(reader.LoadFile(terminaltest::Wide(folder), 0), 1);
     return SeriesOf(reader);
 }
@@ -140,8 +140,8 @@ TEST(ValuesBeyondAnyQuantity, EveryReaderHandsThemOnAsNoValueAndKeepsTheRestExac
         const auto read = kind.read(damaged);
         ASSERT_EQ(read.size(), expected.size());
         for (std::size_t s = 0; s < read.size(); ++s) {
-            ASSERT_EQ(read[s].size(), kRecords) << "series " << s;
-            for (std::uint64_t r = 0; r < kRecords; ++r) {
+            ASSERT_EQ(read[s].size(), kBeyondRecordCount) << "series " << s;
+            for (std::uint64_t r = 0; r < kBeyondRecordCount; ++r) {
                 const bool inCase = r >= kFirstCaseRecord && r < kFirstCaseRecord + std::size(kStoredCases);
                 if (!inCase) {
                     EXPECT_EQ(read[s][r], expected[s][r]) << "series " << s << ", record " << r << ": as stored";
