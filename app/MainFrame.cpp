@@ -183,6 +183,10 @@ bool CMainFrame::OnCreate() {
     if (status == nullptr) {
         return false;
     }
+    // The data pane takes the larger part: its wiring, phases and the state of the
+    // data are read whole on a laptop's screen, where half the bar cut the state.
+    const int statusWidths[] = {-2, -3};
+    status->SetStatusWidths(2, statusWidths);
     status->SetStatusText(wxString(String(kStringIdlePrompt)), kStatusPromptPane);
     if (!CreateRibbonBar()) {
         return false;

@@ -273,7 +273,8 @@ private:
     void FinishLoad(const BusyJobResult& job);
     void FailLoad(const std::wstring& message);
     // Names the event files of the loaded folder that could not be read, and why
-    // (those of the transient record the load chose too).
+    // (those of the transient record the load chose too), and the alarm file when
+    // its reading found it damaged.
     void TellUnreadableFiles();
     void RemoveEmptyItem(std::uint32_t itemId);
 

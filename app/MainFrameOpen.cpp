@@ -44,6 +44,7 @@
 #include "terminal/HarmDataCollector.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 
 namespace {
@@ -463,8 +464,13 @@ void CMainFrame::TellUnreadableFiles() {
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
         files.push_back(*soe);
     }
-    if (!files.empty()) {
-        ui::MessageBox(this, UnreadableFilesText(files), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    std::wstring text = files.empty() ? std::wstring() : UnreadableFilesText(files);
+    // A damaged alarm file in the same box: its alarms after the damage are missing.
+    if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
+        text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);
+    }
+    if (!text.empty()) {
+        ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
     }
 }
 

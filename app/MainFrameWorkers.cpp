@@ -40,6 +40,7 @@ constexpr unsigned kStringWiring = 6103;
 constexpr unsigned kStringDataValid = 6104;
 constexpr unsigned kStringDataInvalid = 6105;
 constexpr unsigned kStringDataIncomplete = 10418;
+constexpr unsigned kStringDataUnreadable = 10676;  // "数据不完整：数据文件无法读取或已损坏"
 constexpr unsigned kStringPhaseSeparator = 10477;  // "，"
 constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
@@ -160,8 +161,12 @@ void CMainFrame::UpdateStatusText() {
     }
     std::wstring text = String(kStringWiring) + info.wiringName + L"   ";
     if (!valid.empty()) {
-        // Data that lost a file are valid no more.
-        text += valid + String(CDataLoss::Instance().First() ? kStringDataIncomplete : kStringDataValid);
+        // Data that lost a file are valid no more, nor are those whose alarm file
+        // could not be read or was found damaged: their alarms are not known whole.
+        const unsigned state = CDataLoss::Instance().First() ? kStringDataIncomplete
+                               : !m_SOEModel.AlarmsKnown()   ? kStringDataUnreadable
+                                                             : kStringDataValid;
+        text += valid + String(state);
     }
     if (!invalid.empty()) {
         text += String(kStringPhaseSeparator) + invalid + String(kStringDataInvalid);

@@ -65,7 +65,7 @@ constexpr std::string_view kSoeEventKeys[] = {"Title"sv,          "EventKind"sv,
                                               "THD_OFFLIMIT"sv,   "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv,
                                               "PT_OFFSET"sv,      "HARM_RATIO"sv,   "ZR_UNBALENCE"sv,
                                               "LONG_TERM_DISRUPTION_OFFLIMIT"sv, "HZ_OFFLIMIT"sv,
-                                              "Unreadable"sv};
+                                              "Unreadable"sv,     "Damaged"sv};
 
 constexpr std::string_view kEventChartKeys[] = {
     "Title"sv,     "THD_OFFLIMIT"sv, "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv, "PT_OFFSET"sv, "HARM_RATIO"sv,

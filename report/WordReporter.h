@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,6 +46,7 @@
 #include "report/RtfTempFile.h"
 #include "report/ZVTrendCurve.h"
 #include "report/ZVTrendPic.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 
 class CReportPageCanvas;
@@ -143,6 +145,9 @@ public:
     // The intervals of a flicker list's phase (kPst, kPlt; 0-2) that its line leaves
     // out for want of a value.
     std::uint32_t FlickerLeftOut(std::size_t list, int phase) const;
+    // The intervals of a list's series that its row counts its tests in (its first)
+    // and leaves out for want of a value.
+    std::uint32_t NoValueLeftOut(std::size_t list) const;
     // One phase's line of a harmonic table for order index 0-24.
     int FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const;
 
@@ -226,6 +231,10 @@ public:
     // file's counts show "--", never 0).
     const std::vector<UnreadableFile>& GetComtradeUnreadable() const { return m_ComtradeUnreadable; }
     const std::optional<UnreadableFile>& GetSoeUnreadable() const { return m_SoeUnreadable; }
+    // Why the reading of the SOE file stopped before its end; its counts show "--" too.
+    const std::optional<SOEDamage>& GetSoeDamage() const { return m_SoeDamage; }
+    // Whether the SOE counts are known: its file, when there is one, was read whole.
+    bool SoeCountsKnown() const { return !m_SoeUnreadable && !m_SoeDamage; }
     // The note of the summary, the transient-event and the SOE page on those files;
     // empty when every file was read.
     std::wstring EventSummaryNote() const;
@@ -311,6 +320,8 @@ private:
     std::vector<CIticEvent> m_IticEvents;
     std::vector<UnreadableFile> m_ComtradeUnreadable;
     std::optional<UnreadableFile> m_SoeUnreadable;
+    std::optional<SOEDamage> m_SoeDamage;
+    std::filesystem::path m_SoeFile;  // the SOE file the report read
     int m_TrendSection = 0;
     int m_EventSection = 0;
     bool m_PageFailed = false;

@@ -89,15 +89,19 @@ int CWordReporter::CollectSoeEvents()
     }
     m_SoeEvents.reset();
     m_SoeUnreadable.reset();
+    m_SoeDamage.reset();
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
     }
     m_SoeEvents = std::make_unique<CSOEEventDataManager>();
     source->GetData(0, 0, 0, 0, kAllBlocks, reinterpret_cast<QueryWord>(m_SoeEvents.get()));
-    // A file the query could not read leaves the alarms unknown, not none.
+    // A file the query could not read leaves the alarms unknown, not none; one it
+    // found damaged, those after the damage.
     if (const auto* model = dynamic_cast<const CSOEModel*>(source)) {
         m_SoeUnreadable = model->GetUnreadableFile();
+        m_SoeDamage = model->GetDamage();
+        m_SoeFile = platform::ToPath(model->GetFilePath());
     }
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     const std::uint64_t count = m_SoeEvents->GetCount();
@@ -143,6 +147,10 @@ std::wstring CWordReporter::ComtradeEventNote() const
 
 std::wstring CWordReporter::SoeEventNote() const
 {
+    if (m_SoeDamage) {
+        return DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"), m_SoeFile, *m_SoeDamage,
+                              platform::ToPath(GetDataPath()));
+    }
     if (!m_SoeUnreadable) {
         return {};
     }

@@ -13,6 +13,7 @@
 #include "core/TimeText.h"
 #include "report/CoverageText.h"
 #include "report/ReportPageCanvas.h"
+#include "report/SeriesStatistics.h"
 #include "report/WordReporter.h"
 #include "report/ZVReportUtil.h"
 
@@ -250,7 +251,7 @@ CReportTable CWordReporter::BuildEventSummaryTable() const
     for (const std::uint32_t count : m_ComtradeCounts) {
         comtrade += count;
     }
-    const std::optional<std::uint32_t> soe = m_SoeUnreadable ? std::nullopt : std::optional(TotalEventCount());
+    const std::optional<std::uint32_t> soe = SoeCountsKnown() ? std::optional(TotalEventCount()) : std::nullopt;
     return CountTable(RtfSection::EventSummary, {{"Comtrade", comtrade}, {"Soe", soe}});
 }
 
@@ -266,7 +267,7 @@ CReportTable CWordReporter::BuildSoeEventTable() const
 {
     // List 8 (kind 19) has no row.
     auto size = [this](std::size_t list) -> std::optional<std::uint32_t> {
-        if (m_SoeUnreadable) {
+        if (!SoeCountsKnown()) {
             return std::nullopt;
         }
         return static_cast<std::uint32_t>(m_EventLists[list].size());
@@ -300,15 +301,31 @@ std::wstring CWordReporter::ParameterTableCaption() const
     return Text(RtfSection::ZvParam, "JudgedOn");
 }
 
+std::uint32_t CWordReporter::NoValueLeftOut(std::size_t list) const
+{
+    const std::vector<float>& counted = Series(list, 0);
+    return static_cast<std::uint32_t>(counted.size()) - SeriesCount(counted);
+}
+
 std::wstring CWordReporter::ParameterTableNote() const
 {
-    std::array<std::uint32_t, 3> pst{};
-    std::array<std::uint32_t, 3> plt{};
-    for (int phase = 0; phase < 3; ++phase) {
-        pst[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPst, phase);
-        plt[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPlt, phase);
+    // Each row's intervals left out of its tests: those of the series it counts its
+    // tests in (a flicker line, those it took no value of).
+    ParameterLeftOut leftOut;
+    leftOut.frequency = NoValueLeftOut(kFrequency);
+    leftOut.unbalance = NoValueLeftOut(kUnbalance);
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        leftOut.pst[phase] = FlickerLeftOut(kPst, static_cast<int>(phase));
+        leftOut.plt[phase] = FlickerLeftOut(kPlt, static_cast<int>(phase));
+        leftOut.deviation[phase] = NoValueLeftOut(kVoltage + phase);
+        leftOut.fundamentalVoltage[phase] = NoValueLeftOut(kFundVoltage + phase);
+        leftOut.fundamentalCurrent[phase] = NoValueLeftOut(kFundCurrent + phase);
+        leftOut.thd[phase] = NoValueLeftOut(kThd + phase);
     }
-    return FlickerLeftOutText(pst, plt);
+    for (std::size_t line = 0; line < leftOut.powerFactor.size(); ++line) {
+        leftOut.powerFactor[line] = NoValueLeftOut(kPowerFactor + line);
+    }
+    return NoValueLeftOutText(leftOut);
 }
 
 std::wstring CWordReporter::HarmTableCaption(bool current) const

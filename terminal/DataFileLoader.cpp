@@ -25,12 +25,13 @@ constexpr unsigned int kLoadingFileText = 6285;
 // so a long recording leaves descriptors for the rest of the program.
 constexpr std::size_t kKeptOpenFiles = 64;
 
+// A stored value that no quantity can have is handed on as no value.
 float FloatAt(const unsigned char* bytes)
 {
     const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                (static_cast<std::uint32_t>(bytes[3]) << 24);
-    return std::bit_cast<float>(bits);
+    return StatisticValue(std::bit_cast<float>(bits));
 }
 
 const float kNoValueFloat = static_cast<float>(kNoValue);

@@ -89,7 +89,25 @@ int RunComtrade(const Arguments& args) {
 }
 
 int RunSoe(const Arguments& args) {
-    return gen::WriteSoeFolder(platform::ToPath(args.positional.at(0)), gen::MakeSoeBlocks({3, 0, 5, 2, 4})) ? 0 : 1;
+    gen::SoeFileOptions options;
+    if (args.options.contains("cut") && args.options.contains("random")) {
+        std::fprintf(stderr, "--cut and --random exclude each other\n");
+        return 2;
+    }
+    if (args.options.contains("cut")) {
+        options.defect = gen::SoeDefect::CutAt;
+        if (!NumberOption(args, "cut", "0", options.bytes)) {
+            return 2;
+        }
+    } else if (args.options.contains("random")) {
+        options.defect = gen::SoeDefect::RandomBytes;
+        if (!NumberOption(args, "random", "0", options.bytes) || !NumberOption(args, "seed", "1", options.seed)) {
+            return 2;
+        }
+    }
+    return gen::WriteSoeFolder(platform::ToPath(args.positional.at(0)), gen::MakeSoeBlocks({3, 0, 5, 2, 4}), options)
+               ? 0
+               : 1;
 }
 
 int RunWaveRecord(const Arguments& args) {
@@ -167,7 +185,11 @@ constexpr Command kCommands[] = {
      "medium DIR [--device K7800] [--boards N]\n"
      "                           a terminal's drive: jmr_zv.verify, SCREEN, EXPORT and WAVE records",
      RunMedium},
-    {"soe", 1, "soe DIR                    a terminal folder with SOE/K7700.soe of five event blocks", RunSoe},
+    {"soe", 1,
+     "soe DIR [--cut BYTES | --random BYTES [--seed 1]]\n"
+     "                           a terminal folder with SOE/K7700.soe of five event blocks,\n"
+     "                           cut to its first BYTES, or BYTES random bytes in its place",
+     RunSoe},
 };
 
 void PrintUsage() {

@@ -10,11 +10,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cwctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -42,10 +44,12 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "report/CoverageText.h"
 #include "report/ITICImpl.h"
 #include "report/RtfReportText.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
@@ -127,6 +131,30 @@ std::vector<std::string> CsvFields(const std::string& line) {
         }
     }
     return fields;
+}
+
+// The last page that holds the text (blanks and line breaks aside); empty when none does.
+std::wstring PageHolding(const std::vector<std::wstring>& pages, const std::wstring& text) {
+    const auto found = std::find_if(pages.rbegin(), pages.rend(), [&](const std::wstring& page) {
+        return Squeezed(page).find(Squeezed(text)) != std::wstring::npos;
+    });
+    return found != pages.rend() ? *found : std::wstring();
+}
+
+// How often each word stands on the page.
+std::map<std::wstring, int> WordCounts(const std::wstring& page) {
+    std::wistringstream words(page);
+    std::map<std::wstring, int> counts;
+    for (std::wstring word; words >> word;) {
+        ++counts[word];
+    }
+    return counts;
+}
+
+// A cell of a sheet's lines by its row (from 1) and column (from 0, A).
+std::wstring SheetCell(const std::vector<std::vector<std::string>>& lines, std::size_t row, std::size_t column) {
+    return row >= 1 && row <= lines.size() && lines[row - 1].size() > column ? platform::Utf8ToWide(lines[row - 1][column])
+                                                                             : std::wstring();
 }
 
 class ReportDocumentsTest : public AppTest {
@@ -251,6 +279,33 @@ protected:
     std::string Run(const std::string& command, const std::string& output) {
         EXPECT_EQ(Shell(command + " > " + Quoted(m_work / output)), 0) << command;
         return testsupport::ReadAll(m_work / output);
+    }
+
+    // The RTF report made through its wizard, converted to PDF by LibreOffice, page by
+    // page as pdftotext reads it.
+    std::vector<std::wstring> WordReportPages() {
+        MakeReport(kCmdWordReport, kTextGenerateReport);
+        EXPECT_EQ(Frame().GetReportResult(), 1)
+            << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+        const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+        Convert(rtf, "pdf");
+        const std::wstring all = platform::Utf8ToWide(
+            Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
+        std::vector<std::wstring> pages;
+        for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
+            pages.push_back(all.substr(at, end - at));
+        }
+        return pages;
+    }
+
+    // The spreadsheet report's power-quality sheet (QualitySheetAsText), line by line.
+    std::vector<std::vector<std::string>> QualitySheetRows() {
+        std::istringstream rows(QualitySheetAsText());
+        std::vector<std::vector<std::string>> lines;
+        for (std::string line; std::getline(rows, line);) {
+            lines.push_back(CsvFields(line));
+        }
+        return lines;
     }
 
     NotingIndicator m_indicator{*App().GetBusyIndicator()};
@@ -481,23 +536,12 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
                        {L"Pst L1 3000, L2 3000, L3 3000" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
                         L"Plt L1 3000, L2 3000, L3 3000"});
 
-    MakeReport(kCmdWordReport, kTextGenerateReport);
-    ASSERT_EQ(Frame().GetReportResult(), 1);
-    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
-    Convert(rtf, "pdf");
-    const std::wstring all = platform::Utf8ToWide(
-        Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
     // The parameter table's page: the one with the table's caption.
-    std::wstring page;
-    int pageNumber = 0;
-    for (std::size_t at = 0, end = 0, number = 1; (end = all.find(L'\f', at)) != std::wstring::npos;
-         at = end + 1, ++number) {
-        if (Squeezed(all.substr(at, end - at)).find(Squeezed(texts.Text(RtfSection::ZvParam, "JudgedOn"))) !=
-            std::wstring::npos) {
-            page = all.substr(at, end - at);
-            pageNumber = static_cast<int>(number);
-        }
-    }
+    const std::vector<std::wstring> pages = WordReportPages();
+    const std::wstring page = PageHolding(pages, texts.Text(RtfSection::ZvParam, "JudgedOn"));
+    const int pageNumber =
+        static_cast<int>(std::find(pages.rbegin(), pages.rend(), page).base() - pages.begin());
+    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
     ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
     // The note is read in the body text's size: its words ("3000", the intervals left
     // out) as high as the table's ("1320", the tests of the flicker lines).
@@ -529,23 +573,11 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
     }
     EXPECT_EQ(totals, language == "Chinese" ? 2u : 1u) << language << ": " << platform::WideToUtf8(page);
     EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
-    std::wistringstream words(page);
-    std::map<std::wstring, int> counts;
-    for (std::wstring word; words >> word;) {
-        ++counts[word];
-    }
-    EXPECT_EQ(counts[L"1320"], 6) << language << ": the tests of the Pst and Plt lines";
+    EXPECT_EQ(WordCounts(page)[L"1320"], 6) << language << ": the tests of the Pst and Plt lines";
 
-    const std::string sheet = QualitySheetAsText();
-    std::istringstream rows(sheet);
-    std::vector<std::vector<std::string>> lines;
-    for (std::string line; std::getline(rows, line);) {
-        lines.push_back(CsvFields(line));
-    }
+    const std::vector<std::vector<std::string>> lines = QualitySheetRows();
     ASSERT_GE(lines.size(), 19u);
-    const auto cell = [&](std::size_t row, std::size_t column) {
-        return lines[row - 1].size() > column ? platform::Utf8ToWide(lines[row - 1][column]) : std::wstring();
-    };
+    const auto cell = [&](std::size_t row, std::size_t column) { return SheetCell(lines, row, column); };
     EXPECT_EQ(Squeezed(cell(10, 1)), Squeezed(note)) << language;
     for (std::size_t row = 14; row <= 19; ++row) {
         for (const std::size_t column : {2u, 4u, 6u, 8u}) {  // C, E, G, I: maximum, average, minimum, 95 %
@@ -554,6 +586,111 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
                 << "\"";
         }
     }
+}
+
+// A recording of three days whose item files hold 100 records of NaN and 100 of
+// infinity in every value: both reports, read as their readers see them, leave those
+// intervals out of every figure (no "nan", "inf" or a deviation of 1e38 %), count the
+// rest as their tests, and say how many intervals of each row they left out: the RTF
+// report under its parameter table, the spreadsheet report above its grid.
+TEST_P(ReportDocuments, TheReportsLeaveOutValuesThatAreNotNumbersAndSaySo) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    UseLanguage(language);
+    gen::ReportFolderOptions options;
+    options.records = 4320;
+    options.itemFilesBesideBlocks = true;
+    for (std::uint64_t record = 1000; record < 1200; ++record) {
+        options.recordValues.push_back({record, record < 1100 ? std::numeric_limits<float>::quiet_NaN()
+                                                              : std::numeric_limits<float>::infinity()});
+    }
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    ParameterLeftOut leftOut;
+    leftOut.frequency = leftOut.unbalance = 200;
+    for (auto* row : {&leftOut.pst, &leftOut.plt, &leftOut.deviation, &leftOut.fundamentalVoltage,
+                      &leftOut.fundamentalCurrent, &leftOut.thd}) {
+        row->fill(200);
+    }
+    leftOut.powerFactor.fill(200);
+    const std::wstring note = NoValueLeftOutText(leftOut);
+    const auto noNumberWords = [](const std::wstring& text) {
+        std::wstring lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
+        return lower.find(L"nan") == std::wstring::npos && lower.find(L"inf") == std::wstring::npos &&
+               lower.find(L"e+") == std::wstring::npos;
+    };
+
+    const std::wstring page =
+        PageHolding(WordReportPages(), TextsOf(language).Text(RtfSection::ZvParam, "JudgedOn"));
+    ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
+    EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
+    EXPECT_TRUE(noNumberWords(Without(Squeezed(page), Squeezed(note)))) << language << ": " << platform::WideToUtf8(page);
+    std::map<std::wstring, int> counts = WordCounts(page);
+    EXPECT_GE(counts[L"4120"], 20) << language << ": the tests of the rows, 200 intervals short of 4320";
+    EXPECT_EQ(counts[L"4320"], 0) << language << ": no row counts the intervals without value";
+
+    const std::vector<std::vector<std::string>> lines = QualitySheetRows();
+    ASSERT_GE(lines.size(), 22u);
+    const auto cell = [&](std::size_t row, std::size_t column) { return SheetCell(lines, row, column); };
+    EXPECT_EQ(Squeezed(cell(10, 1)), Squeezed(note)) << language;
+    for (std::size_t row = 12; row <= 22; ++row) {
+        for (const std::size_t column : {2u, 4u, 6u}) {  // C, E, G: maximum, average, minimum
+            const std::wstring text = cell(row, column);
+            EXPECT_TRUE(noNumberWords(text)) << language << ": row " << row << " \"" << platform::WideToUtf8(text) << "\"";
+            EXPECT_LT(std::fabs(std::wcstod(text.c_str(), nullptr)), 1.0e4)
+                << language << ": row " << row << " column " << column << " \"" << platform::WideToUtf8(text) << "\"";
+        }
+    }
+}
+
+// A folder whose SOE file is cut short: the RTF report, as its reader sees it, counts
+// no alarms as if the file were whole ("--" on the summary and on each alarm kind,
+// never a short count) and names the file and the fault on both pages.
+TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    WriteProgramFile("Ondrava.ini", std::string("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                                "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=0\n"));
+    UseLanguage(language);
+    const CRtfReportText texts = TextsOf(language);
+    gen::ReportFolderOptions options;
+    // The alarms are blocks of one record, 524 bytes each from offset 4: cut in the sixth.
+    options.soeFile = {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100};
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    const std::wstring soeLine = SOEDamageText(fs::path("SOE") / "K7700.soe", {SOEDamage::Kind::Cut, 5, 4 + 5 * 524});
+
+    const std::vector<std::wstring> pages = WordReportPages();
+    // The first page of each title: the summary, then the alarm page.
+    const auto page = [&pages](const std::wstring& title) {
+        const auto found = std::find_if(pages.begin(), pages.end(), [&](const std::wstring& text) {
+            return Squeezed(text).find(Squeezed(title)) != std::wstring::npos;
+        });
+        return found != pages.end() ? Squeezed(*found) : std::wstring();
+    };
+    const std::wstring summary = page(texts.Text(RtfSection::EventSummary, "Title"));
+    const std::wstring alarms = page(texts.Text(RtfSection::SoeEvent, "Title"));
+    for (const std::wstring* text : {&summary, &alarms}) {
+        EXPECT_NE(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "Damaged"))), std::wstring::npos) << language;
+        EXPECT_NE(text->find(Squeezed(soeLine)), std::wstring::npos) << language << ": " << platform::WideToUtf8(soeLine);
+        EXPECT_EQ(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")), std::wstring::npos)
+            << language << ": no count of 0";
+    }
+    const auto dashes = [](const std::wstring& text) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find(L"--", at)) != std::wstring::npos; at += 2) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(dashes(summary), 1u) << language << ": the alarms' count";
+    EXPECT_EQ(dashes(alarms), 8u) << language << ": each alarm kind's count";
 }
 
 // A folder whose SOE file, one transient record's configuration and another's data

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <wx/frame.h>
+#include <wx/statusbr.h>
+
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -21,6 +24,7 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/RibbonBar.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "terminal/ZVDataManager.h"
@@ -91,6 +95,11 @@ std::vector<fs::path> WriteTerminal(const fs::path& folder, bool itemFiles = fal
 std::wstring PaneCaption(std::uint32_t pane) {
     return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
 }
+
+std::wstring DataStatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
+
+constexpr unsigned kDataValidText = 6104;
+constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file is unreadable or damaged"
 
 // The alarm list's caption for the alarms the SOE file holds, which it read.
 std::wstring AlarmCaption() {
@@ -180,6 +189,8 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
         ExpectToldOf({{soe, in.error}});
         EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText()) << ": the data are not valid whole";
     }
     // A folder whose SOE file is whole counts its alarms as before, and no box comes.
     const fs::path whole = m_data / "whole";
@@ -187,6 +198,49 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
     OpenAndLoad(whole);
     EXPECT_TRUE(Boxes().shown.empty());
     EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+    EXPECT_NE(DataStatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+}
+
+// An SOE file found damaged (cut short, or random bytes in its place): the folder
+// opens with its statistic data and transient events, the user is told which file
+// and why, after how many blocks, in the one box after the load; the alarm list shows
+// the alarms read before the damage and says the file is incomplete, where it said
+// "0 in all"; the status bar no longer calls the data valid.
+TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
+    const std::vector<gen::SoeBlock> blocks = gen::MakeSoeBlocks({2, 3});
+    struct Case {
+        const char* name;
+        gen::SoeFileOptions options;
+        SOEDamage damage;
+    };
+    const Case cases[] = {
+        {"cut to 100 bytes", {gen::SoeDefect::CutAt, 0, 100}, {SOEDamage::Kind::Cut, 0, 4}},
+        {"cut in its second block", {gen::SoeDefect::CutAt, 0, gen::SoeBlockOffset(blocks, 1) + 300},
+         {SOEDamage::Kind::Cut, 1, gen::SoeBlockOffset(blocks, 1)}},
+        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 3}, {SOEDamage::Kind::NotABlock, 0, 4}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_data / ("damaged" + std::to_string(row++));
+        WriteTerminal(folder);
+        const fs::path soe = folder / "SOE/K7700.soe";
+        ASSERT_TRUE(gen::WriteSoeFile(soe, blocks, c.options));
+        OpenAndLoad(folder);
+        ASSERT_EQ(Frame().GetSOEModel().GetDamage(), c.damage);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, SOEDamageBoxText(soe, c.damage));
+        EXPECT_NE(Boxes().shown[0].text.find(platform::FromPath(soe)), std::wstring::npos);
+        IZVDataManager count;
+        Frame().GetSOEModel().GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
+        EXPECT_EQ(count.GetParam(), c.damage.blocks == 0 ? 0u : 1u) << "the alarms of the first block";
+        EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) +
+                                          viewtext::Fill(String(viewtext::kIncompleteSuffix),
+                                                         std::to_wstring(count.GetParam())));
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText());
+    }
 }
 
 // A transient record's configuration replaced by a folder or a pipe: the record stays
@@ -302,6 +356,11 @@ TEST_F(UnreadableFileTest, TheWordsInEnglishSayNotARegularFile) {
               platform::FromPath(m_data / "x.data") + L" cannot be read: No permission to read the file");
     EXPECT_EQ(UnreadableFileText({m_data / "x.data", EIO}),
               platform::FromPath(m_data / "x.data") + L" cannot be read: The disk or device failed; it may have been removed");
+    const fs::path soe = m_data / "K7700.soe";
+    EXPECT_EQ(SOEDamageText(soe, {SOEDamage::Kind::Cut, 2, 1092}),
+              platform::FromPath(soe) + L" is damaged: cut after 2 blocks");
+    EXPECT_EQ(SOEDamageText(soe, {SOEDamage::Kind::NotABlock, 0, 4}),
+              platform::FromPath(soe) + L" is damaged after 0 blocks: the next block has no valid time and is no block");
 }
 
 }  // namespace

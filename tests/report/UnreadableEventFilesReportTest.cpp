@@ -4,7 +4,8 @@
 // and the events that could be read, and say which files could not be read and that
 // their events are missing: the RTF report on its event pages (the alarm counts
 // "--", never 0), the ITIC picture in a band below its chart. A folder whose files
-// were all read says nothing of the kind.
+// were all read says nothing of the kind. An SOE file that could be read but is
+// damaged is named so, with what was read.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include "report/ReportColumn.h"
 #include "report/RtfReportText.h"
 #include "report/WordReporter.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 
@@ -228,6 +230,48 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
     ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1);
     EXPECT_TRUE(reporter.GetIticNote().empty());
     EXPECT_EQ(gfx::Bitmap::LoadPng(out / "itic.png").Height(), ImageReporter::kIticHeight);
+}
+
+// An SOE file found damaged (cut short, random bytes in its place): the RTF report is
+// made from what could be read and counts no alarms as if they were all ("--" on the
+// summary and the alarm page, never a short count); its summary and alarm pages name
+// the file and the fault, below the data folder.
+TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms)
+{
+    // The folder's alarms are blocks of one record each, 524 bytes from offset 4.
+    struct Case {
+        const char* name;
+        gen::SoeFileOptions file;
+        SOEDamage damage;
+    };
+    const Case cases[] = {
+        {"cut after five blocks", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {SOEDamage::Kind::Cut, 5, 4 + 5 * 524}},
+        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 5}, {SOEDamage::Kind::NotABlock, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ReportFolderOptions options;
+        options.soeFile = c.file;
+        OpenedReportFolder folder(options);
+        CWordReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(0, 1);
+        reporter.KeepPages(true);
+        testsupport::TempDir out;
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+            << platform::WideToUtf8(reporter.GetReportName());
+
+        ASSERT_EQ(reporter.GetSoeDamage(), c.damage);
+        EXPECT_FALSE(reporter.GetSoeUnreadable()) << "it could be read";
+        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+        EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()), (std::vector<std::wstring>{L"5", L"--"}));
+        const std::wstring heading = CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged");
+        const std::wstring line = SOEDamageText("SOE/K7700.soe", c.damage);
+        EXPECT_EQ(reporter.SoeEventNote(), heading + L"\n" + line);
+        EXPECT_EQ(reporter.EventSummaryNote(), reporter.SoeEventNote());
+        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
+        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
+    }
 }
 
 }  // namespace

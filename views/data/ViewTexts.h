@@ -18,6 +18,7 @@ inline constexpr unsigned kIncompleteRecord = 6458;  // "(记录不完整)", aft
 inline constexpr unsigned kAlarmEvents = 6196;
 inline constexpr unsigned kUnreadableSuffix = 10569;  // "(无数据)", after a list's title
 inline constexpr unsigned kUnreadableRecord = 10570;  // "(无法读取)", after a list row's time
+inline constexpr unsigned kIncompleteSuffix = 10675;  // "(已读取%s个，文件不完整)", after a list's title
 inline constexpr unsigned kSceneData = 6197;
 inline constexpr unsigned kLimitAlarm = 6198;     // SOE type names: 6198-6216
 inline constexpr unsigned kStart = 6217;
