@@ -242,8 +242,11 @@ protected:
         return m_desktop->Grab(ribbon).Find(strip.Square(index));
     }
 
+    // Waits for the icon: after a dialog closed, a slow build may not have drawn the
+    // ribbon under it again yet.
     void ClickIcon(int id, int index) {
-        const std::optional<Rect> icon = FindIcon(id, index);
+        std::optional<Rect> icon;
+        m_desktop->WaitUntil([&] { return (icon = FindIcon(id, index)).has_value(); }, 15s);
         ASSERT_TRUE(icon) << "no ribbon button with picture " << id << "/" << index;
         m_desktop->Click(icon->CentreX(), icon->CentreY());
         AwayFromButtons();
