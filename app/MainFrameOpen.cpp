@@ -40,6 +40,7 @@
 #include "terminal/HarmDataCollector.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/UnreadableFile.h"
 
 namespace {
@@ -411,16 +412,18 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
 }
 
 void CMainFrame::TellUnreadableFiles() {
-    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
-    if (const std::optional<UnreadableFile>& record = m_ComtradeModel.GetRecordUnreadable();
-        record && std::find(files.begin(), files.end(), *record) == files.end()) {
-        files.push_back(*record);
+    std::vector<std::wstring> lines;
+    // A record whose data file changed while it was read is named by the notice of lost data.
+    for (const ComtradeRecordStatus& record : m_ComtradeModel.GetRecordFaults()) {
+        if (record.damage != ComtradeDamage::DataChanged) {
+            lines.push_back(ComtradeRecordStatusText(record));
+        }
     }
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
-        files.push_back(*soe);
+        lines.push_back(UnreadableFileText(*soe));
     }
-    if (!files.empty()) {
-        ui::MessageBox(this, UnreadableFilesText(files), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    if (!lines.empty()) {
+        ui::MessageBox(this, FaultyFilesText(lines), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
     }
 }
 
