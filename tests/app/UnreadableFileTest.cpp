@@ -258,15 +258,19 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
     }
 }
 
-// The sample with the generator's twelve damaged transient records beside its own
-// three: each is listed and marked with a few words of why, the one box after the load
-// names every one with why, and choosing one names it again and draws no data, but
-// for the whole samples of the one whose data file is cut short. The sample's own
-// records read and draw as before, without a word.
+// The sample opens without a word; with the generator's twelve damaged transient
+// records beside its own three, each is listed and marked with a few words of why, the
+// one box after the load names every one with why, and choosing one names it again and
+// draws no data, but for the whole samples of the one whose data file is cut short.
+// The sample's own records read and draw as before, without a word.
 TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     const fs::path folder = m_data / "damaged";
     ASSERT_TRUE(gen::WriteSampleStatisticFolder(folder) && gen::WriteSampleComtrade(folder) &&
                 gen::WriteSampleSoe(folder));
+    OpenAndLoad(folder);
+    EXPECT_TRUE(Boxes().shown.empty()) << "the intact sample opens without a word";
+    EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+
     const std::vector<fs::path> damaged = gen::WriteSampleDamagedComtrade(folder);
     ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
     OpenAndLoad(folder);
