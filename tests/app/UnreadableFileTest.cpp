@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/aui/auibook.h>
+
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -301,6 +303,19 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     }
     ASSERT_EQ(Boxes().shown.size(), 1u) << "one box names them all";
     EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText(lines));
+
+    // With the event panes shown, the list's pane is as wide as its marks need.
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdAllData));
+    Drain();
+    ASSERT_TRUE(Frame().GetPaneManager().GetManager().IsPaneSelected(40001));
+    const int frame = Frame().GetClientSize().GetWidth();
+    EXPECT_LE(list->PreferredPaneWidth(), frame * 2 / 5) << "the marks fit the share of the event pane";
+
+    const auto eventPaneWidth = [] {
+        return Frame().GetPaneManager().GetManager().FindPane(40001)->GetGroup()->book->GetSize().x;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return eventPaneWidth() >= list->PreferredPaneWidth() - 2; }))
+        << "the pane is " << eventPaneWidth() << " wide, its list needs " << list->PreferredPaneWidth();
 
     Frame().GetPaneManager().SelectPane(40002);
     Drain();
