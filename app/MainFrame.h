@@ -76,7 +76,7 @@ inline constexpr unsigned kMsgViewNotify = 0x4C9;
 inline constexpr ui::WParam kViewNotifyReset = 7;          // reset the statistic views and show their panes
 inline constexpr ui::WParam kViewNotifyEventCaption = 14;  // the tab caption of pane 40001
 inline constexpr ui::WParam kViewNotifyAlarmCaption = 15;  // the tab caption of pane 40004
-inline constexpr ui::WParam kViewNotifyUnreadable = 16;    // an UnreadableFile of a record the user chose
+inline constexpr ui::WParam kViewNotifyRecordStatus = 16;  // the ComtradeRecordStatus of a record the user chose
 // Posted once a conversion has succeeded (no parameters): the frame opens the
 // converted folder.
 inline constexpr unsigned kMsgConvertDone = 0x52C;
@@ -272,9 +272,9 @@ private:
     // The load's end: the views when it brought data, else FailLoad with why it did not.
     void FinishLoad(const BusyJobResult& job);
     void FailLoad(const std::wstring& message);
-    // Names the event files of the loaded folder that could not be read, and why
-    // (those of the transient record the load chose too), and the alarm file when
-    // its reading found it damaged.
+    // Names, in one box, the event files of the loaded folder that could not be read
+    // or are damaged, and why (the transient record the load chose as its reading
+    // found it), and the alarm file when its reading found it damaged.
     void TellUnreadableFiles();
     void RemoveEmptyItem(std::uint32_t itemId);
 

@@ -37,6 +37,7 @@
 #include "terminal/CtrlItem.h"
 #include "terminal/DataLoss.h"
 #include "terminal/DescriptionCheck.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/DescriptionFaultText.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
@@ -456,15 +457,17 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
 }
 
 void CMainFrame::TellUnreadableFiles() {
-    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
-    if (const std::optional<UnreadableFile>& record = m_ComtradeModel.GetRecordUnreadable();
-        record && std::find(files.begin(), files.end(), *record) == files.end()) {
-        files.push_back(*record);
+    std::vector<std::wstring> lines;
+    // A record whose data file changed while it was read is named by the notice of lost data.
+    for (const ComtradeRecordStatus& record : m_ComtradeModel.GetRecordFaults()) {
+        if (record.damage != ComtradeDamage::DataChanged) {
+            lines.push_back(ComtradeRecordStatusText(record));
+        }
     }
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
-        files.push_back(*soe);
+        lines.push_back(UnreadableFileText(*soe));
     }
-    std::wstring text = files.empty() ? std::wstring() : UnreadableFilesText(files);
+    std::wstring text = lines.empty() ? std::wstring() : FaultyFilesText(lines);
     // A damaged alarm file in the same box: its alarms after the damage are missing.
     if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
         text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);

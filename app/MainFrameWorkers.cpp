@@ -26,6 +26,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataLoss.h"
@@ -180,7 +181,7 @@ void CMainFrame::UpdateStatusText() {
 }
 
 static_assert(kViewNotifyEventCaption == views::kCaptionComtradeList && kViewNotifyAlarmCaption == views::kCaptionSoeList &&
-                  kViewNotifyUnreadable == views::kTellUnreadable,
+                  kViewNotifyRecordStatus == views::kTellRecordStatus,
               "the frame and the views name one message for each thing the views tell");
 
 void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
@@ -207,9 +208,11 @@ void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
                                      *reinterpret_cast<const std::wstring*>(text));
         }
         break;
-    case kViewNotifyUnreadable:
+    case kViewNotifyRecordStatus:
         if (text != 0) {
-            ui::MessageBox(this, UnreadableFilesText({*reinterpret_cast<const UnreadableFile*>(text)}),
+            ui::MessageBox(this,
+                           FaultyFilesText({ComtradeRecordStatusText(
+                               *reinterpret_cast<const ComtradeRecordStatus*>(text))}),
                            String(apptext::kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
         }
         break;

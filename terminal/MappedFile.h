@@ -39,6 +39,8 @@ public:
     const std::filesystem::path& Path() const { return m_Path; }
     // The file as it was opened.
     const platform::FileIdentity& Identity() const { return m_File.Identity(); }
+    // The file opened, for reads that bypass the mapping.
+    const platform::DataFile& File() const { return m_File; }
     // The system error of the last failed open, read or mapping.
     int LastError() const { return m_Error; }
 

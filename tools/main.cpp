@@ -161,6 +161,18 @@ int RunSample(const Arguments& args) {
     return 0;
 }
 
+// The sample folder with the twelve damaged transient records beside its own.
+int RunDamagedComtrade(const Arguments& args) {
+    if (const int written = RunSample(args); written != 0) {
+        return written;
+    }
+    if (gen::WriteSampleDamagedComtrade(platform::ToPath(args.positional.at(0))).empty()) {
+        std::fprintf(stderr, "cannot write the damaged transient records into %s\n", args.positional.at(0).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 struct Command {
     const char* name;
     std::size_t positionalCount;
@@ -170,6 +182,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"sample", 1, "sample DIR                 a sample data folder for a new user", RunSample},
+    {"damaged-comtrade", 1,
+     "damaged-comtrade DIR       the sample data folder with twelve damaged transient records\n"
+     "                           beside its own, below COMTRADE/100",
+     RunDamagedComtrade},
     {"description", 1,
      "description DIR [--encoding gbk|utf8|utf8bom|utf16le] [--lines crlf|lf] [--device K7700]\n"
      "                           recordinfo.cfg, recordset.ini and Statistic/statistic.cfg",

@@ -277,6 +277,14 @@ Seeds ComtradeSeeds(const Scratch& scratch) {
         {"huge-sample-count", gen::ComtradeDefect::HugeSampleCount},
         {"long-digital-field", gen::ComtradeDefect::LongDigitalField},
         {"missing-inf", gen::ComtradeDefect::MissingInf},
+        {"cut-cfg", gen::ComtradeDefect::CutCfg},
+        {"huge-channel-count", gen::ComtradeDefect::HugeChannelCount},
+        {"negative-channel-count", gen::ComtradeDefect::NegativeChannelCount},
+        {"huge-digital-count", gen::ComtradeDefect::HugeDigitalCount},
+        {"zero-sample-rate", gen::ComtradeDefect::ZeroSampleRate},
+        {"ascii-over-binary", gen::ComtradeDefect::AsciiOverBinary},
+        {"huge-gain", gen::ComtradeDefect::HugeGain},
+        {"dat-other-layout", gen::ComtradeDefect::DatOtherLayout},
     };
     for (const auto format : {gen::ComtradeFormat::Ascii, gen::ComtradeFormat::Binary}) {
         for (const auto& [name, defect] : variants) {

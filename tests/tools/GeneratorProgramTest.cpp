@@ -29,6 +29,20 @@ TEST(GeneratorProgramTest, CommandsWriteFoldersThatCIniReads) {
     const std::string bytes = testsupport::ReadAll(gen::RecordSetPath(dir / "k7900"));
     EXPECT_EQ(platform::DetectEncoding(bytes), platform::TextEncoding::Utf16LE);
     EXPECT_EQ(CIni(platform::FromPath(gen::RecordInfoPath(dir / "k7900"))).GetString(L"cfg", L"DeviceType"), L"K7900");
+
+    // The sample with its damaged transient records beside its own three.
+    ASSERT_EQ(RunGenerator("damaged-comtrade " + Quoted(dir / "damaged")), 0);
+    const auto count = [](const std::filesystem::path& folder, const char* extension) {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            found += entry.path().extension() == extension ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/001", ".CFG"), 3);
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".CFG"), 12);
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".DAT"), 11) << "one record's data file is missing";
+    EXPECT_TRUE(std::filesystem::exists(gen::StatisticCfgPath(dir / "damaged")));
 }
 
 // The SOE file whole, cut to its first bytes, or random bytes in its place.

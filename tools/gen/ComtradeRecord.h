@@ -33,6 +33,16 @@ enum class ComtradeDefect {
     HugeSampleCount,      // the ".CFG" declares 2^31 - 1 samples
     LongDigitalField,     // ASCII: the first digital field of sample 3 is written "10"
     MissingInf,
+    // Damaged records as a worn card or a faulty copy leaves them:
+    RandomCfg,            // the ".CFG" is 1024 random bytes
+    CutCfg,               // the ".CFG" cut to its first 120 bytes
+    HugeChannelCount,     // the channel line declares 99999 analog channels; the lines of the real ones follow
+    NegativeChannelCount, // the channel line reads "-5,-5A,0D"
+    HugeDigitalCount,     // the channel line declares 99999 digital channels besides the analog ones
+    ZeroSampleRate,       // the rate line declares 0 Hz (the data file is written at the real rate)
+    AsciiOverBinary,      // the ".CFG" says ASCII over a BINARY ".DAT"
+    HugeGain,             // channel 1's multiplier written "1e308"
+    DatOtherLayout,       // a BINARY ".DAT" written with one analog channel more than the ".CFG" declares
 };
 
 struct ComtradeOptions {

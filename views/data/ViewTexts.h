@@ -14,7 +14,6 @@ inline constexpr unsigned kLimitValue = 10065;    // "越限值"
 inline constexpr unsigned kCountSuffix = 6150;    // "(共%I64d个)"
 inline constexpr unsigned kSwell = 6189;          // event kinds 1-4: 6189-6192
 inline constexpr unsigned kTransientEvents = 6193;
-inline constexpr unsigned kIncompleteRecord = 6458;  // "(记录不完整)", after a list row's time
 inline constexpr unsigned kAlarmEvents = 6196;
 inline constexpr unsigned kUnreadableSuffix = 10569;  // "(无数据)", after a list's title
 inline constexpr unsigned kUnreadableRecord = 10570;  // "(无法读取)", after a list row's time
