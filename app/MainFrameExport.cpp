@@ -238,6 +238,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
                                                         &m_StatisticModel, &m_SecondStatisticModel, &m_SOEModel,
                                                         0) != 0) {
         writer->GetReporter().SetCoverage(request.coverage);
+        writer->GetReporter().SetComtradeEventStore(&m_ComtradeModel.GetEventStore());
         return true;
     }
     ui::MessageBox(this, writer != nullptr ? FailureText(*writer) : Text(kTextGeneralFailure), Text(caption),
@@ -258,8 +259,10 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
-    } else if (ui::MessageBox(this, Text(question), Text(caption), ui::kMbYesNo | ui::kMbIconInformation) ==
-               ui::kIdYes) {
+    } else if (ui::MessageBox(this,
+                              // Never "generated" over records it could not read without a word of them.
+                              outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
+                              Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
         if (request.kind == ReportKind::Spreadsheet) {
             m_Launcher.OpenFolder(outcome.output);

@@ -118,6 +118,7 @@ int CComtradeModel::OpenData(void* item)
         m_Root.clear();
         m_Unreadable.clear();
         m_RecordUnreadable.reset();
+        m_EventStore.Forget();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -135,6 +136,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Root = request.text;
     m_Unreadable.clear();
     m_RecordUnreadable.reset();
+    m_EventStore.Forget();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -295,6 +297,7 @@ void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
     const std::int64_t from = QueryTime(query, 8);
     const std::int64_t to = QueryTime(query, 10);
     m_Unreadable.clear();
+    std::vector<std::filesystem::path> listed;
     for (const std::filesystem::path& sub : folders) {
         const std::wstring subName = platform::FromPath(sub.filename());
         for (const auto& entry : platform::ListSorted(sub)) {
@@ -322,8 +325,10 @@ void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
                 LogUnreadableFile(*unreadable);
             }
             sink.AddRecord(item);
+            listed.push_back(entry.path());
         }
     }
+    m_EventStore.NoteListed(listed);
 }
 
 int CComtradeModel::QueryBasicInfo(BasicInfo* info)

@@ -14,7 +14,9 @@
 // marked so, and kept (GetUnreadableFiles) for the user to be told which; so is the
 // file of a chosen record that cannot be read, its ".DAT" as well as its ".CFG"
 // (GetRecordUnreadable), looked at when the record is chosen and not while listing,
-// so that a listing never opens every data file.
+// so that a listing never opens every data file. The figures the reports take of the
+// folder's records are kept with the folder (GetEventStore), read at the first
+// report and again only for a record whose files changed since.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,7 @@
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
+#include "terminal/ComtradeEventStore.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataFileWatch.h"
 #include "terminal/DataLoss.h"
@@ -80,6 +83,8 @@ public:
     // The file of the chosen record that cannot be read, and why; nothing when none
     // is chosen or its files open.
     const std::optional<UnreadableFile>& GetRecordUnreadable() const { return m_RecordUnreadable; }
+    // The figures of the open folder's records kept for the reports.
+    CComtradeEventStore& GetEventStore() { return m_EventStore; }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -119,6 +124,7 @@ private:
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
     std::vector<UnreadableFile> m_Unreadable;
     std::optional<UnreadableFile> m_RecordUnreadable;
+    CComtradeEventStore m_EventStore;
     // Last: it goes first, before what its look reads.
     CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -43,6 +44,7 @@
 #include "platform/ui/RibbonBar.h"
 #include "report/ITICImpl.h"
 #include "report/RtfReportText.h"
+#include "report/TransientRecordsNote.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
 #include "terminal/UnreadableFile.h"
@@ -57,6 +59,7 @@ namespace fs = std::filesystem;
 constexpr unsigned kTextGenerateReport = 6093;
 constexpr unsigned kTextExportReport = 6096;
 constexpr unsigned kTextTextsMissing = 6298;
+constexpr unsigned kTextRecordsNotRead = 10690;
 
 
 std::string Quoted(const fs::path& path) { return "'" + platform::PathToUtf8(path) + "'"; }
@@ -524,11 +527,14 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
 }
 
 // A folder whose SOE file, one transient record's configuration and another's data
-// file cannot be read (a folder or a pipe in their place). Both reports are made from
-// what could be read and say, as their readers see them, which files could not be read
-// and that their events are missing: the RTF report on its event summary, its
-// transient-event page and its alarm page, whose counts read "--", never 0; the
-// spreadsheet report's ITIC picture in a band below its chart.
+// file cannot be read (a folder or a pipe in their place), a third record's
+// configuration is damaged, and a fourth record's data file is removed after the open
+// (the record never shown). Both reports are made from what could be read and say, as
+// their readers see them, how many of the transient records they read ("1 of 5"),
+// which files could not be read and why, and that their events are missing: the RTF
+// report on its event summary, its transient-event page and its alarm page, whose
+// counts read "--", never 0; the spreadsheet report's ITIC picture in a band below its
+// chart. The box that says each report was made says so too.
 TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
         << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
@@ -548,9 +554,12 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     }
     std::sort(records.begin(), records.end());
     ASSERT_EQ(records.size(), 5u);
+    const fs::path damaged = fs::path(records[0]) += ".CFG";
     const fs::path cfg = fs::path(records[1]) += ".CFG";
     const fs::path dat = fs::path(records[2]) += ".DAT";
+    const fs::path removed = fs::path(records[3]) += ".DAT";
     const fs::path soe = folder / "SOE" / "K7700.soe";
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << std::string(200, '\x7f');
     fs::remove(cfg);
     ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
     for (const fs::path& file : {dat, soe}) {
@@ -558,14 +567,19 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         fs::create_directory(file);
     }
     ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    fs::remove(removed);
     const auto line = [&folder](const fs::path& file, int error) {
         return UnreadableFileText({file.lexically_relative(folder), error});
     };
-    const std::vector<std::wstring> recordLines = {line(cfg, EINVAL), line(dat, EISDIR)};
+    const std::vector<std::wstring> recordLines = {NotReadLine({damaged, 0}, folder), line(cfg, EINVAL),
+                                                   line(dat, EISDIR), line(removed, ENOENT)};
+    const std::wstring read = FillTextFields(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), {L"1", L"5"});
+    const std::wstring shortfall = FillTextFields(String(kTextRecordsNotRead), {L"1", L"5"});
     const std::wstring soeLine = line(soe, EISDIR);
 
     MakeReport(kCmdWordReport, kTextGenerateReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"generated\" without a word of the records";
     const fs::path rtf = platform::ToPath(Frame().GetReportPath());
     Convert(rtf, "pdf");
     const std::wstring all = platform::Utf8ToWide(
@@ -595,6 +609,7 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         return count;
     };
     for (const std::wstring* text : {&summary, &transient}) {
+        EXPECT_TRUE(holds(*text, read)) << language << ": " << platform::WideToUtf8(read);
         EXPECT_TRUE(holds(*text, texts.Text(RtfSection::ComtradeEvent, "Unreadable"))) << language;
         for (const std::wstring& record : recordLines) {
             EXPECT_TRUE(holds(*text, record)) << language << ": " << platform::WideToUtf8(record);
@@ -611,9 +626,12 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     // --- The spreadsheet report's ITIC picture: the chart, then the band of words.
     MakeReport(kCmdExcelReport, kTextExportReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"exported\" without a word of the records";
     const gfx::Bitmap itic = gfx::LoadImageFile(platform::ToPath(Frame().GetReportPath()) / "itic.png");
-    const std::wstring note = texts.Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + recordLines[0] + L"\n" +
-                              recordLines[1];
+    std::wstring note = read + L"\n" + texts.Text(RtfSection::ComtradeEvent, "Unreadable");
+    for (const std::wstring& record : recordLines) {
+        note += L"\n" + record;
+    }
     ASSERT_EQ(itic.Width(), 700);
     EXPECT_EQ(itic.Height(), 500 + CITICImpl::NoteHeight(note, 700)) << language;
     EXPECT_GT(itic.Height(), 500) << language;

@@ -1,0 +1,116 @@
+#include "terminal/ComtradeEventFigures.h"
+
+#include <cerrno>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "platform/base/Encoding.h"
+#include "platform/base/FileSystem.h"
+#include "terminal/BasicInfo.h"
+#include "terminal/ComtradeFile.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+
+namespace {
+
+constexpr int kVoltageRmsL1 = 5;  // the reader's series of the L1 voltage's cycle RMS; L2 and L3 follow
+
+enum RecordFile { kConfiguration, kData, kSideFile };
+
+// The lowest and the highest value; not a number for none, or when one is not finite.
+std::pair<float, float> ExtremesOf(std::span<const float> values)
+{
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    if (values.empty()) {
+        return {kNone, kNone};
+    }
+    float lowest = values.front();
+    float highest = values.front();
+    for (const float value : values) {
+        if (!std::isfinite(value)) {
+            return {kNone, kNone};
+        }
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    return {lowest, highest};
+}
+
+// Why the reader did not load the record: a file that is not there or cannot be
+// opened, a record too large for the memory free, or else a damaged one.
+CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const std::filesystem::path& configuration)
+{
+    const CComtradeRecordFiles files = CComtradeRecordFiles::Of(configuration);
+    for (const RecordFile file : {kConfiguration, kData}) {
+        if (!files.identities[file]) {
+            return {files.paths[file], ENOENT};
+        }
+    }
+    if (const std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(configuration)) {
+        return {unreadable->file, unreadable->error};
+    }
+    switch (reader.GetFailure()) {
+    case ComtradeLoadFailure::TooLargeForMemory:
+        return {files.paths[kData], ENOMEM};
+    case ComtradeLoadFailure::EmptyData:
+    case ComtradeLoadFailure::DataLost:
+        return {files.paths[kData], 0};
+    default:
+        return {files.paths[kConfiguration], 0};
+    }
+}
+
+}  // namespace
+
+CComtradeRecordFiles CComtradeRecordFiles::Of(const std::filesystem::path& configuration)
+{
+    CComtradeRecordFiles files;
+    const std::filesystem::path folder = configuration.has_parent_path() ? configuration.parent_path() : ".";
+    const std::wstring stem = platform::FromPath(configuration.stem());
+    files.paths = {configuration, folder / platform::ToPath(stem + L".DAT"), folder / platform::ToPath(stem + L".INF")};
+    for (std::size_t i = 0; i < files.paths.size(); ++i) {
+        files.identities[i] = platform::FileIdentity::Of(files.paths[i]);
+        // A name spelled in another case is looked for only when the usual one is not there.
+        if (!files.identities[i] && i != kConfiguration) {
+            if (const auto found = platform::FindNoCase(folder, platform::FromPath(files.paths[i].filename()))) {
+                files.paths[i] = *found;
+                files.identities[i] = platform::FileIdentity::Of(*found);
+            }
+        }
+    }
+    return files;
+}
+
+bool CComtradeRecordFiles::Unchanged() const
+{
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (platform::FileIdentity::Of(paths[i]) != identities[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
+                                                const std::filesystem::path& configuration)
+{
+    CComtradeRecordFigures result;
+    result.record = configuration;
+    if (reader.LoadFile(platform::FromPath(configuration), 0) == 0) {
+        result.failure = WhyNotRead(reader, configuration);
+        reader.ReleaseFile();
+        return result;
+    }
+    BasicInfo info;
+    reader.GetBasicInfo(&info);
+    CComtradeEventFigures& figures = result.figures;
+    figures.kind = info.value2;
+    figures.phase = info.value1;
+    figures.duration = info.value3;
+    for (std::size_t phase = 0; phase < CComtradeEventFigures::kPhases; ++phase) {
+        std::tie(figures.lowest[phase], figures.highest[phase]) =
+            ExtremesOf(reader.GetSeries(kVoltageRmsL1 + static_cast<int>(phase)));
+    }
+    reader.ReleaseFile();
+    return result;
+}
