@@ -153,6 +153,13 @@ std::wstring CMainFrame::ReportDataPath() const {
 bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result) {
     m_ReportResult = 0;
     const unsigned caption = mode == kModeSpreadsheet ? kTextExportReport : kTextGenerateReport;
+    // Data that lost a file are not reported: the user hears it before the wizard asks
+    // for anything, a folder among it, as Export Data tells it before its folder.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
+        UpdateStatusText();
+        return false;
+    }
     if (m_StatisticModel.QueryBasicInfo(&record) == 0) {
         // With only a waveform record open the data are not wrong: reports are made
         // from statistic data, which the user has not opened.
