@@ -43,7 +43,7 @@ CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const st
     const CComtradeRecordFiles files = CComtradeRecordFiles::Of(configuration);
     for (const RecordFile file : {kConfiguration, kData}) {
         if (!files.identities[file]) {
-            return {files.paths[file], ENOENT};
+            return {platform::ToPath(files.paths[file]), ENOENT};
         }
     }
     if (const std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(configuration)) {
@@ -51,12 +51,12 @@ CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const st
     }
     switch (reader.GetFailure()) {
     case ComtradeLoadFailure::TooLargeForMemory:
-        return {files.paths[kData], ENOMEM};
+        return {platform::ToPath(files.paths[kData]), ENOMEM};
     case ComtradeLoadFailure::EmptyData:
     case ComtradeLoadFailure::DataLost:
-        return {files.paths[kData], 0};
+        return {platform::ToPath(files.paths[kData]), 0};
     default:
-        return {files.paths[kConfiguration], 0};
+        return {configuration, 0};
     }
 }
 
@@ -67,16 +67,19 @@ CComtradeRecordFiles CComtradeRecordFiles::Of(const std::filesystem::path& confi
     CComtradeRecordFiles files;
     const std::filesystem::path folder = configuration.has_parent_path() ? configuration.parent_path() : ".";
     const std::wstring stem = platform::FromPath(configuration.stem());
-    files.paths = {configuration, folder / platform::ToPath(stem + L".DAT"), folder / platform::ToPath(stem + L".INF")};
+    const std::filesystem::path usual[] = {configuration, folder / platform::ToPath(stem + L".DAT"),
+                                           folder / platform::ToPath(stem + L".INF")};
     for (std::size_t i = 0; i < files.paths.size(); ++i) {
-        files.identities[i] = platform::FileIdentity::Of(files.paths[i]);
+        std::filesystem::path file = usual[i];
+        files.identities[i] = platform::FileIdentity::Of(file);
         // A name spelled in another case is looked for only when the usual one is not there.
         if (!files.identities[i] && i != kConfiguration) {
-            if (const auto found = platform::FindNoCase(folder, platform::FromPath(files.paths[i].filename()))) {
-                files.paths[i] = *found;
-                files.identities[i] = platform::FileIdentity::Of(*found);
+            if (const auto found = platform::FindNoCase(folder, platform::FromPath(file.filename()))) {
+                file = *found;
+                files.identities[i] = platform::FileIdentity::Of(file);
             }
         }
+        files.paths[i] = platform::PathToUtf8(file);
     }
     return files;
 }
@@ -84,7 +87,7 @@ CComtradeRecordFiles CComtradeRecordFiles::Of(const std::filesystem::path& confi
 bool CComtradeRecordFiles::Unchanged() const
 {
     for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (platform::FileIdentity::Of(paths[i]) != identities[i]) {
+        if (platform::FileIdentity::Of(platform::ToPath(paths[i])) != identities[i]) {
             return false;
         }
     }

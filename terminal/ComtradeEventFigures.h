@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/base/FileIdentity.h"
 
@@ -50,8 +51,10 @@ struct CComtradeRecordFigures {
 
 // The files a record is read from, found without regard to case beside its
 // configuration file, and what each was when looked at (nothing for one not there).
+// Kept for thousands of records: the paths as plain text (a path keeps a list of its
+// parts besides).
 struct CComtradeRecordFiles {
-    std::array<std::filesystem::path, 3> paths;  // configuration, data, side file
+    std::array<std::string, 3> paths;  // configuration, data, side file (UTF-8)
     std::array<std::optional<platform::FileIdentity>, 3> identities;
 
     static CComtradeRecordFiles Of(const std::filesystem::path& configuration);

@@ -61,7 +61,7 @@ std::vector<CComtradeRecordFigures> CComtradeEventStore::Figures(const std::vect
     figures.reserve(results.size());
     const std::lock_guard hold(m_Lock);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        figures.push_back(results[i].figures);
+        figures.push_back({records[i], results[i].figures, results[i].failure});
         m_Kept.insert_or_assign(StoreKey(records[i]), std::move(results[i]));
     }
     return figures;
@@ -90,11 +90,14 @@ void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& reco
                     // What the files were before they are read: a file that changes while it
                     // is read is read again next time.
                     result.files = CComtradeRecordFiles::Of(records[i]);
-                    result.figures = ReadComtradeEventFigures(reader, records[i]);
+                    CComtradeRecordFigures read = ReadComtradeEventFigures(reader, records[i]);
+                    result.figures = read.figures;
+                    result.failure = std::move(read.failure);
                 } catch (...) {
                     platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
                     reader.ReleaseFile();
-                    result.figures = CComtradeRecordFigures{records[i], {}, CComtradeRecordFailure{records[i], 0}};
+                    result.figures = {};
+                    result.failure = CComtradeRecordFailure{records[i], 0};
                 }
             }
             const std::lock_guard hold(doneLock);
@@ -135,8 +138,13 @@ void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& reco
 
 void CComtradeEventStore::NoteListed(const std::vector<std::filesystem::path>& records)
 {
+    std::vector<std::string> keys;
+    keys.reserve(records.size());
+    for (const std::filesystem::path& record : records) {
+        keys.push_back(StoreKey(record));
+    }
     const std::lock_guard hold(m_Lock);
-    m_Listed = records;
+    m_Listed = std::move(keys);
 }
 
 std::vector<std::filesystem::path> CComtradeEventStore::Vanished(
@@ -147,21 +155,23 @@ std::vector<std::filesystem::path> CComtradeEventStore::Vanished(
     for (const std::filesystem::path& record : listedNow) {
         now.insert(StoreKey(record));
     }
-    std::vector<std::filesystem::path> known;
+    std::vector<std::string> known;
     {
         const std::lock_guard hold(m_Lock);
         known = m_Listed;
         for (const auto& [key, kept] : m_Kept) {
-            known.push_back(kept.figures.record);
+            known.push_back(key);
         }
     }
     std::vector<std::filesystem::path> vanished;
     std::unordered_set<std::string> named;
-    for (const std::filesystem::path& record : known) {
+    for (const std::string& key : known) {
+        if (now.count(key) != 0 || !named.insert(key).second) {
+            continue;
+        }
+        const std::filesystem::path record = platform::ToPath(key);
         std::error_code error;
-        const std::string key = StoreKey(record);
-        if (now.count(key) == 0 && named.insert(key).second && wanted(record) &&
-            !std::filesystem::exists(std::filesystem::symlink_status(record, error))) {
+        if (wanted(record) && !std::filesystem::exists(std::filesystem::symlink_status(record, error))) {
             vanished.push_back(record);
         }
     }

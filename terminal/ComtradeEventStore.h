@@ -44,8 +44,10 @@ public:
     void Forget();
 
 private:
+    // A record's figures as kept, its path being the key.
     struct Kept {
-        CComtradeRecordFigures figures;
+        CComtradeEventFigures figures;
+        std::optional<CComtradeRecordFailure> failure;
         CComtradeRecordFiles files;
     };
     // Each record's kept figures while its files are unchanged, else those read now.
@@ -54,5 +56,5 @@ private:
 
     mutable std::mutex m_Lock;
     std::unordered_map<std::string, Kept> m_Kept;  // by the configuration file's path
-    std::vector<std::filesystem::path> m_Listed;
+    std::vector<std::string> m_Listed;  // by their keys
 };
