@@ -236,9 +236,11 @@ void CITICImpl::DrawKey(gfx::Context& dc, const gfx::Rect& plot)
         width += kMarkSize + kGap + dc.TextExtent(name).width + kSpacing;
     }
     width -= kSpacing;
-    // A row below the magnitude axis's caption, where the curve leaves room up to 200 %.
+    // A row below the magnitude axis's caption, where the curve leaves room up to 200 %,
+    // on the chart's ground over the region limits' dotted lines.
     const double middle = plot.top + 28.0;
     double x = std::round(plot.left + (plot.Width() - width) / 2.0);
+    dc.FillRect(gfx::Rect{x - 4.0, middle - 9.0, x + width + 4.0, middle + 10.0}, kGround);
     for (std::size_t i = 0; i < m_KindNames.size(); ++i) {
         DrawMark(dc, {x + kMarkSize / 2, std::floor(middle)}, static_cast<CIticEvent::Kind>(i), kKeyMarkColor);
         x += kMarkSize + kGap;
