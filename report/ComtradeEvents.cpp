@@ -1,5 +1,6 @@
 #include "report/ComtradeEvents.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -140,18 +141,6 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
 
     const double nominal = reporter.GetFloatField();
     events.listed += figures.size();
-    // Records listed before (at the open, at an earlier report) and gone since are not
-    // left out without a word.
-    const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
-    const std::vector<std::filesystem::path> vanished =
-        store.Vanished(records, [&period](const std::filesystem::path& record) {
-            return CComtradeModel::RecordFileFilter(period[0], period[1], period[2], period[3],
-                                                    platform::FromPath(record.stem())) != 0;
-        });
-    events.listed += vanished.size();
-    for (const std::filesystem::path& record : vanished) {
-        events.notRead.push_back({record, ENOENT});
-    }
     for (const CComtradeRecordFigures& record : figures) {
         if (!record.Read()) {
             events.notRead.push_back(*record.failure);
@@ -166,4 +155,22 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
             events.pointRecords.push_back(record.record);
         }
     }
+    // Records listed before (at the open, at an earlier report) and gone since are not
+    // left out without a word.
+    const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
+    const std::vector<std::filesystem::path> vanished =
+        store.Vanished(records, [&period](const std::filesystem::path& record) {
+            return CComtradeModel::RecordFileFilter(period[0], period[1], period[2], period[3],
+                                                    platform::FromPath(record.stem())) != 0;
+        });
+    events.listed += vanished.size();
+    for (const std::filesystem::path& record : vanished) {
+        events.notRead.push_back({record, ENOENT});
+    }
+    // Named in the order of their names, which is their time's within a folder.
+    std::stable_sort(events.notRead.begin(), events.notRead.end(),
+                     [](const CComtradeRecordFailure& a, const CComtradeRecordFailure& b) {
+                         return a.file.parent_path() < b.file.parent_path() ||
+                                (a.file.parent_path() == b.file.parent_path() && a.file.stem() < b.file.stem());
+                     });
 }
