@@ -37,6 +37,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
@@ -633,8 +634,25 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         note += L"\n" + record;
     }
     ASSERT_EQ(itic.Width(), 700);
-    EXPECT_EQ(itic.Height(), 500 + CITICImpl::NoteHeight(note, 700)) << language;
-    EXPECT_GT(itic.Height(), 500) << language;
+    const int band = CITICImpl::NoteHeight(note, 700);
+    ASSERT_EQ(itic.Height(), 500 + band) << language;
+    EXPECT_GT(band, 0) << language;
+    // The band below the chart holds these words: drawn alone, they give its pixels.
+    gfx::Bitmap words(700, 500 + band);
+    {
+        gfx::Context dc(words);
+        CITICImpl::DrawNote(dc, note, 700, 500, band);
+    }
+    int differing = 0;
+    for (int y = 500; y < itic.Height(); ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const gfx::Color a = itic.PixelAt(x, y);
+            const gfx::Color b = words.PixelAt(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << language << ": the picture's band reads otherwise";
+    EXPECT_EQ(gfx::MissingGlyphCount(note, gfx::Font{L"宋体", 14}), 0) << language;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));
