@@ -1,6 +1,7 @@
 #include "report/ComtradeEvents.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <limits>
@@ -15,7 +16,6 @@
 #include "report/ReportFormat.h"
 #include "terminal/ComtradeEventStore.h"
 #include "terminal/ComtradeModel.h"
-#include "terminal/UnreadableFile.h"
 
 namespace {
 

@@ -1,15 +1,18 @@
 #include "terminal/ComtradeEventFigures.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <limits>
 #include <span>
+#include <tuple>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
+#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -101,6 +104,9 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
     result.record = configuration;
     if (reader.LoadFile(platform::FromPath(configuration), 0) == 0) {
         result.failure = WhyNotRead(reader, configuration);
+        if (result.failure->error != 0) {
+            LogUnreadableFile({result.failure->file, result.failure->error});
+        }
         reader.ReleaseFile();
         return result;
     }
