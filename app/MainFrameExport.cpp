@@ -157,6 +157,13 @@ std::wstring CMainFrame::ReportDataPath() const {
 bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result) {
     m_ReportResult = 0;
     const unsigned caption = mode == kModeSpreadsheet ? kTextExportReport : kTextGenerateReport;
+    // Data that lost a file are not reported: the user hears it before the wizard asks
+    // for anything, a folder among it, as Export Data tells it before its folder.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
+        UpdateStatusText();
+        return false;
+    }
     if (m_StatisticModel.QueryBasicInfo(&record) == 0) {
         // With only a waveform record open the data are not wrong: reports are made
         // from statistic data, which the user has not opened.
@@ -242,6 +249,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
                                                         &m_StatisticModel, &m_SecondStatisticModel, &m_SOEModel,
                                                         0) != 0) {
         writer->GetReporter().SetCoverage(request.coverage);
+        writer->GetReporter().SetComtradeEventStore(&m_ComtradeModel.GetEventStore());
         return true;
     }
     ui::MessageBox(this, writer != nullptr ? FailureText(*writer) : Text(kTextGeneralFailure), Text(caption),
@@ -262,8 +270,10 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
-    } else if (ui::MessageBox(this, Text(question), Text(caption), ui::kMbYesNo | ui::kMbIconInformation) ==
-               ui::kIdYes) {
+    } else if (ui::MessageBox(this,
+                              // Never "generated" over records it could not read without a word of them.
+                              outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
+                              Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
         if (request.kind == ReportKind::Spreadsheet) {
             m_Launcher.OpenFolder(outcome.output);

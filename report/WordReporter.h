@@ -37,6 +37,7 @@
 #include "report/BaseReporter.h"
 #include "report/HarmTrendItem.h"
 #include "report/HarmonicSource.h"
+#include "report/ComtradeEvents.h"
 #include "report/ITICImpl.h"
 #include "report/PageHeader.h"
 #include "report/ReportStatRecord.h"
@@ -224,21 +225,25 @@ public:
     void GetComtradeEventNum();
     std::uint32_t TotalEventCount() const;
     const std::vector<CSoeEventRef>& GetEventList(std::size_t list) const { return m_EventLists.at(list); }
-    const std::array<std::uint32_t, kComtradeKinds>& GetComtradeCounts() const { return m_ComtradeCounts; }
-    const std::vector<CIticEvent>& GetIticEvents() const { return m_IticEvents; }
-    // The event files of the report that could not be read: the transient records'
-    // and the SOE file; the pages say so and that their events are missing (an SOE
-    // file's counts show "--", never 0).
-    const std::vector<UnreadableFile>& GetComtradeUnreadable() const { return m_ComtradeUnreadable; }
+    const std::array<std::uint32_t, kComtradeKinds>& GetComtradeCounts() const { return m_Comtrade.counts; }
+    const std::vector<CIticEvent>& GetIticEvents() const { return m_Comtrade.points; }
+    const CComtradeEvents& GetComtradeEvents() const { return m_Comtrade; }
+    // The event files of the report that could not be read: the transient records
+    // (missing, unreadable or damaged) and the SOE file; the pages say so and that
+    // their events are missing (an SOE file's counts show "--", never 0).
+    const std::vector<CComtradeRecordFailure>& GetComtradeUnreadable() const { return m_Comtrade.notRead; }
     const std::optional<UnreadableFile>& GetSoeUnreadable() const { return m_SoeUnreadable; }
     // Why the reading of the SOE file stopped before its end; its counts show "--" too.
     const std::optional<SOEDamage>& GetSoeDamage() const { return m_SoeDamage; }
     // Whether the SOE counts are known: its file, when there is one, was read whole.
     bool SoeCountsKnown() const { return !m_SoeUnreadable && !m_SoeDamage; }
-    // The note of the summary, the transient-event and the SOE page on those files;
-    // empty when every file was read.
+    // The note of the summary, the transient-event and the SOE page on those files
+    // (the transient ones with how many of the records the report read); empty when
+    // every file was read. The ITIC chart's note names besides the events it could
+    // not place.
     std::wstring EventSummaryNote() const;
     std::wstring ComtradeEventNote() const;
+    std::wstring IticNote() const;
     std::wstring SoeEventNote() const;
     int WriteEventSummaryTable();
     int WriteComtradeEventTable();
@@ -315,10 +320,8 @@ private:
     std::array<std::vector<CReportStatRecord*>, kListCount> m_Lists;
     // The SOE events of the report, read once; the event lists index into it.
     std::unique_ptr<CSOEEventDataManager> m_SoeEvents;
-    std::array<std::uint32_t, kComtradeKinds> m_ComtradeCounts{};
+    CComtradeEvents m_Comtrade;
     std::array<CHarmonicSource, 2> m_HarmSources{SubgroupSource(false), SubgroupSource(true)};  // voltage, current
-    std::vector<CIticEvent> m_IticEvents;
-    std::vector<UnreadableFile> m_ComtradeUnreadable;
     std::optional<UnreadableFile> m_SoeUnreadable;
     std::optional<SOEDamage> m_SoeDamage;
     std::filesystem::path m_SoeFile;  // the SOE file the report read

@@ -12,6 +12,7 @@
 
 #include "core/TimeText.h"
 #include "report/CoverageText.h"
+#include "report/IticChart.h"
 #include "report/ReportPageCanvas.h"
 #include "report/SeriesStatistics.h"
 #include "report/WordReporter.h"
@@ -248,7 +249,7 @@ CReportTable CWordReporter::BuildHarmTable(bool current, int first, int end) con
 CReportTable CWordReporter::BuildEventSummaryTable() const
 {
     std::uint32_t comtrade = 0;
-    for (const std::uint32_t count : m_ComtradeCounts) {
+    for (const std::uint32_t count : m_Comtrade.counts) {
         comtrade += count;
     }
     const std::optional<std::uint32_t> soe = SoeCountsKnown() ? std::optional(TotalEventCount()) : std::nullopt;
@@ -257,10 +258,10 @@ CReportTable CWordReporter::BuildEventSummaryTable() const
 
 CReportTable CWordReporter::BuildComtradeEventTable() const
 {
-    return CountTable(RtfSection::ComtradeEvent, {{"VoltFlush", m_ComtradeCounts[0]},
-                                                  {"VoldDip", m_ComtradeCounts[1]},
-                                                  {"CurInt", m_ComtradeCounts[2]},
-                                                  {"CurFlush", m_ComtradeCounts[3]}});
+    return CountTable(RtfSection::ComtradeEvent, {{"VoltFlush", m_Comtrade.counts[0]},
+                                                  {"VoldDip", m_Comtrade.counts[1]},
+                                                  {"CurInt", m_Comtrade.counts[2]},
+                                                  {"CurFlush", m_Comtrade.counts[3]}});
 }
 
 CReportTable CWordReporter::BuildSoeEventTable() const
@@ -396,17 +397,14 @@ int CWordReporter::WriteComtradeEventTable()
     }
     // The ITIC chart below the table: a chart that cannot be drawn fails the report
     // rather than leave the page without it.
-    CITICImpl chart(Text(RtfSection::ComtradeEvent, "ITIC_X"), Text(RtfSection::ComtradeEvent, "ITIC_Y"),
-                    Text(RtfSection::ComtradeEvent, "ITIC_EventNum"), Text(RtfSection::ComtradeEvent, "ITIC_Over"));
-    chart.AddEvents(m_IticEvents);
-    chart.SetShowLabels(1);
-    chart.GetDecade(chart.GetLongestDuration());
+    CITICImpl chart = MakeIticChart(m_Comtrade);
     const gfx::Recording itic = chart.DrawPicture(700, 500);
     if (!Placed(m_Canvas->DrawImageFitted(itic, 1.2, kIticTop))) {
         return 0;
     }
-    // The records that could not be read, under the chart: their events are in neither.
-    if (const std::wstring note = ComtradeEventNote(); !note.empty()) {
+    // The records that could not be read, under the chart: their events are in neither;
+    // and the events that are not on the chart.
+    if (const std::wstring note = IticNote(); !note.empty()) {
         const CReportPageCanvas::LayoutRect& layout = m_Canvas->GetLayout();
         const double top = layout.top + kIticTop + itic.Height() * 1.2 + 2.0;
         m_Canvas->DrawNote(note, layout.left + 10.0, top, layout.width - 20.0, layout.height - top);

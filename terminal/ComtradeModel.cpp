@@ -72,6 +72,7 @@ int CComtradeModel::OpenData(void* item)
         m_Root.clear();
         m_Listing.clear();
         m_RecordStatus = {};
+        m_EventStore.Forget();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -89,6 +90,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Root = request.text;
     m_Listing.clear();
     m_RecordStatus = {};
+    m_EventStore.Forget();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -111,6 +113,12 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     ComtradeScan scan = ScanComtradeRecords(folder, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
     m_Listing = std::move(scan.records);
     m_ScanScale = scan.scanScale;
+    std::vector<std::filesystem::path> listed;
+    listed.reserve(m_Listing.size());
+    for (const CComtradeListItem& item : m_Listing) {
+        listed.push_back(platform::ToPath(m_Root + item.path));
+    }
+    m_EventStore.NoteListed(listed);
     Notify(ctrl::kOpenComtrade, request.param1, request.param2);
     request.param2 = m_ScanScale;
     Notify(ctrl::kComtradeListReady, 0, 0);

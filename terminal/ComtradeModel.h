@@ -19,7 +19,9 @@
 // out, it would pass for one the terminal never recorded. The chosen record is looked
 // at again (its data file may have gone since the open) and once read, its status is
 // what the reading found (GetRecordStatus); GetRecordFaults names every record listed
-// that does not read, for the box after the load.
+// that does not read, for the box after the load. The figures the reports
+// take of the folder's records are kept with the folder (GetEventStore), read at the
+// first report and again only for a record whose files changed since.
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,7 @@
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
+#include "terminal/ComtradeEventStore.h"
 #include "terminal/ComtradeRecordScan.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/CtrlItem.h"
@@ -80,6 +83,8 @@ public:
     // The chosen record: read, or why not (or why only in part); a record that reads
     // when none is chosen.
     const ComtradeRecordStatus& GetRecordStatus() const { return m_RecordStatus; }
+    // The figures of the open folder's records kept for the reports.
+    CComtradeEventStore& GetEventStore() { return m_EventStore; }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -121,6 +126,7 @@ private:
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
     std::vector<CComtradeListItem> m_Listing;
     ComtradeRecordStatus m_RecordStatus;
+    CComtradeEventStore m_EventStore;
     // Last: it goes first, before what its look reads.
     CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

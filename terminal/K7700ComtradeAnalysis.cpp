@@ -21,12 +21,14 @@
 
 namespace {
 
-// The record's base path: a path naming an existing file loses its extension.
+// The record's base path: a path naming an existing file loses its extension. A
+// name without an extension is a base path already: the folder is not searched for
+// it (a record's folder holds hundreds of records, and a report reads them all).
 std::filesystem::path BasePath(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     std::filesystem::path base = platform::ToPath(path);
-    if (base.has_filename()) {
+    if (base.has_filename() && base.has_extension()) {
         const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : ".";
         const auto found = platform::FindNoCase(folder, platform::FromPath(base.filename()));
         std::error_code error;

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
@@ -39,6 +40,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
@@ -47,8 +49,10 @@
 #include "report/CoverageText.h"
 #include "report/ITICImpl.h"
 #include "report/RtfReportText.h"
+#include "report/TransientRecordsNote.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
+#include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
@@ -62,6 +66,7 @@ namespace fs = std::filesystem;
 constexpr unsigned kTextGenerateReport = 6093;
 constexpr unsigned kTextExportReport = 6096;
 constexpr unsigned kTextTextsMissing = 6298;
+constexpr unsigned kTextRecordsNotRead = 10720;
 
 
 std::string Quoted(const fs::path& path) { return "'" + platform::PathToUtf8(path) + "'"; }
@@ -694,11 +699,14 @@ TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms) {
 }
 
 // A folder whose SOE file, one transient record's configuration and another's data
-// file cannot be read (a folder or a pipe in their place). Both reports are made from
-// what could be read and say, as their readers see them, which files could not be read
-// and that their events are missing: the RTF report on its event summary, its
-// transient-event page and its alarm page, whose counts read "--", never 0; the
-// spreadsheet report's ITIC picture in a band below its chart.
+// file cannot be read (a folder or a pipe in their place), a third record's
+// configuration is damaged, and a fourth record's data file is removed after the open
+// (the record never shown). Both reports are made from what could be read and say, as
+// their readers see them, how many of the transient records they read ("1 of 5"),
+// which files could not be read and why, and that their events are missing: the RTF
+// report on its event summary, its transient-event page and its alarm page, whose
+// counts read "--", never 0; the spreadsheet report's ITIC picture in a band below its
+// chart. The box that says each report was made says so too.
 TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
         << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
@@ -718,9 +726,12 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     }
     std::sort(records.begin(), records.end());
     ASSERT_EQ(records.size(), 5u);
+    const fs::path damaged = fs::path(records[0]) += ".CFG";
     const fs::path cfg = fs::path(records[1]) += ".CFG";
     const fs::path dat = fs::path(records[2]) += ".DAT";
+    const fs::path removed = fs::path(records[3]) += ".DAT";
     const fs::path soe = folder / "SOE" / "K7700.soe";
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << std::string(200, '\x7f');
     fs::remove(cfg);
     ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
     for (const fs::path& file : {dat, soe}) {
@@ -728,14 +739,22 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         fs::create_directory(file);
     }
     ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    fs::remove(removed);
     const auto line = [&folder](const fs::path& file, int error) {
         return UnreadableFileText({file.lexically_relative(folder), error});
     };
-    const std::vector<std::wstring> recordLines = {line(cfg, EINVAL), line(dat, EISDIR)};
+    // The damaged record named with why, as the list names it.
+    const CComtradeRecordFailure damage{damaged, 0, CK7700ComtradeAnalysis::CheckRecord(damaged)};
+    ASSERT_EQ(damage.damage.state, ComtradeRecordState::Damaged);
+    const std::vector<std::wstring> recordLines = {NotReadLine(damage, folder), line(cfg, EINVAL),
+                                                   line(dat, EISDIR), line(removed, ENOENT)};
+    const std::wstring read = FillTextFields(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), {L"1", L"5"});
+    const std::wstring shortfall = FillTextFields(String(kTextRecordsNotRead), {L"1", L"5"});
     const std::wstring soeLine = line(soe, EISDIR);
 
     MakeReport(kCmdWordReport, kTextGenerateReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"generated\" without a word of the records";
     const fs::path rtf = platform::ToPath(Frame().GetReportPath());
     Convert(rtf, "pdf");
     const std::wstring all = platform::Utf8ToWide(
@@ -765,6 +784,7 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         return count;
     };
     for (const std::wstring* text : {&summary, &transient}) {
+        EXPECT_TRUE(holds(*text, read)) << language << ": " << platform::WideToUtf8(read);
         EXPECT_TRUE(holds(*text, texts.Text(RtfSection::ComtradeEvent, "Unreadable"))) << language;
         for (const std::wstring& record : recordLines) {
             EXPECT_TRUE(holds(*text, record)) << language << ": " << platform::WideToUtf8(record);
@@ -781,12 +801,32 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     // --- The spreadsheet report's ITIC picture: the chart, then the band of words.
     MakeReport(kCmdExcelReport, kTextExportReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"exported\" without a word of the records";
     const gfx::Bitmap itic = gfx::LoadImageFile(platform::ToPath(Frame().GetReportPath()) / "itic.png");
-    const std::wstring note = texts.Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + recordLines[0] + L"\n" +
-                              recordLines[1];
+    std::wstring note = read + L"\n" + texts.Text(RtfSection::ComtradeEvent, "Unreadable");
+    for (const std::wstring& record : recordLines) {
+        note += L"\n" + record;
+    }
     ASSERT_EQ(itic.Width(), 700);
-    EXPECT_EQ(itic.Height(), 500 + CITICImpl::NoteHeight(note, 700)) << language;
-    EXPECT_GT(itic.Height(), 500) << language;
+    const int band = CITICImpl::NoteHeight(note, 700);
+    ASSERT_EQ(itic.Height(), 500 + band) << language;
+    EXPECT_GT(band, 0) << language;
+    // The band below the chart holds these words: drawn alone, they give its pixels.
+    gfx::Bitmap words(700, 500 + band);
+    {
+        gfx::Context dc(words);
+        CITICImpl::DrawNote(dc, note, 700, 500, band);
+    }
+    int differing = 0;
+    for (int y = 500; y < itic.Height(); ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const gfx::Color a = itic.PixelAt(x, y);
+            const gfx::Color b = words.PixelAt(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << language << ": the picture's band reads otherwise";
+    EXPECT_EQ(gfx::MissingGlyphCount(note, gfx::Font{L"宋体", 14}), 0) << language;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));

@@ -23,6 +23,7 @@
 #include "report/ReportColumn.h"
 #include "report/RtfReportText.h"
 #include "report/WordReporter.h"
+#include "terminal/ComtradeEventFigures.h"
 #include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
@@ -99,7 +100,7 @@ bool OnAPage(const std::vector<std::string>& pages, const std::wstring& text)
 
 struct UnreadableCase {
     std::unique_ptr<OpenedReportFolder> folder = std::make_unique<OpenedReportFolder>();
-    std::vector<UnreadableFile> records;  // the transient records' files, in time order
+    std::vector<CComtradeRecordFailure> records;  // the transient records' files, in time order
     UnreadableFile soe;
 };
 
@@ -122,13 +123,23 @@ UnreadableCase MakeCase(const InPlace& in)
 }
 
 // The lines that name the files below the heading, by their names below the folder.
-std::vector<std::wstring> NamedLines(const std::vector<UnreadableFile>& files, const fs::path& folder)
+template <class File>
+std::vector<std::wstring> NamedLines(const std::vector<File>& files, const fs::path& folder)
 {
     std::vector<std::wstring> lines;
-    for (const UnreadableFile& file : files) {
+    for (const File& file : files) {
         lines.push_back(UnreadableFileText({file.file.lexically_relative(folder), file.error}));
     }
     return lines;
+}
+
+// The first line of the transient records' note: how many of the five were read.
+std::wstring ThreeOfFiveRead()
+{
+    std::wstring line = Text(RtfSection::ComtradeEvent, "RecordsRead");
+    line.replace(line.find(L"%s"), 2, L"3");
+    line.replace(line.find(L"%s"), 2, L"5");
+    return line;
 }
 
 TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissing)
@@ -156,13 +167,13 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
         // Each page says it: the summary of both, the transient page of the records,
         // the alarm page of the SOE file, each line naming the file below the folder.
         const std::vector<std::wstring> recordLines = NamedLines(c.records, folder.folder);
-        const std::vector<std::wstring> soeLines = NamedLines({c.soe}, folder.folder);
-        EXPECT_EQ(reporter.ComtradeEventNote(), Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
-                                                    recordLines[0] + L"\n" + recordLines[1]);
+        const std::vector<std::wstring> soeLines = NamedLines(std::vector<UnreadableFile>{c.soe}, folder.folder);
+        EXPECT_EQ(reporter.ComtradeEventNote(), ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") +
+                                                    L"\n" + recordLines[0] + L"\n" + recordLines[1]);
         EXPECT_EQ(reporter.SoeEventNote(), Text(RtfSection::SoeEvent, "Unreadable") + L"\n" + soeLines[0]);
         EXPECT_EQ(reporter.EventSummaryNote(), reporter.ComtradeEventNote() + L"\n" + reporter.SoeEventNote());
         const std::vector<std::string>& pages = reporter.GetKeptPages();
-        for (const std::wstring& line : {Text(RtfSection::ComtradeEvent, "Unreadable"),
+        for (const std::wstring& line : {ThreeOfFiveRead(), Text(RtfSection::ComtradeEvent, "Unreadable"),
                                          Text(RtfSection::SoeEvent, "Unreadable"), recordLines[0], recordLines[1],
                                          soeLines[0]}) {
             EXPECT_TRUE(OnAPage(pages, line)) << platform::WideToUtf8(line);
@@ -202,8 +213,8 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
         ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1)
             << platform::WideToUtf8(reporter.GetReportName());
         const std::vector<std::wstring> lines = NamedLines(c.records, folder.folder);
-        const std::wstring note =
-            Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + lines[0] + L"\n" + lines[1];
+        const std::wstring note = ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
+                                  lines[0] + L"\n" + lines[1];
         EXPECT_EQ(reporter.GetIticNote(), note);
 
         // The chart as before, the band below it holds the words in the legend's ink.

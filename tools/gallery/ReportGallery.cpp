@@ -26,6 +26,7 @@
 #include "platform/gfx/FontConfig.h"
 #include "report/GridReportPainter.h"
 #include "report/ITICImpl.h"
+#include "report/IticChart.h"
 #include "report/ImageReporter.h"
 #include "report/PicOutputDataMgr.h"
 #include "report/PictureNames.h"
@@ -273,11 +274,9 @@ bool TablePage(Data& data, ImageReporter& reporter, CReportPageCanvas& canvas, c
     grid.DrawGridReport(table);
     const gfx::Recording tablePicture = grid.EndPicture();
 
-    CITICImpl itic(Text(RtfSection::ComtradeEvent, "ITIC_X"), Text(RtfSection::ComtradeEvent, "ITIC_Y"),
-                   Text(RtfSection::ComtradeEvent, "ITIC_EventNum"), Text(RtfSection::ComtradeEvent, "ITIC_Over"));
-    itic.AddEvents(reporter.CollectIticEvents());
-    itic.SetShowLabels(1);
-    itic.GetDecade(itic.GetLongestDuration());
+    CComtradeEvents events;
+    CollectComtradeEvents(reporter, events);
+    CITICImpl itic = MakeIticChart(events);
     const gfx::Recording iticPicture = itic.DrawPicture(ImageReporter::kIticWidth, ImageReporter::kIticHeight);
 
     canvas.BeginPage(2, CPageHeader{Text(RtfSection::ZvParam, "Title"), reporter.GetPeriodLabel(), L"",

@@ -284,6 +284,40 @@ bool WriteComtradeEvent(const std::filesystem::path& base, int kind, int duratio
     options.voltageA = static_cast<float>(std::sqrt(2.0 * std::max(0.0, rms * rms - 0.25)) / 8000.0);
     options.first = first;
     options.trigger = first;
+    // Every voltage channel as channel 1, each in its own phase; the currents as the pattern has them.
+    const ComtradeOptions pattern = options;
+    options.signal = [pattern](std::uint32_t sample, int channel) -> double {
+        const int raw = channel < 4 ? ComtradeRaw(pattern, sample + static_cast<std::uint32_t>(channel) * 21, 0)
+                                    : ComtradeRaw(pattern, sample, channel);
+        return raw * static_cast<double>(ComtradeA(pattern, channel)) + ComtradeB(channel);
+    };
+    return WriteComtradeRecord(base, options);
+}
+
+bool WriteComtradePhaseEvent(const std::filesystem::path& base, int kind, int phase, int durationMs, double rms,
+                             double factor, const DateTime& first) {
+    constexpr int kSamplesPerCycle = 64;
+    constexpr int kCyclesBefore = 10;
+    ComtradeOptions options;
+    options.infFirst = kind;
+    options.infSecond = phase;
+    const int steps = std::max(durationMs / 5, -56) + 56;
+    options.samples = static_cast<std::uint32_t>(steps * 16);
+    options.first = first;
+    options.trigger = first;
+    // Voltages of up to 4 x 250 V in the 16-bit range; currents as ComtradeOptions has them.
+    options.voltageA = 1000.0f / 32000.0f;
+    const ComtradeOptions defaults;
+    const std::uint32_t eventStart = kCyclesBefore * kSamplesPerCycle;
+    const std::uint32_t eventEnd = eventStart + static_cast<std::uint32_t>(std::max(durationMs / 5, 0) * 16);
+    options.signal = [rms, factor, phase, eventStart, eventEnd, defaults](std::uint32_t sample, int channel) -> double {
+        if (channel >= 4) {
+            return (ComtradeRaw(defaults, sample, channel) * ComtradeA(defaults, channel) + ComtradeB(channel));
+        }
+        const bool during = channel == phase - 1 && sample >= eventStart && sample < eventEnd;
+        const double amplitude = rms * std::numbers::sqrt2 * (during ? factor : 1.0);
+        return amplitude * std::sin(2.0 * std::numbers::pi * sample / kSamplesPerCycle + channel * 2.0 * std::numbers::pi / 3.0);
+    };
     return WriteComtradeRecord(base, options);
 }
 
