@@ -162,10 +162,12 @@ void CMainFrame::UpdateStatusText() {
     }
     std::wstring text = String(kStringWiring) + info.wiringName + L"   ";
     if (!valid.empty()) {
-        // Data that lost a file are valid no more, nor are those whose alarm file
-        // could not be read or was found damaged: their alarms are not known whole.
+        // Data that lost a file are valid no more, nor are those whose alarm file or
+        // a transient record could not be read or was found damaged: their events are
+        // not known whole.
+        const bool eventsKnown = m_SOEModel.AlarmsKnown() && m_ComtradeModel.GetRecordFaults().empty();
         const unsigned state = CDataLoss::Instance().First() ? kStringDataIncomplete
-                               : !m_SOEModel.AlarmsKnown()   ? kStringDataUnreadable
+                               : !eventsKnown                ? kStringDataUnreadable
                                                              : kStringDataValid;
         text += valid + String(state);
     }

@@ -325,6 +325,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     OpenAndLoad(folder);
     EXPECT_TRUE(Boxes().shown.empty()) << "the intact sample opens without a word";
     EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+    EXPECT_NE(DataStatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
 
     const std::vector<fs::path> damaged = gen::WriteSampleDamagedComtrade(folder);
     ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
@@ -356,6 +357,8 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     }
     ASSERT_EQ(Boxes().shown.size(), 1u) << "one box names them all";
     EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText(lines));
+    EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+        << platform::WideToUtf8(DataStatusText()) << ": the events are not known whole";
 
     // With the event panes shown, the list's pane is as wide as its marks need.
     ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdAllData));

@@ -2,8 +2,9 @@
 // button, the folder, OK on the data selection, the load behind the busy indicator.
 // The trend pane's side panel (item list, phases, kinds) is drawn live, as the user
 // can use it after every load. Then the All Data view of it on a laptop's screen,
-// with its trend tabs in front, with its harmonic histogram tab and with its alarm
-// list, whole or of an alarm file cut short.
+// with its trend tabs in front, with its harmonic histogram tab, with its alarm
+// list, whole or of an alarm file cut short, and with its transient-event list of a
+// folder that holds damaged records.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -26,15 +27,24 @@ namespace {
 constexpr int kLoadRounds = 240;
 constexpr std::uint32_t kHistogramPane = 40012;
 constexpr std::uint32_t kAlarmPane = 40004;
+constexpr std::uint32_t kTransientPane = 40001;
+
+// What is wrong with the sample: its alarm file cut in the middle, as a copy stopped
+// short; damaged transient records beside its own, as a worn card leaves them.
+struct SampleDefects {
+    bool halfAlarmFile = false;
+    bool damagedRecords = false;
+};
 
 // Opens the sample from the ribbon's open button, the whole range taken; true once
-// it is loaded. A half alarm file: the sample's cut in the middle, as a copy stopped short.
-bool LoadSample(CMainFrame* frame, const std::filesystem::path& data, bool halfAlarmFile = false) {
+// it is loaded.
+bool LoadSample(CMainFrame* frame, const std::filesystem::path& data, SampleDefects defects = {}) {
     if (frame == nullptr || frame->GetRibbonBar() == nullptr || data.empty() ||
-        !gen::WriteSampleStatisticFolder(data) || !gen::WriteSampleComtrade(data) || !gen::WriteSampleSoe(data)) {
+        !gen::WriteSampleStatisticFolder(data) || !gen::WriteSampleComtrade(data) || !gen::WriteSampleSoe(data) ||
+        (defects.damagedRecords && gen::WriteSampleDamagedComtrade(data).empty())) {
         return false;
     }
-    if (halfAlarmFile) {
+    if (defects.halfAlarmFile) {
         const std::filesystem::path soe = data / "SOE" / "K7700.soe";
         std::error_code error;
         std::filesystem::resize_file(soe, std::filesystem::file_size(soe, error) / 2, error);
@@ -72,11 +82,11 @@ const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneCon
 });
 
 // The sample in the All Data view, with `pane` brought to the front where one is named;
-// of a half alarm file, as LoadSample makes one.
+// of a sample with the defects LoadSample makes.
 bool ShootAllData(screenshot::SceneContext& context, std::optional<std::uint32_t> pane = std::nullopt,
-                  bool halfAlarmFile = false) {
+                  SampleDefects defects = {}) {
     screenshot::SceneFolder folder;
-    if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample", halfAlarmFile) ||
+    if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample", defects) ||
         !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
         return false;
     }
@@ -114,7 +124,16 @@ const screenshot::SceneRegistrar kAlarmsLaptop(
 
 const screenshot::SceneRegistrar kDamagedAlarmsLaptop(
     "views-damaged-alarms-laptop",
-    [](screenshot::SceneContext& context) { return ShootAllData(context, kAlarmPane, true); },
+    [](screenshot::SceneContext& context) { return ShootAllData(context, kAlarmPane, {.halfAlarmFile = true}); },
+    screenshot::kLaptopScreen);
+
+// The All Data view on a laptop's screen with the transient-event list of the sample
+// and its twelve damaged records: each listed with its mark and why after its time.
+const screenshot::SceneRegistrar kDamagedRecordsLaptop(
+    "views-damaged-transient-records-laptop",
+    [](screenshot::SceneContext& context) {
+        return ShootAllData(context, kTransientPane, {.damagedRecords = true});
+    },
     screenshot::kLaptopScreen);
 
 // The All Data view of the sample on the smallest laptop's screen, 1280 x 720: the
