@@ -19,8 +19,15 @@ scripts/install-deps.sh
     say "configuring the build in build/ (the first time takes a minute)"
     cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=OFF
   fi
-  say "building the program into build/bin/ (the first time takes a while on a small machine)"
-  cmake --build build -j "$(nproc)" --target ondrava ondrava-gen
+  # Ninja's dry run tells whether anything is out of date: "building" is said only
+  # when something is built.
+  dry_run=$(cmake --build build --target ondrava ondrava-gen -- -n 2>&1 || true)
+  if grep -q '^ninja: no work to do' <<<"$dry_run"; then
+    say "the program in build/bin/ is up to date"
+  else
+    say "building the program into build/bin/ (the first time takes a while on a small machine)"
+    cmake --build build -j "$(nproc)" --target ondrava ondrava-gen
+  fi
   if [[ ! -d build/samples ]]; then
     say "making the sample terminal data folder build/samples/"
   fi

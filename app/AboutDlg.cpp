@@ -5,8 +5,7 @@
 #include <wx/control.h>
 #include <wx/window.h>
 
-#include "app/ModuleDirectory.h"
-#include "core/Ini.h"
+#include "app/ProgramVersion.h"
 #include "core/ZVResourceManager.h"
 
 CAboutDlg::CAboutDlg()
@@ -14,8 +13,8 @@ CAboutDlg::CAboutDlg()
 
 bool CAboutDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
-    const CIni settings(GetModuleDirectory() + L"Ondrava.ini");
-    SetDlgItemText(kVersionControl, L"_" + settings.GetString(L"Ondrava", L"Version", L"1.0.X"));
+    // The version stands after the title as the start page gives it.
+    SetDlgItemText(kVersionControl, L" " + ProgramVersionText());
     PlaceVersionAfterTitle();
     return true;
 }

@@ -199,19 +199,25 @@ void CDockPaneMgr::OpenWideEnough(ui::DockingPane& pane, const ui::Window& view)
     const int frame = m_pFrame->GetClientSize().GetWidth();
     const int beside = frame - m_Manager.TabRowWidth(trends) - kGroupBorders;
     const int preferred = texts->PreferredPaneWidth();
-    // The toolkit's texts are wider than the limit was made for: the user may widen
-    // the group as far as any of its lists needs.
-    if (entry->maximum.width > 0) {
-        m_WidestList = std::max(m_WidestList, preferred);
-        for (const PaneEntry& other : kPanes) {
-            ui::DockingPane* member = other.group == entry->group ? Find(other.id) : nullptr;
-            if (member != nullptr) {
-                member->SetMaxTrackSize(wxSize(std::max(other.maximum.width, m_WidestList), other.maximum.height));
-            }
-        }
-    }
+    AllowListWidth(pane.GetId(), preferred);
     const int widest = std::min(entry->maximum.width > 0 ? std::max(entry->maximum.width, preferred) : frame, beside);
     m_Manager.OpenAtLeast(&pane, std::min(preferred, std::max(widest, entry->minimum.width)));
+}
+
+void CDockPaneMgr::AllowListWidth(std::uint32_t paneId, int preferred) {
+    // The toolkit's texts are wider than the limit was made for: the user may widen
+    // the group as far as any of its lists needs.
+    const PaneEntry* entry = Entry(paneId);
+    if (entry == nullptr || entry->maximum.width <= 0) {
+        return;
+    }
+    m_WidestList = std::max(m_WidestList, preferred);
+    for (const PaneEntry& other : kPanes) {
+        ui::DockingPane* member = other.group == entry->group ? Find(other.id) : nullptr;
+        if (member != nullptr) {
+            member->SetMaxTrackSize(wxSize(std::max(other.maximum.width, m_WidestList), other.maximum.height));
+        }
+    }
 }
 
 void CDockPaneMgr::FitEventPane() {
@@ -226,7 +232,16 @@ void CDockPaneMgr::FitEventPane() {
         return;
     }
     const int share = static_cast<int>(m_pFrame->GetClientSize().GetWidth() * kEventPaneShare);
+    // A list may need more than when its pane opened (the marks of damaged records).
+    AllowListWidth(front->GetId(), texts->PreferredPaneWidth());
     m_Manager.WidenTo(front, std::min(texts->PreferredPaneWidth(), share));
+    // A group shown again is laid out at the next turn, at the width it had before it
+    // closed: the list is fitted once more then.
+    const ui::DockGroup* group = front->GetGroup();
+    if ((group == nullptr || group->book == nullptr) && !front->IsClosed() && !m_RefitAsked) {
+        m_RefitAsked = true;
+        ScheduleFrontViews();
+    }
 }
 
 ui::Window* CDockPaneMgr::GetView(std::uint32_t id) const {
@@ -394,6 +409,9 @@ IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
     if (ui::DockingPane* pane = Find(id)) {
         if (pane->IsClosed()) {
             m_Manager.ShowPane(pane, true);
+            // Back in front, an event list widens its pane to what it needs now.
+            m_RefitAsked = false;
+            ScheduleFrontViews();
         }
         if (IsTrendPane(id)) {
             ScheduleFrontViews();

@@ -128,6 +128,8 @@ private:
     // A view that tells the width its texts need widens its pane's group before the
     // group first shows.
     void OpenWideEnough(ui::DockingPane& pane, const ui::Window& view);
+    // The group of an event list may be made as wide as the widest its lists asked for.
+    void AllowListWidth(std::uint32_t paneId, int preferred);
     // The event list in front widens its group to what its texts need, within the
     // share of the frame the event lists may take (the trends beside them keep the
     // rest); the group does not narrow for a list that needs less, nor change a
@@ -151,6 +153,9 @@ private:
     bool m_UpdatingFrontViews = false;
     // The widest an event list asked to be, which its group may be made.
     int m_WidestList = 0;
+    // The event list in front, its group shown again but not laid out yet, is fitted
+    // again at the next turn (once for each showing).
+    bool m_RefitAsked = false;
     // What queued calls capture, so that one arriving after the manager went does nothing.
     std::shared_ptr<CDockPaneMgr*> m_Self;
 };

@@ -18,7 +18,9 @@
 namespace {
 
 constexpr unsigned kStringManualMissing = 6391;
-constexpr unsigned kStringOpenFailed = 6392;
+constexpr unsigned kStringFileNotOpened = 6392;
+constexpr unsigned kStringFolderNotOpened = 10689;
+constexpr unsigned kStringAddressNotOpened = 10690;
 constexpr unsigned kStringNoWebAddress = 6393;
 constexpr unsigned kStringDocumentMissing = 6396;
 constexpr unsigned kStringWindowlessOffice = 6397;
@@ -91,12 +93,12 @@ bool CDocumentLauncher::OpenExisting(const std::wstring& file, unsigned missingT
         Tell(m_owner, String(missingText) + L"\n" + file);
         return false;
     }
-    return Start(file, true);
+    return Start(file, TargetKind::File);
 }
 
 bool CDocumentLauncher::OpenFolder(const std::wstring& folder) {
     std::error_code error;
-    return std::filesystem::is_directory(platform::ToPath(folder), error) && Start(folder, false);
+    return std::filesystem::is_directory(platform::ToPath(folder), error) && Start(folder, TargetKind::Folder);
 }
 
 bool CDocumentLauncher::OpenWebPage(const std::wstring& address) {
@@ -104,22 +106,22 @@ bool CDocumentLauncher::OpenWebPage(const std::wstring& address) {
         Tell(m_owner, String(kStringNoWebAddress) + L"\n" + address);
         return false;
     }
-    return Start(address, false);
+    return Start(address, TargetKind::Address);
 }
 
-bool CDocumentLauncher::Start(const std::wstring& target, bool file) {
+bool CDocumentLauncher::Start(const std::wstring& target, TargetKind kind) {
     // A lock file already there is another program's, and stays.
     std::filesystem::path lockFile;
     std::error_code error;
-    if (file && !std::filesystem::exists(OfficeLockFile(platform::ToPath(target)), error) && !error) {
+    if (kind == TargetKind::File && !std::filesystem::exists(OfficeLockFile(platform::ToPath(target)), error) && !error) {
         lockFile = OfficeLockFile(platform::ToPath(target));
     }
     const auto child = platform::StartDetachedProcess(kOpener, {platform::WideToUtf8(target)});
     if (!child) {
-        ReportFailure();
+        ReportFailure(target, kind);
         return false;
     }
-    m_children.push_back({*child, target, std::chrono::steady_clock::now(), lockFile});
+    m_children.push_back({*child, target, kind, std::chrono::steady_clock::now(), lockFile});
     if (!m_watcher->IsRunning()) {
         m_watcher->Start(kPollMilliseconds);
     }
@@ -128,7 +130,7 @@ bool CDocumentLauncher::Start(const std::wstring& target, bool file) {
 
 void CDocumentLauncher::Poll() {
     const auto now = std::chrono::steady_clock::now();
-    bool failed = false;
+    std::vector<std::pair<std::wstring, TargetKind>> failed;
     std::vector<std::wstring> windowless;
     for (Child& child : m_children) {
         // Every opener is watched until it ends, so none is left behind unreaped; only
@@ -137,8 +139,9 @@ void CDocumentLauncher::Poll() {
             const platform::ProcessState state = platform::PollProcess(child.pid);
             if (state != platform::ProcessState::Running) {
                 child.reaped = true;
-                failed = failed || (state == platform::ProcessState::Failed && !child.ended &&
-                                    now - child.started <= kReportWindow);
+                if (state == platform::ProcessState::Failed && !child.ended && now - child.started <= kReportWindow) {
+                    failed.emplace_back(child.target, child.kind);
+                }
             }
         }
         if (!child.ended && now - child.started <= kReportWindow && EndWindowlessViewer(child)) {
@@ -161,8 +164,10 @@ void CDocumentLauncher::Poll() {
     for (const std::wstring& target : windowless) {
         Tell(m_owner, String(kStringWindowlessOffice) + L"\n" + target);
     }
-    if (failed && windowless.empty()) {
-        ReportFailure();
+    if (windowless.empty()) {
+        for (const auto& [target, kind] : failed) {
+            ReportFailure(target, kind);
+        }
     }
 }
 
@@ -200,4 +205,9 @@ bool CDocumentLauncher::CleanUpEnded(Child& child) {
     return true;
 }
 
-void CDocumentLauncher::ReportFailure() { Tell(m_owner, String(kStringOpenFailed)); }
+void CDocumentLauncher::ReportFailure(const std::wstring& target, TargetKind kind) {
+    const unsigned text = kind == TargetKind::File     ? kStringFileNotOpened
+                          : kind == TargetKind::Folder ? kStringFolderNotOpened
+                                                       : kStringAddressNotOpened;
+    Tell(m_owner, String(text) + L"\n" + target);
+}

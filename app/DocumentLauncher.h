@@ -53,9 +53,12 @@ public:
 
 private:
     class Watcher;
+    // What is handed to the opener: a failure names it so.
+    enum class TargetKind { File, Folder, Address };
     struct Child {
         pid_t pid;  // the opener, which leads the session its viewer runs in
         std::wstring target;
+        TargetKind kind;
         std::chrono::steady_clock::time_point started;
         std::filesystem::path lockFile;  // where an office would lock the document; empty: none to remove
         bool reaped = false;             // the opener has ended
@@ -64,14 +67,15 @@ private:
     };
 
     bool OpenExisting(const std::wstring& file, unsigned missingText);
-    bool Start(const std::wstring& target, bool file);
+    bool Start(const std::wstring& target, TargetKind kind);
     void Poll();
     // Ends the child's session when it runs a viewer that cannot show the document.
     bool EndWindowlessViewer(Child& child);
     // Once an ended session is gone its lock file goes; what still runs of it a
     // while after the end is killed. True when nothing of it is left.
     bool CleanUpEnded(Child& child);
-    void ReportFailure();
+    // That the target could not be opened, naming what it is and which it is.
+    void ReportFailure(const std::wstring& target, TargetKind kind);
 
     ui::Window* m_owner;
     std::vector<Child> m_children;

@@ -6,6 +6,7 @@
 
 #include "app/CommandIds.h"
 #include "app/ModuleDirectory.h"
+#include "app/ProgramVersion.h"
 #include "core/Ini.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
@@ -74,7 +75,7 @@ CFirstDlg::~CFirstDlg() = default;
 
 bool CFirstDlg::OnInitDialog() {
     ui::Dialog::OnInitDialog();
-    const std::wstring version = Settings().GetString(L"Ondrava", L"Version", L"1.0.X");
+    const std::wstring version = ProgramVersionText();
     for (std::size_t i = 0; i < std::size(kEntries); ++i) {
         const ButtonEntry& entry = kEntries[i];
         CFirstButton& button = m_Buttons[i];
@@ -83,7 +84,7 @@ bool CFirstDlg::OnInitDialog() {
         }
         std::wstring caption = String(entry.caption);
         if (entry.id == kVersion) {
-            caption += L": V" + version;
+            caption += L": " + version;
         }
         button.SetCaption(caption, entry.lineAlign, entry.align);
         button.SetStyle(entry.style);

@@ -22,6 +22,7 @@
 #include "core/ZVLanguageList.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
+#include "core/ZVResourceManagerXML.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/Application.h"
@@ -38,6 +39,9 @@ namespace {
 
 constexpr unsigned kStringExitQuestion = 6089;
 constexpr unsigned kStringRestartFailed = 6390;
+constexpr unsigned kStringYesButton = 10687;
+constexpr unsigned kStringNoButton = 10688;
+constexpr const wchar_t* kLanguagePackFile = L"Ondrava.xml";
 using apptext::kStringAppTitle;
 constexpr unsigned kStringIdlePrompt = 57345;
 // How often a waiting close looks whether the frame is free.
@@ -179,6 +183,10 @@ bool CMainFrame::OnCreate() {
     if (status == nullptr) {
         return false;
     }
+    // The data pane takes the larger part: its wiring, phases and the state of the
+    // data are read whole on a laptop's screen, where half the bar cut the state.
+    const int statusWidths[] = {-2, -3};
+    status->SetStatusWidths(2, statusWidths);
     status->SetStatusText(wxString(String(kStringIdlePrompt)), kStatusPromptPane);
     if (!CreateRibbonBar()) {
         return false;
@@ -353,9 +361,17 @@ void CMainFrame::OnLanguage() {
     LoadReportTexts();
     CLanguageInfo language;
     CZVLanguageList::Load(language, -1);
-    const std::wstring message = CZVLanguageList::SplitText(language.switchTip, true) + L"\n" +
-                                 CZVLanguageList::SplitText(language.switchTip, false);
-    if (ui::MessageBox(this, message, String(kStringAppTitle), ui::kMbYesNo) != ui::kIdYes) {
+    ui::MessageBoxRequest question{CZVLanguageList::SplitText(language.switchTip, true) + L"\n" +
+                                       CZVLanguageList::SplitText(language.switchTip, false),
+                                   String(kStringAppTitle), ui::kMbYesNo, {}, {}};
+    // The tip is written in the new language and names its buttons there: the buttons
+    // read so too, whatever the language the program still runs in.
+    CZVResourceManagerXML pack(platform::ToPath(CZVLanguageList::GetLanguageDir() + kLanguagePackFile));
+    if (pack.IsValid()) {
+        question.yesLabel = pack.LoadString(kStringYesButton);
+        question.noLabel = pack.LoadString(kStringNoButton);
+    }
+    if (ui::MessageBox(this, question) != ui::kIdYes) {
         return;  // the new language comes with the next start
     }
     // Closing before the new copy runs would leave the user with no program at all.

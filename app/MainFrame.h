@@ -5,8 +5,9 @@
 // page) and the waveform-record client (CWaveMainView). Commands go to the shown
 // client first, then to the frame. The frame switches the three data views of the
 // statistic client, holds the opened data folder, keeps the title (the product
-// title, then the folder or record shown), keeps at least 950 x 740 pixels, runs
-// the system commands and asks before it closes.
+// title, then the folder or record shown), keeps at least 950 x 740 pixels (no
+// more than the screen's work area), runs the system commands and asks before it
+// closes.
 //
 // Models notify their views on the user-interface thread: a notification from a
 // loading worker waits there until the views have taken it.
@@ -34,6 +35,7 @@
 #include "app/DockPaneMgr.h"
 #include "app/DocumentLauncher.h"
 #include "core/ZVBoardInfo.h"
+#include "lib/convert/DescriptionFault.h"
 #include "platform/base/FolderLock.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/RibbonBar.h"
@@ -75,7 +77,7 @@ inline constexpr unsigned kMsgViewNotify = 0x4C9;
 inline constexpr ui::WParam kViewNotifyReset = 7;          // reset the statistic views and show their panes
 inline constexpr ui::WParam kViewNotifyEventCaption = 14;  // the tab caption of pane 40001
 inline constexpr ui::WParam kViewNotifyAlarmCaption = 15;  // the tab caption of pane 40004
-inline constexpr ui::WParam kViewNotifyUnreadable = 16;    // an UnreadableFile of a record the user chose
+inline constexpr ui::WParam kViewNotifyRecordStatus = 16;  // the ComtradeRecordStatus of a record the user chose
 // Posted once a conversion has succeeded (no parameters): the frame opens the
 // converted folder.
 inline constexpr unsigned kMsgConvertDone = 0x52C;
@@ -256,6 +258,10 @@ private:
     // none is loaded or the user agreed.
     bool AskDiscardStatistic();
     void CheckAndOpen();
+    // Whether the conversion can take the folder's description; else says why.
+    bool CanConvert(const std::wstring& folder);
+    // Names the description file's key that is wrong, and why.
+    void DescriptionFaultBox(const convertix::DescriptionFault& fault);
     bool SelectBoard(std::wstring& path, int mode);
     bool AskDiscardWaveRecord();
     // The waveform record goes for statistic data: its window lets it go, and, when
@@ -268,8 +274,9 @@ private:
     // tells the user why.
     std::optional<std::wstring> FinishLoad(const BusyJobResult& job);
     void DropFailedLoad();
-    // Names the event files of the loaded folder that could not be read, and why
-    // (those of the transient record the load chose too).
+    // Names, in one box, the event files of the loaded folder that could not be read
+    // or are damaged, and why (the transient record the load chose as its reading
+    // found it), and the alarm file when its reading found it damaged.
     void TellUnreadableFiles();
     void RemoveEmptyItem(std::uint32_t itemId);
 

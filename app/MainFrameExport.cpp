@@ -7,6 +7,9 @@
 // place is replaced only after the user agreed; a table exported from the index
 // files says that it holds one value in ten intervals.
 #include <ctime>
+#include <filesystem>
+#include <initializer_list>
+#include <system_error>
 
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
@@ -48,6 +51,7 @@ constexpr unsigned kTextOpenFolder = 6117;
 constexpr unsigned kTextExportFailed = 6119;
 constexpr unsigned kTextNoData = 6120;
 constexpr unsigned kTextNoView = 6121;
+constexpr unsigned kTextNoViewOpen = 10691;          // "…no view whose data…: %s"
 constexpr unsigned kTextDataExport = 32766;
 constexpr unsigned kTextReportDone = 10046;
 constexpr unsigned kTextGeneralFailure = 6294;
@@ -153,6 +157,13 @@ std::wstring CMainFrame::ReportDataPath() const {
 bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result) {
     m_ReportResult = 0;
     const unsigned caption = mode == kModeSpreadsheet ? kTextExportReport : kTextGenerateReport;
+    // Data that lost a file are not reported: the user hears it before the wizard asks
+    // for anything, a folder among it, as Export Data tells it before its folder.
+    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+        ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
+        UpdateStatusText();
+        return false;
+    }
     if (m_StatisticModel.QueryBasicInfo(&record) == 0) {
         // With only a waveform record open the data are not wrong: reports are made
         // from statistic data, which the user has not opened.
@@ -238,6 +249,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
                                                         &m_StatisticModel, &m_SecondStatisticModel, &m_SOEModel,
                                                         0) != 0) {
         writer->GetReporter().SetCoverage(request.coverage);
+        writer->GetReporter().SetComtradeEventStore(&m_ComtradeModel.GetEventStore());
         return true;
     }
     ui::MessageBox(this, writer != nullptr ? FailureText(*writer) : Text(kTextGeneralFailure), Text(caption),
@@ -258,8 +270,10 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
-    } else if (ui::MessageBox(this, Text(question), Text(caption), ui::kMbYesNo | ui::kMbIconInformation) ==
-               ui::kIdYes) {
+    } else if (ui::MessageBox(this,
+                              // Never "generated" over records it could not read without a word of them.
+                              outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
+                              Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
         if (request.kind == ReportKind::Spreadsheet) {
             m_Launcher.OpenFolder(outcome.output);
@@ -279,8 +293,9 @@ void CMainFrame::OnExportTable() {
         return;
     }
     const bool wave = !m_WavePath.empty() && m_IsWaveShown != 0;
+    // A waveform record's tables start in the last export folder, else beside the record.
     const FolderSetting setting = wave ? FolderSetting{GetExeDirectory() + L"WaveSystem.ini", L"WAVE_CONFIG",
-                                                       L"WaveDataPath", GetExeDirectory()}
+                                                       L"WaveDataPath", m_WavePath}
                                        : FolderSetting{GetExeDirectory() + L"Ondrava.ini", L"Position",
                                                        L"StatisticDataPath", L""};
     // A view without a table is told at once, before a folder is asked for.
@@ -289,17 +304,31 @@ void CMainFrame::OnExportTable() {
         for (const std::wstring& name : CDockPaneMgr::TableViewNames()) {
             views += (views.empty() ? L"" : Text(kTextListSeparator)) + name;
         }
-        const std::wstring text = shown->empty() ? Text(kTextNoView) : FillTextFields(Text(kTextNoTable), {*shown, views});
+        const std::wstring text = FillTextFields(Text(shown->empty() ? kTextNoViewOpen : kTextNoTable),
+                                                 shown->empty() ? std::initializer_list<std::wstring>{views}
+                                                                : std::initializer_list<std::wstring>{*shown, views});
         ui::MessageBox(this, text, Text(kTextDataExport), shown->empty() ? ui::kMbIconExclamation : ui::kMbIconInformation);
         return;
     }
-    const std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
+    std::wstring start = CIni(setting.file).GetString(setting.section, setting.key, setting.fallback.c_str());
+    std::error_code missing;
+    if (!std::filesystem::is_directory(platform::ToPath(start), missing)) {
+        start = setting.fallback;  // the last folder has gone since
+    }
     const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseTableFolder), this, start, L"");
     if (folder.empty()) {
         return;
     }
-    CIni(setting.file).WriteString(setting.section, setting.key, folder.c_str());
     m_TableFolder = folder;
+    // A new folder typed into the chooser is made, as the reports make theirs.
+    std::error_code notMade;
+    std::filesystem::create_directories(platform::ToPath(folder), notMade);
+    if (notMade) {
+        ui::MessageBox(this, JoinFailureText(kTextExportFailedBecause, notMade.value()) + L"\n" + folder,
+                       Text(kTextDataExport), ui::kMbIconExclamation);
+        return;
+    }
+    CIni(setting.file).WriteString(setting.section, setting.key, folder.c_str());
     if (wave) {
         std::wstring folderCopy = folder;
         std::wstring pathCopy = m_WavePath;

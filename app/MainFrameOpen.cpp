@@ -25,6 +25,7 @@
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "device/ui/DeviceDownload.h"
+#include "lib/convert/ConvertDescription.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -35,12 +36,16 @@
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataLoss.h"
+#include "terminal/DescriptionCheck.h"
+#include "terminal/ComtradeRecordStatus.h"
+#include "terminal/DescriptionFaultText.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
 #include "terminal/HarmDataCollector.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/ProfileInt.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 
 namespace {
@@ -268,6 +273,9 @@ void CMainFrame::CheckAndOpen() {
         OpenStatistic(m_DataPath);
         return;
     }
+    if (!CanConvert(folder)) {
+        return;
+    }
     if (m_IsWaveShown != 0 && !AskDiscardWaveRecord()) {
         return;
     }
@@ -294,6 +302,38 @@ void CMainFrame::CheckAndOpen() {
     }
     ui::MessageBox(this, ConversionFailureText(code), String(kStringPreprocessing),
                    ui::kMbOk | ui::kMbIconExclamation);
+}
+
+bool CMainFrame::CanConvert(const std::wstring& folder) {
+    // What the conversion would refuse of the description is named before it starts,
+    // and before anything shown is given up: the key of the data's description, or
+    // of the program's own item descriptions, that is wrong. Data of the older format
+    // are told as such.
+    convertix::ConvertDescription description;
+    convertix::DescriptionFault fault;
+    const int read = convertix::ReadConvertDescription(platform::ResolveNoCase(platform::ToPath(folder), L"Statistic"),
+                                                       description, &fault);
+    if (read == kConvertOldFormat) {
+        PlainBox(kStringOldData);
+        return false;
+    }
+    if (read != kConvertOk) {
+        DescriptionFaultBox(fault);
+        return false;
+    }
+    // The open after the conversion would refuse the rest of the description: the
+    // folder is left as it was.
+    if (const std::optional<convertix::DescriptionFault> data = CheckDescriptionFiles(platform::ToPath(folder))) {
+        DescriptionFaultBox(*data);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::DescriptionFaultBox(const convertix::DescriptionFault& fault) {
+    const std::wstring text = DescriptionFaultText(fault);
+    COndravaLog::GetInstance()->Write(L"CMainFrame: " + text);
+    ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }
 
 bool CMainFrame::SelectBoard(std::wstring& path, int mode) {
@@ -349,7 +389,12 @@ bool CMainFrame::AskDiscardWaveRecord() {
 void CMainFrame::OpenStatistic(const std::wstring& path) {
     CNewDataSelectDlg dialog;
     if (!dialog.SetDataPath(path)) {
-        if (dialog.IsDataDamaged()) {
+        if (!dialog.IsDataDamaged()) {
+            return;
+        }
+        if (const auto& fault = dialog.GetRecord().GetDescriptionFault()) {
+            DescriptionFaultBox(*fault);
+        } else {
             PlainBox(kStringDataDamaged);
         }
         return;
@@ -423,16 +468,23 @@ std::optional<std::wstring> CMainFrame::FinishLoad(const BusyJobResult& job) {
 }
 
 void CMainFrame::TellUnreadableFiles() {
-    std::vector<UnreadableFile> files = m_ComtradeModel.GetUnreadableFiles();
-    if (const std::optional<UnreadableFile>& record = m_ComtradeModel.GetRecordUnreadable();
-        record && std::find(files.begin(), files.end(), *record) == files.end()) {
-        files.push_back(*record);
+    std::vector<std::wstring> lines;
+    // A record whose data file changed while it was read is named by the notice of lost data.
+    for (const ComtradeRecordStatus& record : m_ComtradeModel.GetRecordFaults()) {
+        if (record.damage != ComtradeDamage::DataChanged) {
+            lines.push_back(ComtradeRecordStatusText(record));
+        }
     }
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
-        files.push_back(*soe);
+        lines.push_back(UnreadableFileText(*soe));
     }
-    if (!files.empty()) {
-        ui::MessageBox(this, UnreadableFilesText(files), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    std::wstring text = lines.empty() ? std::wstring() : FaultyFilesText(lines);
+    // A damaged alarm file in the same box: its alarms after the damage are missing.
+    if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
+        text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);
+    }
+    if (!text.empty()) {
+        ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
     }
 }
 

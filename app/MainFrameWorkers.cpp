@@ -26,6 +26,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataLoss.h"
@@ -40,6 +41,7 @@ constexpr unsigned kStringWiring = 6103;
 constexpr unsigned kStringDataValid = 6104;
 constexpr unsigned kStringDataInvalid = 6105;
 constexpr unsigned kStringDataIncomplete = 10418;
+constexpr unsigned kStringDataUnreadable = 10676;  // "数据不完整：数据文件无法读取或已损坏"
 constexpr unsigned kStringPhaseSeparator = 10477;  // "，"
 constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
@@ -160,8 +162,12 @@ void CMainFrame::UpdateStatusText() {
     }
     std::wstring text = String(kStringWiring) + info.wiringName + L"   ";
     if (!valid.empty()) {
-        // Data that lost a file are valid no more.
-        text += valid + String(CDataLoss::Instance().First() ? kStringDataIncomplete : kStringDataValid);
+        // Data that lost a file are valid no more, nor are those whose alarm file
+        // could not be read or was found damaged: their alarms are not known whole.
+        const unsigned state = CDataLoss::Instance().First() ? kStringDataIncomplete
+                               : !m_SOEModel.AlarmsKnown()   ? kStringDataUnreadable
+                                                             : kStringDataValid;
+        text += valid + String(state);
     }
     if (!invalid.empty()) {
         text += String(kStringPhaseSeparator) + invalid + String(kStringDataInvalid);
@@ -175,7 +181,7 @@ void CMainFrame::UpdateStatusText() {
 }
 
 static_assert(kViewNotifyEventCaption == views::kCaptionComtradeList && kViewNotifyAlarmCaption == views::kCaptionSoeList &&
-                  kViewNotifyUnreadable == views::kTellUnreadable,
+                  kViewNotifyRecordStatus == views::kTellRecordStatus,
               "the frame and the views name one message for each thing the views tell");
 
 void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
@@ -201,9 +207,11 @@ void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
                                      *reinterpret_cast<const std::wstring*>(text));
         }
         break;
-    case kViewNotifyUnreadable:
+    case kViewNotifyRecordStatus:
         if (text != 0) {
-            ui::MessageBox(this, UnreadableFilesText({*reinterpret_cast<const UnreadableFile*>(text)}),
+            ui::MessageBox(this,
+                           FaultyFilesText({ComtradeRecordStatusText(
+                               *reinterpret_cast<const ComtradeRecordStatus*>(text))}),
                            String(apptext::kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
         }
         break;

@@ -7,6 +7,7 @@
 #include <wx/window.h>
 
 #include "app/AppText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageBox.h"
@@ -32,6 +33,13 @@ constexpr unsigned kStringEmptyRange = 10296;
 constexpr unsigned kStringNoRecordData = 10297;
 constexpr unsigned kStringOpenAnyway = 10298;
 constexpr unsigned kStringIndexResolution = 10430;
+constexpr unsigned kStringComputerBusy = 10680;      // "…memory is %s %% in use…": the index files
+constexpr unsigned kStringGroupBusy = 10681;
+constexpr unsigned kStringAddressSpaceRefuses = 10682;
+constexpr unsigned kStringGroupRefuses = 10683;
+constexpr unsigned kStringAddressSpaceLeavesNone = 10684;
+constexpr unsigned kStringGroupLeavesNone = 10685;
+constexpr unsigned kStringIndexYes = 10686;          // Yes: open from the index files
 constexpr unsigned kStringMissingStretches = 10405;
 constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
 constexpr unsigned kStringMissingFolder = 10406;
@@ -52,6 +60,31 @@ std::wstring SpanText(std::int64_t seconds) {
     return FormatSpan(seconds >= kDay ? String(kStringDaySpan) : std::wstring(L"%H:%M:%S"), seconds);
 }
 
+using MemoryCheck = CDataSelection::MemoryVerdict;
+
+// What the memory check says of the stretch, in one line beside its figures: empty
+// when it is held whole.
+std::wstring MemoryNotice(const CDataSelection::Figures& figures) {
+    const bool group = figures.limit == platform::MemoryLimit::ControlGroup;
+    switch (figures.verdict) {
+    case MemoryCheck::Fits:
+        return std::wstring();
+    case MemoryCheck::FromIndexFiles:
+        return String(kStringIndexResolution);
+    case MemoryCheck::MachineBusy:
+        return FillTextFields(String(figures.groupMemory ? kStringGroupBusy : kStringComputerBusy),
+                              {std::to_wstring(figures.memoryInUsePercent)});
+    case MemoryCheck::Short:
+        return String(kStringMemoryShort);
+    case MemoryCheck::AddressSpaceLimit:
+    case MemoryCheck::GroupLimit:
+        return String(group ? kStringGroupRefuses : kStringAddressSpaceRefuses);
+    case MemoryCheck::NothingFits:
+        return String(group ? kStringGroupLeavesNone : kStringAddressSpaceLeavesNone);
+    }
+    return std::wstring();
+}
+
 }  // namespace
 
 CNewDataSelectDlg::CNewDataSelectDlg()
@@ -63,13 +96,6 @@ CNewDataSelectDlg::CNewDataSelectDlg()
 }
 
 platform::MemoryStatus CNewDataSelectDlg::QueryMemory() const { return platform::GetMemoryStatus(); }
-
-std::wstring CNewDataSelectDlg::ResolutionNotice() const {
-    if (!m_ReadsBlockFiles || !m_Record.ShownAtIndexResolution(m_StartFrac, m_EndFrac, QueryMemory())) {
-        return std::wstring();
-    }
-    return String(kStringIndexResolution);
-}
 
 bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     m_DataDamaged = false;
@@ -101,7 +127,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }
-    std::tie(m_StartFrac, m_EndFrac) = m_Record.ProposedRange(QueryMemory());
+    std::tie(m_StartFrac, m_EndFrac) = m_Record.ProposedRange(QueryMemory(), m_ReadsBlockFiles);
     return true;
 }
 
@@ -198,16 +224,12 @@ void CNewDataSelectDlg::UpdateSelectionInfo() {
     sizeText += String(kStringSelectedSize) + FormatDataSize(figures.selectedBytes);
     m_SizeLabel.SetText(sizeText, kWhite);
 
-    m_Warning.clear();
-    m_Refused = figures.refused;
+    m_Verdict = figures.verdict;
+    m_Notice = MemoryNotice(figures);
     std::wstring memoryText = String(kStringMemoryNeeded) + FormatDataSize(figures.neededBytes) +
                               String(kStringMemoryAvailable) + FormatDataSize(figures.availableBytes);
-    if (figures.memoryShort || figures.refused) {
-        m_Warning = String(kStringMemoryShort);
-        memoryText += L"\n" + m_Warning;
-    }
-    if (const std::wstring notice = ResolutionNotice(); !notice.empty()) {
-        memoryText += L"\n" + notice;
+    if (!m_Notice.empty()) {
+        memoryText += L"\n" + m_Notice;
     }
     SetDlgItemText(kShownSpan, SpanText(figures.shownSpan));
 
@@ -235,15 +257,26 @@ void CNewDataSelectDlg::OnOK() {
         ui::MessageBox(this, String(kStringZeroSpan), String(kStringNotice), ui::kMbOk | ui::kMbIconInformation);
         return;
     }
-    if (m_Refused) {
+    switch (m_Verdict) {
+    case MemoryCheck::Fits:
+        break;
+    case MemoryCheck::AddressSpaceLimit:
+    case MemoryCheck::GroupLimit:
+    case MemoryCheck::NothingFits:
         // The process's limits leave no room for it: opened, it would end the program.
-        ui::MessageBox(this, m_Warning, String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
+        ui::MessageBox(this, m_Notice, String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return;
+    case MemoryCheck::FromIndexFiles:
+    case MemoryCheck::MachineBusy:
+    case MemoryCheck::Short: {
+        // Opened at a tenth of its resolution, or slowly: only when the user says so.
+        const unsigned yes = m_Verdict == MemoryCheck::Short ? kStringSlowYes : kStringIndexYes;
+        if (ui::MessageBox(this, m_Notice + L"\n\n" + String(yes) + String(kStringSlowNo), String(kStringNotice),
+                           ui::kMbYesNo) != ui::kIdYes) {
+            return;
+        }
+        break;
     }
-    if (!m_Warning.empty() &&
-        ui::MessageBox(this, m_Warning + L"\n\n" + String(kStringSlowYes) + String(kStringSlowNo),
-                       String(kStringNotice), ui::kMbYesNo) != ui::kIdYes) {
-        return;
     }
     EndDialog(ui::kIdOk);
 }

@@ -5,7 +5,8 @@
 // memory; the dialog then shows the record, lets the user narrow the stretch with a
 // two-thumb slider while it shows the chosen span, size and memory need, and
 // GetSelection hands the chosen stretch to the load. OK closes only on a stretch of
-// some length, after asking when memory is short.
+// some length, after asking when it is not held whole, and never on one the
+// process's limits leave no room for.
 
 #include <cstdint>
 #include <string>
@@ -65,9 +66,6 @@ private:
     void OnSliderChanged();
     void UpdateSelectionInfo();
     void PlaceSizeLabel();
-    // The line telling that the stretch will be shown at a tenth of its resolution
-    // (from the index files); empty when it is shown whole.
-    std::wstring ResolutionNotice() const;
 
     CDataSelection m_Record;
     CRangeSlider m_Slider;
@@ -76,9 +74,11 @@ private:
     CCustomStatic m_SizeLabel;
     CCustomStatic m_MemoryLabel;
     CCustomStatic m_ColorKey;
-    std::wstring m_Warning;
-    // The process's limits leave no room for the stretch: OK tells so and stays.
-    bool m_Refused = false;
+    // How the memory check went for the stretch, and what it says of it (empty when
+    // the stretch is held whole): OK asks before a stretch that is not held whole
+    // opens, and stays where the process's limits leave no room for it.
+    CDataSelection::MemoryVerdict m_Verdict = CDataSelection::MemoryVerdict::Fits;
+    std::wstring m_Notice;
     bool m_DataDamaged = false;
     bool m_ReadsBlockFiles = true;
 };

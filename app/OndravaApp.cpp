@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/ToolkitLog.h"
 #include "core/CrashDump.h"
+#include "core/LanguageFileCheck.h"
 #include "core/LanguageInfo.h"
 #include "core/OndravaLog.h"
 #include "core/ZVLanguageList.h"
@@ -83,7 +84,7 @@ bool COndravaApp::InitInstance() {
     m_pMainFrame->Invalidate();
 
     // Shown once the frame is up and the message loop runs.
-    ui::PostToUiThread([this] { ReportCrashDumps(); });
+    ui::PostToUiThread([this] { ReportStartNotices(); });
     return true;
 }
 
@@ -106,7 +107,7 @@ std::wstring COndravaApp::CrashDumpNotice(const std::wstring& dumpPath) {
     return text;
 }
 
-void COndravaApp::ReportCrashDumps() {
+void COndravaApp::ReportStartNotices() {
     // Over the frame once the window manager has placed it: a box shown before lands
     // in a corner of the screen, over the ribbon. The frame is shown maximised (it
     // then covers the screen's work area); where no window manager maximises it, its
@@ -124,7 +125,7 @@ void COndravaApp::ReportCrashDumps() {
             ++m_FrameShownChecks;
             if (!m_FrameShownWait) {
                 m_FrameShownWait = std::make_unique<wxTimer>();
-                m_FrameShownWait->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportCrashDumps(); });
+                m_FrameShownWait->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { ReportStartNotices(); });
             }
             m_FrameShownWait->StartOnce(kFrameShownCheckMs);
             return;
@@ -132,15 +133,18 @@ void COndravaApp::ReportCrashDumps() {
     }
     m_FrameShownChecks = 0;
     m_FrameSteadyChecks = 0;
-    const auto dumps = CCrashDump::TakeUnreportedDumps();
-    if (dumps.empty()) {
-        return;
+    ui::Window* owner = frame != nullptr ? m_pMainFrame.get() : nullptr;
+    if (const auto dumps = CCrashDump::TakeUnreportedDumps(); !dumps.empty()) {
+        std::wstring text;
+        for (const auto& dump : dumps) {
+            text += (text.empty() ? L"" : L"\n") + CrashDumpNotice(dump);
+        }
+        ui::MessageBox(owner, text, kApplicationName, ui::kMbOk);
     }
-    std::wstring text;
-    for (const auto& dump : dumps) {
-        text += (text.empty() ? L"" : L"\n") + CrashDumpNotice(dump);
+    // Their readers fell back on the built-in texts without a word.
+    if (const auto damaged = FindDamagedLanguageFiles(); !damaged.empty()) {
+        ui::MessageBox(owner, DamagedLanguageFilesText(damaged), kApplicationName, ui::kMbOk | ui::kMbIconExclamation);
     }
-    ui::MessageBox(frame != nullptr ? m_pMainFrame.get() : nullptr, text, kApplicationName, ui::kMbOk);
 }
 
 int COndravaApp::ExitInstance() {

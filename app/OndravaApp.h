@@ -47,9 +47,10 @@ public:
     static constexpr unsigned kStringCrashDumpNotice = 6395;
 
 private:
-    // Names the new dumps in one message box over the frame, once the frame is on
-    // screen (or after a few seconds without it).
-    void ReportCrashDumps();
+    // Names the new dumps in one message box over the frame, and the program's
+    // language files that are damaged in another, once the frame is on screen (or
+    // after a few seconds without it).
+    void ReportStartNotices();
     // What killed runs left in the program folder, the settings folder and the cache.
     static void RemoveStaleTemporaries();
 

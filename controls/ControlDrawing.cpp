@@ -51,7 +51,8 @@ void DrawTextLabel(gfx::Context& dc, int width, int height, gfx::Color backgroun
     dc.SetTextColor(textColor);
     dc.SetBackgroundColor(background);
     gfx::Rect box = gfx::Rect::FromSize(0, 0, width, height);
-    dc.DrawText(text, box, gfx::TextFormat::Left | gfx::TextFormat::Top);
+    // A line wider than the label goes on below, not past its edge.
+    dc.DrawText(text, box, gfx::TextFormat::Left | gfx::TextFormat::Top | gfx::TextFormat::WordBreak);
     dc.Restore();
 }
 

@@ -33,7 +33,8 @@ void FillPolygon(gfx::Context& dc, std::span<const gfx::Point> points, gfx::Colo
 // the fourth point across and on the banner's height down.
 void DrawBanner(gfx::Context& dc, std::span<const gfx::Point> points, gfx::Color fill, const std::wstring& caption,
                 gfx::Color textColor);
-// The text from the top-left corner on the background colour, in the caption font.
+// The text from the top-left corner on the background colour, in the caption font;
+// a line wider than the area is wrapped at its words.
 void DrawTextLabel(gfx::Context& dc, int width, int height, gfx::Color background, gfx::Color textColor,
                    const std::wstring& text);
 // The picture stretched over the whole area; an empty picture draws nothing.

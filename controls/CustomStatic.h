@@ -1,6 +1,6 @@
 #pragma once
 // A text label in its own colours: the text from the top-left corner, in the
-// caption font, on a filled background.
+// caption font, on a filled background, its lines wrapped at the label's width.
 
 #include <cstdint>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <wx/choice.h>
 #include <wx/scrolwin.h>
 
 #include "platform/ui/Dialog.h"
@@ -23,6 +24,50 @@ void CSidePanelHolder::Hold(wxWindow& parent, ui::Dialog& panel, int minimumWidt
     ui::ShowScrollBarsBesideContent(*m_holder);
     panel.GetWx()->Reparent(m_holder);
     m_panel = &panel;
+    m_lists.clear();
+    for (wxWindow* child : panel.GetWx()->GetChildren()) {
+        if (auto* list = dynamic_cast<wxChoice*>(child)) {
+            const wxRect box = list->GetRect();
+            m_lists.push_back({list, box.width, std::max(m_width - box.GetRight() - 1, 0)});
+        }
+    }
+}
+
+int CSidePanelHolder::WidthForLongestEntries() const
+{
+    int width = 0;
+    for (const HeldList& held : m_lists) {
+        if (held.list->IsShown()) {
+            // Its entries may have changed since it was last measured.
+            held.list->InvalidateBestSize();
+            width = std::max(width, held.list->GetPosition().x + held.list->GetBestSize().x + held.rightMargin);
+        }
+    }
+    return width;
+}
+
+bool CSidePanelHolder::FitLongestEntries(int widest)
+{
+    m_fitsLists = true;
+    const int before = m_width;
+    SetPanelWidth(std::min(WidthForLongestEntries(), widest));
+    return m_width != before;
+}
+
+void CSidePanelHolder::StretchLists()
+{
+    if (!m_fitsLists) {
+        return;
+    }
+    for (const HeldList& held : m_lists) {
+        const wxPoint at = held.list->GetPosition();
+        const int room = m_width - at.x - held.rightMargin;
+        held.list->InvalidateBestSize();
+        const int width = std::max(held.templateWidth, std::min(held.list->GetBestSize().x, room));
+        if (width != held.list->GetSize().x) {
+            held.list->SetSize(at.x, at.y, width, held.list->GetSize().y);
+        }
+    }
 }
 
 void CSidePanelHolder::SetPanelWidth(int width)
@@ -53,5 +98,6 @@ void CSidePanelHolder::Place(const wxSize& client, bool collapsed)
     m_holder->SetSize(client.x - width, 0, width, client.y);
     m_holder->SetVirtualSize(content);
     m_panel->MoveWindow(wxRect(m_holder->CalcScrolledPosition(wxPoint(0, 0)), content));
+    StretchLists();
     m_panel->ShowWindow(ui::kShow);
 }

@@ -7,8 +7,11 @@
 // The panel folds to a narrow strip; folded or lower than the view, it takes the
 // view's whole height.
 
+#include <vector>
+
 #include <wx/gdicmn.h>
 
+class wxChoice;
 class wxScrolledWindow;
 class wxWindow;
 
@@ -31,6 +34,13 @@ public:
     // Widens the panel unfolded to `width` (a list in it then shows a long text
     // whole), or back to no less than it was taken at; laid out at the next Place.
     void SetPanelWidth(int width);
+    // The width the panel needs for each of its drop-down lists to show its longest
+    // entry whole (a quantity's name), within the margins the list has beside it.
+    int WidthForLongestEntries() const;
+    // Widens the panel as far as its lists need it, but to no more than `widest`;
+    // the lists take the room (laid out at the next Place). True when the panel's
+    // width changed.
+    bool FitLongestEntries(int widest);
     // The room the panel takes from the right of a view window of that client size,
     // its scroll bar with it where it scrolls.
     int Width(const wxSize& client, bool collapsed) const;
@@ -41,10 +51,22 @@ public:
 
 private:
     bool Scrolls(const wxSize& client, bool collapsed) const;
+    // The panel's drop-down lists as wide as the panel lets them read their
+    // entries, never narrower than the panel's template made them.
+    void StretchLists();
 
     wxScrolledWindow* m_holder = nullptr;  // a child of the view's window, gone with it
     ui::Dialog* m_panel = nullptr;
     int m_width = 0;
     int m_heldWidth = 0;  // the panel's width when it was taken
     int m_height = 0;  // all its controls need
+    bool m_fitsLists = false;  // the lists take the room of a widened panel
+    // Each drop-down list of the panel with its template's width and the margin at
+    // its right, which it keeps when it widens.
+    struct HeldList {
+        wxChoice* list = nullptr;
+        int templateWidth = 0;
+        int rightMargin = 0;
+    };
+    std::vector<HeldList> m_lists;
 };

@@ -15,6 +15,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -36,6 +37,16 @@ constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 char g_folder[kPathBytes];    // the program folder with a trailing '/', UTF-8
 char g_name[kNameBytes];      // the application name, UTF-8
 char g_reason[kReasonBytes];  // what an escaping exception said
+// The line the crash writes to standard error, in the language of the interface at
+// installation, UTF-8, with "%s" for the dump's path and "%d" for an error number.
+constexpr std::size_t kLineBytes = 1024;
+char g_savedLine[kLineBytes];
+char g_saveFailedLine[kLineBytes];
+char g_createFailedLine[kLineBytes];
+constexpr unsigned kStringDumpSaved = 6395;         // "软件发生异常，异常信息被保存到%s中"
+constexpr unsigned kStringDumpSaveFailed = 10692;   // "软件发生异常，且保存异常信息失败%s (error %d)"
+constexpr unsigned kStringDumpCreateFailed = 10693; // the dump file could not be created: "%s", "%d"
+constexpr const wchar_t* kBuiltInSavedLine = L"软件发生异常，异常信息被保存到%s中";
 std::atomic<long> g_utcOffset{0};
 std::atomic<pid_t> g_crashingThread{0};
 alignas(16) char g_signalStack[64 * 1024];
@@ -77,6 +88,25 @@ public:
             return AddNumber(0ULL - static_cast<unsigned long long>(value));
         }
         return AddNumber(static_cast<unsigned long long>(value));
+    }
+    // The pattern with its "%s" and "%d" fields filled ("%%" is a percent sign).
+    FixedText& AddPattern(const char* pattern, const char* path, long long number) {
+        for (const char* at = pattern; *at != '\0'; ++at) {
+            if (at[0] == '%' && (at[1] == 's' || at[1] == 'd' || at[1] == '%')) {
+                ++at;
+                if (*at == 's') {
+                    Add(path);
+                } else if (*at == 'd') {
+                    AddSigned(number);
+                } else {
+                    Add("%");
+                }
+                continue;
+            }
+            const char single[2] = {*at, '\0'};
+            Add(single);
+        }
+        return *this;
     }
     const char* Data() const { return m_data; }
     std::size_t Length() const { return m_length; }
@@ -199,7 +229,7 @@ bool CopyMemoryMap(int fd) {
     FixedText<kPathBytes + kNameBytes + 256> message;
     const int fd = ::open(path.Data(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        message.Add("Failed to create dump file '").Add(path.Data()).Add("' (error ").AddSigned(errno).Add(")\n");
+        message.AddPattern(g_createFailedLine, path.Data(), errno).Add("\n");
         WriteText(STDERR_FILENO, message);
         ::_exit(-1);
     }
@@ -228,10 +258,9 @@ bool CopyMemoryMap(int fd) {
     ok = ::close(fd) == 0 && ok;
 
     if (ok) {
-        message.Add("软件发生异常，异常信息被保存到").Add(path.Data()).Add("中\n");
+        message.AddPattern(g_savedLine, path.Data(), 0).Add("\n");
     } else {
-        message.Add("软件发生异常，且保存异常信息失败").Add(path.Data()).Add(" (error ").AddSigned(writeError ? writeError : errno)
-            .Add(")\n");
+        message.AddPattern(g_saveFailedLine, path.Data(), writeError ? writeError : errno).Add("\n");
     }
     WriteText(STDERR_FILENO, message);
     ::_exit(-1);
@@ -273,6 +302,12 @@ bool IsDumpName(std::wstring_view name, std::wstring_view application) {
     return true;
 }
 
+// A line of the interface's language, or the built-in one where it has none.
+std::wstring CrashLine(unsigned id, const wchar_t* builtIn) {
+    const std::wstring text = CZVResourceManager::GetResourceManager()->LoadString(id);
+    return text.empty() ? builtIn : text;
+}
+
 }  // namespace
 
 void CCrashDump::Install(const wchar_t* applicationName) {
@@ -281,6 +316,13 @@ void CCrashDump::Install(const wchar_t* applicationName) {
                                                                                  : kDefaultApplicationName;
     CopyText(g_name, kNameBytes, platform::WideToUtf8(g_applicationName));
     CopyText(g_folder, kPathBytes, platform::PathToUtf8(platform::ProgramFolder()) + "/");
+    // The language is the one in force now: the program installs again when it starts anew.
+    CopyText(g_savedLine, kLineBytes,
+             platform::WideToUtf8(CrashLine(kStringDumpSaved, kBuiltInSavedLine)));
+    CopyText(g_saveFailedLine, kLineBytes,
+             platform::WideToUtf8(CrashLine(kStringDumpSaveFailed, L"软件发生异常，且保存异常信息失败%s (error %d)")));
+    CopyText(g_createFailedLine, kLineBytes,
+             platform::WideToUtf8(CrashLine(kStringDumpCreateFailed, L"Failed to create dump file '%s' (error %d)")));
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -363,5 +405,9 @@ std::vector<std::wstring> CCrashDump::TakeUnreportedDumps() {
 }
 
 std::wstring CCrashDump::ReportText(const std::wstring& dumpPath) {
-    return L"软件发生异常，异常信息被保存到" + dumpPath + L"中";
+    std::wstring text = CrashLine(kStringDumpSaved, kBuiltInSavedLine);
+    if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
+        text.replace(at, 2, dumpPath);
+    }
+    return text;
 }

@@ -6,7 +6,7 @@
 // "<name>_%Y_%m_%d_%H_%M_%S.dmp", and holds the cause, a backtrace and the memory
 // map. A dying process cannot show a window, so the program names the dumps to the
 // user at its next start (TakeUnreportedDumps, ReportText); the crash itself only
-// writes a line to standard error. A SIGBUS inside one of the program's file
+// writes a line to standard error, in the language of the interface at installation. A SIGBUS inside one of the program's file
 // mappings (a file cut under it) is no crash: the mapping guard of platform/base
 // stands in front of the handler and passes on only the faults outside them.
 
@@ -24,7 +24,7 @@ public:
     // no earlier call has returned, in name order; marks them as reported.
     static std::vector<std::wstring> TakeUnreportedDumps();
 
-    // The text that tells the user where a dump was saved.
+    // The text that tells the user where a dump was saved, as the crash writes it.
     static std::wstring ReportText(const std::wstring& dumpPath);
 
     // A stack overflow leaves a thread no stack to run the handler on, and each

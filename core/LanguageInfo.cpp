@@ -7,7 +7,7 @@ CLanguageInfo CLanguageInfo::Defaults() {
     info.dirName = L"Chinese";
     info.usPrimaryLanguage = 4;
     info.usSubLanguage = 2;
-    info.switchTip = L"切换软件语言成功，重启软件生效!\n重启请点击‘确定’";
+    info.switchTip = L"切换软件语言成功，重启软件生效!\n立即重启请点击“是”";
     return info;
 }
 

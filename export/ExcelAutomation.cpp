@@ -41,19 +41,17 @@ std::optional<std::size_t> SheetIndex(const std::wstring& sheet, std::size_t cou
 }
 
 // Workbooks of earlier reports into the folder that a kill left before they were
-// put in place: "<report><extension>.tmp-<process>-<number>".
+// put in place: stages of a file of the workbook's extension, whose file is not
+// there yet.
 void RemoveStaleWorkbooks(const fs::path& target)
 {
-    const std::string marker = platform::PathToUtf8(target.extension()) + ".tmp-";
-    platform::RemoveStaleTemporaries(target.has_parent_path() ? target.parent_path() : fs::path("."),
-                                     [&marker](std::string_view name) -> std::optional<std::int64_t> {
-                                         const std::size_t at = name.rfind(marker);
-                                         if (at == std::string_view::npos || at == 0) {
-                                             return std::nullopt;
-                                         }
-                                         return platform::WriterInName(name.substr(at), marker, "",
-                                                                       platform::IsDecimalTail);
-                                     });
+    const std::string extension = platform::PathToUtf8(target.extension());
+    platform::RemoveStaleStages(target.has_parent_path() ? target.parent_path() : fs::path("."),
+                                [&extension](const platform::StageNameParts& stage, const fs::path&) {
+                                    return stage.kind == platform::StageKind::Replacement &&
+                                           stage.target.size() > extension.size() &&
+                                           stage.target.ends_with(extension);
+                                });
 }
 
 // A new, empty file beside `target` that nothing else uses; the workbook is written
@@ -63,8 +61,10 @@ std::optional<std::string> ClaimTemporary(const fs::path& target)
     RemoveStaleWorkbooks(target);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        const std::string name = platform::PathToUtf8(target) + ".tmp-" + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter.fetch_add(1));
+        const std::string name = platform::PathToUtf8(
+            target.parent_path() / platform::MakeStageName(platform::StageKind::Replacement,
+                                                           platform::PathToUtf8(target.filename()),
+                                                           std::to_string(counter.fetch_add(1))));
         const int descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
             ::close(descriptor);

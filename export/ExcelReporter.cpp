@@ -20,6 +20,7 @@
 #include "report/CoverageText.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
+#include "report/SeriesStatistics.h"
 #include "terminal/DataModel.h"
 #include "terminal/ItemViewTable.h"
 
@@ -453,10 +454,31 @@ void CExcelReporter::WriteQualityGrid()
             step += 3;
         }
     }
-    // The free line above the grid says what the flicker rows left out.
-    if (const std::wstring note = FlickerLeftOutText(leftOut[0], leftOut[1]); !note.empty()) {
+    // The free line above the grid says what the figures left out for want of a value:
+    // the rows of the RTF report's parameter table, whose figures are these.
+    ParameterLeftOut noValue;
+    noValue.pst = leftOut[0];
+    noValue.plt = leftOut[1];
+    noValue.frequency = NoValueLeftOut(kFrequency);
+    noValue.unbalance = NoValueLeftOut(kUnbalance);
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        noValue.deviation[phase] = NoValueLeftOut(kPhaseVoltage + phase);
+        noValue.fundamentalVoltage[phase] = NoValueLeftOut(kFundamentalVoltage + phase);
+        noValue.fundamentalCurrent[phase] = NoValueLeftOut(kFundamentalCurrent + phase);
+        noValue.thd[phase] = NoValueLeftOut(kThd + phase);
+    }
+    for (std::size_t line = 0; line < noValue.powerFactor.size(); ++line) {
+        noValue.powerFactor[line] = NoValueLeftOut(kPowerFactor + line);
+    }
+    if (const std::wstring note = NoValueLeftOutText(noValue); !note.empty()) {
         WriteText(kQualitySheet, kSourceNoteCell, note);
     }
+}
+
+std::uint32_t CExcelReporter::NoValueLeftOut(std::size_t list) const
+{
+    const std::vector<float>& counted = Values(list, 0);
+    return static_cast<std::uint32_t>(counted.size()) - SeriesCount(counted);
 }
 
 // --- Harmonic rows

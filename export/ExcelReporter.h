@@ -82,6 +82,9 @@ private:
     void WriteReportHeaders();
     void WriteHeaderCells(const std::wstring& sheet, const std::wstring& column, const std::wstring& infoCell);
     void WriteQualityGrid();
+    // The intervals of a list's first series (the one its row is counted in) that
+    // carry no value.
+    std::uint32_t NoValueLeftOut(std::size_t list) const;
     void WriteGridRow(int row, const CReportStatRow& values, bool limitAsText);
     // Turns the harmonic lists to the harmonics where the model holds no subgroups.
     void ChooseHarmonicSources();

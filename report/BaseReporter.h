@@ -27,6 +27,7 @@
 #include "terminal/BasicInfo.h"
 #include "terminal/RecordCoverage.h"
 
+class CComtradeEventStore;
 class CReportConfig;
 class IDataModel;
 
@@ -78,6 +79,20 @@ public:
     // word); a report states it where they cover fewer. Nothing is left out unless set.
     void SetCoverage(const RecordCoverage& coverage) { m_Coverage = coverage; }
     const RecordCoverage& GetCoverage() const { return m_Coverage; }
+    // The figures of the data folder's transient records kept for the reports (the
+    // COMTRADE model's store; not owned). Without one the records are read for the
+    // report alone.
+    void SetComtradeEventStore(CComtradeEventStore* store) { m_ComtradeEventStore = store; }
+    CComtradeEventStore* GetComtradeEventStore() const { return m_ComtradeEventStore; }
+    // How many of the transient records of the report's period it read, once its
+    // event pages or pictures counted them: the report tells the user when it read
+    // fewer than there are.
+    struct RecordsRead {
+        std::size_t read = 0;
+        std::size_t listed = 0;
+    };
+    void SetTransientRecordsRead(const RecordsRead& records) { m_TransientRecords = records; }
+    const std::optional<RecordsRead>& GetTransientRecordsRead() const { return m_TransientRecords; }
     // The start (which ≠ 0) or end time as a local calendar time, and its
     // milliseconds; none, with `milliseconds` untouched, for a text that is not a time.
     std::optional<std::time_t> GetTime(int which, int* milliseconds = nullptr) const;
@@ -106,6 +121,8 @@ public:
     std::wstring GetInfoText1() const { return m_Record.ptRatioText; }
     std::wstring GetInfoText2() const { return m_Record.ctRatioText; }
     std::wstring GetInfoText3() const { return m_Record.wiringName; }
+    // The phases the wiring has (bit 0 L1, 1 L2, 2 L3, 3 N).
+    std::uint32_t GetPhaseMask() const { return m_Record.phaseMask; }
     // The record interval, times 10 while the statistic model reads full-resolution records.
     double GetScaledNominal() const;
     // The site's minimum short-circuit capacity (MVA) as text and as a number.
@@ -182,6 +199,8 @@ private:
     std::array<double, 6> m_Values{};
     BasicInfo m_Record;
     RecordCoverage m_Coverage;
+    CComtradeEventStore* m_ComtradeEventStore = nullptr;
+    std::optional<RecordsRead> m_TransientRecords;
     std::int32_t m_LevelCode = 0;
     std::wstring m_DataPath;
     std::int32_t m_Counter = 1;

@@ -1,25 +1,26 @@
 #include "report/ComtradeEvents.h"
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/FileManager.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "report/BaseReporter.h"
 #include "report/ReportFormat.h"
-#include "terminal/ComtradeDataManager.h"
-#include "terminal/ComtradeFile.h"
+#include "terminal/ComtradeEventStore.h"
 #include "terminal/ComtradeModel.h"
-#include "terminal/K7700ComtradeAnalysis.h"
 
 namespace {
 
 constexpr unsigned kListingComtrade = 6292;  // "正获取Comtrade文件列表.."
 constexpr unsigned kCountingEvents = 6293;   // "统计暂态告警信息:%d / %d"
-constexpr std::size_t kNoticeStep = 31;
-constexpr QueryWord kVoltageRmsL1 = 5;       // the reader's series of the L1 voltage's cycle RMS
 
 // Event kinds of a record's side file.
 constexpr std::int32_t kSwell = 1;
@@ -27,60 +28,149 @@ constexpr std::int32_t kDip = 2;
 constexpr std::int32_t kInterruption = 3;
 constexpr std::int32_t kInrush = 4;
 
+constexpr std::uint32_t kPhaseBits = 0x7;  // L1, L2, L3
+
+// The report's period as the record file filter takes it: start and end, 64-bit, low word first.
+std::array<std::uint32_t, 4> PeriodWords(const CBaseReporter& reporter)
+{
+    const auto start = static_cast<std::uint64_t>(reporter.GetStartTime().value_or(0));
+    const auto end = static_cast<std::uint64_t>(reporter.GetEndTime().value_or(0));
+    return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(start >> 32), static_cast<std::uint32_t>(end),
+            static_cast<std::uint32_t>(end >> 32)};
+}
+
+// The configuration files of the records of the reporter's folder and period, in
+// the order the folder lists them.
+std::vector<std::filesystem::path> ListRecords(const CBaseReporter& reporter)
+{
+    std::vector<std::wstring> names;
+    CFileManager files;
+    const std::wstring root = reporter.GetDataPath();
+    if (files.SetRootPath(root) != 0) {
+        const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
+        files.SetFileFilter(&CComtradeModel::RecordFileFilter, period[0], period[1], period[2], period[3]);
+        files.ListFileNames(L"COMTRADE", names);
+    }
+    std::vector<std::filesystem::path> records;
+    records.reserve(names.size());
+    for (const std::wstring& name : names) {
+        // The configuration file as it is named on the disk (a terminal's FAT drive may
+        // spell it in either case).
+        const std::filesystem::path base = platform::ToPath(root + L"/" + name);
+        std::filesystem::path configuration = std::filesystem::path(base) += ".CFG";
+        std::error_code error;
+        if (!std::filesystem::exists(configuration, error)) {
+            configuration = platform::FindNoCase(base.parent_path(), platform::FromPath(base.filename()) + L".CFG")
+                                .value_or(configuration);
+        }
+        records.push_back(configuration);
+    }
+    return records;
+}
+
 }  // namespace
+
+std::vector<std::filesystem::path> CComtradeEvents::UnplacedRecords() const
+{
+    std::vector<std::filesystem::path> records;
+    for (std::size_t i = 0; i < points.size() && i < pointRecords.size(); ++i) {
+        if (!CITICImpl::CanPlace(points[i])) {
+            records.push_back(pointRecords[i]);
+        }
+    }
+    return records;
+}
+
+std::optional<CIticEvent> IticPointOf(const CComtradeEventFigures& figures, double nominal, std::uint32_t phaseMask)
+{
+    if (figures.kind == kInrush) {
+        return std::nullopt;
+    }
+    CIticEvent event;
+    event.duration = figures.duration;
+    event.kind = figures.kind == kSwell          ? CIticEvent::Kind::Swell
+                 : figures.kind == kDip          ? CIticEvent::Kind::Dip
+                 : figures.kind == kInterruption ? CIticEvent::Kind::Interruption
+                                                 : CIticEvent::Kind::Other;
+    // Phases the wiring does not have record no voltage: they are not the event's worst.
+    const std::uint32_t phases = (phaseMask & kPhaseBits) != 0 ? phaseMask & kPhaseBits : kPhaseBits;
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = -std::numeric_limits<double>::infinity();
+    bool known = true;
+    for (std::size_t phase = 0; phase < CComtradeEventFigures::kPhases; ++phase) {
+        if ((phases & (1u << phase)) == 0) {
+            continue;
+        }
+        known = known && std::isfinite(figures.lowest[phase]) && std::isfinite(figures.highest[phase]);
+        lowest = std::min<double>(lowest, figures.lowest[phase]);
+        highest = std::max<double>(highest, figures.highest[phase]);
+    }
+    double worst = std::nan("");
+    if (known) {
+        switch (event.kind) {
+        case CIticEvent::Kind::Swell:
+            worst = highest;
+            break;
+        case CIticEvent::Kind::Dip:
+        case CIticEvent::Kind::Interruption:
+            worst = lowest;
+            break;
+        case CIticEvent::Kind::Other:
+            worst = std::abs(highest - nominal) > std::abs(nominal - lowest) ? highest : lowest;
+            break;
+        }
+    }
+    // Without a nominal voltage the magnitude is no number; the chart leaves it out.
+    event.magnitude = static_cast<float>(nominal != 0.0 ? worst / nominal * 100.0 : std::nan(""));
+    return event;
+}
 
 void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& events)
 {
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     NotifyHourglaze(resources->LoadString(kListingComtrade).c_str());
-    std::vector<std::wstring> names;
-    CFileManager files;
-    const std::wstring root = reporter.GetDataPath();
-    if (files.SetRootPath(root) != 0) {
-        const auto start = static_cast<std::uint64_t>(reporter.GetStartTime().value_or(0));
-        const auto end = static_cast<std::uint64_t>(reporter.GetEndTime().value_or(0));
-        files.SetFileFilter(&CComtradeModel::RecordFileFilter, static_cast<std::uint32_t>(start),
-                            static_cast<std::uint32_t>(start >> 32), static_cast<std::uint32_t>(end),
-                            static_cast<std::uint32_t>(end >> 32));
-        files.ListFileNames(L"COMTRADE", names);
-    }
+    const std::vector<std::filesystem::path> records = ListRecords(reporter);
+    const std::wstring counting = resources->LoadString(kCountingEvents);
+    CComtradeEventStore here;
+    CComtradeEventStore& store = reporter.GetComtradeEventStore() != nullptr ? *reporter.GetComtradeEventStore() : here;
+    const std::vector<CComtradeRecordFigures> figures =
+        store.Figures(records, [&counting](std::size_t done, std::size_t total) {
+            NotifyHourglaze(report::FormatCounts(counting, {static_cast<long long>(done), static_cast<long long>(total)})
+                                .c_str());
+        });
 
     const double nominal = reporter.GetFloatField();
-    const std::wstring counting = resources->LoadString(kCountingEvents);
-    CK7700ComtradeAnalysis reader;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t number = i + 1;
-        if (number % kNoticeStep == 0) {
-            NotifyHourglaze(
-                report::FormatCounts(counting, {static_cast<long long>(number), static_cast<long long>(names.size())})
-                    .c_str());
+    events.listed += figures.size();
+    for (const CComtradeRecordFigures& record : figures) {
+        if (!record.Read()) {
+            events.notRead.push_back(*record.failure);
+            continue;
         }
-        const std::wstring record = root + L"/" + names[i];
-        if (reader.LoadFile(record, 0) == 0) {
-            if (std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(platform::ToPath(record))) {
-                LogUnreadableFile(*unreadable);
-                events.unreadable.push_back(std::move(*unreadable));
-            }
-        } else {
-            BasicInfo info;
-            reader.GetBasicInfo(&info);
-            const std::int32_t kind = info.value2;
-            if (kind >= kSwell && kind <= kInrush) {
-                ++events.counts[static_cast<std::size_t>(kind - 1)];
-            }
-            CComtradeDataManager series;
-            std::vector<float> copy;
-            float highest = 0.0f;
-            float lowest = 0.0f;
-            if ((kind == kSwell || kind == kDip || kind == kInterruption) &&
-                reader.GetData(0, 0, 0, 0, kVoltageRmsL1, reinterpret_cast<QueryWord>(&series)) != 0 &&
-                series.GetMinMax(copy, &highest, &lowest) != 0) {
-                const double value = kind == kSwell ? highest : lowest;
-                // Without a nominal voltage the magnitude is no number; the chart leaves it out.
-                const double magnitude = nominal != 0.0 ? value / nominal * 100.0 : std::nan("");
-                events.points.push_back({info.value3, static_cast<float>(magnitude)});
-            }
+        const std::int32_t kind = record.figures.kind;
+        if (kind >= kSwell && kind <= kInrush) {
+            ++events.counts[static_cast<std::size_t>(kind - 1)];
         }
-        reader.ReleaseFile();
+        if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
+            events.points.push_back(*point);
+            events.pointRecords.push_back(record.record);
+        }
     }
+    // Records listed before (at the open, at an earlier report) and gone since are not
+    // left out without a word.
+    const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
+    const std::vector<std::filesystem::path> vanished =
+        store.Vanished(records, [&period](const std::filesystem::path& record) {
+            return CComtradeModel::RecordFileFilter(period[0], period[1], period[2], period[3],
+                                                    platform::FromPath(record.stem())) != 0;
+        });
+    events.listed += vanished.size();
+    for (const std::filesystem::path& record : vanished) {
+        events.notRead.push_back({record, ENOENT});
+    }
+    // Named in the order of their names, which is their time's within a folder.
+    std::stable_sort(events.notRead.begin(), events.notRead.end(),
+                     [](const CComtradeRecordFailure& a, const CComtradeRecordFailure& b) {
+                         return a.file.parent_path() < b.file.parent_path() ||
+                                (a.file.parent_path() == b.file.parent_path() && a.file.stem() < b.file.stem());
+                     });
 }

@@ -2,27 +2,46 @@
 // The transient events of a report: the COMTRADE records of the data folder whose
 // time lies within the report's period, counted by event kind (1 voltage swell,
 // 2 voltage dip, 3 interruption, 4 inrush current), with the ITIC point of every
-// voltage event: its duration and its extreme voltage (the highest of a swell, the
-// lowest of a dip or an interruption) in % of the nominal voltage. Every event is
-// kept, two of equal duration too. A record whose configuration or data file stands
-// there but cannot be read is kept apart, with why, for the report to say that its
-// event is missing (one that does not load for its contents adds nothing). The
-// busy indicator hears of the listing and of every 31st record.
+// voltage event: its duration and its worst phase's voltage in % of the nominal
+// voltage (the highest RMS of the wired phases for a swell, the lowest for a dip or
+// an interruption, the one furthest from the nominal voltage for an event of another
+// kind). Every event is kept, two of equal duration too. A record that could not be
+// read (a file missing, unreadable or damaged) is kept apart with why, for the
+// report to name it and to say how many of the records listed it read; it is never
+// counted as a record without events.
+//
+// The figures come from the reporter's store of the folder's records (the COMTRADE
+// model's, read once and kept), else from a reading of the records now. The busy
+// indicator hears of the listing and, while records are read, how far the reading
+// came at most every 100 ms.
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "report/ITICImpl.h"
-#include "terminal/UnreadableFile.h"
+#include "terminal/ComtradeEventFigures.h"
 
 class CBaseReporter;
 
 struct CComtradeEvents {
     std::array<std::uint32_t, 4> counts{};
     std::vector<CIticEvent> points;
-    std::vector<UnreadableFile> unreadable;
+    std::vector<std::filesystem::path> pointRecords;  // the configuration file of each point's record
+    std::vector<CComtradeRecordFailure> notRead;      // the records not read, in the order listed
+    std::size_t listed = 0;                           // the records of the period
+
+    std::size_t ReadCount() const { return listed - notRead.size(); }
+    // The records of the points that cannot be placed on the chart (CITICImpl::CanPlace).
+    std::vector<std::filesystem::path> UnplacedRecords() const;
 };
+
+// The ITIC point of a record's event of a voltage kind (or of no known kind), from its
+// figures, the nominal voltage and the wiring's phase mask (bit 0 L1, 1 L2, 2 L3); a
+// magnitude that is not a number when the figures or the nominal voltage give none.
+std::optional<CIticEvent> IticPointOf(const CComtradeEventFigures& figures, double nominal, std::uint32_t phaseMask);
 
 // Adds the events of the reporter's data folder and period to `events`; what was
 // added before a failure stays.

@@ -1,5 +1,9 @@
 #include "report/CoverageText.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "core/TextJoin.h"
 #include "core/TimeText.h"
 #include "report/RtfReportText.h"
@@ -48,20 +52,74 @@ std::wstring LeftOutText(const RecordCoverage& coverage)
                           {std::to_wstring(coverage.recordedCount - coverage.coveredCount), reasons});
 }
 
-std::wstring FlickerLeftOutText(const std::array<std::uint32_t, 3>& pst, const std::array<std::uint32_t, 3>& plt)
+namespace {
+
+// One row and its lines' labels ("L1"; none for a row of one line) and counts.
+struct RowLeftOut {
+    std::wstring name;
+    std::vector<std::pair<std::wstring, std::uint32_t>> lines;
+};
+
+template <std::size_t N>
+RowLeftOut PhaseRowLeftOut(std::wstring name, const std::array<std::uint32_t, N>& counts)
 {
-    std::wstring items;
-    const auto add = [&items](const wchar_t* name, const std::array<std::uint32_t, 3>& counts) {
-        if (counts[0] == 0 && counts[1] == 0 && counts[2] == 0) {
-            return;
-        }
-        items += (items.empty() ? std::wstring() : Text("ReasonSeparator")) + name;
-        for (std::size_t phase = 0; phase < counts.size(); ++phase) {
-            items += (phase == 0 ? L" L" : L", L") + std::to_wstring(phase + 1) + L" " + std::to_wstring(counts[phase]);
-        }
+    RowLeftOut row{std::move(name), {}};
+    for (std::size_t phase = 0; phase < counts.size() && phase < 3; ++phase) {
+        row.lines.emplace_back(L"L" + std::to_wstring(phase + 1), counts[phase]);
+    }
+    return row;
+}
+
+std::wstring WithoutTrailingBlanks(std::wstring text)
+{
+    while (!text.empty() && text.back() == L' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// A row's text in the parameter table without its unit in brackets ("Frequency (Hz)").
+std::wstring ParameterRowName(const char* key)
+{
+    std::wstring name = CRtfReportText::Instance().Text(RtfSection::ZvParam, key);
+    const std::size_t bracket = name.find_last_of(L"(\uFF08");
+    if (bracket != std::wstring::npos && bracket > 0 && (name.back() == L')' || name.back() == L'\uFF09')) {
+        name.erase(bracket);
+    }
+    return WithoutTrailingBlanks(name);
+}
+
+}  // namespace
+
+std::wstring NoValueLeftOutText(const ParameterLeftOut& leftOut)
+{
+    RowLeftOut powerFactor = PhaseRowLeftOut(ParameterRowName("PF"), leftOut.powerFactor);
+    powerFactor.lines.emplace_back(WithoutTrailingBlanks(CRtfReportText::Instance().Text(RtfSection::TrendGraph, "Sum")),
+                                   leftOut.powerFactor[3]);
+    const RowLeftOut rows[] = {
+        {ParameterRowName("Fq"), {{L"", leftOut.frequency}}},
+        {ParameterRowName("NegUnbal"), {{L"", leftOut.unbalance}}},
+        // The flicker rows by their short names, as the lines of their limits know them.
+        PhaseRowLeftOut(L"Pst", leftOut.pst),
+        PhaseRowLeftOut(L"Plt", leftOut.plt),
+        PhaseRowLeftOut(ParameterRowName("VoltOffet"), leftOut.deviation),
+        PhaseRowLeftOut(ParameterRowName("BaseVolt"), leftOut.fundamentalVoltage),
+        PhaseRowLeftOut(ParameterRowName("BaseCurr"), leftOut.fundamentalCurrent),
+        PhaseRowLeftOut(ParameterRowName("VoltTHD"), leftOut.thd),
+        powerFactor,
     };
-    add(L"Pst", pst);
-    add(L"Plt", plt);
+    std::wstring items;
+    for (const RowLeftOut& row : rows) {
+        const bool any = std::any_of(row.lines.begin(), row.lines.end(), [](const auto& line) { return line.second != 0; });
+        if (!any) {
+            continue;
+        }
+        items += (items.empty() ? std::wstring() : Text("ReasonSeparator")) + row.name;
+        for (std::size_t at = 0; at < row.lines.size(); ++at) {
+            const auto& [label, count] = row.lines[at];
+            items += (at == 0 ? L" " : L", ") + (label.empty() ? std::wstring() : label + L" ") + std::to_wstring(count);
+        }
+    }
     if (items.empty()) {
         return {};
     }

@@ -13,6 +13,8 @@ constexpr gfx::Color kCurve{0, 0, 255};
 constexpr gfx::Color kAboveColor{255, 0, 0};
 constexpr gfx::Color kBelowColor{255, 255, 0};
 constexpr gfx::Color kInsideColor{0, 0, 255};
+// The key shows the shapes alone: its marks are not of a region.
+constexpr gfx::Color kKeyMarkColor{255, 255, 255};
 constexpr double kTopMagnitude = 250.0;
 constexpr int kNoteMargin = 8;
 
@@ -66,15 +68,21 @@ int CITICImpl::CountEvents(int mode, const std::vector<std::int32_t>& durations,
     return over;
 }
 
+bool CITICImpl::CanPlace(const CIticEvent& event)
+{
+    return event.duration > 0 && std::isfinite(event.magnitude);
+}
+
 bool CITICImpl::AddEvents(const std::vector<CIticEvent>& events)
 {
     for (const CIticEvent& event : events) {
-        if (event.duration <= 0 || !std::isfinite(event.magnitude)) {
+        if (!CanPlace(event)) {
             ++m_LeftOut;
             continue;
         }
         m_Durations.push_back(event.duration);
         m_Magnitudes.push_back(event.magnitude);
+        m_Kinds.push_back(event.kind);
     }
     return !m_Durations.empty();
 }
@@ -99,7 +107,9 @@ int CITICImpl::Release()
 {
     m_Durations.clear();
     m_Magnitudes.clear();
+    m_Kinds.clear();
     m_LeftOut = 0;
+    m_NotPlaced = 0;
     return 1;
 }
 
@@ -122,12 +132,50 @@ gfx::Point CITICImpl::EventPosition(const gfx::Rect& plot, std::int32_t duration
 {
     const double x = TimeX(plot, std::max<double>(1.0, duration));
     const double y = MagnitudeY(plot, magnitude);
-    return {std::floor(std::clamp(x, plot.left, plot.right - 3.0)), std::floor(std::clamp(y, plot.top, plot.bottom - 3.0))};
+    return {std::floor(std::clamp(x, plot.left, plot.right - 1.0)), std::floor(std::clamp(y, plot.top, plot.bottom - 1.0))};
+}
+
+void CITICImpl::DrawMark(gfx::Context& dc, gfx::Point centre, CIticEvent::Kind kind, gfx::Color fill)
+{
+    // Pixel corners: the mark covers the pixels from centre - 4 to centre + 4.
+    const double half = kMarkSize / 2;
+    const double left = centre.x - half;
+    const double top = centre.y - half;
+    const double right = left + kMarkSize;
+    const double bottom = top + kMarkSize;
+    const double middleX = centre.x + 0.5;
+    const double middleY = centre.y + 0.5;
+    dc.Save();
+    // Crisp edges: a mark this small blurs when smoothed.
+    dc.SetAntialias(false);
+    dc.SetPen(gfx::Pen{kInk, 1.0});
+    dc.SetBrush(gfx::Brush(fill));
+    switch (kind) {
+    case CIticEvent::Kind::Swell: {
+        const gfx::Point up[] = {{middleX, top}, {right, bottom}, {left, bottom}};
+        dc.Polygon(up);
+        break;
+    }
+    case CIticEvent::Kind::Dip: {
+        const gfx::Point down[] = {{left, top}, {right, top}, {middleX, bottom}};
+        dc.Polygon(down);
+        break;
+    }
+    case CIticEvent::Kind::Interruption:
+        dc.Rectangle(gfx::Rect{left, top, right, bottom});
+        break;
+    case CIticEvent::Kind::Other: {
+        const gfx::Point diamond[] = {{middleX, top}, {right, middleY}, {middleX, bottom}, {left, middleY}};
+        dc.Polygon(diamond);
+        break;
+    }
+    }
+    dc.Restore();
 }
 
 std::wstring CITICImpl::LegendText() const
 {
-    return m_EventNumText + L":" + std::to_wstring(CountEvents(1, m_Durations, m_Magnitudes)) + L" " + m_OverText + L":" +
+    return m_EventNumText + L":" + std::to_wstring(GetEventCount()) + L" " + m_OverText + L":" +
            std::to_wstring(CountEvents(2, m_Durations, m_Magnitudes)) + L" ";
 }
 
@@ -173,6 +221,36 @@ void CITICImpl::DrawAxes(gfx::Context& dc, const gfx::Rect& plot)
     }
 }
 
+void CITICImpl::DrawKey(gfx::Context& dc, const gfx::Rect& plot)
+{
+    if (std::any_of(m_KindNames.begin(), m_KindNames.end(), [](const std::wstring& name) { return name.empty(); })) {
+        return;
+    }
+    constexpr double kGap = 4.0;     // between a mark and its name
+    constexpr double kSpacing = 14.0;  // between one name and the next mark
+    dc.SetFont(ChartFont());
+    dc.SetTextColor(kInk);
+    dc.SetOpaqueBackground(false);
+    double width = 0.0;
+    for (const std::wstring& name : m_KindNames) {
+        width += kMarkSize + kGap + dc.TextExtent(name).width + kSpacing;
+    }
+    width -= kSpacing;
+    // A row below the magnitude axis's caption, where the curve leaves room up to 200 %,
+    // on the chart's ground over the region limits' dotted lines.
+    const double middle = plot.top + 28.0;
+    double x = std::round(plot.left + (plot.Width() - width) / 2.0);
+    dc.FillRect(gfx::Rect{x - 4.0, middle - 9.0, x + width + 4.0, middle + 10.0}, kGround);
+    for (std::size_t i = 0; i < m_KindNames.size(); ++i) {
+        DrawMark(dc, {x + kMarkSize / 2, std::floor(middle)}, static_cast<CIticEvent::Kind>(i), kKeyMarkColor);
+        x += kMarkSize + kGap;
+        const double textWidth = dc.TextExtent(m_KindNames[i]).width;
+        gfx::Rect box{x, middle - 8.0, x + textWidth + 2.0, middle + 8.0};
+        dc.DrawText(m_KindNames[i], box, gfx::TextFormat::Left | gfx::TextFormat::VCenter | gfx::TextFormat::SingleLine);
+        x += textWidth + kSpacing;
+    }
+}
+
 void CITICImpl::DrawCurve(gfx::Context& dc, const gfx::Rect& plot)
 {
     const double end = std::pow(10.0, m_Decades);
@@ -194,6 +272,7 @@ int CITICImpl::Draw(gfx::Context& dc, int width, int height)
     DrawAxes(dc, plot);
     DrawCurve(dc, plot);
     if (m_ShowLabels == 1) {
+        DrawKey(dc, plot);
         dc.SetFont(ChartFont());
         dc.SetTextColor(kInk);
         dc.SetBackgroundColor(kGround);
@@ -201,13 +280,16 @@ int CITICImpl::Draw(gfx::Context& dc, int width, int height)
         gfx::Rect legend{plot.left, 5, plot.right, 30};
         dc.DrawText(LegendText(), legend, gfx::TextFormat::Center);
         dc.SetOpaqueBackground(false);
+        // Marks of events near the plot's edges stay inside it.
+        dc.Save();
+        dc.IntersectClip(plot);
         for (std::size_t i = m_Durations.size(); i-- > 0;) {
             const Region region = Classify(m_Durations[i], m_Magnitudes[i]);
             const gfx::Color color =
                 region == Region::Above ? kAboveColor : (region == Region::Below ? kBelowColor : kInsideColor);
-            const gfx::Point p = EventPosition(plot, m_Durations[i], m_Magnitudes[i]);
-            dc.FillRect(gfx::Rect::FromSize(p.x, p.y, 3, 3), color);
+            DrawMark(dc, EventPosition(plot, m_Durations[i], m_Magnitudes[i]), m_Kinds[i], color);
         }
+        dc.Restore();
     }
     dc.Restore();
     return 1;

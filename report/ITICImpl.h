@@ -3,16 +3,22 @@
 // as points of duration (ms, logarithmic, 1 ms to 10^decades ms) against magnitude
 // (% of the nominal voltage, 0 to 250 %) over the voltage-tolerance curve, with a
 // legend counting all events and those above the upper curve. Events are kept one
-// by one: two events of equal duration are two points and both are counted. An
-// event without a usable duration (0 or less) or magnitude (not a number, as from
-// a nominal voltage of 0) cannot be placed; it is left out of the chart and its
-// counts and counted apart (GetLeftOutCount).
+// by one: two events of equal duration are two points and both are counted. Each is
+// marked by its kind (a swell, a dip, an interruption, another event) with a shape
+// 10 pixels across with its outline, filled in the colour of its region, and a key
+// names the shapes. An event without a usable duration (0 or less) or magnitude
+// (not a number, as from a nominal voltage of 0) cannot be placed; it is left out of
+// the chart and counted apart (GetLeftOutCount). The legend's count of events holds the events placed and
+// those its caller names below the chart as not placed (those left out, and the
+// records it could not read, AddNotPlaced), so that it never counts fewer events
+// than the recording holds without saying which.
 //
 // The regions are closed at their limits: from 500 ms on the upper limit is 110 %,
 // from 3 ms to below 500 ms 120 %, below 3 ms (10 - duration) x 20 %; the lower
 // limit is 70 % from 20 ms to below 500 ms, 80 % from 500 ms to below 10 s and
 // 90 % from 10 s on, as the curve is drawn.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +27,12 @@
 #include "platform/gfx/Recording.h"
 
 struct CIticEvent {
+    // What the event did to the voltage: its mark on the chart.
+    enum class Kind { Swell, Dip, Interruption, Other };
+
     std::int32_t duration = 0;  // ms
     float magnitude = 0.0f;     // % of nominal
+    Kind kind = Kind::Other;
 };
 
 class CITICImpl {
@@ -30,6 +40,8 @@ public:
     enum class Region { Inside, Above, Below };
 
     static constexpr int kMinDecades = 4;
+    // The width and height of an event's mark inside its outline, in the chart's pixels.
+    static constexpr int kMarkSize = 9;
 
     // The axis caption of the time axis and of the magnitude axis, and the legend
     // words for the number of events and for those over the limit.
@@ -49,6 +61,14 @@ public:
     static void DrawNote(gfx::Context& dc, const std::wstring& note, int width, int top, int height);
     // Appends the events in order; true when the chart then holds at least one.
     bool AddEvents(const std::vector<CIticEvent>& events);
+    // Whether an event can be placed: a duration above 0 and a finite magnitude.
+    static bool CanPlace(const CIticEvent& event);
+    // Counts events that its caller names as not placed without handing them over
+    // (records that could not be read).
+    void AddNotPlaced(std::size_t count) { m_NotPlaced += count; }
+    // The names of the kinds in the key of the marks, in the order of CIticEvent::Kind;
+    // without them no key is drawn.
+    void SetKindNames(std::array<std::wstring, 4> names) { m_KindNames = std::move(names); }
     // Widens the time axis so that the longest duration lies on it: 4 decades
     // (10 s) up to 10 s, and false; beyond, the decades up to the next power of
     // ten that reaches it, and true.
@@ -63,11 +83,17 @@ public:
     const std::vector<std::int32_t>& GetDurations() const { return m_Durations; }
     const std::vector<float>& GetMagnitudes() const { return m_Magnitudes; }
     std::size_t GetLeftOutCount() const { return m_LeftOut; }
+    const std::vector<CIticEvent::Kind>& GetKinds() const { return m_Kinds; }
+    // The events the legend counts: those placed, those left out and those named as
+    // not placed.
+    std::size_t GetEventCount() const { return m_Durations.size() + m_LeftOut + m_NotPlaced; }
     std::int32_t GetLongestDuration() const;
     // The plot area of a drawing of width x height, and where an event lands in it
-    // (top-left corner of its square; held to the plot area).
+    // (the centre of its mark; held to the plot area).
     static gfx::Rect PlotArea(int width, int height);
     gfx::Point EventPosition(const gfx::Rect& plot, std::int32_t duration, float magnitude) const;
+    // The mark of an event of the kind centred at the point, filled with the colour.
+    static void DrawMark(gfx::Context& dc, gfx::Point centre, CIticEvent::Kind kind, gfx::Color fill);
     std::wstring LegendText() const;
 
 private:
@@ -75,12 +101,16 @@ private:
     static double MagnitudeY(const gfx::Rect& plot, double magnitude);
     void DrawAxes(gfx::Context& dc, const gfx::Rect& plot);
     void DrawCurve(gfx::Context& dc, const gfx::Rect& plot);
+    void DrawKey(gfx::Context& dc, const gfx::Rect& plot);
 
     std::vector<std::int32_t> m_Durations;
     std::vector<float> m_Magnitudes;
+    std::vector<CIticEvent::Kind> m_Kinds;
     int m_Decades = kMinDecades;
     std::uint8_t m_ShowLabels = 1;
     std::size_t m_LeftOut = 0;
+    std::size_t m_NotPlaced = 0;
+    std::array<std::wstring, 4> m_KindNames;
     std::wstring m_XText;
     std::wstring m_YText;
     std::wstring m_EventNumText;

@@ -113,6 +113,9 @@ protected:
     // picture goes to its file through here.
     virtual bool DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
                                   const std::wstring& fallback);
+    // The same for a harmonic bar picture; a non-zero percent flag fixes its axis to 0-120.
+    virtual bool DrawHarmBarsAndSave(const CZVHarmPic& picture, int percent, const std::wstring& text,
+                                     const std::wstring& fallback);
 
 private:
     bool Query(const StatRequest& request, CPicOutputDataMgr& sink) const;
@@ -121,6 +124,9 @@ private:
     // A picture's title: the monitoring place (the first header text) and the
     // parts, joined by "-" as far as they are there.
     std::wstring PictureTitle(std::initializer_list<std::wstring> parts) const;
+    // The title of a trend picture of the quantity `name` and the phase's label (empty
+    // for a quantity without phases); the total's label alone, which names the quantity.
+    std::wstring TrendTitle(const std::wstring& name, const std::wstring& label, std::uint32_t phase) const;
     bool SavePicture(const std::wstring& text, const std::wstring& fallback);
     int BuildStatCurves(const CReportTrendItem& item, std::uint32_t id, const std::wstring& name,
                         const std::wstring& unit, std::uint32_t count, bool signedMaximum);

@@ -154,7 +154,8 @@ int ImageReporter::BuildHarmBars(bool current, const std::wstring& phaseNumber, 
         const std::wstring text = texts.Text(RtfSection::Global, key);
         return CPictureNames::IsMissingText(text) ? platform::Utf8ToWide(key) : text;
     };
-    CZVHarmPic picture(PictureTitle({wording(titleKey)}), unit, items);
+    // The phase belongs to the title: the three phases' pictures are otherwise alike.
+    CZVHarmPic picture(PictureTitle({wording(titleKey), label}), unit, items);
 
     // The phase text counts from 1; the query's channel from 0.
     const std::uint32_t channel = static_cast<std::uint32_t>(std::max(1L, std::wcstol(phaseNumber.c_str(), nullptr, 10))) - 1;
@@ -175,11 +176,23 @@ int ImageReporter::BuildHarmBars(bool current, const std::wstring& phaseNumber, 
         }
         picture.AddValues(series);
     }
-    if (picture.series.size() < kMinBarOrders || !m_FailedFile.empty() || NewChartSurface() == 0) {
+    if (picture.series.size() < kMinBarOrders) {
         return 0;
+    }
+    return DrawHarmBarsAndSave(picture, current ? 0 : 1, wording(fileKey) + L"_" + label,
+                               platform::Utf8ToWide(fileKey) + L"_" + label)
+               ? 1
+               : 0;
+}
+
+bool ImageReporter::DrawHarmBarsAndSave(const CZVHarmPic& picture, int percent, const std::wstring& text,
+                                        const std::wstring& fallback)
+{
+    if (!m_FailedFile.empty() || NewChartSurface() == 0) {
+        return false;
     }
     CReportChartPainter painter;
     painter.Set(m_Graphics.get(), -10, 992, 1, 332);
-    painter.DrawHarmBarChart(picture, current ? 0 : 1);
-    return SavePicture(wording(fileKey) + L"_" + label, platform::Utf8ToWide(fileKey) + L"_" + label) ? 1 : 0;
+    painter.DrawHarmBarChart(picture, percent);
+    return SavePicture(text, fallback);
 }

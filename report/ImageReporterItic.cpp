@@ -1,19 +1,19 @@
 // The ITIC picture of ImageReporter: the transient events of the COMTRADE records
 // within the report's span, placed by duration and magnitude over the tolerance curve,
-// and below it the records that could not be read.
+// and below it how many of the records were read, those that could not be read and
+// the events that could not be placed.
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
-#include "core/OndravaLog.h"
 #include "platform/base/Encoding.h"
 #include "report/ComtradeEvents.h"
 #include "report/ITICImpl.h"
 #include "report/ImageReporter.h"
-#include "report/RtfReportText.h"
+#include "report/IticChart.h"
 #include "report/SaveImageByExtension.h"
-#include "report/UnreadableEventNote.h"
+#include "report/TransientRecordsNote.h"
 
 std::vector<CIticEvent> ImageReporter::CollectIticEvents()
 {
@@ -24,23 +24,13 @@ std::vector<CIticEvent> ImageReporter::CollectIticEvents()
 
 int ImageReporter::BuildIticPicture(const std::wstring& path)
 {
-    const CRtfReportText& texts = CRtfReportText::Instance();
-    CITICImpl chart(texts.Text(RtfSection::ComtradeEvent, "ITIC_X"), texts.Text(RtfSection::ComtradeEvent, "ITIC_Y"),
-                    texts.Text(RtfSection::ComtradeEvent, "ITIC_EventNum"),
-                    texts.Text(RtfSection::ComtradeEvent, "ITIC_Over"));
     CComtradeEvents events;
     CollectComtradeEvents(*this, events);
-    chart.AddEvents(events.points);
-    if (chart.GetLeftOutCount() != 0) {
-        COndravaLog::GetInstance()->Write(L"ITIC chart: " + std::to_wstring(chart.GetLeftOutCount()) +
-                                          L" events without a usable duration or magnitude left out");
-    }
-    chart.SetShowLabels(1);
-    chart.GetDecade(chart.GetLongestDuration());
-    // Records that could not be read are named below the chart: the picture goes
-    // where its reader never sees this report's other words.
-    m_IticNote = UnreadableEventNote(texts.Text(RtfSection::ComtradeEvent, "Unreadable"), events.unreadable,
-                                     platform::ToPath(GetDataPath()));
+    SetTransientRecordsRead({events.ReadCount(), events.listed});
+    CITICImpl chart = MakeIticChart(events);
+    // Records that could not be read and events not placed are named below the chart:
+    // the picture goes where its reader never sees this report's other words.
+    m_IticNote = TransientRecordsNote(events, platform::ToPath(GetDataPath()), TransientNoteKind::RecordsReadAndPlaced);
     const int noteHeight = CITICImpl::NoteHeight(m_IticNote, kIticWidth);
     const int height = kIticHeight + noteHeight;
     gfx::Bitmap bitmap(kIticWidth, height);

@@ -11,6 +11,9 @@
 
 namespace {
 
+// The fourth "phase" of the power and energy items: their total.
+constexpr std::uint32_t kImageTotalPhase = 3;
+
 // Power and energy units of an analysed waveform record, which are not in kilo.
 std::wstring UnitFor(std::uint32_t id, const std::wstring& unit, std::int32_t dataSet)
 {
@@ -49,6 +52,13 @@ bool ImageReporter::DrawTrendAndSave(const CZVTrendPic& picture, int style, cons
     canvas.SetRect(15, 8, 8, 10);
     canvas.DrawTrendChart(picture, style);
     return SavePicture(text, fallback);
+}
+
+std::wstring ImageReporter::TrendTitle(const std::wstring& name, const std::wstring& label, std::uint32_t phase) const
+{
+    // The total's label already names the quantity ("Total power factor"): the title
+    // says it once.
+    return phase == kImageTotalPhase ? PictureTitle({label}) : PictureTitle({name, label});
 }
 
 bool ImageReporter::GetPhaseLabel(std::uint32_t phase, std::uint32_t count, const std::wstring& name,
@@ -135,8 +145,7 @@ int ImageReporter::BuildStatCurves(const CReportTrendItem& item, std::uint32_t i
             continue;
         }
         const bool withLabel = signedMaximum || count != 1;
-        CZVTrendPic picture =
-            NewPicture(PictureTitle({name, withLabel ? label : L""}), UnitFor(id, unit, dataSet), id);
+        CZVTrendPic picture = NewPicture(TrendTitle(name, withLabel ? label : L"", phase), UnitFor(id, unit, dataSet), id);
         // Signed peaks state their extremes by magnitude, as the RTF report does.
         picture.SetSignedPeaks(signedMaximum);
         for (const CZVTrendCurve& curve : curves) {
@@ -194,7 +203,7 @@ int ImageReporter::BuildEnergyTrendPicture(const CReportTrendItem& item, std::ui
         }
         CZVTrendCurve curve(GraphText("Value"), kTrendRed, 1.0f, CZVTrendCurve::kMaximum);
         curve.SetValues(sink.GetValues(), 0.0f);
-        CZVTrendPic picture = NewPicture(PictureTitle({name, label}), UnitFor(id, unit, dataSet), id);
+        CZVTrendPic picture = NewPicture(TrendTitle(name, label, phase), UnitFor(id, unit, dataSet), id);
         picture.UpdateSummary(curve);
         DrawTrendAndSave(picture, 0, name + L"_" + label, m_ItemKey + L"_" + label);
     }

@@ -215,12 +215,16 @@ void CReportChartPainter::GetChartExtremes(const CZVTrendPic& picture, double& m
     }
 }
 
-double CReportChartPainter::BarAxisTop(double maximum, int style, double height)
+CReportChartPainter::BarAxis CReportChartPainter::BarCountAxis(double maximum)
 {
-    const double margin = height > 0 ? maximum / height * (style != 0 ? 30.0 : 10.0) : 0.0;
-    const double s = (maximum + margin) / 6.0;
-    const double top = s >= 1.0 ? 6.0 * std::trunc(s + 1.0) : 6.0;
-    return std::isfinite(top) ? top : 6.0;
+    // Counts are whole and never negative; anything else is read as no count.
+    const double highest = std::isfinite(maximum) && maximum > 0.0 ? std::floor(maximum) : 0.0;
+    constexpr int kMostDivisions = 6;
+    // The smallest whole step at which six steps pass the highest count; then as many
+    // steps as reach just above it, so that the highest bar never touches the frame.
+    const double step = std::max(1.0, std::ceil((highest + 1.0) / kMostDivisions));
+    const int divisions = std::min(kMostDivisions, static_cast<int>(std::floor(highest / step)) + 1);
+    return BarAxis{step * divisions, divisions};
 }
 
 std::wstring CReportChartPainter::BarTotalsText(const CZVTrendPic& picture)
@@ -241,119 +245,134 @@ std::wstring CReportChartPainter::BarTotalsText(const CZVTrendPic& picture)
     return text;
 }
 
-double CReportChartPainter::DrawChartLegend(const CZVTrendPic& picture, double swatchScale, double left, double top,
-                                            double width)
+CReportChartPainter::BarLayout CReportChartPainter::ComputeBarLayout(const CZVTrendPic& picture)
 {
     gfx::Context& g = *m_Graphics;
+    BarLayout layout;
+    // The plot leaves room for the value labels on its left and spans the eight
+    // intervals of the time axis.
+    const double left = m_X + kValueLabelWidth;
+    const double right = m_X + m_Width - 25.0;
     const gfx::Font titleFont = report::PointFont(kChartPainterFace, 20);
-    report::DrawString(g, picture.title, gfx::Rect::FromSize(left, top, width, 100.0), Style(titleFont, Align::Center));
-    const double titleHeight = report::MeasureString(g, picture.title.empty() ? L"0" : picture.title, titleFont).height;
+    const double titleHeight =
+        report::MeasureString(g, picture.title.empty() ? L"0" : picture.title, titleFont).height;
+    layout.title = gfx::Rect::FromSize(m_X, m_Y, right - m_X, titleHeight);
+
+    // The legend under the title, flush right: swatch, name and a gap before the
+    // next entry's swatch, so that no name runs into the next colour.
     const gfx::Font nameFont = report::PointFont(kChartPainterFace, 14);
-    double y = top + titleHeight;
-    double cursor = left + width;
-    double lastHeight = -1.0;
-    const double k = swatchScale != 0.0 ? swatchScale : 1.0;
+    const double rowHeight = std::max(15.0, report::MeasureString(g, L"0", nameFont).height);
+    std::vector<double> widths;
     for (const CZVTrendCurve* curve : picture.curves) {
+        const std::wstring name = curve != nullptr ? curve->name : std::wstring();
+        widths.push_back(report::kSwatchWidth + report::kSwatchGap + std::fabs(nameFont.height) / 6.0 +
+                         report::MeasureString(g, name, nameFont).width + report::kLegendEntryGap);
+    }
+    layout.legend = report::LayoutLegend(widths, left, right, layout.title.bottom, rowHeight);
+    double bandBottom = layout.title.bottom;
+    for (const gfx::Rect& box : layout.legend) {
+        bandBottom = std::max(bandBottom, box.bottom);
+    }
+    // The unit stands over the value labels, beside the legend's first row.
+    const double plotTop = std::max(bandBottom, layout.title.bottom + rowHeight) + 6.0;
+    layout.plot = gfx::Rect{left, plotTop, right, plotTop + std::max(0.0, m_Height)};
+    layout.unit = gfx::Rect{m_X, layout.title.bottom, left - 15.0, plotTop - 4.0};
+
+    double maximum = 0.0;
+    double minimum = 0.0;
+    std::size_t longest = 0;
+    GetChartExtremes(picture, maximum, minimum, longest);
+    layout.axis = BarCountAxis(maximum);
+    const gfx::Font axisFont = report::PointFont(kChartPainterFace, 12);
+    const double axisLine = report::MeasureString(g, L"0", axisFont).height;
+    for (int i = 0; i <= layout.axis.divisions; ++i) {
+        const double y = layout.plot.bottom - layout.plot.Height() * i / layout.axis.divisions;
+        layout.valueLabels.push_back(gfx::Rect{m_X, y - axisLine / 2.0, left - 8.0, y + axisLine / 2.0});
+    }
+    layout.timeLabels = gfx::Rect{left, layout.plot.bottom + 15.0, right, layout.plot.bottom + 15.0 + 2.0 * axisLine};
+    layout.totals = gfx::Rect{left, layout.timeLabels.bottom + 4.0, right, layout.timeLabels.bottom + 4.0 + axisLine};
+
+    // The bars of an interval stand side by side in its middle, a tenth of it free
+    // on either side; a count of 0 has no bar.
+    const double interval = layout.plot.Width() / static_cast<double>(kBarIntervals);
+    const std::size_t curves = picture.curves.size();
+    const double barWidth = curves > 0 ? interval * 0.8 / static_cast<double>(curves) : 0.0;
+    for (std::size_t c = 0; c < curves; ++c) {
+        const CZVTrendCurve* curve = picture.curves[c];
         if (curve == nullptr) {
             continue;
         }
-        const gfx::Size name = report::MeasureString(g, curve->name, nameFont);
-        cursor -= name.width;
-        if (cursor < left + kValueLabelWidth) {
-            y += name.height;
-            cursor = left + width - name.width;
+        for (std::size_t j = 0; j < curve->values.size() && j < kBarIntervals; ++j) {
+            const float value = curve->values[j];
+            if (!HasValue(value) || !(value > 0.0f)) {
+                continue;
+            }
+            const double height =
+                std::min(static_cast<double>(value), layout.axis.top) / layout.axis.top * layout.plot.Height();
+            const double barLeft = layout.plot.left + interval * (static_cast<double>(j) + 0.1) +
+                                   barWidth * static_cast<double>(c);
+            layout.bars.push_back({gfx::Rect{barLeft, layout.plot.bottom - height, barLeft + barWidth,
+                                             layout.plot.bottom},
+                                   report::FromColorRef(curve->color), c, j});
         }
-        report::DrawString(g, curve->name, gfx::Rect::FromSize(cursor, y, name.width + 1.0, name.height),
-                           Style(nameFont, Align::Center));
-        cursor -= 30.0;
-        const double swatchHeight = 15.0 * curve->scale / k;
-        report::FillBox(g, gfx::Rect::FromSize(cursor, y + (name.height - swatchHeight) * 0.25, 30.0, swatchHeight),
-                        report::FromColorRef(curve->color));
-        lastHeight = name.height;
     }
-    return lastHeight >= 0.0 ? y + lastHeight : top + titleHeight;
+    return layout;
 }
 
-void CReportChartPainter::DrawChartAxes(const CZVTrendPic& picture, std::size_t /*longest*/, double axisTop,
-                                        double axisBottom, double plotHeight, double width, double left,
-                                        double plotTop)
-{
-    gfx::Context& g = *m_Graphics;
-    report::Stroke minor{report::Argb(255, 210, 210, 210), 1.0};
-    minor.dotted = true;
-    const report::Stroke major{report::Argb(255, 200, 200, 200), 1.0};
-    const gfx::Font font = report::PointFont(kChartPainterFace, 12);
-    const double plotLeft = left + kValueLabelWidth;
-    const double plotWidth = width - kValueLabelWidth;
-    const double plotBottom = plotTop + plotHeight;
-
-    report::DrawString(g, picture.unit, gfx::Rect::FromSize(left + 75.0, plotTop - 34.0, width / 2.0, 30.0),
-                       Style(font));
-    for (int i = 0; i <= 60; ++i) {
-        const double y = plotBottom - plotHeight * i / 60.0;
-        report::DrawLine(g, plotLeft, y, plotLeft + plotWidth, y, i % 10 == 0 ? major : minor);
-        if (i % 10 == 0) {
-            const double value = axisBottom + (axisTop - axisBottom) * (i / 10) / 6.0;
-            report::DrawString(g, report::FormatFixed(value, 0), gfx::Rect{left, y - 15.0, plotLeft - 8.0, y + 15.0},
-                               Style(font, Align::Far, Align::Center));
-        }
-    }
-    // Eight intervals of the picture's whole step, in whole seconds.
-    const std::int64_t interval = report::ToInt64Clamped(std::trunc(picture.step)) / 8;
-    const double lineHeight = report::MeasureString(g, L"0", font).height;
-    for (int i = 0; i <= 80; ++i) {
-        const double x = plotLeft + plotWidth * i / 80.0;
-        report::DrawLine(g, x, plotTop, x, plotBottom, i % 10 == 0 ? major : minor);
-        if (i % 10 == 0) {
-            const std::int64_t time = report::AddClamped(picture.startTime, interval * (i / 10));
-            const double half = plotWidth / 16.0;
-            report::DrawString(g, report::AxisTimeLabel(time),
-                               gfx::Rect{x - half, plotBottom + 15.0, x + half, plotBottom + 15.0 + 2 * lineHeight},
-                               Style(font, Align::Center));
-        }
-    }
-}
-
-int CReportChartPainter::DrawBarChart(const CZVTrendPic& picture, int style)
+int CReportChartPainter::DrawBarChart(const CZVTrendPic& picture)
 {
     if (m_Graphics == nullptr) {
         return 0;
     }
     gfx::Context& g = *m_Graphics;
-    double maximum = 0.0;
-    double minimum = 0.0;
-    std::size_t longest = 0;
-    GetChartExtremes(picture, maximum, minimum, longest);
-    const double plotTop = DrawChartLegend(picture, 1.0, m_X, m_Y, m_Width - 25.0);
-    const double axisTop = BarAxisTop(maximum, style, m_Height);
-    DrawChartAxes(picture, longest, axisTop, 0.0, m_Height, m_Width - 25.0, m_X, plotTop);
+    const BarLayout layout = ComputeBarLayout(picture);
+    const gfx::Rect& plot = layout.plot;
+    report::DrawString(g, picture.title, layout.title, Style(report::PointFont(kChartPainterFace, 20), Align::Center));
 
-    const double interval = (m_Width - 25.0 - kValueLabelWidth) * 0.125;
-    g.Save();
-    g.IntersectClip(gfx::Rect::FromSize(m_X + kValueLabelWidth, plotTop, m_Width - kValueLabelWidth, m_Height));
-    for (const CZVTrendCurve* curve : picture.curves) {
+    const gfx::Font nameFont = report::PointFont(kChartPainterFace, 14);
+    for (std::size_t i = 0; i < picture.curves.size() && i < layout.legend.size(); ++i) {
+        const CZVTrendCurve* curve = picture.curves[i];
         if (curve == nullptr) {
             continue;
         }
-        const report::Stroke pen{report::FromColorRef(curve->color), std::max(0.1, static_cast<double>(curve->scale))};
-        std::vector<gfx::Point> run;
-        for (std::size_t j = 0; j < curve->values.size(); ++j) {
-            const float v = curve->values[j];
-            if (!HasValue(v)) {
-                report::DrawPath(g, run, pen);
-                run.clear();
-                continue;
-            }
-            run.push_back({m_X + kValueLabelWidth + interval / 2.0 + static_cast<double>(j) * interval,
-                           (1.0 - v / axisTop) * m_Height + plotTop});
-        }
-        report::DrawPath(g, run, pen);
+        const gfx::Rect& box = layout.legend[i];
+        report::FillBox(g, gfx::Rect::FromSize(box.left, box.top + (box.Height() - 15.0) / 2.0, report::kSwatchWidth, 15.0),
+                        report::FromColorRef(curve->color));
+        report::DrawString(g, curve->name,
+                           gfx::Rect{box.left + report::kSwatchWidth + report::kSwatchGap, box.top, box.right, box.bottom},
+                           Style(nameFont, Align::Near, Align::Center));
     }
-    g.Restore();
-    report::DrawFrame(g, gfx::Rect::FromSize(m_X + kValueLabelWidth, plotTop, m_Width - kValueLabelWidth, m_Height),
-                      report::Stroke{report::kBlack, 2.0});
-    report::DrawString(g, BarTotalsText(picture),
-                       gfx::Rect::FromSize(m_X + kValueLabelWidth, plotTop + 4.0, m_Width - 93.0, m_Height),
-                       Style(report::PointFont(kChartPainterFace, 12), Align::Far));
+
+    const gfx::Font axisFont = report::PointFont(kChartPainterFace, 12);
+    report::DrawString(g, picture.unit, layout.unit, Style(axisFont, Align::Far, Align::Far));
+    report::Stroke minor{report::Argb(255, 210, 210, 210), 1.0};
+    minor.dotted = true;
+    const report::Stroke major{report::Argb(255, 200, 200, 200), 1.0};
+    // A division line at every whole step, with its count beside it.
+    for (int i = 0; i <= layout.axis.divisions; ++i) {
+        const double y = plot.bottom - plot.Height() * i / layout.axis.divisions;
+        report::DrawLine(g, plot.left, y, plot.right, y, major);
+        report::DrawString(g, report::FormatFixed(layout.axis.top * i / layout.axis.divisions, 0),
+                           layout.valueLabels[static_cast<std::size_t>(i)], Style(axisFont, Align::Far, Align::Center));
+    }
+    // Eight intervals of the picture's whole step, in whole seconds, each line labelled
+    // with its local time.
+    const std::int64_t interval = report::ToInt64Clamped(std::trunc(picture.step)) / static_cast<std::int64_t>(kBarIntervals);
+    const double half = plot.Width() / (2.0 * kBarIntervals);
+    for (std::size_t i = 0; i <= kBarIntervals * 10; ++i) {
+        const double x = plot.left + plot.Width() * static_cast<double>(i) / (kBarIntervals * 10.0);
+        report::DrawLine(g, x, plot.top, x, plot.bottom, i % 10 == 0 ? major : minor);
+        if (i % 10 == 0) {
+            const std::int64_t time = report::AddClamped(picture.startTime, interval * static_cast<std::int64_t>(i / 10));
+            report::DrawString(g, report::AxisTimeLabel(time),
+                               gfx::Rect{x - half, layout.timeLabels.top, x + half, layout.timeLabels.bottom},
+                               Style(axisFont, Align::Center));
+        }
+    }
+    for (const CountBar& bar : layout.bars) {
+        report::FillBox(g, bar.rect, bar.color);
+    }
+    report::DrawFrame(g, plot, report::Stroke{report::kBlack, 2.0});
+    report::DrawString(g, BarTotalsText(picture), layout.totals, Style(axisFont, Align::Far));
     return 1;
 }

@@ -2,7 +2,7 @@
 // CReportChartPainter: the painter of the bar charts of a report: the harmonic bar
 // chart (one group of bars per harmonic order, one coloured bar per statistic) and
 // the statistic bar chart of the alarm counts (eight intervals of the report
-// period, one line per curve through the interval centres, with a line of totals).
+// period, a bar per curve in each, with a line of totals).
 // It draws on a context it is given into its chart rectangle and owns nothing.
 
 #include <cstdint>
@@ -45,18 +45,43 @@ public:
     // The texts of the value labels, top to bottom (seven).
     static std::vector<std::wstring> HarmAxisLabels(const HarmLayout& layout, int percent);
 
-    // --- The statistic bar chart; returns 1
-    int DrawBarChart(const CZVTrendPic& picture, int style);
+    // --- The statistic bar chart of counts (the alarms of each eighth of the report
+    // period): one bar per curve in each interval, side by side, on a whole-number
+    // axis from 0 that just holds the highest count; the totals of the curves on a
+    // line of their own under the time labels.
+    struct BarAxis {
+        double top = 1.0;   // the highest label
+        int divisions = 1;  // whole steps of top / divisions from 0
+    };
+    struct CountBar {
+        gfx::Rect rect;
+        gfx::Color color;
+        std::size_t curve = 0;
+        std::size_t interval = 0;
+    };
+    struct BarLayout {
+        gfx::Rect title;
+        std::vector<gfx::Rect> legend;  // one box per curve: swatch, name and the gap after it
+        gfx::Rect unit;
+        gfx::Rect plot;
+        BarAxis axis;
+        std::vector<gfx::Rect> valueLabels;  // bottom up, one per division line
+        gfx::Rect timeLabels;                // the band under the plot
+        gfx::Rect totals;
+        std::vector<CountBar> bars;
+    };
+    static constexpr std::size_t kBarIntervals = 8;
+
+    // Returns 1 when drawn, 0 without a surface.
+    int DrawBarChart(const CZVTrendPic& picture);
+    BarLayout ComputeBarLayout(const CZVTrendPic& picture);
     static void GetChartExtremes(const CZVTrendPic& picture, double& maximum, double& minimum,
                                  std::size_t& longest);
-    // The top of the value axis (its bottom is always 0).
-    static double BarAxisTop(double maximum, int style, double height);
+    // The axis of counts up to `maximum`: a whole step, at most six of them, the top
+    // above the highest count.
+    static BarAxis BarCountAxis(double maximum);
     // "name:total " of every curve, each value truncated toward zero before it is added.
     static std::wstring BarTotalsText(const CZVTrendPic& picture);
-    // Draws the title and the legend row(s); the top of the plot area.
-    double DrawChartLegend(const CZVTrendPic& picture, double swatchScale, double left, double top, double width);
-    void DrawChartAxes(const CZVTrendPic& picture, std::size_t longest, double axisTop, double axisBottom,
-                       double plotHeight, double width, double left, double plotTop);
 
 private:
     gfx::Context* m_Graphics = nullptr;

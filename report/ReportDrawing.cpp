@@ -90,8 +90,18 @@ void DrawString(gfx::Context& context, const std::wstring& text, const gfx::Rect
 
 gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, const TextStyle& style)
 {
-    gfx::Font font = style.font;
     const double smallest = std::fabs(style.font.height) / 2.0;
+    if (style.keepLines) {
+        for (gfx::Font font = style.font; std::fabs(font.height) >= smallest; font.height *= 0.9) {
+            context.SetFont(font);
+            gfx::Rect measured{box.left, box.top, box.right, box.top};
+            context.DrawText(text, measured, gfx::TextFormat::CalcRect);
+            if (measured.Width() <= box.Width() && measured.Height() <= box.Height()) {
+                return font;
+            }
+        }
+    }
+    gfx::Font font = style.font;
     while (std::fabs(font.height) * 0.9 >= smallest) {
         context.SetFont(font);
         gfx::Rect measured{box.left, box.top, box.right, box.top};

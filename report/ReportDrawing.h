@@ -49,11 +49,16 @@ struct TextStyle {
     bool wrap = true;               // break long text at words within the box width
     bool ellipsis = false;          // cut text that does not fit with "…"
     bool shrinkToFit = false;       // a smaller font when the wrapped text is higher than the box
+    // With shrinkToFit: the largest size at which the text's own lines fit the box
+    // unbroken, where there is one; a wrap then never splits a word, which in
+    // Chinese has no blank to break at.
+    bool keepLines = false;
 };
 
 // The style's font, or a smaller one of the same face when the text, wrapped to the
 // box's width, would be higher than the box (never below half the size): a long
 // label in another language then stays whole in a box laid out for a short one.
+// With keepLines, a size at which no line needs wrapping comes first.
 gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, const TextStyle& style);
 
 // Draws the text into the box (x, y, width, height), clipped to it.

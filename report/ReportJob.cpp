@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr unsigned kStringGeneralFailure = 6294;
 constexpr unsigned kStringSaveFailed = 10456;  // "保存报表失败,失败原因：", then why
+constexpr unsigned kStringRecordsNotRead = 10720;  // "...已读取 %s 个（共 %s 个）..."
 // What a report takes at its peak besides the data it reads from: its worker, its
 // series, its pictures drawn and the document or workbook it builds.
 constexpr std::uint64_t kReportMemory = std::uint64_t{128} << 20;
@@ -59,6 +61,21 @@ ReportOutcome NamedInReportFolder(ReportOutcome outcome, const std::wstring& sta
         outcome.message.replace(at, stage.size(), folder);
     }
     return outcome;
+}
+
+// The words on the transient records the writer's report could not read; empty when
+// it read every one (or counted none).
+std::wstring ShortfallOf(IReportWriter* writer)
+{
+    if (writer == nullptr) {
+        return {};
+    }
+    const std::optional<CBaseReporter::RecordsRead> records = writer->GetReporter().GetTransientRecordsRead();
+    if (!records || records->read >= records->listed) {
+        return {};
+    }
+    return FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(kStringRecordsNotRead),
+                          {std::to_wstring(records->read), std::to_wstring(records->listed)});
 }
 
 ReportOutcome Failed(const std::wstring& message)
@@ -118,6 +135,7 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         }
         outcome.success = true;
         outcome.output = request.outputPath;
+        outcome.shortfall = ShortfallOf(wantsPictures ? pictures : nullptr);
         return outcome;
     } catch (...) {
         platform::LogCaughtException(L"CMainFrame::ExportExcel");
@@ -139,6 +157,7 @@ ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& doc
         }
         outcome.success = true;
         outcome.output = document.GetOutputPath(request.outputPath);
+        outcome.shortfall = ShortfallOf(&document);
         return outcome;
     } catch (...) {
         platform::LogCaughtException(L"CMainFrame::ExportWord");

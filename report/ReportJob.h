@@ -13,6 +13,9 @@ struct ReportOutcome {
     bool success = false;
     std::wstring output;   // success: the folder or file written
     std::wstring message;  // failure: why
+    // Success over transient records that could not be read: how many of how many
+    // were, which the user is told with the success (the report names them).
+    std::wstring shortfall;
 };
 
 // The spreadsheet report: the workbook (when the request wants it), then the

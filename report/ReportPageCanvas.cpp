@@ -148,8 +148,10 @@ int CReportPageCanvas::BeginPage(std::uint32_t pageNumber, CPageHeader header)
     report::DrawLine(g, left + 800, 35, left + width, 35, thin);
     // A heading too long for one line of the title cell is set smaller in the cell's
     // upper part: wrapped at full size it would run into the period line below it.
+    // Its own lines (a title and its note) stay whole where a size allows.
     TextStyle heading = Text(report::PointFont(kHei, 25), Align::Center);
     heading.shrinkToFit = true;
+    heading.keepLines = true;
     report::DrawString(g, header.heading, gfx::Rect::FromSize(left + 300, 18, 500, 74 - 18), heading);
     report::DrawString(g, header.subheading, gfx::Rect::FromSize(left + 300, 74, 500, 140),
                        Text(report::PointFont(kHei, 14), Align::Center));
@@ -175,8 +177,19 @@ int CReportPageCanvas::DrawCenteredText(const std::wstring& text, double x, doub
         return 0;
     }
     report::DrawString(*m_Context, text, gfx::Rect::FromSize(x, y, width, height),
-                       Text(report::PointFont(kHei, 14), Align::Center));
+                       Text(report::PointFont(kHei, kBodyPoints), Align::Center));
     return 1;
+}
+
+double CReportPageCanvas::NoteHeight(const std::wstring& text, double width)
+{
+    if (m_Context == nullptr || text.empty() || !(width > 0.0)) {
+        return 0.0;
+    }
+    m_Context->SetFont(report::PointFont(kHei, kBodyPoints));
+    gfx::Rect measured = gfx::Rect::FromSize(0, 0, width, 0);
+    m_Context->DrawText(text, measured, gfx::TextFormat::WordBreak | gfx::TextFormat::CalcRect);
+    return measured.Height();
 }
 
 int CReportPageCanvas::DrawNote(const std::wstring& text, double x, double y, double width, double height)
@@ -184,7 +197,8 @@ int CReportPageCanvas::DrawNote(const std::wstring& text, double x, double y, do
     if (!CanDraw() || !(height > 0.0) || !(width > 0.0)) {
         return 0;
     }
-    TextStyle style = Text(report::PointFont(kHei, 10), Align::Center);
+    // In the body text's size; smaller only where a caller left it too little room.
+    TextStyle style = Text(report::PointFont(kHei, kBodyPoints), Align::Center);
     style.shrinkToFit = true;
     report::DrawString(*m_Context, text, gfx::Rect::FromSize(x, y, width, height), style);
     return 1;
@@ -279,7 +293,7 @@ int CReportPageCanvas::DrawBarChartPage(const std::vector<const CZVTrendPic*>& c
     const gfx::Rect r = ChartSlot(position - 4, m_Layout);
     CReportChartPainter painter;
     painter.Set(m_Context.get(), r.left, r.Width(), r.top, r.Height());
-    return painter.DrawBarChart(*charts.front(), 1);
+    return painter.DrawBarChart(*charts.front());
 }
 
 int CReportPageCanvas::DrawHarmonicPage(const std::vector<const CZVHarmPic*>& charts, int percent, int position)

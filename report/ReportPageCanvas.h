@@ -72,9 +72,14 @@ public:
     gfx::Context* GetGraphics() { return m_Context.get(); }
 
     // --- Drawing on the open page
+    // The page's body text (captions and notes) is set at this size.
+    static constexpr double kBodyPoints = 14;
     int DrawCenteredText(const std::wstring& text, double x, double y, double width, double height);
-    // A note in small type, centred, wrapped and made smaller where it would not fit the box.
+    // A note in the body text's size, centred, wrapped and made smaller only where it
+    // would not fit the box.
     int DrawNote(const std::wstring& text, double x, double y, double width, double height);
+    // The height of such a note wrapped to the width; 0 without an open page.
+    double NoteHeight(const std::wstring& text, double width);
     // A vector picture (a table, the ITIC chart) at its size times the scale,
     // centred across the layout, `yOffset` below the layout top.
     int DrawImageFitted(const gfx::Recording& picture, double scale, double yOffset);

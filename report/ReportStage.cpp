@@ -24,12 +24,6 @@ constexpr int kStageAttempts = 100;
 // Files of these names are the run's pictures: a new run's replaces the old one's.
 constexpr const char* kPictureExtension = ".png";
 
-// ".<report folder>.tmp-": the stages of the report folder's runs begin so.
-std::string StagePrefix(const fs::path& folder)
-{
-    return "." + platform::PathToUtf8(folder.filename()) + ".tmp-";
-}
-
 bool IsPicture(const fs::path& file)
 {
     return file.extension() == kPictureExtension;
@@ -55,10 +49,11 @@ int CReportStage::Open()
     // The stages of killed runs, and what other killed writers left there.
     platform::RemoveStaleTemporariesOfEveryKind(m_Folder.parent_path());
     static std::atomic<unsigned> counter{0};
-    const std::string prefix = platform::PathToUtf8(m_Folder.parent_path() / StagePrefix(m_Folder));
+    const std::string folderName = platform::PathToUtf8(m_Folder.filename());
     for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
-        const std::string name =
-            prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+        const std::string name = platform::PathToUtf8(
+            m_Folder.parent_path() / platform::MakeStageName(platform::StageKind::ReportStage, folderName,
+                                                             std::to_string(counter.fetch_add(1))));
         const platform::StagingHold hold;
         if (::mkdir(name.c_str(), 0777) == 0) {
             m_Stage = platform::ToPath(std::string_view(name));

@@ -1,7 +1,7 @@
 #pragma once
 // CReportStage: where a spreadsheet report's files are made before they appear. The
 // workbook and the pictures of one run are written into a hidden folder beside the
-// report's folder (".<report folder>.tmp-<process>-<number>"), and only when every
+// report's folder (".<report folder>.tmp-" and its writer), and only when every
 // writer has finished are they moved into the report's folder, together: a run that
 // fails or is killed leaves the folder as it was, never with some of its pictures
 // over those of the run before. A report folder that does not exist yet appears

@@ -59,13 +59,14 @@ constexpr std::string_view kEventSummaryKeys[] = {"Title"sv, "EventKind"sv, "Tim
 constexpr std::string_view kComtradeEventKeys[] = {"Title"sv,    "EventKind"sv, "Times"sv,  "VoltFlush"sv,
                                                    "VoldDip"sv,  "CurInt"sv,    "CurFlush"sv, "ITIC_Y"sv,
                                                    "ITIC_X"sv,   "ITIC_EventNum"sv, "ITIC_Over"sv,
-                                                   "Unreadable"sv};
+                                                   "Unreadable"sv, "ITIC_Other"sv, "RecordsRead"sv,
+                                                   "Damaged"sv,  "NotPlaced"sv,   "MoreRecords"sv};
 
 constexpr std::string_view kSoeEventKeys[] = {"Title"sv,          "EventKind"sv,    "Times"sv,
                                               "THD_OFFLIMIT"sv,   "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv,
                                               "PT_OFFSET"sv,      "HARM_RATIO"sv,   "ZR_UNBALENCE"sv,
                                               "LONG_TERM_DISRUPTION_OFFLIMIT"sv, "HZ_OFFLIMIT"sv,
-                                              "Unreadable"sv};
+                                              "Unreadable"sv,     "Damaged"sv};
 
 constexpr std::string_view kEventChartKeys[] = {
     "Title"sv,     "THD_OFFLIMIT"sv, "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv, "PT_OFFSET"sv, "HARM_RATIO"sv,

@@ -19,14 +19,13 @@ namespace {
 // How often a fresh name is tried when the one drawn exists already.
 constexpr int kNameAttempts = 64;
 
-// ".~ZVRtf", the process number, "-" and eight hexadecimal digits: hidden, never the
-// name of a report, and telling whose it is (platform::ReportDocumentWriter).
+// A report document's stage name: hidden, never the name of a report, and telling
+// whose it is.
 std::string TempName(std::mt19937& random)
 {
-    char name[48];
-    std::snprintf(name, sizeof name, ".~ZVRtf%ld-%08x.tmp", static_cast<long>(::getpid()),
-                  static_cast<unsigned>(random()));
-    return name;
+    char tail[9];
+    std::snprintf(tail, sizeof tail, "%08x", static_cast<unsigned>(random()));
+    return platform::MakeStageName(platform::StageKind::ReportDocument, "", tail);
 }
 
 }  // namespace

@@ -1,11 +1,10 @@
 #pragma once
 // The statistics every report states of a series of interval values, and the rules
 // the RTF and the spreadsheet report share for judging them. A sample without value
-// (the readers' no-value marker, or a value that is not finite) takes no part in any
-// of them: not in the extremes, the mean, the 95 % value, the test counts or the
-// counts over a limit.
+// (the readers' no-value marker, or a value no quantity can have: IsMeasurable) takes
+// no part in any of them: not in the extremes, the mean, the 95 % value, the test
+// counts or the counts over a limit.
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -14,7 +13,7 @@
 // Whether a sample carries a value.
 inline bool HasValue(float sample)
 {
-    return std::isfinite(sample) && !IsNoValue(sample);
+    return IsMeasurable(sample) && !IsNoValue(sample);
 }
 
 // The number of samples with a value: the number of tests a report states.

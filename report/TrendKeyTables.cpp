@@ -51,7 +51,8 @@ constexpr TrendKey kTrendKeys[] = {
     {"ZVTrendIpkMinus", 11, L"[A]", 1400, "ZV_TREND_NAME_IPK_MINUS"},
 };
 
-// One harmonic family: its keys, THD keys and name keys are those of the phases L1 to L3.
+// One harmonic family: its keys, ratio keys (named "THD") and name keys are those of
+// the phases L1 to L3.
 struct HarmFamily {
     const char* keyStem;   // the key is the stem followed by "L1", "L2", "L3" (and "THD")
     const char* nameStem;  // the name key is the stem followed by "L1" ... (and "_THD")
@@ -63,8 +64,8 @@ struct HarmFamily {
 constexpr HarmFamily kHarmFamilies[] = {
     {"ZVTrendUHarm", "ZV_HARM_TREND_U_", 2000, CReportItemDef::kHarmonics, L"[V]"},
     {"ZVTrendIHarm", "ZV_HARM_TREND_I_", 7000, CReportItemDef::kHarmonics, L"[A]"},
-    {"ZVTrendUHarm", "ZV_HARM_TREND_U_", 2000, CReportItemDef::kThd, L"[%]"},
-    {"ZVTrendIHarm", "ZV_HARM_TREND_I_", 7000, CReportItemDef::kThd, L"[%]"},
+    {"ZVTrendUHarm", "ZV_HARM_TREND_U_", 2000, CReportItemDef::kRatios, L"[%]"},
+    {"ZVTrendIHarm", "ZV_HARM_TREND_I_", 7000, CReportItemDef::kRatios, L"[%]"},
     {"ZVTrendUHarmH", "ZV_HARM_H_TREND_U_", 4000, CReportItemDef::kHarmonics, L"[V]"},
     {"ZVTrendIHarmH", "ZV_HARM_H_TREND_I_", 9000, CReportItemDef::kHarmonics, L"[A]"},
     {"ZVTrendUHarmIN", "ZV_HARM_IN_TREND_U_", 3000, CReportItemDef::kHarmonics, L"[V]"},
@@ -89,7 +90,7 @@ std::map<std::string, CReportItemDef> MakeHarmTrendKeyTable()
     const CRtfReportText& texts = CRtfReportText::Instance();
     std::map<std::string, CReportItemDef> table;
     for (const HarmFamily& family : kHarmFamilies) {
-        const bool thd = family.kind == CReportItemDef::kThd;
+        const bool thd = family.kind == CReportItemDef::kRatios;  // the keys say "THD"
         for (std::uint32_t phase = 0; phase < 3; ++phase) {
             const std::string line = "L" + std::to_string(phase + 1);
             const std::string key = family.keyStem + line + (thd ? "THD" : "");

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "report/SeriesStatistics.h"
 
@@ -73,11 +74,41 @@ TrendAxis NarrowAxis(double low, double high)
     return axis;
 }
 
+// The lowest and the highest value of the samples [first, end), in the order they
+// occur, so that a curve of values reduced to buckets still reaches every extreme
+// the picture states; one point when they are the same sample, a gap without value.
+void AddBucketExtremes(const std::vector<float>& values, std::uint64_t first, std::uint64_t end,
+                       std::vector<PlotPoint>& points)
+{
+    std::optional<std::uint64_t> low;
+    std::optional<std::uint64_t> high;
+    for (std::uint64_t i = first; i < end; ++i) {
+        if (!HasValue(values[i])) {
+            continue;
+        }
+        if (!low || values[i] < values[*low]) {
+            low = i;
+        }
+        if (!high || values[i] > values[*high]) {
+            high = i;
+        }
+    }
+    if (!low) {
+        points.push_back({static_cast<double>(first + (end - first - 1) / 2), 0.0, false});
+        return;
+    }
+    for (const std::uint64_t index : {std::min(*low, *high), std::max(*low, *high)}) {
+        if (points.empty() || !points.back().valid || points.back().position != static_cast<double>(index)) {
+            points.push_back({static_cast<double>(index), Round3(values[index]), true});
+        }
+    }
+}
+
 }  // namespace
 
-double Truncate3(double value)
+double Round3(double value)
 {
-    return std::trunc(value * 1000.0) / 1000.0;
+    return std::round(value * 1000.0) / 1000.0;
 }
 
 std::int64_t ToInt64Clamped(double value)
@@ -114,8 +145,8 @@ TrendAxis ComputeTrendAxis(const CZVTrendPic& picture, int style, double plotHei
             !std::isfinite(curve->minimum)) {
             continue;
         }
-        maximum = std::max(maximum, Truncate3(curve->maximum));
-        minimum = std::min(minimum, Truncate3(curve->minimum));
+        maximum = std::max(maximum, Round3(curve->maximum));
+        minimum = std::min(minimum, Round3(curve->minimum));
         any = true;
     }
     if (!any) {
@@ -178,7 +209,7 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
     const std::uint64_t count = values.size();
     auto pointAt = [&](std::uint64_t index) {
         const float v = values[index];
-        return HasValue(v) ? PlotPoint{static_cast<double>(index), Truncate3(v), true}
+        return HasValue(v) ? PlotPoint{static_cast<double>(index), Round3(v), true}
                            : PlotPoint{static_cast<double>(index), 0.0, false};
     };
     if (buckets == 0 || count <= buckets) {
@@ -194,7 +225,11 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
         const auto first = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b) * count / buckets);
         const auto end = static_cast<std::uint64_t>(static_cast<unsigned __int128>(b + 1) * count / buckets);
         const std::uint64_t middle = first + (end - first - 1) / 2;
-        const bool byMaximum = kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kValues;
+        if (kind == CZVTrendCurve::kValues) {
+            AddBucketExtremes(values, first, end, points);
+            continue;
+        }
+        const bool byMaximum = kind == CZVTrendCurve::kMaximum;
         if (byMaximum || kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kAverage) {
             double best = 0.0;
             double sum = 0.0;
@@ -212,7 +247,7 @@ std::vector<PlotPoint> ReduceCurve(const std::vector<float>& values, std::uint32
                 ++taken;
             }
             const double value = kind == CZVTrendCurve::kAverage && taken > 0 ? sum / static_cast<double>(taken) : best;
-            points.push_back({static_cast<double>(middle), Truncate3(value), taken > 0});
+            points.push_back({static_cast<double>(middle), Round3(value), taken > 0});
         } else {
             points.push_back(pointAt(middle));
         }

@@ -1,5 +1,6 @@
 #include "report/WordReporter.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +33,8 @@ constexpr std::uint32_t kMin = 1;
 constexpr std::uint32_t kAvg = 2;
 constexpr std::uint32_t kOwnValue = 4;
 constexpr std::uint32_t kNoChannel = 4;
+// The room kept between a table and the note under it, shared above and below the note.
+constexpr double kNoteGap = 8.0;
 
 std::wstring Percent3(double value)
 {
@@ -629,12 +632,21 @@ bool CWordReporter::WriteTablePage(const CReportTable& table, double width, doub
         // In the band between the header and the table.
         m_Canvas->DrawCenteredText(caption, layout.left, 102.0, layout.width, 40.0);
     }
+    if (!note.empty()) {
+        // The table gives up what it must of its size for the note under it to be read
+        // in the body text's size.
+        const double room = layout.height - (layout.top + yOffset) - m_Canvas->NoteHeight(note, layout.width - 20.0) -
+                            kNoteGap;
+        if (room > 0.0 && picture.Height() > 0.0) {
+            scale = std::min(scale, room / picture.Height());
+        }
+    }
     if (!Placed(m_Canvas->DrawImageFitted(picture, scale, yOffset))) {
         return false;
     }
     if (!note.empty()) {
         // In the band between the table and the page's frame.
-        const double top = layout.top + yOffset + picture.Height() * scale + 2.0;
+        const double top = layout.top + yOffset + picture.Height() * scale + kNoteGap / 2.0;
         m_Canvas->DrawNote(note, layout.left + 10.0, top, layout.width - 20.0, layout.height - top);
     }
     return FinishPage(true);

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "report/BaseReporter.h"
 #include "report/HarmTrendItem.h"
 #include "report/HarmonicSource.h"
+#include "report/ComtradeEvents.h"
 #include "report/ITICImpl.h"
 #include "report/PageHeader.h"
 #include "report/ReportStatRecord.h"
@@ -45,6 +47,7 @@
 #include "report/RtfTempFile.h"
 #include "report/ZVTrendCurve.h"
 #include "report/ZVTrendPic.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 
 class CReportPageCanvas;
@@ -143,6 +146,9 @@ public:
     // The intervals of a flicker list's phase (kPst, kPlt; 0-2) that its line leaves
     // out for want of a value.
     std::uint32_t FlickerLeftOut(std::size_t list, int phase) const;
+    // The intervals of a list's series that its row counts its tests in (its first)
+    // and leaves out for want of a value.
+    std::uint32_t NoValueLeftOut(std::size_t list) const;
     // One phase's line of a harmonic table for order index 0-24.
     int FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const;
 
@@ -219,17 +225,25 @@ public:
     void GetComtradeEventNum();
     std::uint32_t TotalEventCount() const;
     const std::vector<CSoeEventRef>& GetEventList(std::size_t list) const { return m_EventLists.at(list); }
-    const std::array<std::uint32_t, kComtradeKinds>& GetComtradeCounts() const { return m_ComtradeCounts; }
-    const std::vector<CIticEvent>& GetIticEvents() const { return m_IticEvents; }
-    // The event files of the report that could not be read: the transient records'
-    // and the SOE file; the pages say so and that their events are missing (an SOE
-    // file's counts show "--", never 0).
-    const std::vector<UnreadableFile>& GetComtradeUnreadable() const { return m_ComtradeUnreadable; }
+    const std::array<std::uint32_t, kComtradeKinds>& GetComtradeCounts() const { return m_Comtrade.counts; }
+    const std::vector<CIticEvent>& GetIticEvents() const { return m_Comtrade.points; }
+    const CComtradeEvents& GetComtradeEvents() const { return m_Comtrade; }
+    // The event files of the report that could not be read: the transient records
+    // (missing, unreadable or damaged) and the SOE file; the pages say so and that
+    // their events are missing (an SOE file's counts show "--", never 0).
+    const std::vector<CComtradeRecordFailure>& GetComtradeUnreadable() const { return m_Comtrade.notRead; }
     const std::optional<UnreadableFile>& GetSoeUnreadable() const { return m_SoeUnreadable; }
-    // The note of the summary, the transient-event and the SOE page on those files;
-    // empty when every file was read.
+    // Why the reading of the SOE file stopped before its end; its counts show "--" too.
+    const std::optional<SOEDamage>& GetSoeDamage() const { return m_SoeDamage; }
+    // Whether the SOE counts are known: its file, when there is one, was read whole.
+    bool SoeCountsKnown() const { return !m_SoeUnreadable && !m_SoeDamage; }
+    // The note of the summary, the transient-event and the SOE page on those files
+    // (the transient ones with how many of the records the report read); empty when
+    // every file was read. The ITIC chart's note names besides the events it could
+    // not place.
     std::wstring EventSummaryNote() const;
     std::wstring ComtradeEventNote() const;
+    std::wstring IticNote() const;
     std::wstring SoeEventNote() const;
     int WriteEventSummaryTable();
     int WriteComtradeEventTable();
@@ -306,11 +320,11 @@ private:
     std::array<std::vector<CReportStatRecord*>, kListCount> m_Lists;
     // The SOE events of the report, read once; the event lists index into it.
     std::unique_ptr<CSOEEventDataManager> m_SoeEvents;
-    std::array<std::uint32_t, kComtradeKinds> m_ComtradeCounts{};
+    CComtradeEvents m_Comtrade;
     std::array<CHarmonicSource, 2> m_HarmSources{SubgroupSource(false), SubgroupSource(true)};  // voltage, current
-    std::vector<CIticEvent> m_IticEvents;
-    std::vector<UnreadableFile> m_ComtradeUnreadable;
     std::optional<UnreadableFile> m_SoeUnreadable;
+    std::optional<SOEDamage> m_SoeDamage;
+    std::filesystem::path m_SoeFile;  // the SOE file the report read
     int m_TrendSection = 0;
     int m_EventSection = 0;
     bool m_PageFailed = false;

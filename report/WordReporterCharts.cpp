@@ -55,7 +55,8 @@ std::wstring CWordReporter::HarmPageHeading(bool current, const std::wstring& ti
         return title;
     }
     const RtfSection section = current ? RtfSection::AHarm : RtfSection::VHarm;
-    return title + L" " + CRtfReportText::Instance().Text(section, "FromHarmonics");
+    // The note on a line of its own under the title.
+    return title + L"\n" + CRtfReportText::Instance().Text(section, "FromHarmonics");
 }
 
 CZVHarmPic CWordReporter::BuildHarmChart(bool current, int phase) const

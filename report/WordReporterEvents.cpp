@@ -1,6 +1,7 @@
 // The event pages of CWordReporter: the SOE alarms sorted into nine lists by kind,
 // the COMTRADE transient events counted by kind with their ITIC points, the event
-// files that could not be read (named on the pages, their events missing), the count
+// files that could not be read (named on the pages, their events missing, with how
+// many of the transient records were read), the count
 // tables (WordReporterTables) and the SOE statistic chart pages: per alarm kind, how
 // many alarms fell into each of up to eight equal intervals of the report period.
 
@@ -12,6 +13,7 @@
 #include "report/ComtradeEvents.h"
 #include "report/ReportFormat.h"
 #include "report/ReportPageCanvas.h"
+#include "report/TransientRecordsNote.h"
 #include "report/UnreadableEventNote.h"
 #include "report/WordReporter.h"
 #include "terminal/DataModel.h"
@@ -89,15 +91,19 @@ int CWordReporter::CollectSoeEvents()
     }
     m_SoeEvents.reset();
     m_SoeUnreadable.reset();
+    m_SoeDamage.reset();
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
     }
     m_SoeEvents = std::make_unique<CSOEEventDataManager>();
     source->GetData(0, 0, 0, 0, kAllBlocks, reinterpret_cast<QueryWord>(m_SoeEvents.get()));
-    // A file the query could not read leaves the alarms unknown, not none.
+    // A file the query could not read leaves the alarms unknown, not none; one it
+    // found damaged, those after the damage.
     if (const auto* model = dynamic_cast<const CSOEModel*>(source)) {
         m_SoeUnreadable = model->GetUnreadableFile();
+        m_SoeDamage = model->GetDamage();
+        m_SoeFile = platform::ToPath(model->GetFilePath());
     }
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     const std::uint64_t count = m_SoeEvents->GetCount();
@@ -123,26 +129,32 @@ int CWordReporter::CollectSoeEvents()
 
 void CWordReporter::GetComtradeEventNum()
 {
-    CComtradeEvents events;
+    m_Comtrade = CComtradeEvents();
     try {
-        CollectComtradeEvents(*this, events);
+        CollectComtradeEvents(*this, m_Comtrade);
     } catch (...) {
         // The counts reached so far stand.
         platform::LogCaughtException(L"CWordReporter::GetComtradeEventNum");
     }
-    m_ComtradeCounts = events.counts;
-    m_IticEvents = std::move(events.points);
-    m_ComtradeUnreadable = std::move(events.unreadable);
+    SetTransientRecordsRead({m_Comtrade.ReadCount(), m_Comtrade.listed});
 }
 
 std::wstring CWordReporter::ComtradeEventNote() const
 {
-    return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::ComtradeEvent, "Unreadable"),
-                               m_ComtradeUnreadable, platform::ToPath(GetDataPath()));
+    return TransientRecordsNote(m_Comtrade, platform::ToPath(GetDataPath()), TransientNoteKind::RecordsRead);
+}
+
+std::wstring CWordReporter::IticNote() const
+{
+    return TransientRecordsNote(m_Comtrade, platform::ToPath(GetDataPath()), TransientNoteKind::RecordsReadAndPlaced);
 }
 
 std::wstring CWordReporter::SoeEventNote() const
 {
+    if (m_SoeDamage) {
+        return DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"), m_SoeFile, *m_SoeDamage,
+                              platform::ToPath(GetDataPath()));
+    }
     if (!m_SoeUnreadable) {
         return {};
     }

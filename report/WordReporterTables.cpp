@@ -12,7 +12,9 @@
 
 #include "core/TimeText.h"
 #include "report/CoverageText.h"
+#include "report/IticChart.h"
 #include "report/ReportPageCanvas.h"
+#include "report/SeriesStatistics.h"
 #include "report/WordReporter.h"
 #include "report/ZVReportUtil.h"
 
@@ -26,6 +28,13 @@ std::wstring Text(RtfSection section, const char* key)
 std::wstring Widen(const char* text)
 {
     return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+// The text without the blanks a language pack leaves around it to join it to a name.
+std::wstring WithoutOuterBlanks(const std::wstring& text)
+{
+    const std::size_t first = text.find_first_not_of(L" \t");
+    return first == std::wstring::npos ? std::wstring() : text.substr(first, text.find_last_not_of(L" \t") - first + 1);
 }
 
 // Where the ITIC chart stands on the transient-event page, below the page's top.
@@ -212,7 +221,8 @@ CReportTable CWordReporter::BuildParameterTable() const
     addRow("VoltTHD", 3, phaseLines([this](CParamAssessRow& row, int phase) { FillThdRow(row, phase); }));
     std::vector<Line> powerFactor =
         phaseLines([this](CParamAssessRow& row, int phase) { FillStatRow(row, phase); });
-    Line total;
+    // The fourth line is the total of the phases, labelled as the trend charts label it.
+    Line total{WithoutOuterBlanks(Text(RtfSection::TrendGraph, "Sum")), {}};
     FillStatRow(total.row, 3);
     powerFactor.push_back(total);
     addRow("PF", 3, powerFactor);
@@ -239,26 +249,26 @@ CReportTable CWordReporter::BuildHarmTable(bool current, int first, int end) con
 CReportTable CWordReporter::BuildEventSummaryTable() const
 {
     std::uint32_t comtrade = 0;
-    for (const std::uint32_t count : m_ComtradeCounts) {
+    for (const std::uint32_t count : m_Comtrade.counts) {
         comtrade += count;
     }
-    const std::optional<std::uint32_t> soe = m_SoeUnreadable ? std::nullopt : std::optional(TotalEventCount());
+    const std::optional<std::uint32_t> soe = SoeCountsKnown() ? std::optional(TotalEventCount()) : std::nullopt;
     return CountTable(RtfSection::EventSummary, {{"Comtrade", comtrade}, {"Soe", soe}});
 }
 
 CReportTable CWordReporter::BuildComtradeEventTable() const
 {
-    return CountTable(RtfSection::ComtradeEvent, {{"VoltFlush", m_ComtradeCounts[0]},
-                                                  {"VoldDip", m_ComtradeCounts[1]},
-                                                  {"CurInt", m_ComtradeCounts[2]},
-                                                  {"CurFlush", m_ComtradeCounts[3]}});
+    return CountTable(RtfSection::ComtradeEvent, {{"VoltFlush", m_Comtrade.counts[0]},
+                                                  {"VoldDip", m_Comtrade.counts[1]},
+                                                  {"CurInt", m_Comtrade.counts[2]},
+                                                  {"CurFlush", m_Comtrade.counts[3]}});
 }
 
 CReportTable CWordReporter::BuildSoeEventTable() const
 {
     // List 8 (kind 19) has no row.
     auto size = [this](std::size_t list) -> std::optional<std::uint32_t> {
-        if (m_SoeUnreadable) {
+        if (!SoeCountsKnown()) {
             return std::nullopt;
         }
         return static_cast<std::uint32_t>(m_EventLists[list].size());
@@ -292,15 +302,31 @@ std::wstring CWordReporter::ParameterTableCaption() const
     return Text(RtfSection::ZvParam, "JudgedOn");
 }
 
+std::uint32_t CWordReporter::NoValueLeftOut(std::size_t list) const
+{
+    const std::vector<float>& counted = Series(list, 0);
+    return static_cast<std::uint32_t>(counted.size()) - SeriesCount(counted);
+}
+
 std::wstring CWordReporter::ParameterTableNote() const
 {
-    std::array<std::uint32_t, 3> pst{};
-    std::array<std::uint32_t, 3> plt{};
-    for (int phase = 0; phase < 3; ++phase) {
-        pst[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPst, phase);
-        plt[static_cast<std::size_t>(phase)] = FlickerLeftOut(kPlt, phase);
+    // Each row's intervals left out of its tests: those of the series it counts its
+    // tests in (a flicker line, those it took no value of).
+    ParameterLeftOut leftOut;
+    leftOut.frequency = NoValueLeftOut(kFrequency);
+    leftOut.unbalance = NoValueLeftOut(kUnbalance);
+    for (std::size_t phase = 0; phase < 3; ++phase) {
+        leftOut.pst[phase] = FlickerLeftOut(kPst, static_cast<int>(phase));
+        leftOut.plt[phase] = FlickerLeftOut(kPlt, static_cast<int>(phase));
+        leftOut.deviation[phase] = NoValueLeftOut(kVoltage + phase);
+        leftOut.fundamentalVoltage[phase] = NoValueLeftOut(kFundVoltage + phase);
+        leftOut.fundamentalCurrent[phase] = NoValueLeftOut(kFundCurrent + phase);
+        leftOut.thd[phase] = NoValueLeftOut(kThd + phase);
     }
-    return FlickerLeftOutText(pst, plt);
+    for (std::size_t line = 0; line < leftOut.powerFactor.size(); ++line) {
+        leftOut.powerFactor[line] = NoValueLeftOut(kPowerFactor + line);
+    }
+    return NoValueLeftOutText(leftOut);
 }
 
 std::wstring CWordReporter::HarmTableCaption(bool current) const
@@ -371,17 +397,14 @@ int CWordReporter::WriteComtradeEventTable()
     }
     // The ITIC chart below the table: a chart that cannot be drawn fails the report
     // rather than leave the page without it.
-    CITICImpl chart(Text(RtfSection::ComtradeEvent, "ITIC_X"), Text(RtfSection::ComtradeEvent, "ITIC_Y"),
-                    Text(RtfSection::ComtradeEvent, "ITIC_EventNum"), Text(RtfSection::ComtradeEvent, "ITIC_Over"));
-    chart.AddEvents(m_IticEvents);
-    chart.SetShowLabels(1);
-    chart.GetDecade(chart.GetLongestDuration());
+    CITICImpl chart = MakeIticChart(m_Comtrade);
     const gfx::Recording itic = chart.DrawPicture(700, 500);
     if (!Placed(m_Canvas->DrawImageFitted(itic, 1.2, kIticTop))) {
         return 0;
     }
-    // The records that could not be read, under the chart: their events are in neither.
-    if (const std::wstring note = ComtradeEventNote(); !note.empty()) {
+    // The records that could not be read, under the chart: their events are in neither;
+    // and the events that are not on the chart.
+    if (const std::wstring note = IticNote(); !note.empty()) {
         const CReportPageCanvas::LayoutRect& layout = m_Canvas->GetLayout();
         const double top = layout.top + kIticTop + itic.Height() * 1.2 + 2.0;
         m_Canvas->DrawNote(note, layout.left + 10.0, top, layout.width - 20.0, layout.height - top);

@@ -9,8 +9,12 @@
 # of them is installed, else the first that installs without removing anything is
 # taken (what installing each would do is asked of apt-get's simulation).
 #
-# ONDRAVA_DPKG_QUERY and ONDRAVA_APT_GET, when set, are run (without sudo) in place of
-# dpkg-query and apt-get: the seam through which the tests give the machine's state.
+# Run as a user, it runs apt-get's update and install through sudo (the password is
+# asked only then) and nothing else as root: the build stays the user's.
+#
+# ONDRAVA_DPKG_QUERY, ONDRAVA_APT_GET and ONDRAVA_SUDO, when set, are run in place of
+# dpkg-query, apt-get and sudo, and ONDRAVA_UID stands for the user's id: the seam
+# through which the tests give the machine's state and the user.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 lists=("$here/packages.txt")
@@ -21,10 +25,8 @@ case "$*" in
 esac
 dpkg_query=${ONDRAVA_DPKG_QUERY:-dpkg-query}
 apt_get=${ONDRAVA_APT_GET:-apt-get}
-as_root=()
-if [[ -z ${ONDRAVA_APT_GET:-} && $(id -u) -ne 0 ]]; then
-  as_root=(sudo)
-fi
+sudo=${ONDRAVA_SUDO:-sudo}
+uid=${ONDRAVA_UID:-$(id -u)}
 say() { echo "install-deps.sh: $*"; }
 
 # Each line's alternatives, blank-separated; every name once for the query.
@@ -66,6 +68,17 @@ if ((${#wanted[@]} == 0)); then
 fi
 
 export DEBIAN_FRONTEND=noninteractive
+# sudo passes no environment of its own accord: apt-get is told not to ask there too.
+as_root=()
+if ((uid != 0)); then
+  if ! command -v "$sudo" >/dev/null; then
+    say "missing packages: ${wanted[*]}; installing them needs root, and sudo is not installed:" \
+      "install them as root (apt-get install ${wanted[*]})" >&2
+    exit 1
+  fi
+  say "installing the missing packages needs root: sudo may ask for your password"
+  as_root=("$sudo" env DEBIAN_FRONTEND=noninteractive)
+fi
 "${as_root[@]}" "$apt_get" update -qq
 
 # The packages that installing the arguments would remove, one a line; fails when

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -92,7 +94,30 @@ Number LeadingNumber(std::string_view text, bool* complete = nullptr)
     return value;
 }
 
-// "12A": the number before a one-letter suffix.
+// A multiplier or an offset as the reader holds it: a float. One beyond what a float
+// holds is no finite number (infinite or, where the text is beyond even a double, not
+// a number), so that it is never taken for another value.
+float ComtradeScaleNumber(std::string_view text)
+{
+    text = Trim(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    if (result.ec != std::errc()) {
+        return 0.0f;
+    }
+    if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+// "12A": the number before a one-letter suffix; it may be negative.
 bool CountWithSuffix(std::string_view field, char suffix, std::int32_t& count)
 {
     field = Trim(field);
@@ -101,7 +126,7 @@ bool CountWithSuffix(std::string_view field, char suffix, std::int32_t& count)
     }
     bool complete = false;
     count = LeadingNumber<std::int32_t>(field.substr(0, field.size() - 1), &complete);
-    return complete && count >= 0;
+    return complete;
 }
 
 // "dd/mm/yyyy,hh:mm:ss.ssssss"
@@ -133,6 +158,17 @@ std::optional<std::filesystem::path> FindWithExtension(const std::filesystem::pa
 {
     const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
     return platform::FindNoCase(folder, platform::FromPath(base.filename()) + extension);
+}
+
+// A record's base path from its ".CFG" (in any case) or from the base path itself.
+std::filesystem::path ComtradeRecordBase(const std::filesystem::path& record)
+{
+    std::filesystem::path base = record;
+    const std::wstring name = platform::FromPath(record.filename());
+    if (name.size() > 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
+        base.replace_filename(platform::ToPath(name.substr(0, name.size() - 4)));
+    }
+    return base;
 }
 
 inline std::int16_t Int16At(const std::uint8_t* p)
@@ -251,42 +287,85 @@ const std::array<BitFloats, 256>& BitTable()
 int CComtradeFile::Open(const std::filesystem::path& base)
 {
     Close();
-    const auto cfg = FindWithExtension(base, L".CFG");
+    const auto cfg = FindConfiguration(base);
     if (!cfg) {
+        std::filesystem::path expected = base;
+        m_Status = ComtradeRecordStatus::Unreadable({expected += ".CFG", ENOENT});
         return 0;
     }
-    const auto text = platform::ReadFileBytes(*cfg);
-    if (!text || !ParseConfiguration(*text)) {
-        return 0;
+    return ReadConfiguration(*cfg) && OpenData(FindData(base)) ? 1 : 0;
+}
+
+bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg)
+{
+    Close();
+    m_CfgPath = cfg;
+    const platform::DataFile file(cfg);
+    if (!file.IsOpen()) {
+        m_Status = ComtradeRecordStatus::Unreadable({cfg, file.Error()});
+        return false;
     }
-    m_A.clear();
-    m_B.clear();
+    // Far more than the lines of the most channels a record may have.
+    constexpr std::uint64_t kLargestConfiguration = std::uint64_t{64} << 20;
+    if (file.Size() > kLargestConfiguration) {
+        m_Status = ComtradeRecordStatus::Unreadable({cfg, EFBIG});
+        return false;
+    }
+    std::string text(static_cast<std::size_t>(file.Size()), '\0');
+    const std::size_t got = file.ReadAt(0, text.data(), text.size());
+    if (got < text.size() && errno != 0) {
+        m_Status = ComtradeRecordStatus::Unreadable({cfg, errno});
+        return false;
+    }
+    text.resize(got);
+    if (!ParseConfiguration(text)) {
+        return false;
+    }
+    m_Status = ComtradeRecordStatus{};
     for (const CComtradeAnalogChannel& channel : m_Analog) {
         m_A.push_back(channel.a);
         m_B.push_back(channel.b);
     }
-    const auto dat = FindWithExtension(base, L".DAT");
-    if (!dat || !m_Dat.Open(*dat)) {
-        return 0;
+    return true;
+}
+
+bool CComtradeFile::OpenData(const std::optional<std::filesystem::path>& dat)
+{
+    if (!dat) {
+        m_Status = ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::DataMissing);
+        return false;
+    }
+    if (!m_Dat.Open(*dat)) {
+        m_Status = ComtradeRecordStatus::Unreadable({*dat, m_Dat.LastError()});
+        return false;
     }
     if (m_Dat.Size() > 0) {
         m_View = m_Dat.Map(0, m_Dat.Size());
         if (m_View == nullptr) {
+            m_Status = m_Dat.Lost() ? ComtradeRecordStatus::Damaged(*dat, ComtradeDamage::DataChanged)
+                                    : ComtradeRecordStatus::Unreadable({*dat, m_Dat.LastError()});
             m_Dat.Close();
-            return 0;
+            return false;
         }
     }
-    ReadSideFile(base, &m_InfFirst, &m_InfSecond);
-    return 1;
+    std::filesystem::path base = m_CfgPath;
+    ReadSideFile(base.replace_extension(), &m_InfFirst, &m_InfSecond);
+    return true;
+}
+
+std::optional<std::filesystem::path> CComtradeFile::FindConfiguration(const std::filesystem::path& record)
+{
+    return FindWithExtension(ComtradeRecordBase(record), L".CFG");
+}
+
+std::optional<std::filesystem::path> CComtradeFile::FindData(const std::filesystem::path& record)
+{
+    return FindWithExtension(ComtradeRecordBase(record), L".DAT");
 }
 
 std::optional<UnreadableFile> CComtradeFile::FindUnreadable(const std::filesystem::path& record)
 {
-    std::filesystem::path base = record;
-    const std::wstring name = platform::FromPath(record.filename());
-    if (name.size() > 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
-        base.replace_filename(platform::ToPath(name.substr(0, name.size() - 4)));
-    }
+    const std::filesystem::path base = ComtradeRecordBase(record);
     for (const wchar_t* extension : {L".CFG", L".DAT"}) {
         if (const auto file = FindWithExtension(base, extension)) {
             if (std::optional<UnreadableFile> unreadable = CheckReadable(*file)) {
@@ -321,13 +400,33 @@ void CComtradeFile::ResetConfiguration()
     m_FileType = "ASCII";
     m_TimeMultiplier = 1.0f;
     m_InfFirst = m_InfSecond = -1;
+    m_ScaleTexts.clear();
+    m_RateTexts.clear();
 }
 
 bool CComtradeFile::ParseConfiguration(const std::string& text)
 {
     ResetConfiguration();
     const Lines lines = SplitLines(text);
+    std::string_view body = text;
+    while (!body.empty() && body.back() == '\x1A') {
+        body.remove_suffix(1);
+    }
+    // A last line without its end: the file was cut in it.
+    const bool cut = !body.empty() && body.back() != '\n';
+    const auto fault = [&](ComtradeDamage damage, std::int64_t first, std::int64_t second, std::string_view field) {
+        m_Status = ComtradeRecordStatus::Damaged(m_CfgPath, damage, first, second, std::string(field));
+        return false;
+    };
+    const auto ends = [&] { return fault(ComtradeDamage::ConfigurationEnds, static_cast<std::int64_t>(lines.size()), 0, {}); };
     std::size_t next = 0;
+    // The line just taken does not follow the layout.
+    const auto faulty = [&] {
+        if (cut && next == lines.size()) {
+            return ends();
+        }
+        return fault(ComtradeDamage::ConfigurationLine, static_cast<std::int64_t>(next), 0, {});
+    };
     const auto take = [&](std::string_view& line) {
         if (next >= lines.size()) {
             return false;
@@ -336,8 +435,11 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         return true;
     };
     std::string_view line;
-    if (!take(line) || Commas(line) != 2) {
-        return false;
+    if (!take(line)) {
+        return ends();
+    }
+    if (Commas(line) != 2) {
+        return faulty();
     }
     auto fields = SplitFields(line);
     m_StationName = std::string(fields[0]);
@@ -347,28 +449,49 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
     const auto yearValue = LeadingNumber<std::int32_t>(year, &numeric);
     m_RevisionYear = year.empty() ? 1991 : (numeric ? yearValue : -1);
 
-    if (!take(line) || Commas(line) != 2) {
-        return false;
+    if (!take(line)) {
+        return ends();
+    }
+    if (Commas(line) != 2) {
+        return faulty();
     }
     fields = SplitFields(line);
     bool complete = false;
     m_TotalChannels = LeadingNumber<std::int32_t>(fields[0], &complete);
     if (!complete || !CountWithSuffix(fields[1], 'A', m_AnalogCount) ||
-        !CountWithSuffix(fields[2], 'D', m_DigitalCount) ||
-        static_cast<std::int64_t>(m_TotalChannels) != std::int64_t{m_AnalogCount} + m_DigitalCount) {
-        return false;
+        !CountWithSuffix(fields[2], 'D', m_DigitalCount)) {
+        return faulty();
     }
+    if (m_TotalChannels < 0 || m_AnalogCount < 0 || m_DigitalCount < 0 ||
+        static_cast<std::int64_t>(m_TotalChannels) != std::int64_t{m_AnalogCount} + m_DigitalCount) {
+        return fault(ComtradeDamage::ChannelCounts, 0, 0, Trim(line));
+    }
+    // The lines after the counts that describe a channel, for a file that declares more.
+    const auto described = [&] {
+        return std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(next), lines.end(), [](std::string_view l) {
+            const std::size_t commas = Commas(l);
+            return commas == 12 || commas == 4;
+        });
+    };
     if (static_cast<std::uint64_t>(m_TotalChannels) > lines.size()) {
-        return false;  // more channels than lines: the file cannot hold them
+        // More channels than lines: the file cannot hold them, or was cut before them.
+        return cut ? ends() : fault(ComtradeDamage::ChannelLines, m_TotalChannels, described(), {});
     }
 
     for (std::int32_t i = 1; i <= m_AnalogCount; ++i) {
-        if (!take(line) || Commas(line) != 12) {
-            return false;
+        if (!take(line)) {
+            return ends();
+        }
+        if (Commas(line) != 12) {
+            // A line of another kind where channels are still declared: it describes fewer.
+            if (const auto channels = (i - 1) + described(); Commas(line) < 4 && channels < m_TotalChannels) {
+                return fault(ComtradeDamage::ChannelLines, m_TotalChannels, channels, {});
+            }
+            return faulty();
         }
         fields = SplitFields(line);
         if (LeadingNumber<std::int32_t>(fields[0]) != i) {
-            return false;
+            return faulty();
         }
         CComtradeAnalogChannel channel;
         channel.number = std::string(fields[0]);
@@ -376,8 +499,8 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         channel.phase = std::string(fields[2]);
         channel.component = std::string(fields[3]);
         channel.unit = std::string(Trim(fields[4]));
-        channel.a = LeadingNumber<float>(fields[5]);
-        channel.b = LeadingNumber<float>(fields[6]);
+        channel.a = ComtradeScaleNumber(fields[5]);
+        channel.b = ComtradeScaleNumber(fields[6]);
         channel.skew = LeadingNumber<float>(fields[7]);
         channel.min = LeadingNumber<std::int32_t>(fields[8]);
         channel.max = LeadingNumber<std::int32_t>(fields[9]);
@@ -387,15 +510,22 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         if (!flag.empty()) {
             channel.primarySecondary = flag.front();
         }
+        m_ScaleTexts.push_back(std::string(Trim(fields[5])) + "," + std::string(Trim(fields[6])));
         m_Analog.push_back(std::move(channel));
     }
     for (std::int32_t i = 1; i <= m_DigitalCount; ++i) {
-        if (!take(line) || Commas(line) != 4) {
-            return false;
+        if (!take(line)) {
+            return ends();
+        }
+        if (Commas(line) != 4) {
+            if (const auto channels = m_AnalogCount + (i - 1) + described(); Commas(line) < 4 && channels < m_TotalChannels) {
+                return fault(ComtradeDamage::ChannelLines, m_TotalChannels, channels, {});
+            }
+            return faulty();
         }
         fields = SplitFields(line);
         if (LeadingNumber<std::int32_t>(fields[0]) != i) {
-            return false;
+            return faulty();
         }
         CComtradeDigitalChannel channel;
         channel.number = std::string(fields[0]);
@@ -410,12 +540,12 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
     // both are missing and the rate count stands on the line before.
     std::int32_t rateCount = 0;
     if (!take(line)) {
-        return false;
+        return ends();
     }
     if (Commas(line) == 0) {
         m_LineFrequency = LeadingNumber<float>(line);
         if (!take(line)) {
-            return false;
+            return ends();
         }
         rateCount = LeadingNumber<std::int32_t>(line);
     } else {
@@ -423,7 +553,7 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         --next;
     }
     if (rateCount < 0 || static_cast<std::uint64_t>(rateCount) > lines.size() - next) {
-        return false;
+        return rateCount < 0 ? faulty() : ends();
     }
     for (std::int32_t i = 0; i < rateCount; ++i) {
         take(line);
@@ -433,20 +563,26 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         rate.lastSample = comma == std::string_view::npos ? 0 : LeadingNumber<std::int32_t>(line.substr(comma + 1));
         m_TotalSamples += static_cast<std::uint64_t>(std::max<std::int32_t>(rate.lastSample, 0));
         m_Rates.push_back(rate);
+        m_RateTexts.emplace_back(Trim(line.substr(0, comma)));
     }
 
-    if (!take(line) || !ParseTime(line, m_FirstSample) || !take(line) || !ParseTime(line, m_Trigger)) {
-        return false;
+    for (CComtradeTime* time : {&m_FirstSample, &m_Trigger}) {
+        if (!take(line)) {
+            return ends();
+        }
+        if (!ParseTime(line, *time)) {
+            return faulty();
+        }
     }
     if (!take(line)) {
-        return false;
+        return ends();
     }
     m_FileType = std::string(line);
     if (m_FileType != "ASCII" && m_FileType != "ascii" && m_FileType != "BINARY" && m_FileType != "binary") {
-        return false;
+        return faulty();
     }
     if (!take(line)) {
-        return false;
+        return ends();
     }
     m_TimeMultiplier = LeadingNumber<float>(line);
     return true;
@@ -454,9 +590,14 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
 
 void CComtradeFile::ReadSideFile(const std::filesystem::path& base, std::int32_t* first, std::int32_t* second)
 {
+    ReadSideValues(FindWithExtension(base, L".INF"), first, second);
+}
+
+void CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& file, std::int32_t* first,
+                                   std::int32_t* second)
+{
     *first = -1;
     *second = -1;
-    const auto file = FindWithExtension(base, L".INF");
     if (!file) {
         return;
     }
@@ -481,21 +622,103 @@ void CComtradeFile::ReadSideFile(const std::filesystem::path& base, std::int32_t
     *second = value(4);
 }
 
+ComtradeRecordStatus CComtradeFile::CheckSections() const
+{
+    if (m_Rates.empty()) {
+        return ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::NoSamples);
+    }
+    for (std::size_t i = 0; i < m_Rates.size(); ++i) {
+        if (!(m_Rates[i].rate > 0.0f) || !std::isfinite(m_Rates[i].rate)) {
+            return ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::SampleRate, 0, 0, m_RateTexts[i]);
+        }
+        if (m_Rates[i].lastSample < 1) {
+            return ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::NoSamples);
+        }
+    }
+    return {};
+}
+
+ComtradeRecordStatus CComtradeFile::CheckData(const platform::DataFile& dat) const
+{
+    const std::uint64_t size = dat.Size();
+    const auto damaged = [&](ComtradeDamage damage, std::uint64_t first = 0, std::uint64_t second = 0) {
+        return ComtradeRecordStatus::Damaged(dat.Path(), damage, static_cast<std::int64_t>(first),
+                                             static_cast<std::int64_t>(second));
+    };
+    if (size == 0) {
+        return damaged(ComtradeDamage::DataEmpty);
+    }
+    if (IsBinary()) {
+        // Shorter than declared: cut, most likely in a sample, of which the whole ones
+        // are read. Longer and no whole number of samples: of another layout, whose
+        // samples would be read out of step.
+        const std::uint64_t record = BinaryRecordBytes();
+        if (size / record < m_TotalSamples) {
+            return size < record ? damaged(ComtradeDamage::DataEmpty)
+                                 : damaged(ComtradeDamage::DataShort, size / record, m_TotalSamples);
+        }
+        if (size % record != 0) {
+            return damaged(ComtradeDamage::DataLength, size, record);
+        }
+    } else {
+        // Sample lines are digits, signs, commas and line ends.
+        std::array<std::uint8_t, 512> head{};
+        const std::size_t got = dat.ReadAt(0, head.data(), head.size());
+        const bool text = std::all_of(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(got), [](std::uint8_t c) {
+            return (c >= 0x20 && c < 0x7F) || c == '\r' || c == '\n' || c == '\t' || c == 0x1A;
+        });
+        if (!text) {
+            return damaged(ComtradeDamage::DataNotText);
+        }
+        // The lines are counted only where the file cannot hold them even as the
+        // shortest lines.
+        if (GetSamplesInData(size) < m_TotalSamples) {
+            const std::uint64_t lines = CountLines(dat);
+            if (lines == 0) {
+                return damaged(ComtradeDamage::DataEmpty);
+            }
+            if (lines < m_TotalSamples) {
+                return damaged(ComtradeDamage::DataShort, lines, m_TotalSamples);
+            }
+        }
+    }
+    return {};
+}
+
+std::uint64_t CComtradeFile::CountLines(const platform::DataFile& dat)
+{
+    std::uint64_t lines = 0;
+    bool inLine = false;
+    std::array<char, 65536> chunk{};
+    for (std::uint64_t at = 0; at < dat.Size();) {
+        const std::size_t got = dat.ReadAt(at, chunk.data(), chunk.size());
+        if (got == 0) {
+            break;
+        }
+        for (std::size_t i = 0; i < got; ++i) {
+            const bool end = chunk[i] == '\r' || chunk[i] == '\n' || chunk[i] == '\x1A';
+            lines += !end && !inLine ? 1 : 0;
+            inLine = !end;
+        }
+        at += got;
+    }
+    return lines;
+}
+
 std::uint64_t CComtradeFile::GetSamplesInData() const
+{
+    return GetSamplesInData(m_Dat.Size());
+}
+
+std::uint64_t CComtradeFile::GetSamplesInData(std::uint64_t size) const
 {
     const std::uint64_t analog = static_cast<std::uint64_t>(m_AnalogCount);
     const std::uint64_t digital = static_cast<std::uint64_t>(m_DigitalCount);
     if (IsBinary()) {
-        return m_Dat.Size() / BinaryRecordBytes();
+        return size / BinaryRecordBytes();
     }
     // Every field takes at least one character and one separator.
-    return m_Dat.Size() / (2 * (2 + analog + digital));
-}
-
-bool CComtradeFile::IsIncomplete() const
-{
-    return !m_Rates.empty() && m_Rates.front().lastSample > 0 &&
-           GetSamplesInData() < static_cast<std::uint64_t>(m_Rates.front().lastSample);
+    return size / (2 * (2 + analog + digital));
 }
 
 int CComtradeFile::ReadSamples(float rate, float* destination, std::uint64_t capacity, std::uint64_t* samplesRead)

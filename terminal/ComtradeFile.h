@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/DataFile.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/MappedFile.h"
 #include "terminal/UnreadableFile.h"
 
@@ -70,8 +72,29 @@ public:
 
     // Parses base + ".CFG", maps base + ".DAT" and reads base + ".INF" (names found
     // without regard to case). 1, or 0 when the configuration is refused or the data
-    // file cannot be opened; the side file is optional.
+    // file cannot be opened (GetStatus tells why); the side file is optional.
     int Open(const std::filesystem::path& base);
+    // The steps of Open: the configuration file alone (false when it cannot be read or
+    // does not parse); then the data file, when there is one, opened and mapped (false
+    // when it is missing or cannot be opened), and the side file read.
+    bool ReadConfiguration(const std::filesystem::path& cfg);
+    bool OpenData(const std::optional<std::filesystem::path>& dat);
+    // Why the last Open, ReadConfiguration or OpenData failed: the configuration cannot
+    // be read or does not parse (the line at fault), the data file is missing or cannot
+    // be opened.
+    const ComtradeRecordStatus& GetStatus() const { return m_Status; }
+    // Whether the parsed rate sections describe samples: at least one section, each
+    // with a rate that is a positive number and samples. A damaged status when not.
+    ComtradeRecordStatus CheckSections() const;
+    // Whether the data file holds the samples the configuration declares, told from its
+    // size and, for ASCII data, its first bytes (its lines are counted only where it is
+    // too short to hold them): empty, fewer samples than declared, longer than declared
+    // by no whole number of BINARY samples, or no text under ASCII give a damaged status.
+    ComtradeRecordStatus CheckData(const platform::DataFile& dat) const;
+    // The ".CFG" and the ".DAT" of a record (its ".CFG" or its base path), found without
+    // regard to case; nothing for a file that is not there.
+    static std::optional<std::filesystem::path> FindConfiguration(const std::filesystem::path& record);
+    static std::optional<std::filesystem::path> FindData(const std::filesystem::path& record);
     // Reads the samples of the rate section whose rate equals `rate` into the
     // destination, (analog + digital) floats per sample. 0 when no section has the
     // rate, or its sample count is below 1 or above the capacity; otherwise 1, and
@@ -93,6 +116,9 @@ public:
     // extension), each -1 when the file or its line is missing; without mapping or
     // parsing anything else of the record.
     static void ReadSideFile(const std::filesystem::path& base, std::int32_t* first, std::int32_t* second);
+    // The same of the side file found already (nothing: there is none).
+    static void ReadSideValues(const std::optional<std::filesystem::path>& file, std::int32_t* first,
+                               std::int32_t* second);
     // The configuration or the data file of a record (its ".CFG" or its base path)
     // that stands there but cannot be opened (a folder or a pipe in its place, no
     // permission to read it), and why; nothing when both open or one is missing. Only
@@ -114,6 +140,10 @@ public:
     const CComtradeTime& GetFirstSampleTime() const { return m_FirstSample; }
     const CComtradeTime& GetTriggerTime() const { return m_Trigger; }
     const std::string& GetFileType() const { return m_FileType; }
+    // The configuration last read.
+    const std::filesystem::path& GetConfigurationPath() const { return m_CfgPath; }
+    // Analog channel c's (0-based) multiplier and offset as the file writes them, "a,b".
+    const std::string& GetScaleText(std::size_t c) const { return m_ScaleTexts.at(c); }
     float GetTimeMultiplier() const { return m_TimeMultiplier; }
     std::int32_t GetInfFirst() const { return m_InfFirst; }
     std::int32_t GetInfSecond() const { return m_InfSecond; }
@@ -121,6 +151,7 @@ public:
     // Bytes of the mapped data file.
     std::uint64_t GetDataSize() const { return m_Dat.Size(); }
     const std::filesystem::path& GetDataPath() const { return m_Dat.Path(); }
+    const platform::DataFile& GetDataFile() const { return m_Dat.File(); }
     // The data file as it was opened (which file, its size and modification time).
     const platform::FileIdentity& GetDataIdentity() const { return m_Dat.Identity(); }
     // Whether a reading found the data file cut or gone.
@@ -130,15 +161,15 @@ public:
     // The most samples the data file can hold: exact for BINARY (whole records), an
     // upper bound for ASCII (the shortest possible lines).
     std::uint64_t GetSamplesInData() const;
-    // Whether the data file cannot hold the samples the configuration declares for
-    // the first rate section, the one that is shown (for ASCII only when it cannot
-    // hold them even as the shortest lines).
-    bool IsIncomplete() const;
+    std::uint64_t GetSamplesInData(std::uint64_t dataBytes) const;
 
 private:
     std::size_t Width() const { return static_cast<std::size_t>(m_AnalogCount) + static_cast<std::size_t>(m_DigitalCount); }
     void ResetConfiguration();
+    // Parses the text; false with the fault in m_Status when it does not parse.
     bool ParseConfiguration(const std::string& text);
+    // The samples of ASCII data: its sample lines, counted through the file.
+    static std::uint64_t CountLines(const platform::DataFile& dat);
     // Bytes of one sample of a BINARY data file: number, time stamp, analog values and
     // the digital channels in 16-bit words.
     std::uint64_t BinaryRecordBytes() const;
@@ -169,6 +200,10 @@ private:
     std::int32_t m_InfFirst = -1;
     std::int32_t m_InfSecond = -1;
 
+    std::filesystem::path m_CfgPath;
+    ComtradeRecordStatus m_Status;
+    std::vector<std::string> m_RateTexts;   // each rate as the file writes it
+    std::vector<std::string> m_ScaleTexts;  // each analog channel's "a,b" as the file writes them
     CMappedFile m_Dat;
     const std::uint8_t* m_View = nullptr;
     // The current read position: samples left in the section, the next sample

@@ -8,8 +8,6 @@
 #include "core/Ini.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
-#include "platform/base/Hourglaze.h"
-#include "terminal/ComtradeFile.h"
 #include "terminal/DataLoss.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -17,52 +15,6 @@
 #include "terminal/ZVDataManager.h"
 
 namespace {
-
-// Digits only, as the record name's fields are.
-bool Number(std::wstring_view text, int& value)
-{
-    value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') {
-            return false;
-        }
-        value = value * 10 + (c - L'0');
-    }
-    return true;
-}
-
-// "<xx>_<yyyymmdd>_<hhmmss>_<mmm>" (at least four parts; the last four count).
-bool ParseRecordName(const std::wstring& stem, CZVTimeStamp& time)
-{
-    std::vector<std::wstring_view> parts;
-    std::wstring_view rest = stem;
-    for (;;) {
-        const std::size_t at = rest.find(L'_');
-        parts.push_back(rest.substr(0, at));
-        if (at == std::wstring_view::npos) {
-            break;
-        }
-        rest.remove_prefix(at + 1);
-    }
-    if (parts.size() < 4) {
-        return false;
-    }
-    const std::wstring_view prefix = parts[parts.size() - 4];
-    const std::wstring_view date = parts[parts.size() - 3];
-    const std::wstring_view clock = parts[parts.size() - 2];
-    const std::wstring_view millis = parts[parts.size() - 1];
-    if (prefix.size() != 2 || date.size() != 8 || clock.size() != 6 || millis.size() != 3) {
-        return false;
-    }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (!Number(date.substr(0, 4), year) || !Number(date.substr(4, 2), month) || !Number(date.substr(6, 2), day) ||
-        !Number(clock.substr(0, 2), hour) || !Number(clock.substr(2, 2), minute) ||
-        !Number(clock.substr(4, 2), second) || !Number(millis, millisecond)) {
-        return false;
-    }
-    time = CZVTimeStamp(year, month, day, hour, minute, second, millisecond);
-    return time.m_seconds != 0;
-}
 
 std::int64_t QueryTime(const std::array<std::uint32_t, 14>& query, std::size_t word)
 {
@@ -107,17 +59,20 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kComtradeRecord:
         path = m_Root + request.text;
         m_RecordLost = false;
-        m_RecordUnreadable = CComtradeFile::FindUnreadable(platform::ToPath(path));
-        if (m_RecordUnreadable) {
-            LogUnreadableFile(*m_RecordUnreadable);
+        // Looked at again: its files may have gone or changed since the open.
+        m_RecordStatus = {};
+        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
+        if (!m_RecordStatus.IsRead()) {
+            LogComtradeRecordStatus(m_RecordStatus);
         }
         Release();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
         m_Root.clear();
-        m_Unreadable.clear();
-        m_RecordUnreadable.reset();
+        m_Listing.clear();
+        m_RecordStatus = {};
+        m_EventStore.Forget();
         ForgetShownRecords();
         m_RecordLost = false;
         path.clear();
@@ -133,8 +88,9 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
-    m_Unreadable.clear();
-    m_RecordUnreadable.reset();
+    m_Listing.clear();
+    m_RecordStatus = {};
+    m_EventStore.Forget();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -152,6 +108,17 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
         BWL = static_cast<int>(ini.GetUInt(L"SysInfor", L"BWL", 4));
     }
     m_FilesPerFolder = CIni(TerminalFile(folder, L"recordinfo.cfg")).GetUInt(L"cfg", L"CFFC", 300);
+    // Here, on the thread that opens the folder, and not when the list asks for the
+    // records: the list asks on the user's thread, which would wait for thousands of files.
+    ComtradeScan scan = ScanComtradeRecords(folder, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
+    m_Listing = std::move(scan.records);
+    m_ScanScale = scan.scanScale;
+    std::vector<std::filesystem::path> listed;
+    listed.reserve(m_Listing.size());
+    for (const CComtradeListItem& item : m_Listing) {
+        listed.push_back(platform::ToPath(m_Root + item.path));
+    }
+    m_EventStore.NoteListed(listed);
     Notify(ctrl::kOpenComtrade, request.param1, request.param2);
     request.param2 = m_ScanScale;
     Notify(ctrl::kComtradeListReady, 0, 0);
@@ -187,8 +154,12 @@ bool CComtradeModel::LoadRecord()
         return LoseRecord(shown->dataFile);
     }
     const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
-    if (analysis->LoadFile(path, 0) == 0) {
-        m_RecordLost = record != nullptr && record->GetFailure() == ComtradeLoadFailure::DataLost;
+    const int read = analysis->LoadFile(path, 0);
+    if (record != nullptr) {
+        SetRecordStatus(record->GetStatus());
+    }
+    if (read == 0) {
+        m_RecordLost = record != nullptr && record->GetStatus().damage == ComtradeDamage::DataChanged;
         analysis->ReleaseFile();
         // Shown before, it was whole: what keeps it from loading now befell its data
         // file, or else its configuration.
@@ -239,6 +210,7 @@ void CComtradeModel::NoteChangedRecords()
 bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
 {
     CDataLoss::Instance().Note(dataFile);
+    SetRecordStatus(ComtradeRecordStatus::Damaged(dataFile, ComtradeDamage::DataChanged));
     m_RecordLost = true;
     analysis->ReleaseFile();
     return false;
@@ -258,7 +230,7 @@ int CComtradeModel::RecordFileFilter(std::uint32_t startLow, std::uint32_t start
     const std::size_t slash = relativeName.find_last_of(L"/\\");
     const std::wstring stem = slash == std::wstring::npos ? relativeName : relativeName.substr(slash + 1);
     CZVTimeStamp time;
-    if (!ParseRecordName(stem, time)) {
+    if (!ParseComtradeRecordName(stem, time)) {
         return 0;
     }
     const std::int64_t from = static_cast<std::int64_t>(static_cast<std::uint64_t>(words[0]) |
@@ -270,60 +242,31 @@ int CComtradeModel::RecordFileFilter(std::uint32_t startLow, std::uint32_t start
 
 void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
 {
-    const auto comtrade = platform::FindNoCase(platform::ToPath(m_Root), L"COMTRADE");
-    std::vector<std::filesystem::path> folders;
-    if (comtrade) {
-        for (const auto& entry : platform::ListSorted(*comtrade)) {
-            std::error_code error;
-            if (entry.is_directory(error)) {
-                folders.push_back(entry.path());
-            }
+    for (const CComtradeListItem& item : m_Listing) {
+        sink.AddRecord(item);
+    }
+}
+
+void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
+{
+    m_RecordStatus = status;
+    const std::wstring below = path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring();
+    const auto listed = std::find_if(m_Listing.begin(), m_Listing.end(),
+                                     [&](const CComtradeListItem& item) { return item.path == below; });
+    if (listed != m_Listing.end()) {
+        listed->status = status;
+    }
+}
+
+std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
+{
+    std::vector<ComtradeRecordStatus> faults;
+    for (const CComtradeListItem& item : m_Listing) {
+        if (!item.status.IsRead()) {
+            faults.push_back(item.status);
         }
     }
-    // Entries name the folder as it is on disk, so that the record can be opened again
-    // from the path alone.
-    const std::wstring comtradeName = comtrade ? platform::FromPath(comtrade->filename()) : L"COMTRADE";
-    const std::size_t n = folders.size();
-    m_ScanScale = n > 2 ? 30 : (n == 2 ? 20 : 10);
-
-    // The busy indicator moves by scanScale over the files the folders may hold.
-    constexpr std::uint32_t kFilesPerStep = 10;
-    const double expected = std::max<double>(1.0, static_cast<double>(m_FilesPerFolder) * static_cast<double>(n));
-    const double step = static_cast<double>(m_ScanScale) * kFilesPerStep / expected;
-    std::uint32_t scanned = 0;
-
-    const std::int64_t from = QueryTime(query, 8);
-    const std::int64_t to = QueryTime(query, 10);
-    m_Unreadable.clear();
-    for (const std::filesystem::path& sub : folders) {
-        const std::wstring subName = platform::FromPath(sub.filename());
-        for (const auto& entry : platform::ListSorted(sub)) {
-            const std::wstring name = platform::FromPath(entry.path().filename());
-            const bool configuration =
-                name.size() >= 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG");
-            std::error_code error;
-            if (!entry.is_regular_file(error) && !configuration) {
-                continue;
-            }
-            if (++scanned % kFilesPerStep == 0) {
-                IncreaseHourglaze(step);
-            }
-            CZVTimeStamp time;
-            if (!configuration || !ParseRecordName(name.substr(0, name.size() - 4), time) || time.m_seconds < from ||
-                time.m_seconds > to) {
-                continue;
-            }
-            CComtradeListItem item{time, L"/" + comtradeName + L"/" + subName + L"/" + name};
-            // A record that cannot be read is listed and named: left out, it would
-            // pass for one the terminal never recorded.
-            if (const std::optional<UnreadableFile> unreadable = CheckReadable(entry.path())) {
-                item.error = unreadable->error;
-                m_Unreadable.push_back(*unreadable);
-                LogUnreadableFile(*unreadable);
-            }
-            sink.AddRecord(item);
-        }
-    }
+    return faults;
 }
 
 int CComtradeModel::QueryBasicInfo(BasicInfo* info)

@@ -9,12 +9,19 @@
 // as that record, and the loss is noted (CDataLoss), so that exports and reports of
 // the data refuse too. A report or an export looks at the watch as it starts and
 // before it writes (CDataLoss::CheckNow), so that a record shown and changed since
-// is refused without being chosen again. A record whose ".CFG" cannot be read (a
-// folder or a pipe in its place, no permission to read it) is listed all the same,
-// marked so, and kept (GetUnreadableFiles) for the user to be told which; so is the
-// file of a chosen record that cannot be read, its ".DAT" as well as its ".CFG"
-// (GetRecordUnreadable), looked at when the record is chosen and not while listing,
-// so that a listing never opens every data file.
+// is refused without being chosen again.
+//
+// The folder's records are listed and looked at as it opens, on the thread that opens
+// it, each as cheaply as thousands of them allow (ScanComtradeRecords: its
+// configuration parsed, its data file's size; no data file is mapped or watched), with
+// the event kind and the phase of its side file. A record that is damaged or
+// cannot be read is listed all the same with why (CComtradeListItem::status): left
+// out, it would pass for one the terminal never recorded. The chosen record is looked
+// at again (its data file may have gone since the open) and once read, its status is
+// what the reading found (GetRecordStatus); GetRecordFaults names every record listed
+// that does not read, for the box after the load. The figures the reports
+// take of the folder's records are kept with the folder (GetEventStore), read at the
+// first report and again only for a record whose files changed since.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,20 +34,15 @@
 
 #include "core/ZVTimeStamp.h"
 #include "terminal/BasicInfo.h"
+#include "terminal/ComtradeEventStore.h"
+#include "terminal/ComtradeRecordScan.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataFileWatch.h"
 #include "terminal/DataLoss.h"
 #include "terminal/DataModel.h"
 #include "terminal/Subject.h"
 #include "terminal/UnreadableFile.h"
-
-// One listed record: its time and its path below the folder root.
-struct CComtradeListItem {
-    CZVTimeStamp time;
-    std::wstring path;
-    // Why the record's ".CFG" cannot be read (UnreadableFile); 0: it can.
-    int error = 0;
-};
 
 // What receives the listing (the transient-event list's manager).
 class IComtradeRecordSink {
@@ -75,15 +77,20 @@ public:
     std::uint32_t GetFilesPerFolder() const { return m_FilesPerFolder; }
     const std::wstring& GetRoot() const { return m_Root; }
     const std::wstring& GetCurrentPath() const { return path; }
-    // The ".CFG" files of the last listing that cannot be read, and why.
-    const std::vector<UnreadableFile>& GetUnreadableFiles() const { return m_Unreadable; }
-    // The file of the chosen record that cannot be read, and why; nothing when none
-    // is chosen or its files open.
-    const std::optional<UnreadableFile>& GetRecordUnreadable() const { return m_RecordUnreadable; }
+    // The records of the folder that are damaged or cannot be read, with why, in the
+    // order listed; the chosen record as its reading found it.
+    std::vector<ComtradeRecordStatus> GetRecordFaults() const;
+    // The chosen record: read, or why not (or why only in part); a record that reads
+    // when none is chosen.
+    const ComtradeRecordStatus& GetRecordStatus() const { return m_RecordStatus; }
+    // The figures of the open folder's records kept for the reports.
+    CComtradeEventStore& GetEventStore() { return m_EventStore; }
 
 private:
     void OpenFolder(CCtrlItem& request);
     void ListRecords(IComtradeRecordSink& sink);
+    // The chosen record's status, also in its line of the listing.
+    void SetRecordStatus(const ComtradeRecordStatus& status);
     // Loads the chosen record when it is not loaded; false when it cannot be, or its
     // data file is no longer the one it was when the record was first shown.
     bool LoadRecord();
@@ -117,8 +124,9 @@ private:
     std::map<std::wstring, ShownRecord> m_ShownRecords;
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
-    std::vector<UnreadableFile> m_Unreadable;
-    std::optional<UnreadableFile> m_RecordUnreadable;
+    std::vector<CComtradeListItem> m_Listing;
+    ComtradeRecordStatus m_RecordStatus;
+    CComtradeEventStore m_EventStore;
     // Last: it goes first, before what its look reads.
     CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

@@ -26,12 +26,13 @@ namespace {
 // so a long recording leaves descriptors for the rest of the program.
 constexpr std::size_t kKeptOpenFiles = 64;
 
+// A stored value that no quantity can have is handed on as no value.
 float FloatAt(const unsigned char* bytes)
 {
     const std::uint32_t bits = static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
                                (static_cast<std::uint32_t>(bytes[2]) << 16) |
                                (static_cast<std::uint32_t>(bytes[3]) << 24);
-    return std::bit_cast<float>(bits);
+    return StatisticValue(std::bit_cast<float>(bits));
 }
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
@@ -117,19 +118,15 @@ platform::MappedRegion CDataFileLoader::MapFilePart(const std::filesystem::path&
     return region;
 }
 
-namespace {
-
-bool SystemHasRoom(const platform::MemoryStatus& memory)
+bool CDataFileLoader::MachineHasRoom(const platform::MemoryStatus& memory)
 {
     return memory.totalPhysical != 0 &&
            static_cast<double>(memory.availablePhysical) / static_cast<double>(memory.totalPhysical) >= 0.2;
 }
 
-}  // namespace
-
 bool CDataFileLoader::HoldsInMemory(std::uint64_t bytes, const platform::MemoryStatus& memory)
 {
-    return SystemHasRoom(memory) && MemoryNeeded(static_cast<double>(bytes)) <= MemoryUsable(memory);
+    return MachineHasRoom(memory) && MemoryNeeded(static_cast<double>(bytes)) <= MemoryUsable(memory);
 }
 
 double CDataFileLoader::MemoryNeeded(double bytes)
@@ -154,7 +151,7 @@ int CDataFileLoader::IsMemAllow(std::uint32_t checkLength) const
 {
     const platform::MemoryStatus memory = QueryMemoryStatus();
     if (checkLength == 0) {
-        return SystemHasRoom(memory) ? 1 : 0;
+        return MachineHasRoom(memory) ? 1 : 0;
     }
     return HoldsInMemory(m_TotalBytes, memory) ? 1 : 0;
 }

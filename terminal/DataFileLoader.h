@@ -72,6 +72,9 @@ public:
     // needs (MemoryNeeded) is at most the memory it may use (MemoryUsable).
     // Otherwise the trend is read from the index files, a tenth of the records.
     static bool HoldsInMemory(std::uint64_t bytes, const platform::MemoryStatus& memory);
+    // The machine-load part of that rule: a fifth of the physical memory (or of the
+    // control group's limit, where that is lower) is free.
+    static bool MachineHasRoom(const platform::MemoryStatus& memory);
     // The memory an open of `bytes` of block data takes at its peak: the block data,
     // mapped and read whole, and the value series the views keep beside it.
     static double MemoryNeeded(double bytes);

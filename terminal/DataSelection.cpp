@@ -18,12 +18,12 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
 #include "terminal/DataFileLoader.h"
+#include "terminal/DescriptionCheck.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/ProfileInt.h"
 
 namespace {
 
-constexpr int kYearLimit = 2101;
 constexpr int kTrackInset = 20;
 
 // The six fields of a time in "recordinfo.cfg"; a field that is missing or negative
@@ -80,22 +80,22 @@ CDataSelection::Description CDataSelection::Read(const std::wstring& folder)
     if (!OversizedDescriptionFile(root).empty()) {
         return Description::Damaged;
     }
+    m_DescriptionFault = CheckDescriptionFiles(root);
+    if (m_DescriptionFault) {
+        return Description::Damaged;
+    }
+    // Every field below was found usable: a file changed since reads as damaged.
     const CIni info(TerminalFile(root, L"recordinfo.cfg"));
     const std::array<int, 6> start = TimeFields(info, L"StartTime");
-    const std::optional<std::time_t> startTime = AllPresent(start) && start[0] < kYearLimit ? LocalTimeOf(start)
-                                                                                            : std::nullopt;
+    const std::optional<std::time_t> startTime = AllPresent(start) ? LocalTimeOf(start) : std::nullopt;
     if (!startTime) {
         return Description::Damaged;
     }
     m_StartTime = *startTime;
     const std::array<int, 6> end = TimeFields(info, L"EndTime");
-    if (end[0] >= kYearLimit) {
-        return Description::Damaged;
-    }
     m_EndTime = m_StartTime;
     if (AllPresent(end)) {
         const std::optional<std::time_t> endTime = LocalTimeOf(end);
-        // A record cannot end before it starts: such times are damaged, not a span.
         if (!endTime || *endTime < m_StartTime) {
             return Description::Damaged;
         }
@@ -184,8 +184,11 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
     if (!blocksHoldTheData) {
         return;  // what the block files lack is not what is read
     }
-    // A later block folder after the missing one: its data are not read.
-    for (int later = n + 1; n > 1 && later <= 256; ++later) {
+    // A later block folder after the missing one: its data are not read. Item files
+    // converted while the folder was still there hold its records and those after
+    // it: the folder is missing only for data that end where it begins.
+    const bool dataEndAtTheGap = m_BlockCount <= files.size() * perFile;
+    for (int later = n + 1; n > 1 && dataEndAtTheGap && later <= 256; ++later) {
         wchar_t name[8];
         std::swprintf(name, 8, L"%.3d", later);
         std::error_code error;
@@ -235,20 +238,39 @@ std::pair<std::int64_t, std::int64_t> CDataSelection::StretchTimes(const Stretch
     return {at(stretch.first), at(stretch.end)};
 }
 
-std::pair<double, double> CDataSelection::ProposedRange(const platform::MemoryStatus& memory) const
+double CDataSelection::ShareIn(double room, double road) const
 {
+    const double wholeNeed = CDataFileLoader::MemoryNeeded(static_cast<double>(m_TotalSize));
+    return wholeNeed > 0.0 ? room / (wholeNeed * road) : 1.0;
+}
+
+bool CDataSelection::HoldsARecord(double share) const
+{
+    return GetSelection(0.0, std::clamp(share, 0.0, 1.0)).BlockNum != 0;
+}
+
+double CDataSelection::OpenShare(const platform::MemoryStatus& memory, bool readsBlockFiles) const
+{
+    // Whole where the machine has room and a record fits whole; else the index
+    // files', where the data are read from block files.
     const double usable = CDataFileLoader::MemoryUsable(memory);
-    const double need = CDataFileLoader::MemoryNeeded(static_cast<double>(m_TotalSize));
-    if (m_TotalSize == 0 || need <= usable) {
-        return {0.0, 1.0};
+    const double whole = ShareIn(usable, 1.0);
+    if (readsBlockFiles && (!CDataFileLoader::MachineHasRoom(memory) || !HoldsARecord(whole))) {
+        return ShareIn(usable, 0.1);
     }
-    const double end = std::clamp(usable / need, 0.0, 1.0);
+    return whole;
+}
+
+std::pair<double, double> CDataSelection::ProposedRange(const platform::MemoryStatus& memory,
+                                                        bool readsBlockFiles) const
+{
+    const double share = OpenShare(memory, readsBlockFiles);
     // A stretch of no record is no proposal: the whole record is offered, with the
-    // figures that say why it cannot be held.
-    if (GetSelection(0.0, end).BlockNum == 0) {
+    // figures that say why it cannot be opened.
+    if (share >= 1.0 || !HoldsARecord(share)) {
         return {0.0, 1.0};
     }
-    return {0.0, end};
+    return {0.0, share};
 }
 
 std::pair<std::int64_t, std::int64_t> CDataSelection::SelectedTimes(double startFrac, double endFrac) const
@@ -276,6 +298,46 @@ DataSelectInfo CDataSelection::GetSelection(double startFrac, double endFrac) co
     return selection;
 }
 
+namespace {
+
+using SelectionVerdict = CDataSelection::MemoryVerdict;
+
+// The records a load of `loaded` bytes reads on its lightest road: a tenth from the
+// index files where it reads block files.
+double LightestRoadBytes(double loaded, bool readsBlockFiles)
+{
+    return readsBlockFiles ? loaded / 10.0 : loaded;
+}
+
+SelectionVerdict WeighStretch(std::uint64_t loaded, const platform::MemoryStatus& memory, bool readsBlockFiles,
+                     bool anyRecordFitsTheLimits)
+{
+    const double bytes = static_cast<double>(loaded);
+    const double lightest = LightestRoadBytes(bytes, readsBlockFiles);
+    if (!CDataFileLoader::FitsWithinLimits(lightest, memory)) {
+        if (!anyRecordFitsTheLimits) {
+            return SelectionVerdict::NothingFits;
+        }
+        return memory.tightestLimit == platform::MemoryLimit::ControlGroup ? SelectionVerdict::GroupLimit
+                                                                           : SelectionVerdict::AddressSpaceLimit;
+    }
+    const double usable = CDataFileLoader::MemoryUsable(memory);
+    if (!readsBlockFiles) {
+        // Item files are read whole, whatever the machine's load.
+        return CDataFileLoader::MemoryNeeded(bytes) <= usable ? SelectionVerdict::Fits : SelectionVerdict::Short;
+    }
+    if (CDataFileLoader::HoldsInMemory(loaded, memory)) {
+        return SelectionVerdict::Fits;
+    }
+    if (CDataFileLoader::MemoryNeeded(lightest) > usable) {
+        return SelectionVerdict::Short;
+    }
+    // A loaded machine sends every stretch to the index files, whatever its size.
+    return CDataFileLoader::MachineHasRoom(memory) ? SelectionVerdict::FromIndexFiles : SelectionVerdict::MachineBusy;
+}
+
+}  // namespace
+
 CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFrac,
                                                  const platform::MemoryStatus& memory, bool readsBlockFiles) const
 {
@@ -287,15 +349,36 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
     // The bytes the load will read, whole records: what the rule is applied to.
     const std::uint64_t loaded = GetSelection(startFrac, endFrac).DataSize;
     figures.neededBytes = CDataFileLoader::MemoryNeeded(static_cast<double>(loaded));
-    figures.memoryShort = loaded != 0 && !CDataFileLoader::HoldsInMemory(loaded, memory);
-    const double lightest = static_cast<double>(loaded) / (readsBlockFiles ? 10.0 : 1.0);
-    figures.refused = loaded != 0 && !CDataFileLoader::FitsWithinLimits(lightest, memory);
-    if (figures.memoryShort && m_TotalSize != 0) {
-        figures.shownSpan = static_cast<std::int64_t>(
-            std::min(Truncated(figures.availableBytes * static_cast<double>(m_Duration) * 10.0 / total),
-                     static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())));
-    } else {
-        figures.shownSpan = m_EndTime - m_StartTime;
+
+    const bool anyRecordFitsTheLimits =
+        memory.availableWithinLimits == platform::kNoMemoryLimit ||
+        HoldsARecord(ShareIn(0.9 * static_cast<double>(memory.availableWithinLimits), readsBlockFiles ? 0.1 : 1.0));
+    if (loaded != 0) {
+        figures.verdict = WeighStretch(loaded, memory, readsBlockFiles, anyRecordFitsTheLimits);
+    }
+    figures.memoryShort = figures.verdict != MemoryVerdict::Fits;
+    figures.refused = figures.verdict == MemoryVerdict::AddressSpaceLimit ||
+                      figures.verdict == MemoryVerdict::GroupLimit || figures.verdict == MemoryVerdict::NothingFits;
+    figures.limit = figures.refused ? (memory.tightestLimit == platform::MemoryLimit::ControlGroup
+                                           ? platform::MemoryLimit::ControlGroup
+                                           : platform::MemoryLimit::AddressSpace)
+                                    : platform::MemoryLimit::None;
+    const double freeShare = memory.totalPhysical != 0 ? static_cast<double>(memory.availablePhysical) /
+                                                             static_cast<double>(memory.totalPhysical)
+                                                       : 0.0;
+    figures.memoryInUsePercent = static_cast<int>(std::lround((1.0 - std::clamp(freeShare, 0.0, 1.0)) * 100.0));
+    if (!CDataFileLoader::MachineHasRoom(memory) && figures.memoryInUsePercent <= 80) {
+        figures.memoryInUsePercent = 81;  // past the rule's edge, never read as on it
+    }
+    figures.groupMemory = memory.totalIsGroupLimit;
+
+    const double share = OpenShare(memory, readsBlockFiles);
+    const std::int64_t recordSpan = m_EndTime - m_StartTime;
+    if (share >= 1.0) {
+        figures.shownSpan = recordSpan;
+    } else if (HoldsARecord(share)) {
+        const std::uint64_t fits = Truncated(share * static_cast<double>(m_Duration));
+        figures.shownSpan = static_cast<std::int64_t>(std::min(fits, static_cast<std::uint64_t>(recordSpan)));
     }
     figures.canOpen = endFrac != startFrac && figures.start != figures.end;
     return figures;
@@ -304,7 +387,8 @@ CDataSelection::Figures CDataSelection::Describe(double startFrac, double endFra
 bool CDataSelection::ShownAtIndexResolution(double startFrac, double endFrac,
                                             const platform::MemoryStatus& memory) const
 {
-    return Describe(startFrac, endFrac, memory).memoryShort;
+    const Figures figures = Describe(startFrac, endFrac, memory);
+    return figures.memoryShort && !figures.refused;
 }
 
 std::wstring FormatDataSize(double bytes)

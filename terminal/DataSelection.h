@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "lib/convert/DescriptionFault.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataSelectInfo.h"
 #include "terminal/RecordCoverage.h"
@@ -27,11 +28,15 @@ public:
     };
 
     // The time range of "recordinfo.cfg" and the block description of
-    // "Statistic/statistic.cfg". A start without all six fields, a year from 2101 on,
-    // an end before the start, or a block size, type count or interval that is not
-    // positive is damaged data. Without end fields the record ends at its start
-    // until the blocks are known.
+    // "Statistic/statistic.cfg". A description file that the open cannot use
+    // (CheckDescriptionFiles: a start without all its fields, a field out of range,
+    // an end before the start, a block size, type count or interval that is not
+    // positive, no system texts or items) or that is larger than any terminal writes
+    // is damaged data. Without end fields the record ends at its start until the
+    // blocks are known.
     Description Read(const std::wstring& folder);
+    // The key that made the description damaged; nothing for a file too large.
+    const std::optional<convertix::DescriptionFault>& GetDescriptionFault() const { return m_DescriptionFault; }
 
     // The blocks the readers found present from the start of the record: fewer than
     // "BlockCount" lowers the count and marks the record's tail damaged. Then the
@@ -41,7 +46,8 @@ public:
     // What the block files of the folder lack inside the record: the stretches of
     // records a file cut short (or empty) does not hold while later files do (those
     // records read as no value and keep the later records at their times), and the
-    // first block folder missing before later ones, after which nothing is read.
+    // first block folder missing before later ones, after which nothing is read (not
+    // so for item files converted while it was there, which hold what follows it).
     // Call after SetPresentBlocks: stretches end at the present count. Where the
     // data are not read from the block files nor made from them (a K7900 records
     // its item files itself), their gaps are not the data's: only a block file that
@@ -60,10 +66,11 @@ public:
     // The instants a stretch of records covers: its first record's and its end's.
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
-    // The stretch proposed with these memory figures: the whole record when the memory
-    // an open may use holds it, else the start of it that it holds; the whole record
-    // again when that start holds no record.
-    std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory) const;
+    // The stretch proposed with these memory figures: the start of the record that
+    // opens at the finest resolution the memory allows (the span to open of
+    // Describe), the whole record when it all does; the whole record again when that
+    // start holds no record.
+    std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory, bool readsBlockFiles = true) const;
 
     // The first instant and the last instant of the stretch.
     std::pair<std::int64_t, std::int64_t> SelectedTimes(double startFrac, double endFrac) const;
@@ -71,30 +78,53 @@ public:
     // What the stretch covers of the record the terminal made, and why less.
     RecordCoverage GetCoverage(double startFrac, double endFrac) const;
 
-    // The figures shown for a stretch with these memory figures. Memory is short
-    // exactly when the load will not hold the stretch at once (the loader's rule,
-    // CDataFileLoader::HoldsInMemory): the warning and the index resolution go
-    // together.
+    // How the memory check goes for a stretch: one outcome, and the words the dialog
+    // shows for it, for each way. Where the stretch is read from the block files, the
+    // load holds it whole when a fifth of the machine's memory is free and the open's
+    // need is within the memory it may use (the loader's rule); else it reads every
+    // tenth record from the index files. Past the process's limits even on the
+    // lightest road it is refused; past the machine's free memory it only slows down.
+    enum class MemoryVerdict {
+        Fits,               // held whole
+        FromIndexFiles,     // more than the memory the open may use: every tenth record
+        MachineBusy,        // it would fit, but less than a fifth of the memory is free: every tenth record
+        Short,              // not even the lightest road fits the free memory: it opens, very slowly
+        AddressSpaceLimit,  // refused: the address-space limit leaves too little for it
+        GroupLimit,         // refused: the control group's limit leaves too little for it
+        NothingFits,        // refused: the limits leave room for no record at all (`limit` names which)
+    };
+
+    // The figures shown for a stretch with these memory figures, and the outcome.
     struct Figures {
         std::int64_t start = 0;  // selected instants
         std::int64_t end = 0;
         double selectedBytes = 0.0;
-        double neededBytes = 0.0;     // memory the stretch needs to open
+        double neededBytes = 0.0;     // memory the stretch needs to open whole
         double availableBytes = 0.0;  // memory the open may use
+        MemoryVerdict verdict = MemoryVerdict::Fits;
+        // Not held whole (read from the index files, or not opened at all).
         bool memoryShort = false;
-        // The process's limits leave no room for the stretch even on the lightest road
-        // (a tenth of it from the index files, where it is read from block files): it
-        // is not opened.
+        // Not opened at all: the process's limits leave no room for it.
         bool refused = false;
-        std::int64_t shownSpan = 0;  // the span that fits memory when short, else the record's
-        bool canOpen = false;        // a stretch of some length is selected
+        // The limit a refusal is about.
+        platform::MemoryLimit limit = platform::MemoryLimit::None;
+        // The share of the memory in use that the machine-load rule weighed, in whole
+        // percent (81 at least where the rule refused: never read as on its edge of
+        // 80); and whether that memory is the control group's.
+        int memoryInUsePercent = 0;
+        bool groupMemory = false;
+        // The longest stretch that opens at the finest resolution the memory allows
+        // now (whole where a fifth is free and a record fits whole, else from the
+        // index files), within the record: 0 when no record fits at all.
+        std::int64_t shownSpan = 0;
+        bool canOpen = false;  // a stretch of some length is selected
     };
     Figures Describe(double startFrac, double endFrac, const platform::MemoryStatus& memory,
                      bool readsBlockFiles = true) const;
 
     // Whether a stretch read from the block files is shown at the index files'
     // resolution (every tenth record) because `memory` cannot hold its block data at
-    // once: when memory is short.
+    // once: when memory is short and the stretch is not refused.
     bool ShownAtIndexResolution(double startFrac, double endFrac, const platform::MemoryStatus& memory) const;
 
     std::int64_t GetStartTime() const { return m_StartTime; }
@@ -108,6 +138,13 @@ public:
     bool IsTruncated() const { return m_IsTruncated; }
 
 private:
+    // The share of the record whose need fits `room` on a road that reads `road` of
+    // its records (1.0 whole, 0.1 the index files); whether a share holds a record.
+    double ShareIn(double room, double road) const;
+    bool HoldsARecord(double share) const;
+    // The share of the record that opens at the finest resolution the memory allows.
+    double OpenShare(const platform::MemoryStatus& memory, bool readsBlockFiles) const;
+
     std::int64_t m_StartTime = 0;
     std::int64_t m_EndTime = 0;
     std::int64_t m_RecordedEnd = 0;
@@ -122,6 +159,7 @@ private:
     std::vector<Stretch> m_Missing;
     std::wstring m_MissingFolder;
     std::optional<UnreadableFile> m_UnreadableBlockFile;
+    std::optional<convertix::DescriptionFault> m_DescriptionFault;
 };
 
 // A size as the dialog shows it: "%.2lfB" below 1024 bytes, then KB below 1024 KB,

@@ -19,6 +19,7 @@
 #include "platform/base/FileSystem.h"
 #include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
+#include "terminal/ZVDataManager.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,12 @@ constexpr std::uint64_t kRecordBytesPerPhase = 12;
 // The terminal writes this for an interval it could not measure.
 constexpr float kNoValueMarker = -5368709.0f;
 
-// Finite and not the marker. (Floats this near the marker lie 0.5 apart, so "not
-// within 0.01 of it" is "not equal to it".)
+// A measurement (IsMeasurable: finite and below any quantity's magnitude) and not the
+// marker. (Floats this near the marker lie 0.5 apart, so "not within 0.01 of it" is
+// "not equal to it".)
 bool IsValue(float value)
 {
-    return (std::bit_cast<std::uint32_t>(value) & 0x7F800000u) != 0x7F800000u && value != kNoValueMarker;
+    return value < kBeyondAnyQuantity && value > -kBeyondAnyQuantity && value != kNoValueMarker;
 }
 
 bool IsSingleValued(std::wstring_view family)
@@ -69,12 +71,11 @@ Floats4 LoadPhases(const float* at)
     }
 }
 
-// All lanes set where the float is finite and not the marker.
+// All lanes set where the float is a value (IsValue): the comparisons fail for a
+// NaN, an infinity and a magnitude beyond any quantity.
 Masks4 AreValues(Floats4 lanes)
 {
-    constexpr std::int32_t kExponent = 0x7F800000;
-    const auto bits = std::bit_cast<Masks4>(lanes);
-    return ((bits & kExponent) != kExponent) & (lanes != kNoValueMarker);
+    return (lanes < kBeyondAnyQuantity) & (lanes > -kBeyondAnyQuantity) & (lanes != kNoValueMarker);
 }
 
 // The 95 % value of a long series is chosen among its values at or above a threshold

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/DataLoss.h"
@@ -19,12 +21,14 @@
 
 namespace {
 
-// The record's base path: a path naming an existing file loses its extension.
+// The record's base path: a path naming an existing file loses its extension. A
+// name without an extension is a base path already: the folder is not searched for
+// it (a record's folder holds hundreds of records, and a report reads them all).
 std::filesystem::path BasePath(std::wstring path)
 {
     std::replace(path.begin(), path.end(), L'\\', L'/');
     std::filesystem::path base = platform::ToPath(path);
-    if (base.has_filename()) {
+    if (base.has_filename() && base.has_extension()) {
         const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : ".";
         const auto found = platform::FindNoCase(folder, platform::FromPath(base.filename()));
         std::error_code error;
@@ -135,6 +139,69 @@ void RmsOfPhases(const std::array<const float*, 4>& phases, std::uint32_t count,
 
 }  // namespace
 
+ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& record)
+{
+    const auto cfg = CComtradeFile::FindConfiguration(record);
+    if (!cfg) {
+        std::filesystem::path expected = record;
+        if (expected.extension().empty()) {
+            expected += ".CFG";
+        }
+        return ComtradeRecordStatus::Unreadable({expected, ENOENT});
+    }
+    return CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
+}
+
+ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& cfg,
+                                                         const std::optional<std::filesystem::path>& dat)
+{
+    CComtradeFile file;
+    if (!file.ReadConfiguration(cfg)) {
+        return file.GetStatus();
+    }
+    if (ComtradeRecordStatus status = CheckConfiguration(file); !status.IsRead()) {
+        return status;
+    }
+    if (!dat) {
+        return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::DataMissing);
+    }
+    // Opened as every data file is, but neither mapped nor watched.
+    const platform::DataFile data(*dat);
+    if (!data.IsOpen()) {
+        return ComtradeRecordStatus::Unreadable({*dat, data.Error()});
+    }
+    return file.CheckData(data);
+}
+
+ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeFile& file)
+{
+    if (ComtradeRecordStatus status = file.CheckSections(); !status.IsRead()) {
+        return status;
+    }
+    const std::filesystem::path& cfg = file.GetConfigurationPath();
+    const auto analog = file.GetAnalogCount();
+    if (analog < kRequiredAnalog) {
+        return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::TooFewChannels, analog);
+    }
+    const auto& channels = file.GetAnalogChannels();
+    for (std::size_t k = 0; k < kRequiredAnalog; ++k) {
+        const CComtradeAnalogChannel& channel = channels[k];
+        const auto number = static_cast<std::int64_t>(k + 1);
+        if (UnitKind(channel.unit) != (k < kPhases ? 'V' : 'A')) {
+            return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::NotVoltagesAndCurrents, number, 0, channel.unit);
+        }
+        // The extremes of a sample's word, in the channel's unit and in its unit
+        // without prefix, as the reader computes them.
+        const float factor = UnitFactor(channel.unit);
+        const float low = (-32768.0f * channel.a + channel.b) * factor;
+        const float high = (32767.0f * channel.a + channel.b) * factor;
+        if (!std::isfinite(low) || !std::isfinite(high)) {
+            return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::Gain, number, 0, file.GetScaleText(k));
+        }
+    }
+    return {};
+}
+
 int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
 {
     if (m_Loaded && path == m_Path) {
@@ -142,17 +209,31 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
     }
     ReleaseFile();
     m_Path = path;
-    m_Failure = ComtradeLoadFailure::None;
+    m_Status = ComtradeRecordStatus{};
     try {
+        const std::filesystem::path base = BasePath(path);
+        const auto cfg = CComtradeFile::FindConfiguration(base);
+        if (!cfg) {
+            std::filesystem::path expected = base;
+            return Refuse(ComtradeRecordStatus::Unreadable({expected += ".CFG", ENOENT}));
+        }
         CComtradeFile file;
-        if (file.Open(BasePath(path)) == 0) {
+        if (!file.ReadConfiguration(*cfg)) {
+            return Refuse(file.GetStatus());
+        }
+        if (ComtradeRecordStatus status = CheckConfiguration(file); !status.IsRead()) {
+            return Refuse(status);
+        }
+        if (!file.OpenData(CComtradeFile::FindData(base))) {
             // A data file cut between its opening and its mapping is one lost under the reader.
-            m_Failure = file.Lost() ? ComtradeLoadFailure::DataLost : ComtradeLoadFailure::Unreadable;
-            if (file.Lost()) {
+            if (file.GetStatus().damage == ComtradeDamage::DataChanged) {
                 CDataLoss::Instance().Note(file.GetDataPath());
             }
-            file.Close();
-            return 0;
+            return Refuse(file.GetStatus());
+        }
+        m_Status = file.CheckData(file.GetDataFile());
+        if (!m_Status.ShowsData()) {
+            return Refuse(m_Status);
         }
         if (ReadComtradeData(file) == 0) {
             ReleaseFile();
@@ -170,16 +251,17 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
         return 1;
     } catch (...) {
         platform::LogCaughtException(L"CK7700ComtradeAnalysis::LoadFile");
+        const int error = platform::CaughtExceptionError();
+        m_Status = ComtradeRecordStatus::Unreadable({platform::ToPath(path), error != 0 ? error : EIO});
         ReleaseFile();
-        m_Failure = ComtradeLoadFailure::Exception;
         return 0;
     }
 }
 
-int CK7700ComtradeAnalysis::Refuse(ComtradeLoadFailure failure, const std::wstring& why)
+int CK7700ComtradeAnalysis::Refuse(const ComtradeRecordStatus& status)
 {
-    m_Failure = failure;
-    TerminalLog(L"CK7700ComtradeAnalysis::LoadFile " + m_Path + L": " + why);
+    m_Status = status;
+    LogComtradeRecordStatus(status);
     return 0;
 }
 
@@ -195,34 +277,18 @@ std::uint64_t CK7700ComtradeAnalysis::MemoryLimit() const
 int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
 {
     try {
+        // The configuration was checked: a first section of a positive rate with samples,
+        // eight channels of voltages and currents.
         const auto& rates = file.GetSampleRates();
-        if (rates.empty() || !(rates.front().rate > 0.0f) || !std::isfinite(rates.front().rate) ||
-            rates.front().lastSample < 1) {
-            return Refuse(ComtradeLoadFailure::NoSampleSection, L"no sampling rate with samples");
-        }
         const float rate = rates.front().rate;
         const auto declared = static_cast<std::uint64_t>(rates.front().lastSample);
-        const auto analog = static_cast<std::uint64_t>(file.GetAnalogCount());
-        if (analog < kRequiredAnalog) {
-            return Refuse(ComtradeLoadFailure::TooFewChannels,
-                          std::to_wstring(analog) + L" analog channels, 8 needed");
-        }
         const auto& channels = file.GetAnalogChannels();
-        for (std::size_t k = 0; k < kRequiredAnalog; ++k) {
-            const bool voltage = k < kPhases;
-            if (UnitKind(channels[k].unit) != (voltage ? 'V' : 'A')) {
-                return Refuse(ComtradeLoadFailure::NotVoltagesAndCurrents,
-                              L"analog channel " + std::to_wstring(k + 1) + L" is in \"" +
-                                  platform::Utf8ToWide(channels[k].unit) + L"\", not a " +
-                                  (voltage ? L"voltage" : L"current") +
-                                  L": channels 1-4 must be voltages and 5-8 currents");
-            }
-        }
+        const std::filesystem::path& dataPath = file.GetDataPath();
         // The ".CFG" may promise more than the ".DAT" holds: nothing is made for samples
         // that cannot be there.
         const std::uint64_t count = std::min(declared, file.GetSamplesInData());
         if (count == 0) {
-            return Refuse(ComtradeLoadFailure::EmptyData, L"the data file holds no sample");
+            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataEmpty));
         }
         const double lineFrequency = file.GetLineFrequency() > 0.0f && std::isfinite(file.GetLineFrequency())
                                          ? file.GetLineFrequency()
@@ -234,13 +300,12 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
                                      count / m_SamplesPerRms * 2 * kPhases * sizeof(float);
         const std::uint64_t limit = MemoryLimit();
         if (needed > limit) {
-            return Refuse(ComtradeLoadFailure::TooLargeForMemory,
-                          L"the record needs " + std::to_wstring(needed >> 20) + L" MiB, " +
-                              std::to_wstring(limit >> 20) + L" MiB may be used");
+            // The samples would not fit in the memory the machine has free.
+            return Refuse(ComtradeRecordStatus::Unreadable({dataPath, ENOMEM}));
         }
         std::uint64_t sectionCount = 0;
         if (!file.BeginSamples(rate, &sectionCount)) {
-            return Refuse(ComtradeLoadFailure::NoSampleSection, L"the samples cannot be read");
+            return Refuse(ComtradeRecordStatus::Damaged(file.GetConfigurationPath(), ComtradeDamage::NoSamples));
         }
 
         std::array<float, kPhases> voltageFactor{};
@@ -296,17 +361,25 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         // Samples of a file cut or rewritten while they were read may be zeros or
         // another record's: the record is not shown.
         if (file.Lost() || file.DataChanged()) {
-            CDataLoss::Instance().Note(file.GetDataPath());
-            return Refuse(ComtradeLoadFailure::DataLost, L"the data file changed or went away while it was read");
+            CDataLoss::Instance().Note(dataPath);
+            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataChanged));
         }
         if (present == 0) {
-            return Refuse(ComtradeLoadFailure::EmptyData, L"the data file holds no readable sample");
+            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataEmpty));
+        }
+        // A value beyond a float (an ASCII sample far beyond its word, a gain that
+        // overflows) would be drawn as a line at the edge or as nothing.
+        if (const int channel = FirstChannelNotFinite(present); channel != 0) {
+            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::Values, channel));
         }
         if (present < declared) {
             TerminalLog(L"CK7700ComtradeAnalysis::ReadComtradeData " + m_Path + L": the data file holds " +
                         std::to_wstring(present) + L" of the " + std::to_wstring(declared) +
                         L" samples the configuration declares; the record is shown with " +
                         std::to_wstring(present));
+            m_Status = ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataShort,
+                                                     static_cast<std::int64_t>(present),
+                                                     static_cast<std::int64_t>(file.GetTotalSamples()));
             for (int k = 0; k < kPhases; ++k) {
                 m_Voltage[k].resize(present);
                 m_Voltage[k].shrink_to_fit();
@@ -325,9 +398,32 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         return 1;
     } catch (...) {
         platform::LogCaughtException(L"CK7700ComtradeAnalysis::ReadComtradeData");
-        m_Failure = ComtradeLoadFailure::Exception;
+        const int error = platform::CaughtExceptionError();
+        m_Status = ComtradeRecordStatus::Unreadable({file.GetDataPath(), error != 0 ? error : EIO});
         return 0;
     }
+}
+
+int CK7700ComtradeAnalysis::FirstChannelNotFinite(std::uint64_t present) const
+{
+    // A value that is no finite number makes the RMS of its cycle none either; the
+    // samples after the last whole cycle are looked at one by one.
+    const std::uint64_t tail = present / m_SamplesPerRms * m_SamplesPerRms;
+    const auto finite = [&](const std::vector<float>& rms, const platform::BulkVector<float>& samples) {
+        return std::all_of(rms.begin(), rms.end(), [](float v) { return std::isfinite(v); }) &&
+               std::all_of(samples.begin() + static_cast<std::ptrdiff_t>(tail),
+                           samples.begin() + static_cast<std::ptrdiff_t>(present),
+                           [](float v) { return std::isfinite(v); });
+    };
+    for (int k = 0; k < kPhases; ++k) {
+        if (!finite(m_VoltageRms[k], m_Voltage[k])) {
+            return k + 1;
+        }
+        if (!finite(m_CurrentRms[k], m_Current[k])) {
+            return k + 1 + kPhases;
+        }
+    }
+    return 0;
 }
 
 int CK7700ComtradeAnalysis::ReleaseFile()

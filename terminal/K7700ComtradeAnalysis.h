@@ -3,19 +3,23 @@
 // Channels 1-4 are the voltages of phases 1-4, channels 5-8 the currents (their units
 // say so); the record is read once into per-phase float arrays with one RMS value per
 // cycle (the cycle length follows the record's sample rate and line frequency), and
-// any of sixteen series is handed to a data manager. A ".DAT" that holds fewer
-// samples than the ".CFG" declares gives a record of the samples it holds.
+// any of sixteen series is handed to a data manager. A record that does not hold
+// one (ComtradeRecordStatus) is refused, and GetStatus tells why; of a ".DAT" that
+// holds fewer samples than the ".CFG" declares, the samples it holds are the record,
+// and GetStatus tells that it is damaged all the same.
 
 #include <array>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/base/BulkAllocator.h"
 #include "platform/base/FileIdentity.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "terminal/DevFileAnalysis.h"
 
 class CComtradeFile;
@@ -24,19 +28,6 @@ class CComtradeFile;
 // ("EWL" and "BWL" of "recordset.ini"); set by the COMTRADE model, read by the reader.
 inline std::atomic<int> EWL{10};
 inline std::atomic<int> BWL{4};
-
-// Why the last LoadFile refused a record, for the views to tell the user.
-enum class ComtradeLoadFailure {
-    None,
-    Unreadable,          // files missing or the configuration refused
-    NoSampleSection,     // no rate section, a rate of 0, or no sample
-    TooFewChannels,      // fewer than eight analog channels
-    NotVoltagesAndCurrents,  // channels 1-4 not in volts or channels 5-8 not in amperes
-    EmptyData,           // the ".DAT" holds no sample
-    TooLargeForMemory,   // the samples would not fit in the memory the machine has free
-    DataLost,            // the ".DAT" was cut, changed or went away while it was read
-    Exception,
-};
 
 class CK7700ComtradeAnalysis : public IDevFileAnalysis {
 public:
@@ -60,7 +51,19 @@ public:
     // Bytes the arrays of a record may take; 0 (the default) follows the memory the
     // machine has available.
     void SetMemoryLimit(std::uint64_t bytes) { m_MemoryLimit = bytes; }
-    ComtradeLoadFailure GetFailure() const { return m_Failure; }
+    // After LoadFile: whether the record was read whole, and why it was not (or why
+    // only in part). What every view, box and report tells of a record.
+    const ComtradeRecordStatus& GetStatus() const { return m_Status; }
+
+    // Whether a record holds a terminal's transient record, told without reading its
+    // samples: its configuration parsed and checked, its data file's size (and, for
+    // ASCII data, its first bytes) against it. What the open of a folder asks of each
+    // of its records; a full reading (LoadFile) finds besides what only the samples
+    // tell. record: its ".CFG" or base path; dat: its data file where the caller
+    // found it already (a listing of its folder; nothing: it is missing).
+    static ComtradeRecordStatus CheckRecord(const std::filesystem::path& record);
+    static ComtradeRecordStatus CheckRecord(const std::filesystem::path& cfg,
+                                            const std::optional<std::filesystem::path>& dat);
     // The ".DAT" of the loaded record and the file it was when it was read.
     const std::filesystem::path& GetDataPath() const { return m_DataPath; }
     const platform::FileIdentity& GetDataIdentity() const { return m_DataIdentity; }
@@ -79,8 +82,16 @@ public:
     std::int32_t GetEventDuration() const { return m_EventDuration; }
 
 private:
+    // What the parsed configuration tells of the record: its sections, and the eight
+    // channels a terminal records (voltages, then currents, with gains that give
+    // numbers).
+    static ComtradeRecordStatus CheckConfiguration(const CComtradeFile& file);
     int ReadComtradeData(CComtradeFile& file);
-    int Refuse(ComtradeLoadFailure failure, const std::wstring& why);
+    // The first analog channel (1-8) of the record read whose values are not all
+    // finite numbers; 0 when all are.
+    int FirstChannelNotFinite(std::uint64_t present) const;
+    // The record is not read: the status says why. 0.
+    int Refuse(const ComtradeRecordStatus& status);
     std::uint64_t MemoryLimit() const;
 
     std::uint32_t m_SampleCount = 0;
@@ -102,5 +113,5 @@ private:
 
     std::uint32_t m_SamplesPerRms = 64;
     std::uint64_t m_MemoryLimit = 0;
-    ComtradeLoadFailure m_Failure = ComtradeLoadFailure::None;
+    ComtradeRecordStatus m_Status;
 };

@@ -61,6 +61,7 @@ int CK7700SOEAnalysis::ReleaseFile()
     m_FileSize = 0;
     m_File.Close();
     m_Lost = false;
+    m_Damage.reset();
     return 1;
 }
 
@@ -141,10 +142,11 @@ int CK7700SOEAnalysis::ReadScene(std::uint64_t position, IZVDataManager* sink)
     return 1;
 }
 
-void CK7700SOEAnalysis::Damaged(std::uint64_t offset, std::uint64_t totalBefore)
+void CK7700SOEAnalysis::Damaged(SOEDamage damage, std::uint64_t totalBefore)
 {
     m_EventCount = static_cast<std::uint32_t>(totalBefore);
-    m_FileSize = offset;
+    m_FileSize = damage.offset;
+    m_Damage = damage;
     TerminalLog(L"CK7700SOEAnalysis::GetData romove dirty data(" + m_Path + L").");
 }
 
@@ -155,8 +157,16 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
         return 0;
     }
     m_File.Unmap();
-    std::uint64_t offset = 4;
-    std::uint8_t head[4];
+    // A file shorter than its head ends before its first block: it was cut, and is
+    // not one without alarms.
+    if (m_FileSize < kSOEHeadBytes) {
+        TerminalLog(L"SOEDATA::ReadBasicInfo Error!\n");
+        Damaged({SOEDamage::Kind::Cut, 0, 0}, 0);
+        m_ProgressSpan = kNoProgress;
+        return 0;
+    }
+    std::uint64_t offset = kSOEHeadBytes;
+    std::uint8_t head[kSOEHeadBytes];
     if (!m_File.ReadAt(0, head, sizeof head)) {
         TerminalLog(L"SOEDATA::ReadBasicInfo Error!\n");
         offset = 0;
@@ -167,11 +177,12 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 
     int result = 1;
     std::uint64_t total = 0;
+    std::uint32_t blocks = 0;
     SOEBlock block;
     while (offset < m_FileSize) {
         const std::uint64_t left = m_FileSize - offset;
         if (left < std::uint64_t{kSOEHeaderBytes} + kSOETrailerBytes) {
-            Damaged(offset, total);
+            Damaged({SOEDamage::Kind::Cut, blocks, offset}, total);
             result = 0;
             break;
         }
@@ -183,11 +194,18 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
         if (!m_File.Holds(offset, kSOEHeaderBytes)) {
             break;
         }
+        // A header whose time is no date is no block (random bytes, a file
+        // overwritten); its record count means nothing either.
+        if (!block.HasBlockTime()) {
+            Damaged({SOEDamage::Kind::NotABlock, blocks, offset}, total);
+            result = 0;
+            break;
+        }
         const std::uint64_t count = block.DeclaredCount();
         const std::uint64_t recordBytes = count * kSOERecordBytes;
         const std::uint64_t blockBytes = std::uint64_t{kSOEHeaderBytes} + recordBytes + kSOETrailerBytes;
         if (blockBytes > left) {
-            Damaged(offset, total);
+            Damaged({SOEDamage::Kind::Cut, blocks, offset}, total);
             result = 0;
             break;
         }
@@ -215,11 +233,12 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
             break;
         }
         if (total + count != trailerTotal) {
-            Damaged(offset, total);
+            Damaged({SOEDamage::Kind::WrongTotal, blocks, offset}, total);
             result = 0;
             break;
         }
         total += count;
+        ++blocks;
         block.dataPosition = static_cast<std::uint32_t>(offset + kSOESceneOffset);
 
         CZVTimeStamp time;
@@ -239,6 +258,7 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
     // zeros or another file's events.
     if (!StillOpened()) {
         m_ActiveCount = 0;
+        m_Damage.reset();
         sink->Release();
         return 0;
     }

@@ -1,20 +1,24 @@
 #pragma once
 // CK7700SOEAnalysis: the reader of a terminal's ".soe" event file. The file is
 // mapped a window at a time; every block whose time lies in the query's range is
-// copied out and handed to a sink (IZVDataManager::AddData). A block whose record
-// count does not fit in the bytes left, or whose trailer total disagrees, ends the
-// reading: what came before stays delivered and the reader shrinks to that part.
+// copied out and handed to a sink (IZVDataManager::AddData). A block cut short (the
+// file ends inside it), whose time is not a date, or whose trailer total disagrees
+// ends the reading: what came before stays delivered, the reader shrinks to that
+// part and keeps why (GetDamage), so that the file is told as damaged, never as one
+// that ends there.
 // The file stays open while the folder is; every later reading checks that it is
 // still the file as opened (CMappedFile::Changed, and every byte read its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
 // it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss).
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "terminal/DevFileAnalysis.h"
 #include "terminal/MappedFile.h"
+#include "terminal/SOEDamage.h"
 
 class IZVDataManager;
 
@@ -45,11 +49,14 @@ public:
     // file there; EFBIG: too large to be addressed), kept after ReleaseFile until the
     // next LoadFile; 0 when it opened.
     int GetOpenError() const { return m_OpenError; }
+    // Why a reading of all blocks of the open file stopped before its end; nothing
+    // while none did. Kept until the file is released.
+    const std::optional<SOEDamage>& GetDamage() const { return m_Damage; }
 
 private:
     int ReadAllBlocks(IZVDataManager* sink);
     int ReadScene(std::uint64_t position, IZVDataManager* sink);
-    void Damaged(std::uint64_t offset, std::uint64_t totalBefore);
+    void Damaged(SOEDamage damage, std::uint64_t totalBefore);
     // Whether the open file is still the one opened; once it is not, never again.
     bool StillOpened();
 
@@ -63,4 +70,5 @@ private:
     std::uint32_t m_ProgressSpan = kNoProgress;
     bool m_Lost = false;
     int m_OpenError = 0;
+    std::optional<SOEDamage> m_Damage;
 };

@@ -120,11 +120,12 @@ bool HoldsOneValueSet(std::uint32_t view)
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
 
+// A stored value that no quantity can have is handed on as no value.
 float FloatAt(const unsigned char* bytes)
 {
     float value = 0.0f;
     std::memcpy(&value, bytes, 4);
-    return value;
+    return StatisticValue(value);
 }
 
 }  // namespace
@@ -579,7 +580,7 @@ int CK7700StatisticAnalysis::SummaryValue(std::uint32_t phase, std::uint32_t kin
     }
     // Intervals the terminal could not measure take no part, as in the collector's
     // cells; a series without one measured interval has no statistic.
-    std::erase_if(*series, [](float v) { return !std::isfinite(v) || IsNoValue(v); });
+    std::erase_if(*series, [](float v) { return IsNoValue(v); });
     if (series->empty()) {
         return 0;
     }

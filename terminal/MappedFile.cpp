@@ -32,6 +32,25 @@ void CMappedFile::Unmap()
 {
     m_Window = platform::MappedRegion();
     m_WindowOffset = 0;
+    m_Copy = {};
+}
+
+const std::uint8_t* CMappedFile::ReadWhole(std::uint64_t offset)
+{
+    if (m_Copy.empty()) {
+        const std::size_t size = static_cast<std::size_t>(Size());
+        std::vector<std::uint8_t> bytes(size);
+        const std::size_t got = m_File.ReadAt(0, bytes.data(), size);
+        if (got != size) {
+            // The end of the file before the bytes it had when it was opened: it was cut.
+            const int error = errno;
+            m_Error = error != 0 ? error : EIO;
+            m_Lost = m_Lost || error == 0;
+            return nullptr;
+        }
+        m_Copy = std::move(bytes);
+    }
+    return m_Copy.data() + offset;
 }
 
 const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
@@ -39,6 +58,9 @@ const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
     const std::uint64_t size = Size();
     if (!m_File.IsOpen() || length == 0 || offset > size || length > size - offset) {
         return nullptr;
+    }
+    if (size <= kReadLimit) {
+        return ReadWhole(offset);
     }
     const std::uint64_t end = offset + length;
     if (m_Window.Data() == nullptr || offset < m_WindowOffset || end > m_WindowOffset + m_Window.Size()) {
@@ -63,6 +85,9 @@ const std::uint8_t* CMappedFile::Map(std::uint64_t offset, std::uint64_t length)
 
 bool CMappedFile::Holds(std::uint64_t offset, std::uint64_t length)
 {
+    if (!m_Copy.empty()) {
+        return true;  // the bytes as the file held them when it was read
+    }
     const bool holds = offset >= m_WindowOffset &&
                        m_Window.Holds(static_cast<std::size_t>(offset - m_WindowOffset), static_cast<std::size_t>(length));
     m_Lost = m_Lost || !holds;

@@ -8,11 +8,17 @@
 // goes away under it, what it no longer holds reads as zeros and the file is marked
 // lost. A reader checks Holds() after copying bytes out, and Changed() before
 // reading again a file it opened a while ago (the data files' one check,
-// CDataFileWatch, watches it from its opening on).
+// CDataFileWatch, watches it from its opening on). A file of no more than
+// kReadLimit bytes is read whole into memory instead: setting up and tearing down a
+// mapping (the processors the process runs on told to forget it) costs far more than
+// reading tens of kilobytes, and a folder holds thousands of such files (transient
+// records). What was read is what the file held then; a file cut before it was read
+// whole is lost, one changed since is found by Changed().
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/base/DataFile.h"
 #include "platform/base/FileIdentity.h"
@@ -23,6 +29,8 @@ class CMappedFile {
 public:
     // A multiple of the page size, as the windows of the terminal readers use it.
     static constexpr std::uint64_t kGranularity = 65536;
+    // Files up to this size are read, not mapped.
+    static constexpr std::uint64_t kReadLimit = std::uint64_t{1} << 20;
 
     CMappedFile() = default;
     ~CMappedFile();
@@ -39,6 +47,8 @@ public:
     const std::filesystem::path& Path() const { return m_Path; }
     // The file as it was opened.
     const platform::FileIdentity& Identity() const { return m_File.Identity(); }
+    // The file opened, for reads that bypass the mapping.
+    const platform::DataFile& File() const { return m_File; }
     // The system error of the last failed open, read or mapping.
     int LastError() const { return m_Error; }
 
@@ -66,6 +76,10 @@ private:
     int m_Error = 0;
     bool m_Lost = false;
     CDataFileWatch m_Watch;
+    // The bytes of a small file, read whole (kReadLimit).
+    const std::uint8_t* ReadWhole(std::uint64_t offset);
+
     platform::MappedRegion m_Window;
     std::uint64_t m_WindowOffset = 0;
+    std::vector<std::uint8_t> m_Copy;
 };

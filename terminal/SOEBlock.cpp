@@ -24,6 +24,15 @@ SystemTime SOEBlock::Time() const
     return time;
 }
 
+bool SOEBlock::HasBlockTime() const
+{
+    const SystemTime time = Time();
+    // A set clock names a real day; one never set may leave month and day at 0.
+    const bool dated = time.year < 1900 || (time.month >= 1 && time.day >= 1);
+    return dated && time.month <= 12 && time.day <= 31 && time.dayOfWeek <= 6 && time.hour <= 23 &&
+           time.minute <= 59 && time.second <= 59 && time.milliseconds <= 999;
+}
+
 std::uint32_t SOEBlock::DeclaredCount() const
 {
     const std::uint8_t* p = header.data() + 24;

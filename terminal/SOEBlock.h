@@ -9,6 +9,7 @@
 
 #include "core/SystemTime.h"
 
+inline constexpr std::uint32_t kSOEHeadBytes = 4;  // the file's head, before the first block
 inline constexpr std::uint32_t kSOEHeaderBytes = 492;
 inline constexpr std::uint32_t kSOESceneOffset = 28;
 inline constexpr std::uint32_t kSOESceneBytes = 464;
@@ -28,6 +29,10 @@ struct SOEBlock {
     std::vector<SOERecord> records;
 
     SystemTime Time() const;
+    // Whether the header's time can be a terminal's clock: every field in its range
+    // (a month of 1 to 12, an hour below 24 ...). A clock never set (a year below
+    // 1900, the fields 0) passes: such a block counts as calendar time 0.
+    bool HasBlockTime() const;
     // N of the header: the records the block declares.
     std::uint32_t DeclaredCount() const;
 };

@@ -126,6 +126,12 @@ bool CSOEModel::Load()
     return false;
 }
 
+std::optional<SOEDamage> CSOEModel::GetDamage() const
+{
+    const auto* reader = dynamic_cast<const CK7700SOEAnalysis*>(analysis);
+    return loaded != 0 && reader != nullptr ? reader->GetDamage() : std::nullopt;
+}
+
 int CSOEModel::GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5)
 {
     if (analysis == nullptr || !Load()) {

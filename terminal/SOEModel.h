@@ -4,7 +4,9 @@
 // reader and tells the list and field-data views; the views pull blocks and field
 // data through GetData. A file there that cannot be read (a folder or a pipe in its
 // place, no permission to read it) is kept as that (GetUnreadableFile): the folder's
-// alarms are then unknown, not none.
+// alarms are then unknown, not none. One that a reading found damaged (cut short,
+// overwritten) says why (GetDamage): its alarms before the damage are what was read
+// of an incomplete file.
 
 #include <cstdint>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataModel.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/Subject.h"
 #include "terminal/UnreadableFile.h"
 
@@ -34,6 +37,11 @@ public:
     // The folder's ".soe" file when a load could not read it, and why; nothing when it
     // was read, is not loaded yet or the folder has none.
     const std::optional<UnreadableFile>& GetUnreadableFile() const { return m_Unreadable; }
+    // Why a reading of the loaded file stopped before its end; nothing while none did.
+    std::optional<SOEDamage> GetDamage() const;
+    // Whether the folder's alarms are known whole: its file, when it has one, was read
+    // and found sound.
+    bool AlarmsKnown() const { return !m_Unreadable && !GetDamage(); }
 
 private:
     void OpenFolder(const CCtrlItem& request);

@@ -8,7 +8,7 @@
 
 void CSeriesFigure::Add(float sample)
 {
-    if (IsNoValue(sample) || std::isnan(sample)) {
+    if (IsNoValue(sample) || !IsMeasurable(sample)) {
         return;
     }
     ++m_Taken;

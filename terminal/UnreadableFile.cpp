@@ -9,7 +9,7 @@ namespace {
 
 constexpr unsigned kNotRegularText = 10565;  // "%s 不是普通文件"
 constexpr unsigned kCannotReadText = 10566;  // "%s 无法读取：%s"
-constexpr unsigned kFilesText = 10567;       // "以下数据文件无法读取，其中的数据没有显示：", then the files
+constexpr unsigned kFilesText = 10567;       // "以下数据文件无法读取或已损坏：", then the files
 
 // The text with each "%s" in turn replaced by the next value.
 std::wstring Filled(std::wstring text, std::initializer_list<std::wstring> values)
@@ -50,9 +50,18 @@ std::wstring UnreadableFileText(const UnreadableFile& unreadable)
 
 std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files)
 {
-    std::wstring text = TerminalText(kFilesText) + L"\n";
+    std::vector<std::wstring> lines;
     for (const UnreadableFile& file : files) {
-        text += L"\n" + UnreadableFileText(file);
+        lines.push_back(UnreadableFileText(file));
+    }
+    return FaultyFilesText(lines);
+}
+
+std::wstring FaultyFilesText(const std::vector<std::wstring>& lines)
+{
+    std::wstring text = TerminalText(kFilesText) + L"\n";
+    for (const std::wstring& line : lines) {
+        text += L"\n" + line;
     }
     return text;
 }

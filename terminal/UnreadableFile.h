@@ -27,5 +27,8 @@ std::optional<UnreadableFile> CheckReadable(const std::filesystem::path& file);
 std::wstring UnreadableFileText(const UnreadableFile& unreadable);
 // The box that names the files: a first line, then one line for each.
 std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files);
+// The same box over lines that each name a file that cannot be read or is damaged,
+// and why (UnreadableFileText, ComtradeRecordStatusText).
+std::wstring FaultyFilesText(const std::vector<std::wstring>& lines);
 // One line in the log for the file.
 void LogUnreadableFile(const UnreadableFile& unreadable);

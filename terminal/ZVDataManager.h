@@ -17,6 +17,21 @@ inline bool IsNoValue(double value)
     return std::fabs(value - kNoValue) < 0.01;
 }
 
+// No quantity a terminal measures comes near this magnitude (the float nearest
+// 1e15). A stored value at or beyond it, infinite or not a number is damage, not a
+// measurement: the readers of the statistic files hand it on as no value
+// (StatisticValue), so that no view, table or report takes it for one.
+inline constexpr float kBeyondAnyQuantity = 1.0e15f;
+inline bool IsMeasurable(double value)
+{
+    return std::fabs(value) < kBeyondAnyQuantity;
+}
+// A stored interval value as the readers hand it on: itself, or the no-value marker.
+inline float StatisticValue(float stored)
+{
+    return IsMeasurable(stored) ? stored : static_cast<float>(kNoValue);
+}
+
 // The signed 64-bit fixed-point position of a value within [low, high]: 0 at low,
 // 2^32 at high, truncated toward zero after adding one half. A flat range (high equal
 // to low) puts every value at 0; positions beyond the 64-bit range are clamped and a

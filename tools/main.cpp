@@ -89,7 +89,25 @@ int RunComtrade(const Arguments& args) {
 }
 
 int RunSoe(const Arguments& args) {
-    return gen::WriteSoeFolder(platform::ToPath(args.positional.at(0)), gen::MakeSoeBlocks({3, 0, 5, 2, 4})) ? 0 : 1;
+    gen::SoeFileOptions options;
+    if (args.options.contains("cut") && args.options.contains("random")) {
+        std::fprintf(stderr, "--cut and --random exclude each other\n");
+        return 2;
+    }
+    if (args.options.contains("cut")) {
+        options.defect = gen::SoeDefect::CutAt;
+        if (!NumberOption(args, "cut", "0", options.bytes)) {
+            return 2;
+        }
+    } else if (args.options.contains("random")) {
+        options.defect = gen::SoeDefect::RandomBytes;
+        if (!NumberOption(args, "random", "0", options.bytes) || !NumberOption(args, "seed", "1", options.seed)) {
+            return 2;
+        }
+    }
+    return gen::WriteSoeFolder(platform::ToPath(args.positional.at(0)), gen::MakeSoeBlocks({3, 0, 5, 2, 4}), options)
+               ? 0
+               : 1;
 }
 
 int RunWaveRecord(const Arguments& args) {
@@ -143,6 +161,18 @@ int RunSample(const Arguments& args) {
     return 0;
 }
 
+// The sample folder with the twelve damaged transient records beside its own.
+int RunDamagedComtrade(const Arguments& args) {
+    if (const int written = RunSample(args); written != 0) {
+        return written;
+    }
+    if (gen::WriteSampleDamagedComtrade(platform::ToPath(args.positional.at(0))).empty()) {
+        std::fprintf(stderr, "cannot write the damaged transient records into %s\n", args.positional.at(0).c_str());
+        return 1;
+    }
+    return 0;
+}
+
 struct Command {
     const char* name;
     std::size_t positionalCount;
@@ -152,6 +182,10 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"sample", 1, "sample DIR                 a sample data folder for a new user", RunSample},
+    {"damaged-comtrade", 1,
+     "damaged-comtrade DIR       the sample data folder with twelve damaged transient records\n"
+     "                           beside its own, below COMTRADE/100",
+     RunDamagedComtrade},
     {"description", 1,
      "description DIR [--encoding gbk|utf8|utf8bom|utf16le] [--lines crlf|lf] [--device K7700]\n"
      "                           recordinfo.cfg, recordset.ini and Statistic/statistic.cfg",
@@ -167,7 +201,11 @@ constexpr Command kCommands[] = {
      "medium DIR [--device K7800] [--boards N]\n"
      "                           a terminal's drive: jmr_zv.verify, SCREEN, EXPORT and WAVE records",
      RunMedium},
-    {"soe", 1, "soe DIR                    a terminal folder with SOE/K7700.soe of five event blocks", RunSoe},
+    {"soe", 1,
+     "soe DIR [--cut BYTES | --random BYTES [--seed 1]]\n"
+     "                           a terminal folder with SOE/K7700.soe of five event blocks,\n"
+     "                           cut to its first BYTES, or BYTES random bytes in its place",
+     RunSoe},
 };
 
 void PrintUsage() {

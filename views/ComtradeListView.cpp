@@ -1,6 +1,8 @@
 #include "views/ComtradeListView.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "core/ZVResourceManager.h"
 #include "platform/ui/ListView.h"
@@ -97,12 +99,27 @@ void CComtradeListView::Load()
     m_Rows.clear();
     m_Selected = -1;
     if (m_pDataModel != nullptr) {
-        const auto* model = dynamic_cast<CComtradeModel*>(m_pDataModel);
-        CComtradeListManager manager(&m_Rows, model != nullptr ? model->GetRoot() : std::wstring());
+        CComtradeListManager manager(&m_Rows);
         m_pDataModel->GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&manager)));
     }
     SortComtradeRows(m_Rows);
+    FitTimeColumn();
     Show();
+}
+
+void CComtradeListView::FitTimeColumn()
+{
+    if (m_pList == nullptr || m_TextWidths.empty()) {
+        return;
+    }
+    std::set<std::wstring> marks;
+    for (const CComtradeListRow& row : m_Rows) {
+        if (!row.status.IsRead()) {
+            marks.insert(ComtradeRecordStatusMark(row.status));
+        }
+    }
+    m_TextWidths.back() = views::TransientTimeColumn(*m_pList, {marks.begin(), marks.end()});
+    Layout(GetClientSize().GetWidth());
 }
 
 void CComtradeListView::Clear()
@@ -152,14 +169,23 @@ void CComtradeListView::OpenRecord(long row)
         m_pController->Notify(&item);
     }
     const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel);
-    if (model == nullptr || !model->GetRecordUnreadable()) {
+    if (model == nullptr) {
         return;
     }
-    m_Rows[static_cast<std::size_t>(row)].unreadable = true;
-    if (m_pList != nullptr) {
-        m_pList->RefreshItem(row);
+    // As the choice and the reading found it: its files may have gone or changed since
+    // the open, and only a reading finds some damage.
+    const ComtradeRecordStatus& status = model->GetRecordStatus();
+    CComtradeListRow& line = m_Rows[static_cast<std::size_t>(row)];
+    if (line.status != status) {
+        line.status = status;
+        if (m_pList != nullptr) {
+            m_pList->RefreshItem(row);
+        }
+        FitTimeColumn();
     }
-    if (!m_Listing) {
-        views::SendUnreadable(*model->GetRecordUnreadable());
+    // The box after the load names the record the listing chose; a data file that
+    // changed while open is named by the notice of lost data.
+    if (!m_Listing && !status.IsRead() && status.damage != ComtradeDamage::DataChanged) {
+        views::SendRecordStatus(status);
     }
 }

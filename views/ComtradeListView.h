@@ -1,9 +1,11 @@
 #pragma once
 // CComtradeListView: the transient-event list pane (view 40001). It lists the
 // COMTRADE records of the opened folder by time and opens the record of every
-// line the user or the program selects. A chosen record whose files cannot be read
-// is marked so in its line, and the user is told which file and why: at once when
-// he chose it, after the load (by the main window) when the listing chose it.
+// line the user or the program selects. A record that is damaged or cannot be read is
+// marked so in its line with a few words of why, as the open found it and, once
+// chosen, as its reading found it; the user is told which file and why: at once when
+// he chose it, in the one box after the load (by the main window) for those the open
+// found and for the one the listing chose.
 
 #include <vector>
 
@@ -35,6 +37,8 @@ public:
 
 private:
     void Load();
+    // The time column as wide as its times and the marks they carry.
+    void FitTimeColumn();
     void Clear();
     void Show();
     void Layout(int width);

@@ -34,6 +34,14 @@ std::vector<int> TransientListColumns(const wxWindow& list) {
             Widest(list, {viewtext::Load(viewtext::kTime), kWidestTime})};
 }
 
+int TransientTimeColumn(const wxWindow& list, const std::vector<std::wstring>& marks) {
+    std::vector<std::wstring> texts{viewtext::Load(viewtext::kTime), kWidestTime};
+    for (const std::wstring& mark : marks) {
+        texts.push_back(std::wstring(kWidestTime) + L" " + mark);
+    }
+    return Widest(list, texts);
+}
+
 std::vector<int> AlarmListColumns(const wxWindow& list) {
     std::vector<int> widths{kPictureColumn};
     const std::vector<std::vector<std::wstring>> texts = AlarmColumnTexts();

@@ -4,6 +4,7 @@
 // with milliseconds), measured in the list's own font, so that a list opens with
 // nothing cut.
 
+#include <string>
 #include <vector>
 
 class wxWindow;
@@ -12,6 +13,9 @@ namespace views {
 
 // Name, channel and time of the transient-event list.
 std::vector<int> TransientListColumns(const wxWindow& list);
+// The transient-event list's time column where its times carry these marks (a
+// damaged record's, one that cannot be read).
+int TransientTimeColumn(const wxWindow& list, const std::vector<std::wstring>& marks);
 // Picture, name, limit value and time of the alarm-event list.
 std::vector<int> AlarmListColumns(const wxWindow& list);
 // The least the alarm list's name column is given: its heading.

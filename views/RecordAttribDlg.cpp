@@ -71,4 +71,7 @@ void CRecordAttribDlg::Sync()
         group->Show(kindsShown);
     }
     m_Syncing = false;
+    if (m_Synced) {
+        m_Synced();
+    }
 }

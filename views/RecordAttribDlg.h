@@ -5,6 +5,8 @@
 // clicks and the collapse strip's click to it; the collapse strip keeps the
 // dialog's left edge at its full height.
 
+#include <functional>
+
 #include "platform/ui/Dialog.h"
 #include "views/PanelStrip.h"
 #include "views/RecordAttribPanel.h"
@@ -20,9 +22,12 @@ public:
     bool OnInitDialog() override;
     // Shows the panel's state.
     void Sync();
+    // Told after each Sync (its list may hold other entries now).
+    void SetSyncListener(std::function<void()> listener) { m_Synced = std::move(listener); }
 
 private:
     CRecordAttribPanel& m_Panel;
     CPanelStrip m_Strip;
     bool m_Syncing = false;
+    std::function<void()> m_Synced;
 };

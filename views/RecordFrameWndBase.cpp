@@ -9,6 +9,7 @@
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/ui/MessageBox.h"
+#include "views/RecordAttribDlg.h"
 
 namespace {
 
@@ -87,6 +88,14 @@ void CRecordFrameWndBase::MakePanel()
     }
     dialog->ShowWindow(ui::kShowHide);
     m_Panel.Hold(*GetWx(), *dialog, kPanelWidth);
+    // A record's quantities listed anew may ask the panel for more room.
+    if (auto* attributes = dynamic_cast<CRecordAttribDlg*>(dialog.get())) {
+        attributes->SetSyncListener([this] {
+            if (IsWindow() && m_Panel.FitLongestEntries(GetClientSize().x / 2)) {
+                Layout();
+            }
+        });
+    }
     m_Dialog = std::move(dialog);
     m_pFrame->SetPanelWindowed(true);
 }
@@ -98,6 +107,9 @@ void CRecordFrameWndBase::Layout()
     }
     const bool collapsed = m_pFrame->PanelCollapsed();
     const wxSize client = GetClientSize();
+    // The panel reads the chosen quantity's whole name ("Positive-sequence voltage
+    // U pos", not "Positive-sequence…"), leaving the viewer half the frame.
+    m_Panel.FitLongestEntries(client.x / 2);
     const int panelWidth = m_Panel.Width(client, collapsed);
     if (m_pViewer != nullptr && m_pViewer->GetHwnd() != nullptr) {
         m_pViewer->GetHwnd()->SetSize(0, 0, std::max(client.x - panelWidth, 0), client.y);
@@ -145,6 +157,10 @@ int CRecordFrameWndBase::FillAttributes(ExportSource& source)
 
 void CRecordFrameWndBase::ReleaseViewer()
 {
+    // The frame lets go of its record: its panel empties without laying this window out.
+    if (auto* attributes = dynamic_cast<CRecordAttribDlg*>(m_Dialog.get())) {
+        attributes->SetSyncListener(nullptr);
+    }
     m_pFrame->Detach();
     if (m_pViewer != nullptr) {
         m_pViewer->RemoveAllRows();

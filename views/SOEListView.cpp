@@ -125,18 +125,28 @@ void CSOEListView::Load()
     }
     IZVDataManager count;
     m_pDataModel->GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
-    // A file that could not be read leaves the alarms unknown: no count of none.
-    const auto* model = dynamic_cast<const CSOEModel*>(m_pDataModel);
-    views::SendCaption(views::kCaptionSoeList,
-                       model != nullptr && model->GetUnreadableFile()
-                           ? viewtext::Load(viewtext::kAlarmEvents) + viewtext::Load(viewtext::kUnreadableSuffix)
-                           : viewtext::CountCaption(viewtext::kAlarmEvents, count.GetParam()));
+    views::SendCaption(views::kCaptionSoeList, Caption(count.GetParam()));
     if (m_Items.GetCount() > 0) {
         SelectRow(0);
     } else {
         SendSelection(-1, -1);
     }
     WindowProc(views::kMsgViewCommand, views::kViewRepaintList, 0);
+}
+
+std::wstring CSOEListView::Caption(std::uint32_t count) const
+{
+    // A file that could not be read leaves the alarms unknown: no count of none. One
+    // found damaged shows what was read before the damage, as that.
+    const auto* model = dynamic_cast<const CSOEModel*>(m_pDataModel);
+    if (model != nullptr && model->GetUnreadableFile()) {
+        return viewtext::Load(viewtext::kAlarmEvents) + viewtext::Load(viewtext::kUnreadableSuffix);
+    }
+    if (model != nullptr && model->GetDamage()) {
+        return viewtext::Load(viewtext::kAlarmEvents) +
+               viewtext::Fill(viewtext::Load(viewtext::kIncompleteSuffix), std::to_wstring(count));
+    }
+    return viewtext::CountCaption(viewtext::kAlarmEvents, count);
 }
 
 void CSOEListView::Clear()

@@ -42,6 +42,8 @@ public:
 private:
     void Load();
     void Clear();
+    // The pane's caption over `count` alarms read.
+    std::wstring Caption(std::uint32_t count) const;
     void Layout(int width);
     void OnSelected(long row);
     void SendSelection(std::int64_t id, std::int64_t value);

@@ -27,9 +27,9 @@ void SendCaption(ui::WParam which, const std::wstring& text)
     SendToMainWindow(which, &text);
 }
 
-void SendUnreadable(const UnreadableFile& file)
+void SendRecordStatus(const ComtradeRecordStatus& status)
 {
-    SendToMainWindow(kTellUnreadable, &file);
+    SendToMainWindow(kTellRecordStatus, &status);
 }
 
 void HandleListMessages(ui::Window& view, std::function<void(int width)> layout, std::function<wxWindow*()> list)

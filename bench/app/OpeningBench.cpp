@@ -15,15 +15,22 @@
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
 // Besides, the sample folder (three days of a K7700 with its three transient records)
-// is opened as it is and with 1000 transient records, as a terminal holds after a
-// month in the field: the transient list reads every record at each open, and the
-// second is held to open within 0.5 s of the first.
+// is opened as it is and with 1000 and 5000 transient records, as a terminal holds
+// after a month in the field: the open looks at every record, and the folders with
+// more are held to open within 0.5 s of the first. For these, each open also tells
+// the longest the user's thread went without handling its events after the Return
+// key (a timer of a few milliseconds notes each of its turns): as long, no window of
+// the program could repaint.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
 //   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
 //   "7-day, item files", "30-day", "30-day, item files", "sample, 3 transient records",
-//   "sample, 1000 transient records", default all)
+//   "sample, 1000 transient records", "sample, 5000 transient records", default all)
+//
+// With ONDRAVA_BENCH_CHILD naming another build's app_opening_bench, the opens run in
+// that program (an earlier version's, for figures before and after in one session);
+// one that does not tell the longest turn of the user's thread leaves it out.
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // WARM`), so that a fresh open is really the process's first. With
@@ -48,6 +55,7 @@
 
 #include <wx/frame.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
 
 #include "app/DockPaneMgr.h"
@@ -142,6 +150,35 @@ std::uint64_t SampleBytes() {
     return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
 }
 
+// The turns of the user's thread: a timer of a few milliseconds notes each, so that
+// the longest stretch between two is the longest the thread handled no event.
+class ThreadTurns : public wxTimer {
+public:
+    ThreadTurns() { Start(2); }
+    void Notify() override { m_Turns.push_back(Clock::now()); }
+    void Reset() { m_Turns.assign(1, Clock::now()); }
+    // The longest stretch without a turn from `from` to `to`, in milliseconds.
+    double LongestWithout(Clock::time_point from, Clock::time_point to) const {
+        double longest = 0.0;
+        Clock::time_point last = from;
+        for (const Clock::time_point turn : m_Turns) {
+            if (turn <= from) {
+                continue;
+            }
+            const Clock::time_point end = std::min(turn, to);
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(end - last).count());
+            last = end;
+            if (turn >= to) {
+                break;
+            }
+        }
+        return std::max(longest, std::chrono::duration<double, std::milli>(to - last).count());
+    }
+
+private:
+    std::vector<Clock::time_point> m_Turns;
+};
+
 // One open of the child: the open until it returned and until the views were drawn,
 // cat right before it, and the resident memory before the open and the peak after
 // it (MB).
@@ -153,6 +190,7 @@ struct Run {
     double peak = 0.0;
     double privateAfter = 0.0;  // RssAnon after the open: memory that is not the file cache's
     double leftCached = 0.0;    // the share of the folder's pages the drop before a fresh open left cached
+    double longestTurn = -1.0;  // the longest stretch the user's thread handled no event; < 0: not told
 };
 
 // The child: starts the program, opens FOLDER RUNS times (after one untimed open when
@@ -187,6 +225,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
         // The start page drawn (and, warm, the first open's views) before the clock runs,
         // as a user sees them before choosing the folder.
         PaintClock paints(frame.GetWx());
+        ThreadTurns turns;
         if (warm) {
             const ReturnInNextDialog user;
             frame.OpenStatistic(path);
@@ -203,6 +242,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
             run.cat = Cat(files);
             run.rssBefore = StatusMegabytes("VmRSS");
             paints.Reset();
+            turns.Reset();
             const ReturnInNextDialog user;
             frame.OpenStatistic(path);
             if (!user.Pressed()) {
@@ -223,10 +263,13 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
             run.drawn = paints.Paints() == 0
                             ? run.open
                             : std::chrono::duration<double, std::milli>(paints.LastPaintEnd() - okPressed).count();
+            run.longestTurn = turns.LongestWithout(
+                okPressed, okPressed + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<double, std::milli>(run.drawn)));
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
-            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f\n", run.open, run.drawn, run.cat, run.rssBefore,
-                        run.peak, run.privateAfter, run.leftCached);
+            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f\n", run.open, run.drawn, run.cat, run.rssBefore,
+                        run.peak, run.privateAfter, run.leftCached, run.longestTurn);
             std::fflush(stdout);
             settle();
         }
@@ -272,7 +315,9 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
         close(pipeEnds[0]);
         close(pipeEnds[1]);
         const std::string count = std::to_string(runs);
-        execl("/proc/self/exe", self, "--open", folder.c_str(), count.c_str(), warm ? "warm" : "fresh", nullptr);
+        const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
+        const char* program = other != nullptr && *other != '\0' ? other : "/proc/self/exe";
+        execl(program, self, "--open", folder.c_str(), count.c_str(), warm ? "warm" : "fresh", nullptr);
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -300,6 +345,9 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
             desktop = line.substr(word.size() + 1);
         } else if (word == "run" && fields >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >>
                                         run.privateAfter >> run.leftCached) {
+            if (!(fields >> run.longestTurn)) {
+                run.longestTurn = -1.0;
+            }
             result.push_back(run);
         }
     }
@@ -345,6 +393,16 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
     };
     line("to the open's return", open);
     line("to the drawn views", drawn);
+    std::vector<double> turns;
+    for (const Run& run : runs) {
+        if (run.longestTurn >= 0.0) {
+            turns.push_back(run.longestTurn);
+        }
+    }
+    if (turns.size() == runs.size()) {
+        std::printf("  %-28s %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
+                    "longest turn of the thread", Min(turns), Median(turns));
+    }
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",
                 Min(peak), Median(peak), estimateMb, Min(privateAfter), Median(privateAfter));
@@ -373,16 +431,20 @@ int main(int argc, char** argv) {
     };
     constexpr int kSampleTransients = 3;
     constexpr double kTransientsMarginMs = 500.0;
+    constexpr double kLongestTurnMs = 250.0;
     const Folder folders[] = {{"7-day", 7ull * 24 * 60, 100.0, false},
                               {"7-day, item files", 7ull * 24 * 60, 100.0, true},
                               {"30-day", 30ull * 24 * 60, 0.0, false},
                               {"30-day, item files", 30ull * 24 * 60, 0.0, true},
                               {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
-                              {"sample, 1000 transient records", 0, 0.0, false, 1000}};
+                              {"sample, 1000 transient records", 0, 0.0, false, 1000},
+                              {"sample, 5000 transient records", 0, 0.0, false, 5000}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
         // The item files hold what the block files hold; one folder is kept at a time.
         bytes = std::max(bytes, FolderBytes(folder.records) * (folder.itemFiles ? 2 : 1));
+        // A transient record's three files take some 40 KB of the disk.
+        bytes = std::max(bytes, SampleBytes() + static_cast<std::uint64_t>(folder.transients) * (48u << 10));
     }
     if (!EnoughFreeDisk(base, bytes + bytes / 4 + (200u << 20))) {
         return 1;
@@ -447,14 +509,15 @@ int main(int argc, char** argv) {
             for (const Run& run : fresh) {
                 opens.push_back(run.open);
             }
-            char target[160] = "none, the reference of the folder with more";
+            char target[256] = "none, the reference of the folder with more";
             if (folder.transients == kSampleTransients) {
                 sampleOpenMs = opens.empty() ? std::nullopt : std::optional<double>(Median(opens));
             } else if (sampleOpenMs) {
                 std::snprintf(target, sizeof target,
-                              "%.1f ms to the open's return = the %d-record folder's fresh median %.1f ms + %.0f ms",
+                              "%.1f ms to the open's return = the %d-record folder's fresh median %.1f ms + %.0f ms; "
+                              "no turn of the user's thread longer than %.0f ms",
                               *sampleOpenMs + kTransientsMarginMs, kSampleTransients, *sampleOpenMs,
-                              kTransientsMarginMs);
+                              kTransientsMarginMs, kLongestTurnMs);
             } else {
                 std::snprintf(target, sizeof target, "within %.0f ms of the %d-record folder (not measured)",
                               kTransientsMarginMs, kSampleTransients);

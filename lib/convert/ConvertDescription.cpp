@@ -1,6 +1,7 @@
 #include "lib/convert/ConvertDescription.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -19,6 +20,7 @@ namespace {
 constexpr int kAllItems = 1000;
 constexpr int kLastItem = 461;
 constexpr int kKindCount = 3;
+constexpr std::int64_t kLargestInt = std::numeric_limits<int>::max();
 
 // The profile reading of an integer key: the default when the key is missing or empty.
 int ReadInt(const std::filesystem::path& file, const wchar_t* section, const wchar_t* key, int defaultValue)
@@ -33,6 +35,25 @@ int ReadInt(const std::filesystem::path& file, const wchar_t* section, const wch
 std::filesystem::path FileIn(const std::filesystem::path& folder, const wchar_t* name)
 {
     return platform::FindNoCase(folder, name).value_or(folder / name);
+}
+
+// Notes what is wrong with `key` of `file`, when the caller asked, and returns `result`.
+int Refuse(int result, DescriptionFault* fault, const std::filesystem::path& file, const wchar_t* section,
+           const wchar_t* key, FaultReason reason, std::int64_t low = 0, std::int64_t high = 0)
+{
+    if (fault != nullptr) {
+        *fault = DescriptionFault{};
+        fault->file = file;
+        fault->section = section;
+        fault->key = key;
+        fault->value = platform::ProfileGetString(file, section, key).value_or(L"");
+        fault->reason = fault->value.empty() ? FaultReason::Missing : reason;
+        if (fault->reason != FaultReason::Missing) {
+            fault->low = low;
+            fault->high = high;
+        }
+    }
+    return result;
 }
 
 }  // namespace
@@ -65,7 +86,7 @@ std::uint64_t ValuesPerBlock(const std::vector<ItemRecord>& items)
     return values;
 }
 
-int ReadItemDescription(const std::wstring& section, ItemRecord& record)
+int ReadItemDescription(const std::wstring& section, ItemRecord& record, DescriptionFault* fault)
 {
     const std::filesystem::path file = FileIn(platform::ProgramFolder(), L"itemInfo.ini");
     int* const fields[] = {&record.channel, &record.dataType, &record.sequence, &record.staticsType};
@@ -73,6 +94,14 @@ int ReadItemDescription(const std::wstring& section, ItemRecord& record)
     for (std::size_t k = 0; k < 4; ++k) {
         const int value = ReadInt(file, section.c_str(), keys[k], -1);
         if (value < 0) {
+            Refuse(0, fault, file, section.c_str(), keys[k], FaultReason::OutOfRange, 0, kLargestInt);
+            if (fault != nullptr) {
+                fault->programFile = true;
+                std::error_code error;
+                if (!std::filesystem::is_regular_file(file, error)) {
+                    fault->key.clear();  // the file itself is missing
+                }
+            }
             return 0;
         }
         *fields[k] = value;
@@ -80,21 +109,26 @@ int ReadItemDescription(const std::wstring& section, ItemRecord& record)
     return 1;
 }
 
-int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description)
+int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description,
+                           DescriptionFault* fault)
 {
     const std::filesystem::path file = FileIn(statisticFolder, L"statistic.cfg");
+    const auto refuse = [&](int result, const wchar_t* key, FaultReason reason, std::int64_t low = 0,
+                            std::int64_t high = 0) {
+        return Refuse(result, fault, file, L"cfg", key, reason, low, high);
+    };
     const std::optional<std::wstring> blockSize = platform::ProfileGetString(file, L"cfg", L"BlockSize");
     if (!blockSize || blockSize->empty()) {
-        return kConvertBadInput;
+        return refuse(kConvertBadInput, L"BlockSize", FaultReason::Missing);
     }
     description.blockSize = platform::ParseProfileInt(*blockSize);
     if (!IsUsableBlockSize(description.blockSize)) {
-        return kConvertDamaged;
+        return refuse(kConvertDamaged, L"BlockSize", FaultReason::OutOfRange, 1, kLargestBlockSize);
     }
     description.blockCountPerFile = ReadInt(file, L"cfg", L"BlockCountPerFile", -1);
     description.blockCount = ReadInt(file, L"cfg", L"BlockCount", -1);
     if (description.blockCount < 0) {
-        return 2;
+        return refuse(kConvertBadInput, L"BlockCount", FaultReason::OutOfRange, 0, kLargestInt);
     }
     description.blockTypeCount = ReadInt(file, L"cfg", L"BlockTypeCount", -1);
     if (description.blockTypeCount < 0) {
@@ -103,7 +137,7 @@ int ReadConvertDescription(const std::filesystem::path& statisticFolder, Convert
     // Records of fewer blocks have no average (or no minimum) for the item files; an
     // item file of another stride would be read as shifted series.
     if (description.blockTypeCount < kItemFileBlockTypes) {
-        return 2;
+        return refuse(kConvertBadInput, L"BlockTypeCount", FaultReason::OutOfRange, kItemFileBlockTypes, kLargestInt);
     }
     description.total = static_cast<std::int64_t>(description.blockCount) * description.blockSize * 3;
 
@@ -111,12 +145,9 @@ int ReadConvertDescription(const std::filesystem::path& statisticFolder, Convert
     if (text.size() > kItemTextLimit - 1) {
         text.resize(kItemTextLimit - 1);
     }
-    if (text.empty() || text == L"***") {
-        return 2;
-    }
-    const std::vector<int> ids = ParseItemIds(text);
+    const std::vector<int> ids = text == L"***" ? std::vector<int>() : ParseItemIds(text);
     if (ids.empty()) {
-        return 2;
+        return refuse(kConvertBadInput, L"Item", FaultReason::NoItems);
     }
     // Every listed id must name a statistic item, and each output name may occur
     // once: a block that the description cannot account for value by value would be
@@ -124,17 +155,30 @@ int ReadConvertDescription(const std::filesystem::path& statisticFolder, Convert
     // does not fully describe stays listed without values; whether the block holds
     // values for it is told by BlockSize below.
     std::set<int> seen;
+    std::optional<DescriptionFault> undescribed;
     description.items.clear();
     for (const int id : ids) {
         const std::optional<ItemName> name = NameOfItem(id);
         if (!name || !seen.insert(id).second) {
-            return 2;
+            refuse(kConvertBadInput, L"Item", name ? FaultReason::RepeatedItem : FaultReason::UnknownItem);
+            if (fault != nullptr) {
+                fault->detail = std::to_wstring(id);
+            }
+            return kConvertBadInput;
         }
         ItemRecord record;
         // Incomplete: StaticsType, read last, keeps its default -1, so no values.
-        ReadItemDescription(name->section, record);
+        DescriptionFault itemFault;
+        if (ReadItemDescription(name->section, record, &itemFault) == 0 && !undescribed) {
+            undescribed = itemFault;
+        }
         if (record.staticsType > kKindCount) {
-            return 2;
+            if (fault != nullptr) {
+                Refuse(0, fault, FileIn(platform::ProgramFolder(), L"itemInfo.ini"), name->section.c_str(),
+                       L"StaticsType", FaultReason::OutOfRange, 0, kKindCount);
+                fault->programFile = true;
+            }
+            return kConvertBadInput;
         }
         record.id = id;
         record.name = name->name;
@@ -142,7 +186,14 @@ int ReadConvertDescription(const std::filesystem::path& statisticFolder, Convert
     }
     const std::uint64_t values = ValuesPerBlock(description.items);
     if (values == 0 || values * 4 != static_cast<std::uint64_t>(description.blockSize)) {
-        return 2;
+        // The blocks hold values no description accounts for: the program's own file
+        // lacks an item the data hold, or else the data's description is wrong.
+        if (fault != nullptr && undescribed) {
+            *fault = *undescribed;
+            return kConvertBadInput;
+        }
+        return refuse(kConvertBadInput, L"BlockSize", FaultReason::ItemsDoNotFillBlock,
+                      static_cast<std::int64_t>(values * 4));
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "lib/convert/DescriptionFault.h"
+
 namespace convertix {
 
 struct ItemRecord {
@@ -37,12 +39,16 @@ struct ConvertDescription {
 // 0 read; 2 geometry or item list missing, an id that names no statistic item,
 // items whose values do not add up to BlockSize, or records of fewer blocks than the
 // item files hold; 5 "BlockTypeCount" missing; 11 a "BlockSize" no terminal writes
-// (the results of IDataTransform::Convert).
-int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description);
+// (the results of IDataTransform::Convert). For 2 and 11, `fault` (when given) says
+// which key of which file is wrong: of "itemInfo.ini" where an item the blocks hold
+// is not described (or not as the program can convert it), else of "statistic.cfg".
+int ReadConvertDescription(const std::filesystem::path& statisticFolder, ConvertDescription& description,
+                           DescriptionFault* fault = nullptr);
 
 // Fills Channel, DataType, Sequence and StaticsType from `section` of
 // "itemInfo.ini" in the program folder; 1 when all four were found and not negative.
-int ReadItemDescription(const std::wstring& section, ItemRecord& record);
+// Otherwise `fault` (when given) names the first key that was not.
+int ReadItemDescription(const std::wstring& section, ItemRecord& record, DescriptionFault* fault = nullptr);
 
 // The ids of an "Item" text: pieces between commas trimmed, an empty last piece
 // dropped, each taken as its leading decimal number (0 without one); 1000 stands for

@@ -40,8 +40,9 @@ bool WriteFloats(std::FILE* file, const std::vector<float>& values)
 // left beside it.
 void RemoveStaleWorkFolders(const fs::path& parent, const std::string& folderName)
 {
-    platform::RemoveStaleTemporaries(
-        parent, [&](std::string_view name) { return platform::ConversionWriter(name, folderName); }, true);
+    platform::RemoveStaleStages(parent, [&](const platform::StageNameParts& stage, const fs::path&) {
+        return stage.kind == platform::StageKind::Conversion && stage.target == folderName;
+    });
     platform::RemoveStaleTemporariesOfEveryKind(parent);
 }
 
@@ -98,10 +99,10 @@ bool CItemFileWriter::Open()
         m_Error = error.value();
         return false;
     }
-    const std::string prefix = "." + platform::PathToUtf8(real.filename()) + ".converting-";
-    RemoveStaleWorkFolders(real.parent_path(), platform::PathToUtf8(real.filename()));
+    const std::string folderName = platform::PathToUtf8(real.filename());
+    RemoveStaleWorkFolders(real.parent_path(), folderName);
     const fs::path pattern =
-        real.parent_path() / (prefix + std::to_string(::getpid()) + "-XXXXXX");
+        real.parent_path() / platform::MakeStageName(platform::StageKind::Conversion, folderName, "XXXXXX");
     std::string name = platform::PathToUtf8(pattern);
     {
         const platform::StagingHold hold;

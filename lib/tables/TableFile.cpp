@@ -23,10 +23,6 @@ constexpr int kMaxCopies = 1000;
 // Table files have always been named within 1024 bytes; a longer name is refused
 // rather than written where tools that keep such names could not follow it.
 constexpr std::size_t kMaxNameBytes = 1023;
-// Temporaries are named ".~Tabulist<process id>-<number>.tmp": hidden, never the
-// name of a table, and telling which process writes them (platform::TableWriter).
-constexpr std::string_view kTemporaryPrefix = ".~Tabulist";
-constexpr std::string_view kTemporarySuffix = ".tmp";
 constexpr int kTemporaryAttempts = 100;
 
 std::string Utf8Path(const std::wstring& path) { return platform::PathToUtf8(platform::ToPath(std::wstring_view(path))); }
@@ -74,9 +70,9 @@ std::optional<CTableFile> CTableFile::Create(const std::wstring& stem, const std
     platform::RemoveStaleTemporariesOfEveryKind(folder);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-        const std::string temporary =
-            platform::PathToUtf8(folder / (std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                                           std::to_string(counter.fetch_add(1)) + std::string(kTemporarySuffix)));
+        // Hidden, never the name of a table, and telling whose it is.
+        const std::string temporary = platform::PathToUtf8(
+            folder / platform::MakeStageName(platform::StageKind::Table, "", std::to_string(counter.fetch_add(1))));
         const platform::StagingHold hold;
         const int descriptor = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor >= 0) {

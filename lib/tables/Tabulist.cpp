@@ -2,6 +2,7 @@
 
 #include "lib/tables/Tabulist.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <memory>
@@ -28,11 +29,31 @@ struct TableText {
     std::vector<std::wstring> columns;
 };
 
-// The texts in code page 936; when one of them has no form there, every text in
-// UTF-8 (the file then starts with a byte-order mark): never a "?" in its place.
-std::vector<EncodedHeader> Encode(const std::vector<TableText>& tables, bool& utf8) {
+// Chinese tables are written in code page 936, which the terminals' users read them
+// in; when one of the texts has no form there, every text is written in UTF-8 (the
+// file then starts with a byte-order mark): never a "?" in a text's place. Tables of
+// any other language are ASCII, the same bytes in every encoding, or else UTF-8 with
+// the mark too: no GBK byte pair in an English file, where a UTF-8 reader showed the
+// degree sign of "(Unit: °)" as "��".
+constexpr std::uint16_t kPrimaryLanguageChinese = 4;
+
+bool IsAsciiText(const std::wstring& text) {
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
+}
+
+bool AllAscii(const std::vector<TableText>& tables) {
+    return std::all_of(tables.begin(), tables.end(), [](const TableText& table) {
+        return IsAsciiText(table.name) && IsAsciiText(table.timeColumn) &&
+               std::all_of(table.columns.begin(), table.columns.end(), IsAsciiText);
+    });
+}
+
+std::vector<EncodedHeader> EncodeHeaders(const std::vector<TableText>& tables, bool codePage936, bool& utf8) {
     std::vector<EncodedHeader> headers;
-    for (const TableText& table : tables) {
+    // ASCII text has one form in either encoding.
+    codePage936 = codePage936 || AllAscii(tables);
+    for (std::size_t t = 0; codePage936 && t < tables.size(); ++t) {
+        const TableText& table = tables[t];
         EncodedHeader header;
         std::optional<std::string> name = platform::WideToGbk(table.name);
         std::optional<std::string> time = platform::WideToGbk(table.timeColumn);
@@ -126,7 +147,8 @@ bool CTabulist::SaveTables(const std::wstring& path, int format) {
         tables.push_back(std::move(text));
     }
     bool utf8 = false;
-    const std::vector<EncodedHeader> headers = Encode(tables, utf8);
+    const std::vector<EncodedHeader> headers =
+        EncodeHeaders(tables, texts.GetPrimaryLanguage() == kPrimaryLanguageChinese, utf8);
 
     const std::wstring clock = platform::FormatLocalTime(std::time(nullptr), L"_%H-%M-%S", 100);
     if (clock.empty()) {

@@ -132,16 +132,16 @@ bool AtomicWriteFile(const fs::path& link, std::string_view bytes) {
     static std::atomic<unsigned> counter{0};
     const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
     // Those a write of this file killed at its rename left behind go first.
-    const std::string temporaryPrefix = PathToUtf8(file.filename()) + ".tmp-";
-    RemoveStaleTemporaries(folder, [&temporaryPrefix](std::string_view name) {
-        return WriterInName(name, temporaryPrefix, "", IsDecimalTail);
+    const std::string target = PathToUtf8(file.filename());
+    RemoveStaleStages(folder, [&target](const StageNameParts& stage, const fs::path&) {
+        return stage.kind == StageKind::Replacement && stage.target == target;
     });
     std::string temporary;
     int fd = -1;
     StagedPath staged;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temporary = PathToUtf8(folder / (temporaryPrefix + std::to_string(::getpid()) + "-" +
-                                         std::to_string(counter.fetch_add(1))));
+        temporary = PathToUtf8(
+            folder / MakeStageName(StageKind::Replacement, target, std::to_string(counter.fetch_add(1))));
         const StagingHold hold;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) {

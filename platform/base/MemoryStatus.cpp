@@ -257,16 +257,21 @@ MemoryStatus ReadMemoryStatus(const fs::path& root, std::uint64_t addressSpaceLi
         ReadV1(*v1, group);
     }
     if (group.limit != kNoMemoryLimit) {
+        status.totalIsGroupLimit = group.limit < status.totalPhysical;
         status.totalPhysical = std::min(status.totalPhysical, group.limit);
         status.availableWithinLimits = LessHeadroom(group.room, kToolkitMemory);
+        status.tightestLimit = MemoryLimit::ControlGroup;
         status.availablePhysical = std::min(status.availablePhysical, status.availableWithinLimits);
     }
 
     if (addressSpaceLimit != RLIM_INFINITY && addressSpaceLimit < kUnlimitedFrom) {
         const std::uint64_t mapped = KeyedValue(Below(root, "/proc/self/status"), "VmSize:", 1024).value_or(0);
-        status.availableWithinLimits =
-            std::min(status.availableWithinLimits,
-                     LessHeadroom(addressSpaceLimit > mapped ? addressSpaceLimit - mapped : 0, kToolkitAddressSpace));
+        const std::uint64_t room =
+            LessHeadroom(addressSpaceLimit > mapped ? addressSpaceLimit - mapped : 0, kToolkitAddressSpace);
+        if (room < status.availableWithinLimits) {
+            status.availableWithinLimits = room;
+            status.tightestLimit = MemoryLimit::AddressSpace;
+        }
     }
     return status;
 }

@@ -19,6 +19,13 @@ namespace platform {
 
 inline constexpr std::uint64_t kNoMemoryLimit = std::numeric_limits<std::uint64_t>::max();
 
+// The process's limit whose room is the tighter: a refusal names it.
+enum class MemoryLimit {
+    None,
+    AddressSpace,  // RLIMIT_AS (ulimit -v, prlimit --as)
+    ControlGroup,  // the control group's memory.max or memory.high (v1: its hierarchical limit)
+};
+
 struct MemoryStatus {
     // The machine's free memory, or the room its control group leaves when less.
     std::uint64_t availablePhysical = 0;
@@ -29,6 +36,11 @@ struct MemoryStatus {
     // without limits. Past it the process fails, where past the machine's free
     // memory it only slows down.
     std::uint64_t availableWithinLimits = kNoMemoryLimit;
+    // The limit that leaves the room above.
+    MemoryLimit tightestLimit = MemoryLimit::None;
+    // The total is the control group's limit, lower than the physical memory: the
+    // share of it free is the group's, not the computer's.
+    bool totalIsGroupLimit = false;
 
     // What a load or a report may take: the lesser of the two.
     std::uint64_t Available() const

@@ -1,6 +1,9 @@
 #include "platform/base/StagedPath.h"
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -23,9 +26,27 @@ struct Registry {
     std::uint64_t nextId = 1;
 };
 
+Registry* g_registry = nullptr;
+
+// A child made by fork stages nothing of its parent's: its end, by a signal or by
+// exit(), removes only what it staged itself. The lock is taken across the fork, so
+// that the child finds the list whole; the child's copy of the lock still counts
+// as held by a thread the child does not have, so it gets a lock of its own.
+void HoldRegistryForFork() { g_registry->lock.lock(); }
+void ReleaseRegistryAfterFork() { g_registry->lock.unlock(); }
+void ForgetParentsEntries()
+{
+    new (&g_registry->lock) std::recursive_mutex;
+    g_registry->entries.clear();
+}
+
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;
+    static Registry* registry = [] {
+        g_registry = new Registry;
+        ::pthread_atfork(HoldRegistryForFork, ReleaseRegistryAfterFork, ForgetParentsEntries);
+        return g_registry;
+    }();
     return *registry;
 }
 

@@ -222,7 +222,10 @@ wxWindow* CreateControl(wxWindow* parent, const DialogItemTemplateInfo& item, Co
                                                                                         : wxLI_HORIZONTAL);
         break;
     case ControlKind::PushButton: {
-        auto* button = new wxButton(parent, wxID_ANY, caption, at, size);
+        // Measured by its caption alone: the toolkit's least width for a button (85
+        // pixels) is no need of a "..." in a narrow box, and made every other control
+        // of its dialog grow with it (the report wizard's page ran past the screen).
+        auto* button = new wxButton(parent, wxID_ANY, caption, at, size, wxBU_EXACTFIT);
         if ((item.style & kButtonTypeMask) == kButtonDefPush) {
             button->SetDefault();
         }

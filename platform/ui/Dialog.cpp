@@ -40,6 +40,8 @@ DialogResponder CurrentDialogResponder() {
 
 // Growth never goes beyond this, whatever a control asks for.
 constexpr double kMaxGrowth = 3.0;
+// The room an edit's frame and padding take beside its text.
+constexpr int kEditTextMargins = 24;
 // The visible height of a combo box in template units; its template height
 // includes the dropped-down list.
 constexpr int kComboBoxHeight = 14;
@@ -105,8 +107,16 @@ wxSize NeededSize(const DialogItemTemplateInfo& item, ControlKind kind, wxWindow
         control->GetTextExtent(wxString(WrapText(control, item.caption, box.width)), &width, &height);
         return wxSize(0, height);
     }
-    case ControlKind::Edit:
-        return (item.style & kEditMultiline) != 0 ? wxSize(0, 0) : wxSize(0, control->GetBestSize().y);
+    case ControlKind::Edit: {
+        if ((item.style & kEditMultiline) != 0) {
+            return wxSize(0, 0);
+        }
+        // A value the user cannot change, which the program gave it, is read whole.
+        const bool readOnly = (item.style & kEditReadOnly) != 0;
+        const wxString value = readOnly ? static_cast<wxTextCtrl*>(control)->GetValue() : wxString();
+        return wxSize(value.empty() ? 0 : control->GetTextExtent(value).x + kEditTextMargins,
+                      control->GetBestSize().y);
+    }
     case ControlKind::DateTime:
         return wxSize(0, static_cast<DateTimePicker*>(control)->GetTextCtrl()->GetBestSize().y);
     case ControlKind::ComboBox:
@@ -279,6 +289,13 @@ void Dialog::Layout() {
     double growY = 1.0;
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
+        // A control the template hides shows nothing to make room for: its long
+        // caption in a short box would widen every other control of the dialog
+        // (the report wizard's unused check boxes doubled its page's width, past a
+        // laptop's screen).
+        if ((m_template->items[i].style & kStyleVisible) == 0) {
+            continue;
+        }
         const wxRect box = m_fontUnits.ToPixels(item.box.x, item.box.y, item.box.width, item.box.height);
         const wxSize needed = NeededSize(m_template->items[i], item.kind, item.window, box);
         if (needed.x > box.width && box.width > 0) {
@@ -425,7 +442,7 @@ int Dialog::DoModal(Window* parent) {
     m_modal = true;
     m_ended = false;
     dialog->CentreOnParent();
-    OnInitDialog();
+    Initialise();
     // OnInitDialog may have ended the dialog already.
     if (IsWindow() && !m_ended) {
         const DialogResponder responder = CurrentDialogResponder();
@@ -448,7 +465,7 @@ bool Dialog::Create(Window* parent) {
     if (!Build(parent != nullptr ? parent->GetWx() : nullptr)) {
         return false;
     }
-    OnInitDialog();
+    Initialise();
     if (IsWindow() && (m_template->style & kStyleVisible) != 0) {
         GetWx()->Show();
     }
@@ -468,6 +485,18 @@ void Dialog::EndDialog(int result) {
         }
     } else {
         GetWx()->Hide();
+    }
+}
+
+void Dialog::Initialise() {
+    m_initialising = true;
+    m_valueOutgrown = false;
+    OnInitDialog();
+    m_initialising = false;
+    // A value given to a read-only edit wider than its box: the dialog grows for it
+    // as for a caption.
+    if (m_valueOutgrown && IsWindow()) {
+        Layout();
     }
 }
 
@@ -602,9 +631,17 @@ void Dialog::SetDlgItemText(unsigned id, const std::wstring& text) {
         return;
     }
     switch (item->kind) {
-    case ControlKind::Edit:
-        static_cast<wxTextCtrl*>(item->window)->SetValue(wxString(text));
+    case ControlKind::Edit: {
+        auto* edit = static_cast<wxTextCtrl*>(item->window);
+        edit->SetValue(wxString(text));
+        const std::size_t index = static_cast<std::size_t>(item - m_items.data());
+        const int box = m_layoutUnits.ToPixels(item->box.x, item->box.y, item->box.width, item->box.height).width;
+        if (m_initialising && (m_template->items[index].style & kEditReadOnly) != 0 &&
+            edit->GetTextExtent(wxString(text)).x + kEditTextMargins > box) {
+            m_valueOutgrown = true;
+        }
         break;
+    }
     case ControlKind::ComboBox:
         static_cast<wxComboBox*>(item->window)->SetValue(wxString(text));
         break;

@@ -5,7 +5,8 @@
 // need more room than the template gives: where a control's natural size exceeds
 // its box, the dialog's units grow (across and down separately) until every such
 // control fits, so the layout keeps its proportions and nothing is clipped or
-// overlaps. A template with the child style becomes a panel inside its parent (a
+// overlaps. Controls the template hides ask for no room; a read-only edit asks for
+// the room of the value the dialog gives it while it is initialised. A template with the child style becomes a panel inside its parent (a
 // page inside a view); any other becomes a top-level dialog.
 //
 // Controls are found by their template ids. Button clicks and control
@@ -118,6 +119,9 @@ private:
     };
 
     bool Build(wxWindow* parent);
+    // Runs OnInitDialog, then lays the controls out again where a value given to a
+    // read-only edit meanwhile is wider than its box.
+    void Initialise();
     void AlignSpinsToBuddies();
     void Layout();
     void BindControl(const Item& item, std::size_t index);
@@ -130,6 +134,8 @@ private:
     std::vector<Item> m_items;
     DialogUnits m_fontUnits;
     DialogUnits m_layoutUnits;
+    bool m_initialising = false;
+    bool m_valueOutgrown = false;
     bool m_modal = false;
     bool m_ended = false;  // EndDialog seen while modal
     bool m_child = false;

@@ -83,8 +83,8 @@ public:
                 for (std::size_t i = 0; i < fitted.size(); ++i) {
                     if (pages[i].caption == caption) {
                         width = fitted[i];
-                        break;
                     }
+                    NameCutCaption(*window, *tabs, i, fitted[i] < natural[i]);
                 }
             }
         }
@@ -157,6 +157,23 @@ private:
         gfx::Context context(scratch);
         context.SetFont(Font());
         return m_extents[caption] = context.TextExtent(caption);
+    }
+
+    // A tab whose caption is cut short shows its whole caption as its tooltip; a
+    // whole one needs none.
+    static void NameCutCaption(wxWindow& row, wxAuiTabContainer& tabs, std::size_t index, bool cut) {
+        wxAuiNotebookPage& page = tabs.GetPage(index);
+        const wxString tip = cut ? page.caption : wxString();
+        if (page.tooltip == tip) {
+            return;
+        }
+        page.tooltip = tip;
+        // The notebook keeps its own list of the pages too, which it answers from.
+        auto* book = dynamic_cast<wxAuiNotebook*>(row.GetParent());
+        const int at = book != nullptr ? book->GetPageIndex(page.window) : wxNOT_FOUND;
+        if (at != wxNOT_FOUND) {
+            book->SetPageToolTip(static_cast<std::size_t>(at), tip);
+        }
     }
 
     // The room a tab's caption and icon need.

@@ -1,10 +1,13 @@
 #include "platform/ui/Frame.h"
 
+#include <algorithm>
+
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
 #include "platform/ui/Menu.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 
@@ -84,7 +87,11 @@ wxFrame* Frame::GetFrame() const { return static_cast<wxFrame*>(GetWx()); }
 
 void Frame::SetMinTrackSize(int width, int height) {
     if (GetFrame() != nullptr) {
-        GetFrame()->SetMinSize(wxSize(width, height));
+        // Never more than the screen's work area: a laptop's screen lower than the
+        // minimum would hold the frame's foot, its status bar, below the screen even
+        // maximised.
+        const wxRect work = WorkAreaOf(*GetFrame());
+        GetFrame()->SetMinSize(wxSize(std::min(width, work.width), std::min(height, work.height)));
     }
 }
 

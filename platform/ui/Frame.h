@@ -38,6 +38,7 @@ public:
     // Where the frame's clients go: parent them here, and each covers it whole.
     Window& GetClientArea() { return *m_clientArea; }
 
+    // The frame's least size, held within the work area of its screen.
     void SetMinTrackSize(int width, int height);
     // Replaces the menu bar; false when the records hold no pop-up.
     bool SetMenu(const MenuTemplate& menu);

@@ -106,6 +106,14 @@ bool UsesWheelItself(wxWindow* window) {
            window->HasScrollbar(wxVERTICAL) || window->HasScrollbar(wxHORIZONTAL);
 }
 
+// A window that scrolls its content up and down and has more of it than it shows
+// (a side panel's holder lower than its panel): the wheel over its content scrolls
+// it, and only it.
+bool ScrollsItsContent(wxWindow* window) {
+    return dynamic_cast<wxScrollHelperBase*>(window) != nullptr &&
+           window->GetVirtualSize().y > window->GetClientSize().y;
+}
+
 // Sees every event of the program first: remembers where the mouse was and tells
 // the watches.
 class InputTracker : public wxEventFilter {
@@ -137,7 +145,8 @@ public:
         }
         // The wheel over a window that takes no wheel (a plain child, a pane's frame,
         // a caption) goes to the nearest window above it that does, as an unhandled
-        // wheel message goes on to the parent. Controls that use the wheel keep it.
+        // wheel message goes on to the parent. Controls that use the wheel keep it,
+        // and so does a window on the way that scrolls what it holds.
         if (translated.message == kMsgMouseWheel && target != nullptr && m_wheelTargets.count(target) == 0 &&
             !UsesWheelItself(target)) {
             if (Window* above = WheelTargetFrom(target->GetParent())) {
@@ -161,14 +170,15 @@ public:
         });
     }
 
-    // The live window taking the wheel at `from` or above it, within its top-level window.
+    // The live window taking the wheel at `from` or above it, within its top-level
+    // window; none beyond a window on the way that scrolls its content itself.
     Window* WheelTargetFrom(wxWindow* from) const {
         for (wxWindow* wx = from; wx != nullptr; wx = wx->GetParent()) {
             const auto found = m_wheelTargets.find(wx);
             if (found != m_wheelTargets.end() && Window::SerialOf(found->second.window) == found->second.serial) {
                 return found->second.window;
             }
-            if (wx->IsTopLevel()) {
+            if (wx->IsTopLevel() || ScrollsItsContent(wx)) {
                 break;
             }
         }

@@ -74,7 +74,8 @@ void RouteInputMessages(Window& window);
 // The wheel turned over a window that takes none (a plain child, a pane's frame, a
 // caption; not a native control) reaches the nearest window above it that takes the
 // wheel: one with RouteInputMessages, or one marked here whose own bindings deliver
-// its wheel messages.
+// its wheel messages; unless a window between them scrolls what it holds and has
+// more than it shows, which the wheel then scrolls alone.
 void TakeWheel(Window& window);
 // What a window does with a wheel message it leaves alone: hands it on to the
 // nearest window above it that takes the wheel. Its result, 0 when there is none.

@@ -104,7 +104,10 @@ void SetMessageBoxResponder(MessageBoxResponder responder) {
 }
 
 int MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned flags) {
-    const MessageBoxRequest request{text, caption, flags};
+    return MessageBox(owner, MessageBoxRequest{text, caption, flags, {}, {}});
+}
+
+int MessageBox(Window* owner, const MessageBoxRequest& request) {
     const auto shown = CallOnUiThread([&]() -> LResult {
         const ModalScope modal;
         if (const MessageBoxResponder responder = CurrentMessageBoxResponder()) {
@@ -114,9 +117,13 @@ int MessageBox(Window* owner, const std::wstring& text, const std::wstring& capt
         if (parent == nullptr && wxTheApp != nullptr) {
             parent = wxTheApp->GetTopWindow();
         }
-        wxMessageDialog dialog(parent, wxString(text), wxString(caption), MessageDialogStyle(flags));
+        wxMessageDialog dialog(parent, wxString(request.text), wxString(request.caption),
+                               MessageDialogStyle(request.flags));
+        if (!request.yesLabel.empty() && !request.noLabel.empty()) {
+            dialog.SetYesNoLabels(wxString(request.yesLabel), wxString(request.noLabel));
+        }
         // The toolkit makes its window inside ShowModal: it is widened once its loop runs.
-        dialog.CallAfter([&dialog, caption] { WidenForTitle(dialog, caption); });
+        dialog.CallAfter([&dialog, caption = request.caption] { WidenForTitle(dialog, caption); });
         return ToResult(dialog.ShowModal());
     });
     return static_cast<int>(shown.value_or(0));

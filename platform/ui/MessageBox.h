@@ -26,6 +26,10 @@ struct MessageBoxRequest {
     std::wstring text;
     std::wstring caption;
     unsigned flags = 0;
+    // The Yes and No buttons' captions where they are not the toolkit's (a text in
+    // another language than the program's names its buttons in that language).
+    std::wstring yesLabel;
+    std::wstring noLabel;
 };
 
 // Answers in place of the user (on the user-interface thread); empty: real boxes.
@@ -37,5 +41,6 @@ int MessageBoxWidthForTitle(const std::wstring& caption);
 
 // kIdOk, kIdCancel, kIdYes or kIdNo; 0 when no box could be shown.
 int MessageBox(Window* owner, const std::wstring& text, const std::wstring& caption, unsigned flags = kMbOk);
+int MessageBox(Window* owner, const MessageBoxRequest& request);
 
 }  // namespace ui

@@ -3,7 +3,8 @@
 // its native message boxes and pickers (which leave the other windows enabled), and
 // the message boxes that tests answer in the user's place. A window that closes
 // itself while one runs would take the dialog's owner away under it: such a close
-// waits until IsModalDialogUp is false.
+// waits until IsModalDialogUp is false. A modal dialog that ends leaves the focus
+// with the window it was over, when no window of the program has it.
 
 namespace ui {
 

@@ -154,6 +154,7 @@ bool WizardSheet::SetActivePage(int index) {
     m_viewport->Scroll(0, 0);
     Arrange();
     page->ShowWindow(kShow);
+    KeepFocusInside();
     return true;
 }
 
@@ -197,6 +198,25 @@ void WizardSheet::ApplyButtonStates() {
     for (const auto& [id, enabled] : states) {
         if (wxButton* button = GetButton(id)) {
             button->Enable(enabled);
+        }
+    }
+    KeepFocusInside();
+}
+
+void WizardSheet::KeepFocusInside() {
+    wxWindow* window = GetWx();
+    if (window == nullptr || !window->IsShown()) {
+        return;
+    }
+    const wxWindow* focus = wxWindow::FindFocus();
+    if (focus != nullptr && focus != window && focus->IsEnabled() && focus->IsShownOnScreen() &&
+        wxGetTopLevelParent(const_cast<wxWindow*>(focus)) == window) {
+        return;
+    }
+    for (const unsigned id : {kIdWizardNext, kIdWizardFinish, kIdWizardBack, static_cast<unsigned>(kIdCancel)}) {
+        if (wxButton* button = GetButton(id); button != nullptr && button->IsEnabled()) {
+            button->SetFocus();
+            return;
         }
     }
 }

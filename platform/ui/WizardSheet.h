@@ -7,8 +7,8 @@
 // ask the page shown (WizardPage::OnWizardNext, OnWizardBack) and then the page
 // reached (OnSetActive); Finish asks the page shown (OnWizardFinish) and ends the
 // wizard with kIdWizardFinish. Cancel, Escape and the title bar's close end it with
-// kIdCancel. The wizard runs modally (Dialog::DoModal). The page shown fills the
-// page area, which is as large as the largest page.
+// kIdCancel, on whichever page. The wizard runs modally (Dialog::DoModal). The page
+// shown fills the page area, which is as large as the largest page.
 
 #include <string>
 #include <utility>
@@ -86,6 +86,11 @@ private:
     void OnBack();
     void OnFinish();
     void ApplyButtonStates();
+    // The focus stays on a control of the sheet that takes keys: a button that had it
+    // and may not be pressed now (Next on the last page, Back on the first), or a
+    // page hidden with the focus in it, would leave the sheet deaf to Escape and
+    // Return. It goes to the first of Next, Finish, Back and Cancel that may be pressed.
+    void KeepFocusInside();
     void Arrange();
     wxSize TemplatePageArea() const;
 

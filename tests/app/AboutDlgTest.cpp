@@ -1,5 +1,5 @@
-// The about box: an underscore and the version recorded in "Ondrava.ini", read as
-// the end of the product title's line.
+// The about box: the version as the start page gives it, read as the end of the
+// product title's line.
 #include <algorithm>
 
 #include <wx/dialog.h>
@@ -8,7 +8,10 @@
 #include "AppTestSupport.h"
 #include "app/AboutDlg.h"
 #include "app/CommandIds.h"
+#include "app/ChildView.h"
+#include "app/FirstDlg.h"
 #include "app/MainFrame.h"
+#include "platform/base/Encoding.h"
 #include "tests/support/LanguageChoice.h"
 
 namespace apptest {
@@ -16,35 +19,46 @@ namespace {
 
 using AboutDlgTest = AppTest;
 
-struct VersionCase {
-    const char* name;
-    std::optional<std::string> settings;
-    std::wstring shown;
-};
-
-const VersionCase kVersionCases[] = {
-    {"stored version", std::string("[Ondrava]\r\nVersion=2.1.0\r\n"), L"_2.1.0"},
-    {"no settings file", std::nullopt, L"_1.0.X"},
-    {"no Version key", std::string("[Ondrava]\r\nHomepage=http://example.org\r\n"), L"_1.0.X"},
-    {"key in another section", std::string("[Other]\r\nVersion=9.9.9\r\n"), L"_1.0.X"},
-};
-
-TEST_F(AboutDlgTest, ShowsTheStoredVersionBehindAnUnderscore) {
-    for (const VersionCase& row : kVersionCases) {
+// The about box and the start page give one version: "V" and the version recorded in
+// "Ondrava.ini", else the version the program was built as (never a placeholder such
+// as "1.0.X"), and no release mark beside it that the start page does not show.
+TEST_F(AboutDlgTest, TheAboutBoxAndTheStartPageGiveOneVersion) {
+    const std::wstring built = L"V" + platform::Utf8ToWide(ONDRAVA_BUILD_VERSION);
+    struct Case {
+        const char* name;
+        std::optional<std::string> settings;
+        std::wstring version;
+    };
+    const Case cases[] = {
+        {"stored version", std::string("[Ondrava]\r\nVersion=2.1.0\r\n"), L"V2.1.0"},
+        {"no settings file", std::nullopt, built},
+        {"no Version key", std::string("[Ondrava]\r\nHomepage=http://example.org\r\n"), built},
+        {"key in another section", std::string("[Other]\r\nVersion=9.9.9\r\n"), built},
+    };
+    for (const Case& row : cases) {
         WriteProgramFile("Ondrava.ini", row.settings);
+        Restart();
         CAboutDlg about;
-        std::wstring shown;
-        WhenModalOpens([&](wxDialog&) {
-            shown = about.GetDlgItemText(CAboutDlg::kVersionControl);
+        std::vector<std::wstring> texts;
+        WhenModalOpens([&](wxDialog& dialog) {
+            texts = StaticTexts(dialog);
             about.EndDialog(ui::kIdOk);
         });
         EXPECT_EQ(about.DoModal(), ui::kIdOk) << row.name;
-        EXPECT_EQ(shown, row.shown) << row.name;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L" " + row.version), texts.end())
+            << row.name << ": " << testing::PrintToString(texts);
+        const CFirstButton* start = Frame().GetStatisticClient()->GetFirstDlg()->GetButton(CFirstDlg::kVersion);
+        ASSERT_NE(start, nullptr);
+        EXPECT_EQ(start->GetCaption(), L"版本: " + row.version) << row.name;
+        for (const std::wstring& text : texts) {
+            EXPECT_EQ(text.find(L"Beta"), std::wstring::npos) << row.name << ": " << platform::WideToUtf8(text);
+        }
     }
 }
 
 TEST_F(AboutDlgTest, TheAboutCommandOpensItWithTheProductTitleAndItsOkButtonClosesIt) {
     WriteProgramFile("Ondrava.ini", std::string("[Ondrava]\r\nVersion=3.0.1\r\n"));
+    Restart();
     std::vector<std::wstring> texts;
     bool closed = false;
     WhenModalOpens([&](wxDialog& dialog) {
@@ -53,8 +67,8 @@ TEST_F(AboutDlgTest, TheAboutCommandOpensItWithTheProductTitleAndItsOkButtonClos
     });
     Frame().OnCmdMsg(kCmdAbout, nullptr);
     EXPECT_TRUE(closed);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), L"_3.0.1"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Ondrava电能质量分析软件_Beta"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L" V3.0.1"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Ondrava电能质量分析软件"), texts.end());
     EXPECT_TRUE(Frame().IsWindow());
 }
 

@@ -1,7 +1,7 @@
-// The data selection tells, beside the memory figures, when the chosen stretch will
-// be shown from the index files (every tenth record) because the memory available
-// cannot hold its block data; it warns by the same rule, and the frame's status bar
-// says so while such data are shown.
+// The data selection tells, beside the memory figures, how the memory check goes for
+// the chosen stretch: held whole, shown from the index files (every tenth record) and
+// why, or refused by which limit; the frame's status bar says so while data from the
+// index files are shown.
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
@@ -15,6 +15,9 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "core/TextJoin.h"
+#include "tests/support/LanguageChoice.h"
+#include "tests/support/MemoryScene.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/StatisticFolder.h"
 
@@ -45,87 +48,122 @@ std::uint64_t WriteDayOfBlocks(const std::filesystem::path& folder) {
     return static_cast<std::uint64_t>(gen::BlockSizeOf(options.items)) * options.blockTypeCount * options.records;
 }
 
-TEST_F(DataSelectDlgTest, SaysWhenTheStretchIsShownAtTheIndexResolution) {
+// The words the dialog shows for each way the memory check goes, in both languages,
+// with the machine's memory, its control group and its address-space limit read as
+// the program reads them; the whole record chosen, then OK pressed. One message a
+// way, beside figures that agree with it: a stretch that fits shows none; the index
+// files and the machine's load say which sends the data there; a limit that refuses
+// says which limit, and OK tells it and stays; "not enough memory" only where not
+// even the index files fit. The span to open never exceeds the record.
+TEST_F(DataSelectDlgTest, EachWayTheMemoryCheckGoesReadsAsOneMessage) {
     testsupport::TempDir dir;
-    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
-    const std::wstring notice = L"所选数据超出可用内存，将以索引数据显示（十分之一分辨率）";
+    const std::uint64_t data = WriteDayOfBlocks(dir.Path());
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
     constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-    // The stretch proposed fits the memory; the user may then widen it to the whole
-    // record (`whole`).
+    const auto of = [data](double share) { return static_cast<std::uint64_t>(share * static_cast<double>(data)); };
+    using testsupport::MemoryScene;
+    const std::uint64_t mapped = kGiB;
+    const MemoryScene desktop = MemoryScene::Machine(16 * kGiB, 12 * kGiB);
+    // A control group whose limit leaves `room` beyond the toolkit's headroom.
+    const auto group = [&](std::uint64_t limit, std::uint64_t room) {
+        return desktop.WithGroupLimit(limit, limit - platform::kToolkitMemory - room);
+    };
+    const auto addressSpace = [&](std::uint64_t room) {
+        return desktop.WithAddressSpaceLimit(mapped + platform::kToolkitAddressSpace + room, mapped);
+    };
+    const std::uint64_t groupLimit = std::max<std::uint64_t>(of(40.0), 256 * kMiB);
+    enum class Box { None, Question, Refusal };
     struct Case {
         const char* name;
-        platform::MemoryStatus memory;
-        bool whole;
-        bool told;
+        MemoryScene memory;
+        unsigned notice;  // 0: none
+        const wchar_t* inUse;  // the share in use the notice names, or null
+        Box box;
+        bool wholeSpan;  // the span to open is the record's, else shorter (or none)
     };
     const Case cases[] = {
-        {"plenty of memory", {16 * kGiB, 24 * kGiB}, true, false},
-        {"less than the data: the stretch proposed", {dataBytes / 2, 2 * dataBytes}, false, false},
-        {"less than the data: the whole record chosen", {dataBytes / 2, 2 * dataBytes}, true, true},
-        {"little of the machine's memory free", {kGiB, 24 * kGiB}, false, true},
+        {"plenty of memory", desktop, 0, nullptr, Box::None, true},
+        {"more than the open may use: the index files", MemoryScene::Machine(of(4.0), of(1.0)), 10430, nullptr,
+         Box::Question, false},
+        {"85 % of the computer's memory in use", MemoryScene::Machine(of(20.0), of(3.01)), 10680, L"85",
+         Box::Question, true},
+        {"89 % of the control group's memory in use", group(groupLimit, groupLimit - groupLimit * 89 / 100), 10681,
+         L"89", Box::Question, true},
+        {"the address-space limit holds the index files only", addressSpace(of(0.5)), 10430, nullptr, Box::Question,
+         false},
+        {"not even the index files fit the free memory", MemoryScene::Machine(of(0.2), of(0.1)), 10295, nullptr,
+         Box::Question, false},
+        {"little free memory on a loaded machine", MemoryScene::Machine(24 * kGiB, of(0.01)), 10295, nullptr,
+         Box::Question, false},
+        {"the address-space limit leaves a twentieth", addressSpace(of(0.05)), 10682, nullptr, Box::Refusal, false},
+        {"the control group's limit leaves a twentieth", group(std::max<std::uint64_t>(of(4.0), 256 * kMiB), of(0.05)),
+         10683, nullptr, Box::Refusal, false},
+        {"the address-space limit leaves nothing", addressSpace(0), 10684, nullptr, Box::Refusal, false},
+        {"the control group's limit leaves nothing", group(256 * kMiB, 0), 10685, nullptr, Box::Refusal, false},
     };
-    for (const Case& row : cases) {
-        MemoryFiguresDlg dialog(row.memory);
-        ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path()))) << row.name;
-        std::wstring shown;
-        WhenModalOpens([&](wxDialog&) {
-            if (row.whole) {
+    for (const int language : {0, 1}) {
+        WriteProgramFile("Language/Language.xml",
+                         testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), language));
+        Restart();
+        for (const Case& row : cases) {
+            SCOPED_TRACE(std::string(row.name) + (language == 0 ? " (Chinese)" : " (English)"));
+            MemoryFiguresDlg dialog(testsupport::ReadMemoryScene(row.memory));
+            ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path())));
+            std::wstring shown;
+            std::wstring span;
+            std::wstring recordSpan;
+            ui::SetDialogResponder([&](ui::Dialog&) {
                 dialog.GetSlider().SetPosition(0.0, 1.0);
                 ui::SendMessage(&dialog, kMsgRangeChanged);
-            }
-            shown = dialog.GetMemoryLabel().GetText();
-            dialog.EndDialog(ui::kIdCancel);
-        });
-        dialog.DoModal();
-        EXPECT_EQ(shown.find(notice) != std::wstring::npos, row.told) << row.name << ": " << platform::WideToUtf8(shown);
-        // The memory warning goes with the index resolution, never without it.
-        EXPECT_EQ(shown.find(String(10295)) != std::wstring::npos, row.told)
-            << row.name << ": " << platform::WideToUtf8(shown);
-    }
-}
+                shown = dialog.GetMemoryLabel().GetText();
+                span = dialog.GetDlgItemText(CNewDataSelectDlg::kShownSpan);
+                recordSpan = dialog.GetDlgItemText(CNewDataSelectDlg::kRecordSpan);
+                Boxes().Clear();
+                Boxes().answer = ui::kIdYes;
+                dialog.OnOK();
+                return true;
+            });
+            const int ended = dialog.DoModal();
+            ui::SetDialogResponder(nullptr);
 
-// A stretch that the process's limits (an address-space limit, a control group's)
-// leave no room for even at the index resolution is refused in words: OK tells the
-// user so and the dialog stays, where the machine's free memory alone only asks
-// whether to open it anyway; the memory shown is the room the limits leave.
-TEST_F(DataSelectDlgTest, AStretchTheProcessLimitsCannotHoldIsRefusedInWords) {
-    testsupport::TempDir dir;
-    const std::uint64_t dataBytes = WriteDayOfBlocks(dir.Path());
-    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
-    struct Case {
-        const char* name;
-        platform::MemoryStatus memory;
-        bool refused;
-        bool opens;  // OK ends the dialog (else it stays)
-    };
-    const Case cases[] = {
-        {"the limits leave no room", {16 * kGiB, 24 * kGiB, dataBytes / 100}, true, false},
-        {"the limits hold a tenth: the index files", {16 * kGiB, 24 * kGiB, dataBytes / 2}, false, true},
-        {"no limits, little free memory", {dataBytes / 100, 24 * kGiB}, false, true},
-    };
-    Boxes().answer = ui::kIdYes;  // open anyway when only warned
-    for (const Case& row : cases) {
-        MemoryFiguresDlg dialog(row.memory);
-        ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path()))) << row.name;
-        std::wstring shown;
-        // OK pressed on the whole record; a dialog that stays ends with Cancel.
-        ui::SetDialogResponder([&](ui::Dialog&) {
-            dialog.GetSlider().SetPosition(0.0, 1.0);
-            ui::SendMessage(&dialog, kMsgRangeChanged);
-            shown = dialog.GetMemoryLabel().GetText();
-            Boxes().Clear();
-            dialog.OnOK();
-            return true;
-        });
-        const int ended = dialog.DoModal();
-        ui::SetDialogResponder(nullptr);
-        EXPECT_EQ(shown.find(String(10295)) != std::wstring::npos, true) << row.name << ": " << platform::WideToUtf8(shown);
-        ASSERT_EQ(Boxes().shown.size(), 1u) << row.name;
-        EXPECT_EQ(Boxes().shown[0].text == String(10295), row.refused) << row.name << ": the refusal, without a question";
-        EXPECT_EQ(ended == ui::kIdOk, row.opens) << row.name;
-        if (row.refused) {
-            EXPECT_NE(shown.find(FormatDataSize(0.9 * static_cast<double>(dataBytes / 100))), std::wstring::npos)
-                << row.name << ": the memory shown is the limits' room: " << platform::WideToUtf8(shown);
+            const std::wstring notice =
+                row.notice == 0 ? std::wstring() : FillTextFields(String(row.notice), {row.inUse ? row.inUse : L""});
+            const std::size_t lineBreak = shown.find(L'\n');
+            EXPECT_EQ(lineBreak == std::wstring::npos ? std::wstring() : shown.substr(lineBreak + 1), notice)
+                << "one message beside the figures: " << platform::WideToUtf8(shown);
+            // "Not enough memory" only where not even the index files fit.
+            EXPECT_EQ(shown.find(String(10295)) != std::wstring::npos, row.notice == 10295)
+                << platform::WideToUtf8(shown);
+            if (row.inUse != nullptr) {
+                EXPECT_NE(shown.find(language == 0 ? std::wstring(L"已使用 ") + row.inUse + L"%"
+                                                   : std::wstring(L"is ") + row.inUse + L" % in use"),
+                          std::wstring::npos)
+                    << platform::WideToUtf8(shown);
+            }
+            EXPECT_EQ(span == recordSpan, row.wholeSpan) << platform::WideToUtf8(span) << " of "
+                                                         << platform::WideToUtf8(recordSpan);
+            if (row.notice == 10684 || row.notice == 10685) {
+                EXPECT_EQ(span, L"00:00:00");
+            }
+            switch (row.box) {
+            case Box::None:
+                EXPECT_TRUE(Boxes().shown.empty());
+                EXPECT_EQ(ended, ui::kIdOk);
+                break;
+            case Box::Question:
+                ASSERT_EQ(Boxes().shown.size(), 1u);
+                EXPECT_EQ(Boxes().shown[0].text.rfind(notice + L"\n\n", 0), 0u)
+                    << platform::WideToUtf8(Boxes().shown[0].text);
+                EXPECT_NE(Boxes().shown[0].text.find(String(row.notice == 10295 ? 10288 : 10686)), std::wstring::npos)
+                    << "Yes says what it does: " << platform::WideToUtf8(Boxes().shown[0].text);
+                EXPECT_EQ(ended, ui::kIdOk) << "Yes opens it";
+                break;
+            case Box::Refusal:
+                ASSERT_EQ(Boxes().shown.size(), 1u);
+                EXPECT_EQ(Boxes().shown[0].text, notice) << "the refusal, without a question";
+                EXPECT_EQ(ended, ui::kIdCancel) << "the dialog stays";
+                break;
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -74,8 +75,8 @@ TEST_F(DocumentLauncherTest, TheHelpCommandOpensTheLanguagesManualOrSaysWhatWent
         {"no manual", false, 0, false,
          L"本软件不附带用户手册，README.md 说明了如何启动软件以及它不具备的功能。将手册保存为下面这个文件后，即可从这里打开：\n" +
              Manual()},
-        {"the opener fails", true, 4, true, L"无法打开，请检查系统中是否安装了相应的查看程序。"},
-        {"no opener", true, std::nullopt, false, L"无法打开，请检查系统中是否安装了相应的查看程序。"},
+        {"the opener fails", true, 4, true, L"无法打开该文件，请检查系统中是否安装了相应的查看程序：\n" + Manual()},
+        {"no opener", true, std::nullopt, false, L"无法打开该文件，请检查系统中是否安装了相应的查看程序：\n" + Manual()},
     };
     for (const Case& row : cases) {
         WriteProgramFile("Language/Chinese/UserManual.chm",
@@ -132,6 +133,39 @@ TEST_F(DocumentLauncherTest, OnlyWebAddressesAreOpenedAsTheHomePage) {
     ASSERT_TRUE(Frame().GetLauncher().OpenWebPage(L"https://ondrava.example.com/a?b=1;c"));
     ASSERT_TRUE(PumpUntil([&] { return opener.Called(); }));
     EXPECT_EQ(opener.Record(), "1\nhttps://ondrava.example.com/a?b=1;c\n");
+}
+
+// What could not be opened is named, and as what it is: the file, the folder or the
+// web address, whether the opener failed or could not be started.
+TEST_F(DocumentLauncherTest, AnOpenThatFailsNamesWhatCouldNotBeOpened) {
+    testsupport::TempDir dir;
+    const std::wstring file = platform::FromPath(dir.Write("报告 1.rtf", "{\\rtf1}"));
+    const std::wstring folder = platform::FromPath(dir.Path());
+    const std::wstring address = L"https://ondrava.example.com/";
+    struct Case {
+        const char* name;
+        std::function<bool(CDocumentLauncher&)> open;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"a file", [&](CDocumentLauncher& launcher) { return launcher.OpenFile(file); },
+         L"无法打开该文件，请检查系统中是否安装了相应的查看程序：\n" + file},
+        {"a folder", [&](CDocumentLauncher& launcher) { return launcher.OpenFolder(folder); },
+         L"无法打开该文件夹，请检查系统中是否安装了文件管理器：\n" + folder},
+        {"a web address", [&](CDocumentLauncher& launcher) { return launcher.OpenWebPage(address); },
+         L"无法打开该网址，请检查系统中是否安装了网页浏览器：\n" + address},
+    };
+    for (const Case& row : cases) {
+        for (const std::optional<int> exitCode : {std::optional<int>(4), std::optional<int>()}) {
+            SCOPED_TRACE(std::string(row.name) + (exitCode ? ": the opener fails" : ": no opener"));
+            const FakeOpener opener(exitCode);
+            Boxes().Clear();
+            row.open(Frame().GetLauncher());
+            ASSERT_TRUE(PumpUntil([] { return !Boxes().shown.empty(); }));
+            EXPECT_EQ(Boxes().shown[0].text, row.text);
+            ASSERT_TRUE(PumpUntil([] { return !Frame().GetLauncher().IsWatching(); }));
+        }
+    }
 }
 
 // A process that has not ended (a zombie has).

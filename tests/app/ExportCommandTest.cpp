@@ -471,7 +471,7 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
     Frame().SetStatisticPath(L"/数据/Board1");
     Frame().SetStatisticLoaded(1);
 
-    // No view in front yet: said at once, no folder asked for.
+    // No view in front yet: said at once, with what to open, and no folder asked for.
     {
         std::size_t folderAsked = 0;
         ui::SetPickerResponder([&](const ui::PickerRequest&) {
@@ -482,7 +482,11 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         Command(kCmdTableExport);
         ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
         ui::SetPickerResponder(nullptr);
-        EXPECT_EQ(LastBox(), Text(6121));
+        EXPECT_NE(LastBox(), Text(6121)) << "\"cannot get the current view\" says not what to do";
+        for (const unsigned named : {22814u, 10078u, 6194u}) {
+            EXPECT_NE(LastBox().find(Text(named)), std::wstring::npos)
+                << "names " << named << ": " << platform::WideToUtf8(LastBox());
+        }
         EXPECT_EQ(Boxes().shown.back().caption, Text(32766));
         EXPECT_EQ(folderAsked, 0u);
     }
@@ -496,15 +500,20 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         std::uint64_t count;
         std::wstring box;
         bool diskFull = false;
+        bool typed = false;  // a new folder typed into the chooser: not there yet
     };
     const Case cases[] = {
         {"written", output.Path() / "tables", 3, Text(6116)},
+        {"into a new folder typed into the chooser", output.Path() / "新表格", 3, Text(6116), false, true},
         {"no values", output.Path() / "empty", 0, Text(6120)},
-        {"unwritable folder", output.Path() / "file", 3, JoinFailureText(10458, ENOTDIR)},
+        {"a file in the folder's place", output.Path() / "file", 3,
+         JoinFailureText(10458, ENOTDIR) + L"\n" + platform::FromPath(output.Path() / "file")},
         {"full disk", output.Path() / "full", 3, JoinFailureText(10458, ENOSPC), true},
     };
     for (const Case& c : cases) {
-        fs::create_directories(c.folder.filename() == "file" ? output.Path() : c.folder);
+        if (!c.typed) {
+            fs::create_directories(c.folder.filename() == "file" ? output.Path() : c.folder);
+        }
         for (ExportingView* view : views) {
             view->samples.count = c.count;
         }
@@ -754,21 +763,74 @@ TEST_F(ExportCommandTest, ExportDataWithTheHistogramsInFrontSaysAtOnceWhichViews
     apptest::Restart();
 }
 
+// Field Data in front shows its values as a table, yet has no table file to export:
+// the message names it as the view in front and says it is not exported, rather than
+// that it "has no table".
+TEST_F(ExportCommandTest, ExportDataWithFieldDataInFrontSaysWhichViewIsMeant) {
+    Frame().SetStatisticPath(L"/数据/Board1");
+    Frame().SetStatisticLoaded(1);
+    Command(kCmdEventData);
+    Frame().GetPaneManager().ShowPane(40005);
+    ASSERT_EQ(Frame().GetPaneManager().SelectPane(40005), 1);
+    apptest::Drain();
+    Boxes().Clear();
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData));
+    ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+    EXPECT_EQ(LastBox().rfind(L"现场数据（当前显示的视图）不能导出为数据表。可导出数据表的视图：", 0), 0u)
+        << platform::WideToUtf8(LastBox());
+    EXPECT_TRUE(fs::is_empty(output.Path()));
+    apptest::Restart();
+}
+
+// Export Data with every Record Data tab closed says what to open to export again.
+TEST_F(ExportCommandTest, ExportDataWithEveryRecordDataTabClosedSaysWhatToOpen) {
+    Frame().SetStatisticPath(L"/数据/Board1");
+    Frame().SetStatisticLoaded(1);
+    Command(kCmdRecordData);
+    for (const std::uint32_t pane : {40006u, 40007u, 40008u, 40009u, 40010u, 40011u, 40012u}) {
+        Frame().GetPaneManager().ClosePane(pane);
+    }
+    apptest::Drain();
+    Boxes().Clear();
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdExportData));
+    ASSERT_TRUE(apptest::PumpUntil([] { return !Boxes().shown.empty(); }));
+    EXPECT_NE(LastBox().find(Text(22814)), std::wstring::npos) << "names the button that opens them: "
+                                                               << platform::WideToUtf8(LastBox());
+    EXPECT_NE(LastBox().find(Text(10078)), std::wstring::npos) << "names the views that export";
+    EXPECT_TRUE(fs::is_empty(output.Path()));
+    apptest::Restart();
+}
+
 TEST_F(ExportCommandTest, TableExportOfAWaveformRecordGoesToItsWindow) {
-    Frame().SetWavePath(L"/数据/录波/rec1");
+    const fs::path record = data.Path() / "录波" / "rec1";
+    fs::create_directories(record);
+    Frame().SetWavePath(platform::FromPath(record));
     Frame().ShowWaveClient(true);
-    {
-        FolderChoice choice(output.Path());
+    // The first export starts beside the record, a later one in the folder chosen last;
+    // a folder typed into the chooser that is not there yet is made.
+    const fs::path typed = output.Path() / "新建文件夹";
+    std::vector<std::wstring> started;
+    const auto exportTo = [&](const fs::path& folder) {
+        ui::SetPickerResponder([&, folder](const ui::PickerRequest& request) {
+            started.push_back(request.initialFolder);
+            return platform::FromPath(folder);
+        });
         Boxes().Clear();
         Command(kCmdWaveExportData);
-    }
+        ui::SetPickerResponder(nullptr);
+    };
+    apptest::WriteProgramFile("WaveSystem.ini", std::nullopt);
+    exportTo(typed);
+    ASSERT_TRUE(fs::is_directory(typed));
+    exportTo(output.Path());
+    EXPECT_EQ(started, (std::vector<std::wstring>{platform::FromPath(record), platform::FromPath(typed)}));
     // The waveform-record window makes its export folder below the chosen one and
     // tells the outcome itself.
     std::size_t made = 0;
     for (const auto& entry : std::filesystem::directory_iterator(output.Path())) {
         made += entry.is_directory() ? 1 : 0;
     }
-    EXPECT_EQ(made, 1u) << "the chosen folder reached the waveform-record window";
+    EXPECT_EQ(made, 2u) << "the chosen folder reached the waveform-record window (the typed one beside it)";
     EXPECT_NE(apptest::ReadProgramFile("WaveSystem.ini").find(platform::WideToUtf8(platform::FromPath(output.Path()))),
               std::string::npos)
         << "the chosen folder is kept for waveform records";

@@ -24,6 +24,7 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "report/ui/ReportSheet.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
 #include "tests/support/DataFileChanges.h"
@@ -79,10 +80,15 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(m_pick); });
-        ui::SetDialogResponder([](ui::Dialog& dialog) {
+        ui::SetDialogResponder([this](ui::Dialog& dialog) {
             if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
                 selection->OnOK();
                 return true;
+            }
+            // The report wizard, when it comes, is finished as a user finishes it.
+            if (dynamic_cast<CReportSheet*>(&dialog) != nullptr) {
+                m_wizardOpened = true;
+                FinishWizardWhenItOpens(m_finishText);
             }
             return false;
         });
@@ -127,14 +133,17 @@ protected:
     }
 
     // Makes the report of the command through its wizard into the output folder; the
-    // boxes it shows from then on.
-    void MakeReport(unsigned command, unsigned finishText) {
+    // boxes it shows from then on. Whether the wizard opened (and with it the choice
+    // of the report's folder).
+    bool MakeReport(unsigned command, unsigned finishText) {
         m_pick = m_output.Path();
         Boxes().Clear();
         Boxes().answer = ui::kIdNo;
-        FinishWizardWhenItOpens(finishText);
-        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(command));
+        m_finishText = finishText;
+        m_wizardOpened = false;
+        EXPECT_TRUE(Frame().GetRibbonBar()->ClickButton(command));
         Drain();
+        return m_wizardOpened;
     }
 
     // The one box shown names the file, with the text the program has for it.
@@ -166,12 +175,14 @@ protected:
     testsupport::TempDir m_data;
     testsupport::TempDir m_output;
     fs::path m_pick;
+    unsigned m_finishText = 0;
+    bool m_wizardOpened = false;
 };
 
 // A COMTRADE record shown in the transient views, then its data file cut to nothing,
-// removed or rewritten where it lies, the record not chosen again: Export Data names
-// the file before it asks for a folder, the RTF report with its event section names
-// it and writes nothing, and the status bar no longer calls the data valid.
+// removed or rewritten where it lies, the record not chosen again: Export Data and
+// both reports name the file before they ask for a folder (the reports' wizard does
+// not open) and write nothing, and the status bar no longer calls the data valid.
 TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport) {
     int row = 0;
     for (const testsupport::DataFileChange& change : testsupport::kDataFileChanges) {
@@ -196,9 +207,13 @@ TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport
         EXPECT_FALSE(ExportData(kCmdTableExport)) << "no folder asked for";
         ExpectToldOf(dat);
         EXPECT_EQ(DataPaneText().find(String(kTextDataValid)), std::wstring::npos) << platform::WideToUtf8(DataPaneText());
-        MakeReport(kCmdWordReport, kCaptionDocumentReport);
-        EXPECT_EQ(Frame().GetReportResult(), 0);
-        ExpectToldOf(dat);
+        for (const auto& [command, caption] : {std::pair{kCmdWordReport, kCaptionDocumentReport},
+                                               std::pair{kCmdExcelReport, kCaptionSpreadsheetReport}}) {
+            EXPECT_FALSE(MakeReport(command, caption)) << "no wizard, no folder asked for";
+            EXPECT_EQ(Frame().GetReportResult(), 0);
+            ExpectToldOf(dat);
+            EXPECT_EQ(Boxes().shown.back().caption, String(caption));
+        }
         EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no table, no report and no temporary";
     }
 }

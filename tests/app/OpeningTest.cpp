@@ -61,6 +61,7 @@
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/ConvertedFolder.h"
+#include "terminal/DescriptionFaultText.h"
 #include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
@@ -308,13 +309,29 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
         gen::StatisticFolderOptions options = Record(L"K7700");
         return options;
     };
-    const auto damagedBlockSize = [](const wchar_t* model) {
-        return [model](const fs::path& folder) {
+    // A folder whose description file gives `key` the value `value`.
+    const auto damaged = [](const wchar_t* model, const char* file, const wchar_t* key, const wchar_t* value) {
+        return [=](const fs::path& folder) {
             WriteTerminal(folder, Record(model));
-            ASSERT_TRUE(platform::ProfileWriteString(folder / "Statistic/statistic.cfg", L"cfg", L"BlockSize",
-                                                     L"4294967295"));
+            ASSERT_TRUE(platform::ProfileWriteString(folder / file, L"cfg", key, value));
         };
     };
+    // The message that names the key of a file of the folder of row `row` (the rows
+    // are numbered from 0 as they stand below), as the file lies there.
+    const auto named = [&dir](int row, const char* file, const wchar_t* key, const wchar_t* value,
+                              convertix::FaultReason reason, std::int64_t low, std::int64_t high) {
+        convertix::DescriptionFault fault;
+        fault.file = dir / ("row" + std::to_string(row)) / file;
+        fault.section = L"cfg";
+        fault.key = key;
+        fault.value = value;
+        fault.reason = reason;
+        fault.low = low;
+        fault.high = high;
+        return DescriptionFaultText(fault);
+    };
+    using convertix::FaultReason;
+    constexpr std::int64_t kLargestBlock = 16 * 1024 * 1024;
     const Case cases[] = {
         {"K7700 needing conversion, its statistic folder picked with a separator", terminal(k7700()),
          L"/Statistic/", L"", ui::kIdYes, {}, {}, "", 120, wye, true},
@@ -371,20 +388,34 @@ TEST_F(OpeningTest, EachKindOfFolderOpensOrIsRefusedWithItsMessage) {
          L"", L"", ui::kIdYes, {emptyRecord}, {}, "", 0, wye, false},
         {"BlockCount 0, declined", terminal(Record(L"K7900", 0)), L"", L"", ui::kIdNo, {emptyRecord}, {}, "-", 0,
          L"", false},
-        {"statistic data that does not load",
+        {"statistic data without an item list",
          [](const fs::path& folder) {
              gen::StatisticFolderOptions options = Record(L"K7900");
              options.defect = gen::StatisticDefect::MissingItem;
              WriteTerminal(folder, options);
          },
-         L"", L"", ui::kIdYes, {String(10068)}, {}, "-", 0, L"", false},
-        // A block size no terminal writes is damaged data, whether the folder is
-        // converted first (K7700) or read as it is (K7900); the refused conversion
-        // leaves no item folder behind.
-        {"K7700 with a block size past what the key holds", damagedBlockSize(L"K7700"), L"", L"", ui::kIdYes,
-         {String(10068)}, {}, "-", 0, L"", false},
-        {"K7900 with a block size past what the key holds", damagedBlockSize(L"K7900"), L"", L"", ui::kIdYes,
-         {String(10068)}, {}, "-", 0, L"", false},
+         L"", L"", ui::kIdYes,
+         {named(10, "Statistic/statistic.cfg", L"Item", L"", FaultReason::Missing, 0, 0)}, {}, "-", 0, L"", false},
+        // A block size no terminal writes, or a start no calendar has, is a damaged
+        // description named by its file and key, whether the folder is converted
+        // first (K7700: refused before it is) or read as it is (K7900).
+        {"K7700 with a block size past what the key holds",
+         damaged(L"K7700", "Statistic/statistic.cfg", L"BlockSize", L"4294967295"), L"", L"", ui::kIdYes,
+         {named(11, "Statistic/statistic.cfg", L"BlockSize", L"4294967295", FaultReason::OutOfRange, 1,
+                kLargestBlock)},
+         {}, "-", 0, L"", false},
+        {"K7900 with a block size of 2 GB", damaged(L"K7900", "Statistic/statistic.cfg", L"BlockSize", L"2147483647"),
+         L"", L"", ui::kIdYes,
+         {named(12, "Statistic/statistic.cfg", L"BlockSize", L"2147483647", FaultReason::OutOfRange, 1,
+                kLargestBlock)},
+         {}, "-", 0, L"", false},
+        {"K7700 starting in the year 99999", damaged(L"K7700", "recordinfo.cfg", L"StartTimeYear", L"99999"), L"",
+         L"", ui::kIdYes,
+         {named(13, "recordinfo.cfg", L"StartTimeYear", L"99999", FaultReason::OutOfRange, 1970, 2100)}, {}, "-", 0,
+         L"", false},
+        {"K7900 starting in month 13", damaged(L"K7900", "recordinfo.cfg", L"StartTimeMonth", L"13"), L"", L"",
+         ui::kIdYes, {named(14, "recordinfo.cfg", L"StartTimeMonth", L"13", FaultReason::OutOfRange, 1, 12)}, {},
+         "-", 0, L"", false},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -594,8 +625,9 @@ TEST_F(OpeningTest, AWaveformFolderOpensInTheWaveformClient) {
 }
 
 // A statistic open over a waveform record that fails after the record was let go
-// (a folder of transient events only: the conversion finds no statistic data):
-// nothing names the record any more, neither the title nor the status bar.
+// (a folder of transient events only: the conversion finds no block files): nothing
+// names the record any more, neither the title nor the status bar. One whose
+// description the conversion would refuse is refused before the record is let go.
 TEST_F(OpeningTest, AFailedOpenAfterTheRecordWentLeavesNothingOfIt) {
     testsupport::TempDir dir;
     ASSERT_TRUE(gen::WriteWaveRecord(dir / "wave", gen::ThreePhaseWaveRecord(6400, 0.2)));
@@ -604,12 +636,23 @@ TEST_F(OpeningTest, AFailedOpenAfterTheRecordWentLeavesNothingOfIt) {
     ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenWaveLocal));
     Drain();
     ASSERT_EQ(Frame().IsWaveShown(), 1);
-    ASSERT_EQ(Frame().GetWindowText(), String(200) + L" - [" + Wide(dir / "wave") + L"]");
+    const std::wstring waveTitle = String(200) + L" - [" + Wide(dir / "wave") + L"]";
+    ASSERT_EQ(Frame().GetWindowText(), waveTitle);
+    Boxes().answer = ui::kIdYes;  // the waveform record may go
+
+    const fs::path described = dir / "described";
+    ASSERT_TRUE(gen::WriteDescriptionFiles(described, gen::DescriptionFiles{}));  // BlockSize 0
+    Open(described);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    EXPECT_NE(BoxTexts()[0].find(L"BlockSize"), std::wstring::npos);
+    EXPECT_EQ(Frame().IsWaveShown(), 1);
+    EXPECT_EQ(Frame().GetWindowText(), waveTitle);
 
     const fs::path events = dir / "events";
-    ASSERT_TRUE(gen::WriteDescriptionFiles(events, gen::DescriptionFiles{}));
+    gen::StatisticFolderOptions options = Record(L"K7700");
+    options.defect = gen::StatisticDefect::NoBlockFolder;
+    ASSERT_TRUE(gen::WriteStatisticFolder(events, options));
     WriteEvents(events);
-    Boxes().answer = ui::kIdYes;  // the waveform record may go
     Open(events);
     ASSERT_EQ(BoxTexts().size(), 2u);
     EXPECT_EQ(BoxTexts()[0], String(6100));
@@ -643,6 +686,55 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
         files[entry.path().filename().string()] = testsupport::ReadAll(entry.path());
     }
     return files;
+}
+
+// A file of the program folder replaced for a test, and put back whatever the test
+// meets.
+class ProgramFileSwap {
+public:
+    ProgramFileSwap(const std::string& file, const std::optional<std::string>& bytes)
+        : m_file(file), m_before(ReadProgramFile(file)) {
+        WriteProgramFile(file, bytes);
+    }
+    ~ProgramFileSwap() { WriteProgramFile(m_file, m_before); }
+
+private:
+    std::string m_file;
+    std::string m_before;
+};
+
+// The program's own item descriptions damaged: a folder that must be converted first
+// is refused naming that file as the program's, with the item's section and what may
+// mend it, never as an error of the data's configuration; the folder stays as it was.
+// A folder converted already does not need the file and opens.
+TEST_F(OpeningTest, ADamagedItemInfoIsNamedAsTheProgramsOwnFile) {
+    testsupport::TempDir dir;
+    WriteTerminal(dir / "k7700", Record(L"K7700"));
+    gen::StatisticFolderOptions converted = Record(L"K7700");
+    converted.preConvert = 1;
+    WriteTerminal(dir / "converted", converted);
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "converted/Statistic/newfiles", converted));
+    const std::string cfgBefore = StatisticCfg(dir / "k7700");
+    {
+        static constexpr char kDamagedBytes[] = "\x7f\x01[ESIN_\xfe\n\0Channel";
+        const ProgramFileSwap damaged("itemInfo.ini", std::string(kDamagedBytes, sizeof kDamagedBytes - 1));
+        Open(dir / "k7700");
+        ASSERT_EQ(BoxTexts().size(), 1u);
+        const std::wstring box = BoxTexts().front();
+        const std::wstring programs = String(10701).substr(0, String(10701).find(L"%s"));
+        for (const std::wstring& part : {Wide(ProgramFile("itemInfo.ini")), programs, std::wstring(L"[ESIN_VRMS]"),
+                                         String(10712)}) {
+            EXPECT_NE(box.find(part), std::wstring::npos) << platform::WideToUtf8(part);
+        }
+        EXPECT_EQ(box.find(String(6112)), std::wstring::npos) << "the data's configuration is not to blame";
+        EXPECT_FALSE(Frame().IsStatisticLoaded());
+        EXPECT_EQ(StatisticCfg(dir / "k7700"), cfgBefore);
+        EXPECT_FALSE(fs::exists(dir / "k7700/Statistic/newfiles"));
+
+        Open(dir / "converted");
+        EXPECT_TRUE(BoxTexts().empty());
+        EXPECT_TRUE(Frame().IsStatisticLoaded());
+    }
 }
 
 // A chosen folder whose name cannot be carried (a line break in it, bytes that are not

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 
 #include <wx/window.h>
@@ -85,5 +89,50 @@ TEST(PackDialog, EveryClassFromThePackSitsAsItsTemplateSaysWithThePacksTexts) {
     }
     CZVResourceManager::SetResourceFile(L"");
 }
+
+// Every dialog of each language pack, built as the program builds it, fits the
+// smallest laptop's screen (1280 x 720) with the window manager's frame around it; a
+// page or panel, which its sheet or view scrolls up and down, fits across. The
+// report wizard's first page once ran past the screen's width in English.
+class PackDialogsOnASmallScreen : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
+    constexpr int kScreenWidth = 1280;
+    constexpr int kScreenHeight = 720;
+    // The window manager's frame and title bar around a dialog's client area; a page
+    // has its sheet's margins and scroll bar beside it too.
+    constexpr int kFrameWidth = 16;
+    constexpr int kFrameHeight = 48;
+    constexpr int kSheetAround = 40;
+    const std::filesystem::path pack =
+        std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / GetParam() / "Ondrava.xml";
+    std::ifstream in(pack, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(xml.empty()) << pack;
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(pack)));
+    const std::regex dialogId("<dialog id=\"([0-9]+)\"");
+    int built = 0;
+    for (auto found = std::sregex_iterator(xml.begin(), xml.end(), dialogId); found != std::sregex_iterator();
+         ++found) {
+        const unsigned id = static_cast<unsigned>(std::stoul((*found)[1].str()));
+        const DialogTemplateInfo* info = CZVResourceManager::GetResourceManager()->LoadDialogTemplate(id);
+        ASSERT_NE(info, nullptr) << "dialog " << id;
+        ui::Dialog dialog(info);
+        ASSERT_TRUE(dialog.Create(nullptr)) << "dialog " << id;
+        const wxSize size = dialog.GetWx()->GetClientSize();
+        const bool page = (info->style & ui::kStyleChild) != 0;
+        EXPECT_LE(size.x + kFrameWidth + (page ? kSheetAround : 0), kScreenWidth)
+            << "dialog " << id << " is " << size.x << " wide";
+        if (!page) {
+            EXPECT_LE(size.y + kFrameHeight, kScreenHeight) << "dialog " << id << " is " << size.y << " high";
+        }
+        dialog.DestroyWindow();
+        ++built;
+    }
+    EXPECT_GT(built, 20) << "the pack's dialogs";
+    CZVResourceManager::SetResourceFile(L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PackDialogsOnASmallScreen, ::testing::Values("Chinese", "English"));
 
 }  // namespace

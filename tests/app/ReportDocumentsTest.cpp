@@ -10,10 +10,14 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cwctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -36,15 +40,20 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "report/CoverageText.h"
 #include "report/ITICImpl.h"
 #include "report/RtfReportText.h"
+#include "report/TransientRecordsNote.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
@@ -57,6 +66,7 @@ namespace fs = std::filesystem;
 constexpr unsigned kTextGenerateReport = 6093;
 constexpr unsigned kTextExportReport = 6096;
 constexpr unsigned kTextTextsMissing = 6298;
+constexpr unsigned kTextRecordsNotRead = 10720;
 
 
 std::string Quoted(const fs::path& path) { return "'" + platform::PathToUtf8(path) + "'"; }
@@ -126,6 +136,30 @@ std::vector<std::string> CsvFields(const std::string& line) {
         }
     }
     return fields;
+}
+
+// The last page that holds the text (blanks and line breaks aside); empty when none does.
+std::wstring PageHolding(const std::vector<std::wstring>& pages, const std::wstring& text) {
+    const auto found = std::find_if(pages.rbegin(), pages.rend(), [&](const std::wstring& page) {
+        return Squeezed(page).find(Squeezed(text)) != std::wstring::npos;
+    });
+    return found != pages.rend() ? *found : std::wstring();
+}
+
+// How often each word stands on the page.
+std::map<std::wstring, int> WordCounts(const std::wstring& page) {
+    std::wistringstream words(page);
+    std::map<std::wstring, int> counts;
+    for (std::wstring word; words >> word;) {
+        ++counts[word];
+    }
+    return counts;
+}
+
+// A cell of a sheet's lines by its row (from 1) and column (from 0, A).
+std::wstring SheetCell(const std::vector<std::vector<std::string>>& lines, std::size_t row, std::size_t column) {
+    return row >= 1 && row <= lines.size() && lines[row - 1].size() > column ? platform::Utf8ToWide(lines[row - 1][column])
+                                                                             : std::wstring();
 }
 
 class ReportDocumentsTest : public AppTest {
@@ -250,6 +284,33 @@ protected:
     std::string Run(const std::string& command, const std::string& output) {
         EXPECT_EQ(Shell(command + " > " + Quoted(m_work / output)), 0) << command;
         return testsupport::ReadAll(m_work / output);
+    }
+
+    // The RTF report made through its wizard, converted to PDF by LibreOffice, page by
+    // page as pdftotext reads it.
+    std::vector<std::wstring> WordReportPages() {
+        MakeReport(kCmdWordReport, kTextGenerateReport);
+        EXPECT_EQ(Frame().GetReportResult(), 1)
+            << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+        const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+        Convert(rtf, "pdf");
+        const std::wstring all = platform::Utf8ToWide(
+            Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
+        std::vector<std::wstring> pages;
+        for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
+            pages.push_back(all.substr(at, end - at));
+        }
+        return pages;
+    }
+
+    // The spreadsheet report's power-quality sheet (QualitySheetAsText), line by line.
+    std::vector<std::vector<std::string>> QualitySheetRows() {
+        std::istringstream rows(QualitySheetAsText());
+        std::vector<std::vector<std::string>> lines;
+        for (std::string line; std::getline(rows, line);) {
+            lines.push_back(CsvFields(line));
+        }
+        return lines;
     }
 
     NotingIndicator m_indicator{*App().GetBusyIndicator()};
@@ -480,39 +541,48 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
                        {L"Pst L1 3000, L2 3000, L3 3000" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
                         L"Plt L1 3000, L2 3000, L3 3000"});
 
-    MakeReport(kCmdWordReport, kTextGenerateReport);
-    ASSERT_EQ(Frame().GetReportResult(), 1);
-    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
-    Convert(rtf, "pdf");
-    const std::wstring all = platform::Utf8ToWide(
-        Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
     // The parameter table's page: the one with the table's caption.
-    std::wstring page;
-    for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
-        if (Squeezed(all.substr(at, end - at)).find(Squeezed(texts.Text(RtfSection::ZvParam, "JudgedOn"))) !=
-            std::wstring::npos) {
-            page = all.substr(at, end - at);
-        }
-    }
+    const std::vector<std::wstring> pages = WordReportPages();
+    const std::wstring page = PageHolding(pages, texts.Text(RtfSection::ZvParam, "JudgedOn"));
+    const int pageNumber =
+        static_cast<int>(std::find(pages.rbegin(), pages.rend(), page).base() - pages.begin());
+    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
     ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
-    EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
-    std::wistringstream words(page);
-    std::map<std::wstring, int> counts;
-    for (std::wstring word; words >> word;) {
-        ++counts[word];
-    }
-    EXPECT_EQ(counts[L"1320"], 6) << language << ": the tests of the Pst and Plt lines";
-
-    const std::string sheet = QualitySheetAsText();
-    std::istringstream rows(sheet);
-    std::vector<std::vector<std::string>> lines;
-    for (std::string line; std::getline(rows, line);) {
-        lines.push_back(CsvFields(line));
-    }
-    ASSERT_GE(lines.size(), 19u);
-    const auto cell = [&](std::size_t row, std::size_t column) {
-        return lines[row - 1].size() > column ? platform::Utf8ToWide(lines[row - 1][column]) : std::wstring();
+    // The note is read in the body text's size: its words ("3000", the intervals left
+    // out) as high as the table's ("1320", the tests of the flicker lines).
+    const std::string boxes = Run("pdftotext -bbox -f " + std::to_string(pageNumber) + " -l " +
+                                      std::to_string(pageNumber) + " " +
+                                      Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -",
+                                  "boxes.html");
+    const auto heightOf = [&boxes](const std::string& word) {
+        double highest = 0.0;
+        const std::string end = ">" + word + "</word>";
+        for (std::size_t at = 0; (at = boxes.find(end, at)) != std::string::npos; at += end.size()) {
+            const std::size_t start = boxes.rfind("<word", at);
+            const auto field = [&](const char* name) {
+                const std::size_t from = boxes.find(std::string(name) + "=\"", start) + std::strlen(name) + 2;
+                return std::strtod(boxes.c_str() + from, nullptr);
+            };
+            highest = std::max(highest, field("yMax") - field("yMin"));
+        }
+        return highest;
     };
+    EXPECT_GT(heightOf("1320"), 0.0) << language;
+    EXPECT_GE(heightOf("3000"), 0.85 * heightOf("1320")) << language << ": the note's words as high as the table's";
+    // The power factor's total line has its label ("Total", in Chinese "总" beside the
+    // one of the voltage THD's label).
+    const std::wstring total = texts.Text(RtfSection::TrendGraph, "Sum");
+    std::size_t totals = 0;
+    for (std::size_t at = 0; (at = Squeezed(page).find(Squeezed(total), at)) != std::wstring::npos; ++at) {
+        ++totals;
+    }
+    EXPECT_EQ(totals, language == "Chinese" ? 2u : 1u) << language << ": " << platform::WideToUtf8(page);
+    EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
+    EXPECT_EQ(WordCounts(page)[L"1320"], 6) << language << ": the tests of the Pst and Plt lines";
+
+    const std::vector<std::vector<std::string>> lines = QualitySheetRows();
+    ASSERT_GE(lines.size(), 19u);
+    const auto cell = [&](std::size_t row, std::size_t column) { return SheetCell(lines, row, column); };
     EXPECT_EQ(Squeezed(cell(10, 1)), Squeezed(note)) << language;
     for (std::size_t row = 14; row <= 19; ++row) {
         for (const std::size_t column : {2u, 4u, 6u, 8u}) {  // C, E, G, I: maximum, average, minimum, 95 %
@@ -523,12 +593,120 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
     }
 }
 
+// A recording of three days whose item files hold 100 records of NaN and 100 of
+// infinity in every value: both reports, read as their readers see them, leave those
+// intervals out of every figure (no "nan", "inf" or a deviation of 1e38 %), count the
+// rest as their tests, and say how many intervals of each row they left out: the RTF
+// report under its parameter table, the spreadsheet report above its grid.
+TEST_P(ReportDocuments, TheReportsLeaveOutValuesThatAreNotNumbersAndSaySo) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    UseLanguage(language);
+    gen::ReportFolderOptions options;
+    options.records = 4320;
+    options.itemFilesBesideBlocks = true;
+    for (std::uint64_t record = 1000; record < 1200; ++record) {
+        options.recordValues.push_back({record, record < 1100 ? std::numeric_limits<float>::quiet_NaN()
+                                                              : std::numeric_limits<float>::infinity()});
+    }
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    ParameterLeftOut leftOut;
+    leftOut.frequency = leftOut.unbalance = 200;
+    for (auto* row : {&leftOut.pst, &leftOut.plt, &leftOut.deviation, &leftOut.fundamentalVoltage,
+                      &leftOut.fundamentalCurrent, &leftOut.thd}) {
+        row->fill(200);
+    }
+    leftOut.powerFactor.fill(200);
+    const std::wstring note = NoValueLeftOutText(leftOut);
+    const auto noNumberWords = [](const std::wstring& text) {
+        std::wstring lower = text;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](wchar_t c) { return std::towlower(c); });
+        return lower.find(L"nan") == std::wstring::npos && lower.find(L"inf") == std::wstring::npos &&
+               lower.find(L"e+") == std::wstring::npos;
+    };
+
+    const std::wstring page =
+        PageHolding(WordReportPages(), TextsOf(language).Text(RtfSection::ZvParam, "JudgedOn"));
+    ASSERT_FALSE(page.empty()) << language << ": the parameter table's page";
+    EXPECT_NE(Squeezed(page).find(Squeezed(note)), std::wstring::npos) << language << ": " << platform::WideToUtf8(page);
+    EXPECT_TRUE(noNumberWords(Without(Squeezed(page), Squeezed(note)))) << language << ": " << platform::WideToUtf8(page);
+    std::map<std::wstring, int> counts = WordCounts(page);
+    EXPECT_GE(counts[L"4120"], 20) << language << ": the tests of the rows, 200 intervals short of 4320";
+    EXPECT_EQ(counts[L"4320"], 0) << language << ": no row counts the intervals without value";
+
+    const std::vector<std::vector<std::string>> lines = QualitySheetRows();
+    ASSERT_GE(lines.size(), 22u);
+    const auto cell = [&](std::size_t row, std::size_t column) { return SheetCell(lines, row, column); };
+    EXPECT_EQ(Squeezed(cell(10, 1)), Squeezed(note)) << language;
+    for (std::size_t row = 12; row <= 22; ++row) {
+        for (const std::size_t column : {2u, 4u, 6u}) {  // C, E, G: maximum, average, minimum
+            const std::wstring text = cell(row, column);
+            EXPECT_TRUE(noNumberWords(text)) << language << ": row " << row << " \"" << platform::WideToUtf8(text) << "\"";
+            EXPECT_LT(std::fabs(std::wcstod(text.c_str(), nullptr)), 1.0e4)
+                << language << ": row " << row << " column " << column << " \"" << platform::WideToUtf8(text) << "\"";
+        }
+    }
+}
+
+// A folder whose SOE file is cut short: the RTF report, as its reader sees it, counts
+// no alarms as if the file were whole ("--" on the summary and on each alarm kind,
+// never a short count) and names the file and the fault on both pages.
+TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    WriteProgramFile("Ondrava.ini", std::string("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                                "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=0\n"));
+    UseLanguage(language);
+    const CRtfReportText texts = TextsOf(language);
+    gen::ReportFolderOptions options;
+    // The alarms are blocks of one record, 524 bytes each from offset 4: cut in the sixth.
+    options.soeFile = {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100};
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    const std::wstring soeLine = SOEDamageText(fs::path("SOE") / "K7700.soe", {SOEDamage::Kind::Cut, 5, 4 + 5 * 524});
+
+    const std::vector<std::wstring> pages = WordReportPages();
+    // The first page of each title: the summary, then the alarm page.
+    const auto page = [&pages](const std::wstring& title) {
+        const auto found = std::find_if(pages.begin(), pages.end(), [&](const std::wstring& text) {
+            return Squeezed(text).find(Squeezed(title)) != std::wstring::npos;
+        });
+        return found != pages.end() ? Squeezed(*found) : std::wstring();
+    };
+    const std::wstring summary = page(texts.Text(RtfSection::EventSummary, "Title"));
+    const std::wstring alarms = page(texts.Text(RtfSection::SoeEvent, "Title"));
+    for (const std::wstring* text : {&summary, &alarms}) {
+        EXPECT_NE(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "Damaged"))), std::wstring::npos) << language;
+        EXPECT_NE(text->find(Squeezed(soeLine)), std::wstring::npos) << language << ": " << platform::WideToUtf8(soeLine);
+        EXPECT_EQ(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")), std::wstring::npos)
+            << language << ": no count of 0";
+    }
+    const auto dashes = [](const std::wstring& text) {
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find(L"--", at)) != std::wstring::npos; at += 2) {
+            ++count;
+        }
+        return count;
+    };
+    EXPECT_EQ(dashes(summary), 1u) << language << ": the alarms' count";
+    EXPECT_EQ(dashes(alarms), 8u) << language << ": each alarm kind's count";
+}
+
 // A folder whose SOE file, one transient record's configuration and another's data
-// file cannot be read (a folder or a pipe in their place). Both reports are made from
-// what could be read and say, as their readers see them, which files could not be read
-// and that their events are missing: the RTF report on its event summary, its
-// transient-event page and its alarm page, whose counts read "--", never 0; the
-// spreadsheet report's ITIC picture in a band below its chart.
+// file cannot be read (a folder or a pipe in their place), a third record's
+// configuration is damaged, and a fourth record's data file is removed after the open
+// (the record never shown). Both reports are made from what could be read and say, as
+// their readers see them, how many of the transient records they read ("1 of 5"),
+// which files could not be read and why, and that their events are missing: the RTF
+// report on its event summary, its transient-event page and its alarm page, whose
+// counts read "--", never 0; the spreadsheet report's ITIC picture in a band below its
+// chart. The box that says each report was made says so too.
 TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
         << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
@@ -548,9 +726,12 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     }
     std::sort(records.begin(), records.end());
     ASSERT_EQ(records.size(), 5u);
+    const fs::path damaged = fs::path(records[0]) += ".CFG";
     const fs::path cfg = fs::path(records[1]) += ".CFG";
     const fs::path dat = fs::path(records[2]) += ".DAT";
+    const fs::path removed = fs::path(records[3]) += ".DAT";
     const fs::path soe = folder / "SOE" / "K7700.soe";
+    std::ofstream(damaged, std::ios::binary | std::ios::trunc) << std::string(200, '\x7f');
     fs::remove(cfg);
     ASSERT_EQ(::mkfifo(cfg.c_str(), 0600), 0);
     for (const fs::path& file : {dat, soe}) {
@@ -558,14 +739,22 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         fs::create_directory(file);
     }
     ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    fs::remove(removed);
     const auto line = [&folder](const fs::path& file, int error) {
         return UnreadableFileText({file.lexically_relative(folder), error});
     };
-    const std::vector<std::wstring> recordLines = {line(cfg, EINVAL), line(dat, EISDIR)};
+    // The damaged record named with why, as the list names it.
+    const CComtradeRecordFailure damage{damaged, 0, CK7700ComtradeAnalysis::CheckRecord(damaged)};
+    ASSERT_EQ(damage.damage.state, ComtradeRecordState::Damaged);
+    const std::vector<std::wstring> recordLines = {NotReadLine(damage, folder), line(cfg, EINVAL),
+                                                   line(dat, EISDIR), line(removed, ENOENT)};
+    const std::wstring read = FillTextFields(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), {L"1", L"5"});
+    const std::wstring shortfall = FillTextFields(String(kTextRecordsNotRead), {L"1", L"5"});
     const std::wstring soeLine = line(soe, EISDIR);
 
     MakeReport(kCmdWordReport, kTextGenerateReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"generated\" without a word of the records";
     const fs::path rtf = platform::ToPath(Frame().GetReportPath());
     Convert(rtf, "pdf");
     const std::wstring all = platform::Utf8ToWide(
@@ -595,6 +784,7 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         return count;
     };
     for (const std::wstring* text : {&summary, &transient}) {
+        EXPECT_TRUE(holds(*text, read)) << language << ": " << platform::WideToUtf8(read);
         EXPECT_TRUE(holds(*text, texts.Text(RtfSection::ComtradeEvent, "Unreadable"))) << language;
         for (const std::wstring& record : recordLines) {
             EXPECT_TRUE(holds(*text, record)) << language << ": " << platform::WideToUtf8(record);
@@ -611,12 +801,32 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     // --- The spreadsheet report's ITIC picture: the chart, then the band of words.
     MakeReport(kCmdExcelReport, kTextExportReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+    EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"exported\" without a word of the records";
     const gfx::Bitmap itic = gfx::LoadImageFile(platform::ToPath(Frame().GetReportPath()) / "itic.png");
-    const std::wstring note = texts.Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + recordLines[0] + L"\n" +
-                              recordLines[1];
+    std::wstring note = read + L"\n" + texts.Text(RtfSection::ComtradeEvent, "Unreadable");
+    for (const std::wstring& record : recordLines) {
+        note += L"\n" + record;
+    }
     ASSERT_EQ(itic.Width(), 700);
-    EXPECT_EQ(itic.Height(), 500 + CITICImpl::NoteHeight(note, 700)) << language;
-    EXPECT_GT(itic.Height(), 500) << language;
+    const int band = CITICImpl::NoteHeight(note, 700);
+    ASSERT_EQ(itic.Height(), 500 + band) << language;
+    EXPECT_GT(band, 0) << language;
+    // The band below the chart holds these words: drawn alone, they give its pixels.
+    gfx::Bitmap words(700, 500 + band);
+    {
+        gfx::Context dc(words);
+        CITICImpl::DrawNote(dc, note, 700, 500, band);
+    }
+    int differing = 0;
+    for (int y = 500; y < itic.Height(); ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const gfx::Color a = itic.PixelAt(x, y);
+            const gfx::Color b = words.PixelAt(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << language << ": the picture's band reads otherwise";
+    EXPECT_EQ(gfx::MissingGlyphCount(note, gfx::Font{L"宋体", 14}), 0) << language;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));

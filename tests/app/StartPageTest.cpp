@@ -81,8 +81,8 @@ TEST_F(StartPageTest, CaptionsAndStylesFollowTheTableAndTheVersionTheSettings) {
     };
     const Case cases[] = {
         {"[Ondrava]\r\nVersion=2.1.0\r\n", L"版本: V2.1.0"},
-        {"[Ondrava]\r\nName=x\r\n", L"版本: V1.0.X"},
-        {std::nullopt, L"版本: V1.0.X"},
+        {"[Ondrava]\r\nName=x\r\n", L"版本: V" + platform::Utf8ToWide(ONDRAVA_BUILD_VERSION)},
+        {std::nullopt, L"版本: V" + platform::Utf8ToWide(ONDRAVA_BUILD_VERSION)},
     };
     for (const Case& row : cases) {
         WriteProgramFile("Ondrava.ini", row.settings);

@@ -1,9 +1,13 @@
 // Start-up: the selected language, the frame shown maximised with its title, and
 // a restart in the language chosen in the language dialog.
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -24,6 +28,7 @@
 #include "platform/ui/Profile.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RibbonBar.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/ui/NativeDialog.h"
 
 namespace apptest {
@@ -80,6 +85,61 @@ TEST_F(StartupTest, TheStartRemovesWhatEndedRunsLeftInTheProgramsFolders) {
         EXPECT_EQ(std::filesystem::exists(file), kept) << file;
     }
     std::filesystem::remove(ProgramFile("color.cfg.tmp-" + running + "-3"));
+}
+
+// The program's own language files damaged (cut short, or of another kind) are
+// named once the frame is up, each with why, as the program's files that reinstalling
+// may mend, in both languages; the program runs on its built-in texts meanwhile. The
+// files as shipped say nothing.
+TEST_F(StartupTest, TheProgramsDamagedLanguageFilesAreNamedAtTheStart) {
+    struct Case {
+        const char* row;
+        const char* language;
+        std::vector<std::pair<std::string, std::string>> damaged;  // file of the language's folder, bytes
+        std::vector<std::wstring> named;                            // what the box must hold
+    };
+    const Case cases[] = {
+        {"as shipped", "0", {}, {}},
+        {"Chinese texts cut short",
+         "0",
+         {{"Ondrava.xml", "<?xml version=\"1.0\"?>\n<resource LANGID=\"2052\">\n  <string id=\"1\" val"}},
+         {L"Chinese/Ondrava.xml", L"程序的以下语言文件已损坏", L"第 3 行"}},
+        {"English texts cut short, the viewer's of another kind",
+         "1",
+         {{"Ondrava.xml", "<?xml version=\"1.0\"?>\n<resource LANGID=\"1033\">\n<string"},
+          {"TracelumeRecord.xml", "<?xml version=\"1.0\"?>\n<Main/>\n"}},
+         {L"English/Ondrava.xml", L"English/TracelumeRecord.xml", L"These language files of the program are damaged",
+          L"<resource>"}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.row);
+        WriteProgramFile("Language/Language.xml", StartupLanguageList(row.language));
+        const std::string folder = std::string("Language/") + (row.language == std::string("0") ? "Chinese/" : "English/");
+        std::vector<std::pair<std::string, std::string>> shipped;
+        for (const auto& [file, bytes] : row.damaged) {
+            shipped.emplace_back(folder + file, ReadProgramFile(folder + file));
+            WriteProgramFile(folder + file, bytes);
+        }
+        Boxes().Clear();
+        // As a process starts: the built-in texts until a pack is loaded.
+        CZVResourceManager::SetResourceManager(std::make_unique<CZVResourceManager>());
+        Restart();
+        if (row.named.empty()) {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+            PumpUntil([&] { return std::chrono::steady_clock::now() > until; });
+            EXPECT_TRUE(Boxes().shown.empty());
+            continue;
+        }
+        const bool shown = PumpUntil([] { return !Boxes().shown.empty(); });
+        for (const auto& [file, bytes] : shipped) {
+            WriteProgramFile(file, bytes);
+        }
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        for (const std::wstring& part : row.named) {
+            EXPECT_NE(Boxes().shown[0].text.find(part), std::wstring::npos) << platform::WideToUtf8(part);
+        }
+    }
 }
 
 TEST_F(StartupTest, ShowsTheFrameMaximisedWithTheProductTitle) {
@@ -233,6 +293,60 @@ TEST_F(StartupTest, TheToolkitsDialogsSpeakTheChosenLanguage) {
         for (const std::string& word : row.chooser) {
             EXPECT_TRUE(contains(chooser, word)) << row.name << ": " << word << " in " << testing::PrintToString(chooser);
         }
+    }
+}
+
+// The restart question after a language change is the chosen language's tip: it
+// names the button to press in that language, and the box's buttons read in that
+// language too, whatever the language the program still runs in (a Chinese tip
+// named "确定" over English No and Yes buttons).
+TEST_F(StartupTest, TheRestartQuestionNamesItsButtonsInItsOwnLanguage) {
+    struct Case {
+        const char* name;
+        int from, to;
+        const wchar_t* okButton;  // of the language dialog, in the language running
+        std::wstring yes, no;
+        std::wstring named;  // how the tip names its Yes button
+        std::vector<std::string> shown;  // the buttons as the box shows them: No, Yes
+    };
+    const Case cases[] = {
+        {"Chinese to English", 0, 1, L"确定", L"Yes", L"No", L"'Yes'", {"No", "Yes"}},
+        {"English to Chinese", 1, 0, L"OK", L"是", L"否", L"“是”", {"否", "是"}},
+    };
+    const std::string shipped = ReadProgramFile("Language/Language.xml");
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteProgramFile("Language/Language.xml", testsupport::WithLanguageChosen(shipped, row.from));
+        Restart();
+        Boxes().Clear();
+        Boxes().answer = ui::kIdNo;
+        WhenModalOpens([&](wxDialog& dialog) {
+            wxChoice* combo = FindChoice(dialog);
+            ASSERT_NE(combo, nullptr);
+            combo->SetSelection(row.to);
+            EXPECT_TRUE(ClickButton(dialog, row.okButton));
+        });
+        Frame().OnCmdMsg(kCmdLanguage, nullptr);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        const ui::MessageBoxRequest question = Boxes().shown[0];
+        EXPECT_EQ(question.flags & ui::kMbButtonMask, ui::kMbYesNo);
+        EXPECT_EQ(question.yesLabel, row.yes);
+        EXPECT_EQ(question.noLabel, row.no);
+        EXPECT_NE(question.text.find(row.named), std::wstring::npos) << platform::WideToUtf8(question.text);
+        EXPECT_EQ(question.text.find(L"确定"), std::wstring::npos) << "names a button the box has not";
+
+        // The box as the toolkit shows it.
+        std::vector<std::string> buttons;
+        ui::SetMessageBoxResponder(nullptr);
+        {
+            const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+                buttons = uitest::ButtonTexts(dialog);
+                uitest::Respond(dialog, uitest::kResponseCancel);
+            }});
+            ui::MessageBox(&Frame(), question);
+        }
+        InstallResponder();
+        EXPECT_EQ(buttons, row.shown);
     }
 }
 

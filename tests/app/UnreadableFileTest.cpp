@@ -1,14 +1,20 @@
-// Data files that cannot be read, the way a user meets them: the program started
-// through its own start-up and a folder opened from the ribbon in which a folder or
-// a pipe stands in the place of the SOE file, of a transient record's configuration,
-// of an item file or of a block file. The user is told which file could not be read
+// Data files that cannot be read or are damaged, the way a user meets them: the
+// program started through its own start-up and a folder opened from the ribbon in
+// which a folder or a pipe stands in the place of the SOE file, of a transient
+// record's configuration, of an item file or of a block file, or in which transient
+// records are damaged. The user is told which file could not be read
 // and why, and what is shown never says that there is nothing where a file could not
 // be read.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <wx/aui/auibook.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -21,16 +27,22 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/RibbonBar.h"
+#include "terminal/ComtradeRecordStatus.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "terminal/ZVDataManager.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/ItemFiles.h"
+#include "tools/gen/SampleSite.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
 #include "views/ComtradeListView.h"
+#include "views/ComtradePane.h"
 #include "views/data/ViewTexts.h"
 
 namespace apptest {
@@ -91,6 +103,11 @@ std::vector<fs::path> WriteTerminal(const fs::path& folder, bool itemFiles = fal
 std::wstring PaneCaption(std::uint32_t pane) {
     return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
 }
+
+std::wstring DataStatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
+
+constexpr unsigned kDataValidText = 6104;
+constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file is unreadable or damaged"
 
 // The alarm list's caption for the alarms the SOE file holds, which it read.
 std::wstring AlarmCaption() {
@@ -180,6 +197,8 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
         ExpectToldOf({{soe, in.error}});
         EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText()) << ": the data are not valid whole";
     }
     // A folder whose SOE file is whole counts its alarms as before, and no box comes.
     const fs::path whole = m_data / "whole";
@@ -187,6 +206,49 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
     OpenAndLoad(whole);
     EXPECT_TRUE(Boxes().shown.empty());
     EXPECT_EQ(PaneCaption(40004), AlarmCaption());
+    EXPECT_NE(DataStatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+}
+
+// An SOE file found damaged (cut short, or random bytes in its place): the folder
+// opens with its statistic data and transient events, the user is told which file
+// and why, after how many blocks, in the one box after the load; the alarm list shows
+// the alarms read before the damage and says the file is incomplete, where it said
+// "0 in all"; the status bar no longer calls the data valid.
+TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
+    const std::vector<gen::SoeBlock> blocks = gen::MakeSoeBlocks({2, 3});
+    struct Case {
+        const char* name;
+        gen::SoeFileOptions options;
+        SOEDamage damage;
+    };
+    const Case cases[] = {
+        {"cut to 100 bytes", {gen::SoeDefect::CutAt, 0, 100}, {SOEDamage::Kind::Cut, 0, 4}},
+        {"cut in its second block", {gen::SoeDefect::CutAt, 0, gen::SoeBlockOffset(blocks, 1) + 300},
+         {SOEDamage::Kind::Cut, 1, gen::SoeBlockOffset(blocks, 1)}},
+        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 3}, {SOEDamage::Kind::NotABlock, 0, 4}},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = m_data / ("damaged" + std::to_string(row++));
+        WriteTerminal(folder);
+        const fs::path soe = folder / "SOE/K7700.soe";
+        ASSERT_TRUE(gen::WriteSoeFile(soe, blocks, c.options));
+        OpenAndLoad(folder);
+        ASSERT_EQ(Frame().GetSOEModel().GetDamage(), c.damage);
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, SOEDamageBoxText(soe, c.damage));
+        EXPECT_NE(Boxes().shown[0].text.find(platform::FromPath(soe)), std::wstring::npos);
+        IZVDataManager count;
+        Frame().GetSOEModel().GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
+        EXPECT_EQ(count.GetParam(), c.damage.blocks == 0 ? 0u : 1u) << "the alarms of the first block";
+        EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) +
+                                          viewtext::Fill(String(viewtext::kIncompleteSuffix),
+                                                         std::to_wstring(count.GetParam())));
+        EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+            << platform::WideToUtf8(DataStatusText());
+    }
 }
 
 // A transient record's configuration replaced by a folder or a pipe: the record stays
@@ -204,18 +266,18 @@ TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
         auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetRows().size(), 3u);
-        EXPECT_TRUE(list->GetRows()[1].unreadable);
+        EXPECT_EQ(list->GetRows()[1].status.state, ComtradeRecordState::Unreadable);
         EXPECT_EQ(list->GetList()->GetItemText(1, 2).ToStdWstring(),
                   list->GetRows()[1].timeText + L" " + String(viewtext::kUnreadableRecord));
-        EXPECT_FALSE(list->GetRows()[0].unreadable);
+        EXPECT_TRUE(list->GetRows()[0].status.IsRead());
         EXPECT_EQ(PaneCaption(40004), AlarmCaption());
     }
 }
 
 // A transient record's data file replaced by a folder or a pipe, its configuration
-// whole: when the user chooses the record, he is told which file could not be read
-// and why, and its line is marked, where its waveform panes stayed blank without a
-// word. The record the load chooses (the first) is told in the box after the load.
+// whole: the open finds it (it opens each record's data file, without mapping it), its
+// line is marked and the box after the load names the file and why, where its waveform
+// panes stayed blank without a word; when the user chooses the record, he is told again.
 TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenChosen) {
     int row = 0;
     for (const InPlace& in : kInPlace) {
@@ -229,28 +291,134 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
             ASSERT_NE(list, nullptr);
             ASSERT_EQ(list->GetRows().size(), 3u);
             EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
-            if (chosen == 0) {
-                ExpectToldOf({{dat, in.error}});
-            } else {
-                EXPECT_TRUE(Boxes().shown.empty()) << "no data file is looked at before its record is chosen";
-                EXPECT_FALSE(list->GetRows()[chosen].unreadable);
+            ExpectToldOf({{dat, in.error}});
+            EXPECT_EQ(list->GetRows()[chosen].status.state, ComtradeRecordState::Unreadable);
+            EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(chosen), 2).ToStdWstring(),
+                      list->GetRows()[chosen].timeText + L" " + String(viewtext::kUnreadableRecord));
+            if (chosen != 0) {
+                Boxes().Clear();
                 list->SelectRow(static_cast<long>(chosen));
                 Drain();
                 ExpectToldOf({{dat, in.error}});
             }
-            EXPECT_TRUE(list->GetRows()[chosen].unreadable);
-            EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(chosen), 2).ToStdWstring(),
-                      list->GetRows()[chosen].timeText + L" " + String(viewtext::kUnreadableRecord));
 
             // Another record reads as before and tells nothing.
             Boxes().Clear();
             list->SelectRow(2);
             Drain();
             EXPECT_TRUE(Boxes().shown.empty());
-            EXPECT_FALSE(list->GetRows()[2].unreadable);
-            EXPECT_FALSE(Frame().GetComtradeModel().GetRecordUnreadable());
+            EXPECT_TRUE(list->GetRows()[2].status.IsRead());
+            EXPECT_TRUE(Frame().GetComtradeModel().GetRecordStatus().IsRead());
         }
     }
+}
+
+// The sample opens without a word; with the generator's twelve damaged transient
+// records beside its own three, each is listed and marked with a few words of why, the
+// one box after the load names every one with why, and choosing one names it again and
+// draws no data, but for the whole samples of the one whose data file is cut short.
+// The sample's own records read and draw as before, without a word.
+TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
+    const fs::path folder = m_data / "damaged";
+    ASSERT_TRUE(gen::WriteSampleStatisticFolder(folder) && gen::WriteSampleComtrade(folder) &&
+                gen::WriteSampleSoe(folder));
+    OpenAndLoad(folder);
+    EXPECT_TRUE(Boxes().shown.empty()) << "the intact sample opens without a word";
+    EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
+
+    const std::vector<fs::path> damaged = gen::WriteSampleDamagedComtrade(folder);
+    ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
+    OpenAndLoad(folder);
+    auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRows().size(), 3 + damaged.size());
+    EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 15));
+
+    // Each damaged record's line, and the line that names it in a box.
+    std::vector<long> rows;
+    std::vector<std::wstring> lines;
+    for (const fs::path& cfg : damaged) {
+        const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(cfg);
+        ASSERT_EQ(status.state, ComtradeRecordState::Damaged) << platform::PathToUtf8(cfg);
+        const std::wstring name = L"/COMTRADE/100/" + platform::FromPath(cfg.filename());
+        const auto& all = list->GetRows();
+        const auto row = std::find_if(all.begin(), all.end(), [&](const CComtradeListRow& r) { return r.name == name; });
+        ASSERT_NE(row, all.end()) << platform::PathToUtf8(cfg);
+        rows.push_back(static_cast<long>(row - all.begin()));
+        EXPECT_EQ(row->status, status) << platform::PathToUtf8(cfg);
+        const std::wstring mark = ComtradeRecordStatusMark(status);
+        EXPECT_EQ(mark.rfind(L"(已损坏：", 0), 0u) << platform::WideToUtf8(mark);
+        EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 2).ToStdWstring(), row->timeText + L" " + mark);
+        EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 0).ToStdWstring(), String(viewtext::kSwell + 1))
+            << "its side file still tells a dip";
+        lines.push_back(ComtradeRecordStatusText(status));
+        EXPECT_NE(lines.back().find(platform::FromPath(status.file)), std::wstring::npos);
+    }
+    ASSERT_EQ(Boxes().shown.size(), 1u) << "one box names them all";
+    EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText(lines));
+
+    // With the event panes shown, the list's pane is as wide as its marks need.
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdAllData));
+    Drain();
+    ASSERT_TRUE(Frame().GetPaneManager().GetManager().IsPaneSelected(40001));
+    const int frame = Frame().GetClientSize().GetWidth();
+    EXPECT_LE(list->PreferredPaneWidth(), frame * 2 / 5) << "the marks fit the share of the event pane";
+
+    const auto eventPaneWidth = [] {
+        return Frame().GetPaneManager().GetManager().FindPane(40001)->GetGroup()->book->GetSize().x;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return eventPaneWidth() >= list->PreferredPaneWidth() - 2; }))
+        << "the pane is " << eventPaneWidth() << " wide, its list needs " << list->PreferredPaneWidth();
+
+    Frame().GetPaneManager().SelectPane(40002);
+    Drain();
+    auto* voltage = dynamic_cast<CComtradeVoltage*>(Frame().GetPaneManager().GetView(40002));
+    ASSERT_NE(voltage, nullptr);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ComtradeRecordStatus& status = list->GetRows()[static_cast<std::size_t>(rows[i])].status;
+        SCOPED_TRACE(platform::PathToUtf8(damaged[i]));
+        Boxes().Clear();
+        list->SelectRow(rows[i]);
+        Drain();
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText({ComtradeRecordStatusText(status)}));
+        const bool shows = status.ShowsData();
+        EXPECT_EQ(voltage->GetLogic().GetWaveformRow() != nullptr, shows) << "a damaged record draws no data";
+        EXPECT_EQ(voltage->GetLogic().Waveform(0).GetCount(), shows ? 640u : 0u);
+    }
+
+    // The sample's own records.
+    for (const long row : {0L, 14L}) {
+        Boxes().Clear();
+        list->SelectRow(row);
+        Drain();
+        EXPECT_TRUE(Boxes().shown.empty());
+        EXPECT_TRUE(list->GetRows()[static_cast<std::size_t>(row)].status.IsRead());
+        EXPECT_NE(voltage->GetLogic().GetWaveformRow(), nullptr);
+    }
+}
+
+// In English, a damaged record's line is marked "damaged" with why, and the box says
+// which file is damaged and why.
+TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
+    UseLanguage(1);
+    const fs::path folder = m_data / "damaged";
+    WriteTerminal(folder);
+    gen::ComtradeOptions options;
+    options.first = {2024, 3, 5, 8, 50, 0, 0};
+    options.trigger = options.first;
+    options.defect = gen::ComtradeDefect::ZeroSampleRate;
+    const fs::path base = folder / "COMTRADE/001" / gen::ComtradeRecordName("AB", options.first);
+    ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+    const fs::path cfg = fs::path(base) += ".CFG";
+    OpenAndLoad(folder);
+    auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRows().size(), 4u);
+    EXPECT_EQ(list->GetList()->GetItemText(3, 2).ToStdWstring(), L"2024-03-05 08:50:00.000 (damaged: sampling rate)");
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].text, L"These data files cannot be read or are damaged:\n\n" + platform::FromPath(cfg) +
+                                         L" is damaged: its sampling rate \"0\" is no positive number");
 }
 
 // An item file of a K7900 (read where it lies) replaced by a folder or a pipe: the
@@ -302,6 +470,11 @@ TEST_F(UnreadableFileTest, TheWordsInEnglishSayNotARegularFile) {
               platform::FromPath(m_data / "x.data") + L" cannot be read: No permission to read the file");
     EXPECT_EQ(UnreadableFileText({m_data / "x.data", EIO}),
               platform::FromPath(m_data / "x.data") + L" cannot be read: The disk or device failed; it may have been removed");
+    const fs::path soe = m_data / "K7700.soe";
+    EXPECT_EQ(SOEDamageText(soe, {SOEDamage::Kind::Cut, 2, 1092}),
+              platform::FromPath(soe) + L" is damaged: cut after 2 blocks");
+    EXPECT_EQ(SOEDamageText(soe, {SOEDamage::Kind::NotABlock, 0, 4}),
+              platform::FromPath(soe) + L" is damaged after 0 blocks: the next block has no valid time and is no block");
 }
 
 }  // namespace

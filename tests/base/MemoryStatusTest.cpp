@@ -21,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::kNoMemoryLimit;
+using platform::MemoryLimit;
 using platform::kToolkitAddressSpace;
 using platform::kToolkitMemory;
 
@@ -28,7 +29,8 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 // A machine of 8 GiB with 6 GiB free, a process mapping 1 GiB, and the control group
 // files a row gives: what the machine has free, the room within the limits, and the
-// lesser of the two that a load or a report may take.
+// lesser of the two that a load or a report may take; which limit leaves that room,
+// and whether the total is the group's limit rather than the machine's memory.
 struct GroupCase {
     const char* row;
     std::vector<std::pair<std::string, std::string>> files;  // below the fake root
@@ -36,6 +38,8 @@ struct GroupCase {
     std::uint64_t availablePhysical;
     std::uint64_t totalPhysical;
     std::uint64_t availableWithinLimits;
+    platform::MemoryLimit tightest;
+    bool groupTotal;
 };
 
 TEST(MemoryStatus, HonoursTheControlGroupAndTheAddressSpaceLimit) {
@@ -48,53 +52,57 @@ TEST(MemoryStatus, HonoursTheControlGroupAndTheAddressSpaceLimit) {
         {"no group limit, no address-space limit",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "max\n"}, {app + "memory.high", "max\n"}, {app + "memory.current", "1073741824\n"}},
-         none, 6144 * kMiB, 8192 * kMiB, kNoMemoryLimit},
+         none, 6144 * kMiB, 8192 * kMiB, kNoMemoryLimit, MemoryLimit::None, false},
         {"memory.max: the room less what the group holds but its inactive file pages",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "2147483648\n"}, {app + "memory.high", "max\n"},
           {app + "memory.current", "1610612736\n"}, {app + "memory.stat", "anon 1\ninactive_file 536870912\n"}},
-         none, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 1024 * kMiB - kToolkitMemory},
+         none, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 1024 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, true},
         {"memory.high below memory.max",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "4294967296\n"}, {app + "memory.high", "3221225472\n"},
           {app + "memory.current", "1073741824\n"}},
-         none, 2048 * kMiB - kToolkitMemory, 3072 * kMiB, 2048 * kMiB - kToolkitMemory},
+         none, 2048 * kMiB - kToolkitMemory, 3072 * kMiB, 2048 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, true},
         {"a parent's limit is the tighter one",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "max\n"}, {app + "memory.current", "268435456\n"},
           {slice + "memory.max", "1073741824\n"}, {slice + "memory.current", "805306368\n"}},
-         none, 256 * kMiB - kToolkitMemory, 1024 * kMiB, 256 * kMiB - kToolkitMemory},
+         none, 256 * kMiB - kToolkitMemory, 1024 * kMiB, 256 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, true},
         {"a group that holds more than its limit leaves nothing",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "1073741824\n"}, {app + "memory.current", "1207959552\n"}},
-         none, 0, 1024 * kMiB, 0},
+         none, 0, 1024 * kMiB, 0, MemoryLimit::ControlGroup, true},
         {"a mount whose root is the group's parent (a namespace's)",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"},
           {"proc/self/mountinfo", "30 23 0:26 /user.slice /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"},
           {"sys/fs/cgroup/app.scope/memory.max", "2147483648\n"},
           {"sys/fs/cgroup/app.scope/memory.current", "1073741824\n"}},
-         none, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 1024 * kMiB - kToolkitMemory},
+         none, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 1024 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, true},
         {"cgroup v1: the hierarchical limit",
          {{"proc/self/cgroup", "4:memory:/process/one\n0::/\n"}, {"proc/self/mountinfo", v1Mount},
           {"sys/fs/cgroup/memory/process/one/memory.stat",
            "cache 1\nhierarchical_memory_limit 3221225472\ntotal_inactive_file 268435456\n"},
           {"sys/fs/cgroup/memory/process/one/memory.usage_in_bytes", "1342177280\n"}},
-         none, 2048 * kMiB - kToolkitMemory, 3072 * kMiB, 2048 * kMiB - kToolkitMemory},
+         none, 2048 * kMiB - kToolkitMemory, 3072 * kMiB, 2048 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, true},
         {"cgroup v1 without a limit",
          {{"proc/self/cgroup", "4:memory:/process/one\n"}, {"proc/self/mountinfo", v1Mount},
           {"sys/fs/cgroup/memory/process/one/memory.stat", "hierarchical_memory_limit 9223372036854771712\n"},
           {"sys/fs/cgroup/memory/process/one/memory.usage_in_bytes", "1342177280\n"}},
-         none, 6144 * kMiB, 8192 * kMiB, kNoMemoryLimit},
+         none, 6144 * kMiB, 8192 * kMiB, kNoMemoryLimit, MemoryLimit::None, false},
         {"an address-space limit: less what the process maps and the toolkit's room",
          {{"proc/self/cgroup", "0::/\n"}, {"proc/self/mountinfo", v2Mount}},
-         1624 * kMiB, 6144 * kMiB, 8192 * kMiB, 600 * kMiB - kToolkitAddressSpace},
+         1624 * kMiB, 6144 * kMiB, 8192 * kMiB, 600 * kMiB - kToolkitAddressSpace, MemoryLimit::AddressSpace, false},
         {"a control group's limit and an address-space limit: the tighter",
          {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
           {app + "memory.max", "2147483648\n"}, {app + "memory.current", "1073741824\n"}},
-         1624 * kMiB, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 600 * kMiB - kToolkitAddressSpace},
+         1624 * kMiB, 1024 * kMiB - kToolkitMemory, 2048 * kMiB, 600 * kMiB - kToolkitAddressSpace, MemoryLimit::AddressSpace, true},
         {"an address-space limit the process has all but used",
          {{"proc/self/cgroup", "0::/\n"}, {"proc/self/mountinfo", v2Mount}},
-         1100 * kMiB, 6144 * kMiB, 8192 * kMiB, 0},
+         1100 * kMiB, 6144 * kMiB, 8192 * kMiB, 0, MemoryLimit::AddressSpace, false},
+        {"a group limit above the machine's memory: the total is the machine's",
+         {{"proc/self/cgroup", "0::/user.slice/app.scope\n"}, {"proc/self/mountinfo", v2Mount},
+          {app + "memory.max", "17179869184\n"}, {app + "memory.current", "1073741824\n"}},
+         none, 6144 * kMiB, 8192 * kMiB, 15360 * kMiB - kToolkitMemory, MemoryLimit::ControlGroup, false},
     };
     for (const GroupCase& row : cases) {
         testsupport::TempDir root;
@@ -108,6 +116,8 @@ TEST(MemoryStatus, HonoursTheControlGroupAndTheAddressSpaceLimit) {
         EXPECT_EQ(status.totalPhysical / kMiB, row.totalPhysical / kMiB) << row.row;
         EXPECT_EQ(status.availableWithinLimits, row.availableWithinLimits) << row.row;
         EXPECT_EQ(status.Available(), std::min(row.availablePhysical, row.availableWithinLimits)) << row.row;
+        EXPECT_EQ(status.tightestLimit, row.tightest) << row.row;
+        EXPECT_EQ(status.totalIsGroupLimit, row.groupTotal) << row.row;
     }
 }
 

@@ -145,4 +145,46 @@ TEST_F(TerminationCleanup, AForkedChildEndsWithoutTouchingItsParentsEntries)
         ::testing::ExitedWithCode(7), "");
 }
 
+// A child made by fork that installs the cleanup of its own (as a test's forked
+// child does) removes at its end only what it staged itself, whether a signal or
+// exit() ends it; its parent's staged entry stays, and the parent's cleanup still
+// removes it.
+TEST_F(TerminationCleanup, AForkedChildWithACleanupOfItsOwnRemovesOnlyWhatItStaged)
+{
+    struct Case {
+        const char* row;
+        int signal;  // 0: exit()
+    };
+    const Case cases[] = {{"ended by SIGTERM", SIGTERM}, {"ended by SIGHUP", SIGHUP}, {"ended by exit()", 0}};
+    for (const Case& row : cases) {
+        EXPECT_EXIT(
+            {
+                platform::InstallTerminationCleanup();
+                StagedPath parents(dir.Write(".parent.tmp", "partial"));
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    platform::InstallTerminationCleanup();
+                    StagedPath own(dir.Write(".child.tmp", "partial"));
+                    if (row.signal == 0) {
+                        std::exit(5);
+                    }
+                    ::kill(::getpid(), row.signal);
+                    AwaitEnd();
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                const bool childEnded = row.signal == 0 ? WIFEXITED(status) && WEXITSTATUS(status) == 5
+                                                        : WIFSIGNALED(status) && WTERMSIG(status) == row.signal;
+                if (!childEnded || fs::exists(dir / ".child.tmp") || !fs::exists(dir / ".parent.tmp")) {
+                    std::_Exit(1);
+                }
+                ::kill(::getpid(), SIGTERM);
+                AwaitEnd();
+            },
+            ::testing::KilledBySignal(SIGTERM), "")
+            << row.row;
+        EXPECT_FALSE(fs::exists(dir / ".parent.tmp")) << row.row << ": the parent's own end removes it";
+    }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "controls/AnimationClip.h"
 #include "controls/ControlDrawing.h"
+#include "platform/base/Encoding.h"
 #include "controls/ResizeCtrlState.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
@@ -107,6 +108,24 @@ TEST(ControlDrawingTest, TextLabelFillsItsBackgroundAndWritesFromTheTopLeft) {
     EXPECT_LT(ink.top, 6);
     EXPECT_GT(ink.bottom, 24) << "the line break starts a second line";
     EXPECT_TRUE(PixelNear(bitmap, 119, 59, background, 0));
+}
+
+// A line wider than the label goes on below it, in either language: a message beside
+// the data selection's figures is read whole, not cut at the label's edge.
+TEST(ControlDrawingTest, TextLabelWrapsALineWiderThanItself) {
+    const std::wstring texts[] = {L"Not enough memory is available: choose a shorter range or close other programs.",
+                                  L"系统可用内存不足，建议减小数据选取范围，或者关闭其他应用程序"};
+    const gfx::Color background{238, 138, 85};
+    for (const std::wstring& text : texts) {
+        EXPECT_EQ(0, gfx::MissingGlyphCount(text, controls::CaptionFont()));
+        gfx::Bitmap bitmap = WhiteDrawingBitmap(160, 80);
+        gfx::Context dc(bitmap);
+        controls::DrawTextLabel(dc, 160, 80, background, kWhite, text);
+        const gfx::Rect ink = Ink(bitmap, background);
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_GT(ink.bottom, 24) << "no second line: " << platform::WideToUtf8(text);
+        EXPECT_LT(ink.right, 160) << "drawn up to the edge: " << platform::WideToUtf8(text);
+    }
 }
 
 TEST(ControlDrawingTest, PicturesAreStretchedOverTheAreaAndAMissingOneDrawsNothing) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+
 #include "ConvertTestSupport.h"
 #include "lib/convert/ConvertDescription.h"
 #include "lib/convert/ItemNameTable.h"
@@ -7,6 +11,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -191,6 +196,138 @@ TEST(ConvertDescription, AnUndescribedItemIsListedWithoutValues)
         EXPECT_EQ(description.items[1].name, L"ESIN_FREQ") << c.row;
         EXPECT_LT(description.items[1].staticsType, 0) << c.row << ": no values";
         EXPECT_EQ(convertix::ValuesPerBlock(description.items) * 4, c.blockSize) << c.row;
+    }
+}
+
+// What the conversion refuses of "statistic.cfg" is named: the key, its value and
+// why, for each key the reading checks.
+TEST(ConvertDescription, NamesTheKeyOfStatisticCfgItRefuses)
+{
+    using convertix::FaultReason;
+    gen::StatisticFolderOptions options;
+    options.items = {1, 7, 25};
+    options.records = 4;
+    converttest::Terminal terminal(options);
+    const std::int64_t itemBytes = gen::BlockSizeOf(options.items);
+    const std::wstring pastTheItems = std::to_wstring(itemBytes + 4);
+    const auto set = [](const wchar_t* key, const wchar_t* value) {
+        return [=](gen::IniDocument& d) { d.Set(L"cfg", key, value); };
+    };
+    const auto remove = [](const wchar_t* key) { return [=](gen::IniDocument& d) { d.Remove(L"cfg", key); }; };
+    struct Case {
+        const char* row;
+        std::function<void(gen::IniDocument&)> edit;
+        int result;
+        const wchar_t* key;
+        const wchar_t* value;
+        FaultReason reason;
+        std::int64_t low, high;
+        const wchar_t* detail;
+    };
+    const Case cases[] = {
+        {"no BlockSize", remove(L"BlockSize"), 2, L"BlockSize", L"", FaultReason::Missing, 0, 0, L""},
+        {"BlockSize of 2 GB", set(L"BlockSize", L"2147483647"), 11, L"BlockSize", L"2147483647",
+         FaultReason::OutOfRange, 1, 16 * 1024 * 1024, L""},
+        {"BlockSize of text", set(L"BlockSize", L"many"), 11, L"BlockSize", L"many", FaultReason::OutOfRange, 1,
+         16 * 1024 * 1024, L""},
+        {"no BlockCount", remove(L"BlockCount"), 2, L"BlockCount", L"", FaultReason::Missing, 0, 0, L""},
+        {"negative BlockCount", set(L"BlockCount", L"-3"), 2, L"BlockCount", L"-3", FaultReason::OutOfRange, 0,
+         2147483647, L""},
+        {"records of two blocks", set(L"BlockTypeCount", L"2"), 2, L"BlockTypeCount", L"2", FaultReason::OutOfRange, 3,
+         2147483647, L""},
+        {"no Item", remove(L"Item"), 2, L"Item", L"", FaultReason::Missing, 0, 0, L""},
+        {"Item ***", set(L"Item", L"***"), 2, L"Item", L"***", FaultReason::NoItems, 0, 0, L""},
+        {"an id of no item", set(L"Item", L"1,7,25,999"), 2, L"Item", L"1,7,25,999", FaultReason::UnknownItem, 0, 0,
+         L"999"},
+        {"an id twice", set(L"Item", L"1,7,25,7"), 2, L"Item", L"1,7,25,7", FaultReason::RepeatedItem, 0, 0, L"7"},
+        {"BlockSize past the items", set(L"BlockSize", pastTheItems.c_str()), 2, L"BlockSize",
+         pastTheItems.c_str(), FaultReason::ItemsDoNotFillBlock, itemBytes, 0, L""},
+    };
+    for (const Case& c : cases) {
+        terminal.EditCfg(c.edit);
+        convertix::ConvertDescription description;
+        convertix::DescriptionFault fault;
+        ASSERT_EQ(convertix::ReadConvertDescription(terminal.Statistic(), description, &fault), c.result) << c.row;
+        EXPECT_EQ(fault.file.filename(), "statistic.cfg") << c.row;
+        EXPECT_EQ(fault.section, L"cfg") << c.row;
+        EXPECT_EQ(fault.key, c.key) << c.row;
+        EXPECT_EQ(fault.value, c.value) << c.row;
+        EXPECT_EQ(fault.reason, c.reason) << c.row;
+        EXPECT_EQ(fault.low, c.low) << c.row;
+        EXPECT_EQ(fault.high, c.high) << c.row;
+        EXPECT_EQ(fault.detail, c.detail) << c.row;
+        EXPECT_FALSE(fault.programFile) << c.row;
+    }
+}
+
+// A damaged "itemInfo.ini" of the program is named as the program's own file, with
+// the item's section and key, where the data hold an item it no longer describes;
+// where the items it still describes fill the block the conversion goes on, as it
+// always did for an item without a description.
+TEST(ConvertDescription, NamesTheProgramsItemInfoWhereItLacksAnItemOfTheData)
+{
+    using convertix::FaultReason;
+    gen::StatisticFolderOptions options;
+    options.items = {1, 7, 25};
+    options.records = 4;
+    converttest::Terminal terminal(options);
+    terminal.EditCfg([](gen::IniDocument&) {});
+    const std::string shipped = testsupport::ReadAll(platform::ProgramFolder() / "itemInfo.ini");
+    const auto without = [&shipped](const std::string& section) {
+        std::string info = shipped;
+        const std::size_t at = info.find("[" + section + "]");
+        const std::size_t next = info.find('[', at + 1);
+        info.erase(at, next == std::string::npos ? std::string::npos : next - at);
+        return info;
+    };
+    std::string fourKinds = shipped;
+    const std::size_t harmonic = fourKinds.find("[ESIN_V_HARM_1]");
+    fourKinds.replace(fourKinds.find("StaticsType=3", harmonic), 13, "StaticsType=4");
+    std::string random(4096, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i) {
+        random[i] = static_cast<char>((i * 7919 + 13) % 251);
+    }
+    struct Case {
+        const char* row;
+        std::optional<std::string> itemInfo;  // nothing: no file
+        std::uint32_t blockSize;
+        int result;
+        const wchar_t* section;
+        const wchar_t* key;  // empty: the file itself is missing
+        FaultReason reason;
+    };
+    const Case cases[] = {
+        {"random bytes", random, gen::BlockSizeOf(options.items), 2, L"ESIN_VRMS", L"Channel", FaultReason::Missing},
+        {"cut before the harmonics", shipped.substr(0, shipped.find("[ESIN_V_HARM_1]")),
+         gen::BlockSizeOf(options.items), 2, L"ESIN_V_HARM_1", L"Channel", FaultReason::Missing},
+        {"no file", std::nullopt, gen::BlockSizeOf(options.items), 2, L"ESIN_VRMS", L"", FaultReason::Missing},
+        {"a negative channel count", without("ESIN_FREQ") + "[ESIN_FREQ]\nChannel=-1\n",
+         gen::BlockSizeOf(options.items), 2, L"ESIN_FREQ", L"Channel", FaultReason::OutOfRange},
+        {"four kinds of harmonics", fourKinds, gen::BlockSizeOf(options.items), 2, L"ESIN_V_HARM_1", L"StaticsType",
+         FaultReason::OutOfRange},
+        {"the data hold no frequency", without("ESIN_FREQ"), gen::BlockSizeOf({1, 25}), 0, L"", L"",
+         FaultReason::Missing},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir program;
+        if (c.itemInfo) {
+            program.Write("itemInfo.ini", *c.itemInfo);
+        }
+        const testsupport::ScopedEnvironment programFolder(platform::kProgramFolderVariable,
+                                                          platform::PathToUtf8(program.Path()));
+        terminal.EditCfg([&](gen::IniDocument& d) { d.Set(L"cfg", L"BlockSize", std::to_wstring(c.blockSize)); });
+        convertix::ConvertDescription description;
+        convertix::DescriptionFault fault;
+        ASSERT_EQ(convertix::ReadConvertDescription(terminal.Statistic(), description, &fault), c.result) << c.row;
+        if (c.result == 0) {
+            continue;
+        }
+        EXPECT_TRUE(fault.programFile) << c.row;
+        EXPECT_EQ(fault.file.filename(), "itemInfo.ini") << c.row;
+        EXPECT_TRUE(std::filesystem::equivalent(fault.file.parent_path(), program.Path())) << c.row;
+        EXPECT_EQ(fault.section, c.section) << c.row;
+        EXPECT_EQ(fault.key, c.key) << c.row;
+        EXPECT_EQ(fault.reason, c.reason) << c.row;
     }
 }
 

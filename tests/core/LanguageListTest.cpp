@@ -43,7 +43,7 @@ protected:
         EXPECT_EQ(info.usPrimaryLanguage, 4) << label;
         EXPECT_EQ(info.usSubLanguage, 2) << label;
         EXPECT_EQ(info.LangId(), 0x0804) << label;
-        EXPECT_EQ(info.switchTip, L"切换软件语言成功，重启软件生效!\n重启请点击‘确定’") << label;
+        EXPECT_EQ(info.switchTip, L"切换软件语言成功，重启软件生效!\n立即重启请点击“是”") << label;
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(LanguageListTest, ShippedListHoldsNoChoiceAndOffersChineseAndEnglish) {
     EXPECT_EQ(info.dirName, L"Chinese");
     EXPECT_EQ(info.LangId(), 0x0804);
     EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, true), L"切换软件语言成功，重启软件生效!");
-    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, false), L"重启请点击‘确定’");
+    EXPECT_EQ(CZVLanguageList::SplitText(info.switchTip, false), L"立即重启请点击“是”");
     ASSERT_TRUE(CZVLanguageList::Load(info, choices.items[1].id));
     EXPECT_EQ(info.dirName, L"English");
     EXPECT_EQ(info.LangId(), 0x0409);

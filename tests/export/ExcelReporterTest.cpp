@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <variant>
 
@@ -19,6 +20,7 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "report/CoverageText.h"
 #include "report/LevelLimitTable.h"
 #include "report/ReportConfig.h"
 #include "report/RtfReportText.h"
@@ -43,10 +45,12 @@ struct GeneratedData {
     CGlobalModel model;
 
     explicit GeneratedData(std::vector<std::uint32_t> items = ReportItems(),
-                           std::vector<gen::StatisticOverride> overrides = {})
+                           std::vector<gen::StatisticOverride> overrides = {},
+                           std::vector<gen::RecordValue> recordValues = {})
     {
         options.items = std::move(items);
         options.overrides = std::move(overrides);
+        options.recordValues = std::move(recordValues);
         options.records = kRecords;
         options.realisticValues = true;
         options.noValueRecords = kNoValueRecords;
@@ -125,8 +129,9 @@ struct ReportInputs {
     BasicInfo record;
 
     explicit ReportInputs(std::vector<std::uint32_t> items = ReportItems(),
-                          std::vector<gen::StatisticOverride> overrides = {})
-        : data(std::move(items), std::move(overrides))
+                          std::vector<gen::StatisticOverride> overrides = {},
+                          std::vector<gen::RecordValue> recordValues = {})
+        : data(std::move(items), std::move(overrides), std::move(recordValues))
     {
         EXPECT_EQ(data.model.QueryBasicInfo(&record), 1);
         record.voltageText = L"220";  // the nominal phase voltage the wizard shows
@@ -153,8 +158,9 @@ struct WrittenReport : ReportInputs {
     std::optional<XlsxBook> book;
 
     explicit WrittenReport(int levelCode, std::vector<std::uint32_t> items = ReportItems(),
-                           std::vector<gen::StatisticOverride> overrides = {})
-        : ReportInputs(std::move(items), std::move(overrides))
+                           std::vector<gen::StatisticOverride> overrides = {},
+                           std::vector<gen::RecordValue> recordValues = {})
+        : ReportInputs(std::move(items), std::move(overrides), std::move(recordValues))
     {
         EXPECT_EQ(Init(reporter, levelCode), 1);
         platform::HeadlessHourglaze().Reset();
@@ -452,12 +458,62 @@ TEST(ExcelReporter, FlickerIntervalsWithoutAValueAreLeftOutAndSaid)
             ExpectFloatCell(sheet, Ref("I", row), Rank95(measured), what);
         }
     }
+    // The line counts the flicker's 20 intervals of each phase, and the two records
+    // the terminal could not measure for every other row.
     const CRtfReportText& texts = CRtfReportText::Instance();
+    const std::wstring separator = texts.Text(RtfSection::FrontPage, "ReasonSeparator");
+    const auto phases = [](const wchar_t* count) {
+        return std::wstring(L" L1 ") + count + L", L2 " + count + L", L3 " + count;
+    };
     ExpectTypedCell(sheet, "B10",
                     FillTextFields(texts.Text(RtfSection::ZvParam, "NoValueLeftOut"),
-                                   {L"Pst L1 20, L2 20, L3 20" + texts.Text(RtfSection::FrontPage, "ReasonSeparator") +
-                                    L"Plt L1 20, L2 20, L3 20"}),
-                    "what the flicker rows left out");
+                                   {L"频率 2" + separator + L"电压负序不平衡度 2" + separator + L"Pst" + phases(L"20") +
+                                    separator + L"Plt" + phases(L"20") + separator + L"电压偏差" + phases(L"2") +
+                                    separator + L"基波电压" + phases(L"2") + separator + L"基波电流" + phases(L"2") +
+                                    separator + L"电压总谐波畸变率" + phases(L"2") + separator + L"功率因数" +
+                                    phases(L"2") + L", 总 2"}),
+                    "what the figures left out");
+}
+
+// Values no quantity can have (NaN, infinities, 1e15 and beyond) are no value in the
+// spreadsheet report, as the records the terminal could not measure are: the report
+// of a folder whose records hold them writes every cell as the report of the same
+// folder with those records without value, and the line above the grid counts them
+// with the others the figures left out.
+TEST(ExcelReporter, ValuesBeyondAnyQuantityAreLeftOutAndSaid)
+{
+    const float beyond[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 1.0e15f, -1.0e15f,
+                            std::numeric_limits<float>::max()};
+    std::vector<gen::RecordValue> stored;
+    std::vector<gen::RecordValue> marked;
+    for (std::size_t i = 0; i < std::size(beyond); ++i) {
+        stored.push_back({20 + i, beyond[i]});
+        marked.push_back({20 + i, gen::kNoValueSample});
+    }
+    WrittenReport seen(1, ReportItems(), {}, stored);
+    WrittenReport expected(1, ReportItems(), {}, marked);
+    ASSERT_TRUE(seen.book);
+    ASSERT_TRUE(expected.book);
+    ASSERT_EQ(seen.book->sheets.size(), expected.book->sheets.size());
+    for (std::size_t sheet = 0; sheet < seen.book->sheets.size(); ++sheet) {
+        const XlsxSheet& got = seen.book->sheets[sheet];
+        const XlsxSheet& want = expected.book->sheets[sheet];
+        ASSERT_EQ(got.cells.size(), want.cells.size()) << "sheet " << sheet;
+        for (const auto& [ref, value] : want.cells) {
+            EXPECT_EQ(Describe(got.At(ref)), Describe(value)) << "sheet " << sheet << " cell " << ref;
+        }
+    }
+    // Each row leaves out the records the terminal could not measure and those six.
+    const auto count = static_cast<std::uint32_t>(kNoValueRecords.size() + std::size(beyond));
+    ParameterLeftOut leftOut;
+    leftOut.frequency = leftOut.unbalance = count;
+    for (auto* row : {&leftOut.pst, &leftOut.plt, &leftOut.deviation, &leftOut.fundamentalVoltage,
+                      &leftOut.fundamentalCurrent, &leftOut.thd}) {
+        row->fill(count);
+    }
+    leftOut.powerFactor.fill(count);
+    ExpectTypedCell(seen.book->sheets[2], "B10", NoValueLeftOutText(leftOut), "what the figures left out");
 }
 
 // A report of data it may not read (no record requested) writes the header blocks

@@ -1,6 +1,7 @@
 // COMTRADE records: ".CFG", ".DAT" and ".INF" in any bytes and under any names, read
-// by the record parser (every rate section, whole and in chunks) and by the K7700
-// reader with its sixteen series.
+// by the record parser (every rate section, whole and in chunks), looked at as the
+// open of a folder looks at each record, and read by the K7700 reader with its
+// sixteen series.
 
 #include <algorithm>
 #include <cstddef>
@@ -56,6 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // The look the open of a folder takes at each record, then the full reading.
+    (void)CK7700ComtradeAnalysis::CheckRecord(base);
     CK7700ComtradeAnalysis reader;
     reader.SetMemoryLimit(std::uint64_t{64} << 20);
     if (reader.LoadFile(platform::FromPath(base), 0) != 0) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -185,6 +186,11 @@ std::string Query(unsigned char first, unsigned char count, unsigned char flags)
     return std::string{static_cast<char>(first), static_cast<char>(count), static_cast<char>(flags)};
 }
 
+// Records whose every value is one no quantity can have: not a number, infinite, 1e15.
+std::vector<gen::RecordValue> BeyondAnyQuantityRecords() {
+    return {{1, std::numeric_limits<float>::quiet_NaN()}, {2, std::numeric_limits<float>::infinity()}, {3, 1.0e15f}};
+}
+
 gen::StatisticFolderOptions SmallStatistic() {
     gen::StatisticFolderOptions options;
     options.items = {1, 7, 25};
@@ -213,6 +219,11 @@ Seeds StatisticSeeds(const Scratch& scratch) {
         seeds[std::string(name) + "-data"] = WithControl(Query(0, 7, 1), files);
         seeds[std::string(name) + "-streaming"] = WithControl(Query(2, 4, 3), files);
     }
+    gen::StatisticFolderOptions beyond = SmallStatistic();
+    beyond.recordValues = BeyondAnyQuantityRecords();
+    const fs::path beyondFolder = scratch.Fresh("statistic");
+    gen::WriteStatisticFolder(beyondFolder, beyond);
+    seeds["beyond-any-quantity-data"] = WithControl(Query(0, 7, 1), Harvest(beyondFolder));
     gen::StatisticFolderOptions indexed = SmallStatistic();
     indexed.records = 40;
     indexed.blockCountPerFile = 20;
@@ -230,6 +241,7 @@ Seeds ItemSeeds(const Scratch& scratch) {
         gen::StatisticFolderOptions options = SmallStatistic();
         options.items = items;
         options.records = 5;
+        options.recordValues = BeyondAnyQuantityRecords();
         const fs::path folder = scratch.Fresh("items");
         gen::WriteStatisticFolder(folder, options);
         gen::WriteItemFiles(folder / "Statistic" / "newfiles", options);
@@ -265,6 +277,14 @@ Seeds ComtradeSeeds(const Scratch& scratch) {
         {"huge-sample-count", gen::ComtradeDefect::HugeSampleCount},
         {"long-digital-field", gen::ComtradeDefect::LongDigitalField},
         {"missing-inf", gen::ComtradeDefect::MissingInf},
+        {"cut-cfg", gen::ComtradeDefect::CutCfg},
+        {"huge-channel-count", gen::ComtradeDefect::HugeChannelCount},
+        {"negative-channel-count", gen::ComtradeDefect::NegativeChannelCount},
+        {"huge-digital-count", gen::ComtradeDefect::HugeDigitalCount},
+        {"zero-sample-rate", gen::ComtradeDefect::ZeroSampleRate},
+        {"ascii-over-binary", gen::ComtradeDefect::AsciiOverBinary},
+        {"huge-gain", gen::ComtradeDefect::HugeGain},
+        {"dat-other-layout", gen::ComtradeDefect::DatOtherLayout},
     };
     for (const auto format : {gen::ComtradeFormat::Ascii, gen::ComtradeFormat::Binary}) {
         for (const auto& [name, defect] : variants) {
@@ -296,8 +316,12 @@ Seeds SoeSeeds() {
     for (const auto& [name, defect] : variants) {
         seeds[name] = gen::SoeFileBytes(blocks, {defect, 1});
     }
+    seeds["cut-at-100"] = gen::SoeFileBytes(blocks, {gen::SoeDefect::CutAt, 0, 100});
+    seeds["cut-in-third-block"] = gen::SoeFileBytes(blocks, {gen::SoeDefect::CutAt, 0, gen::SoeBlockOffset(blocks, 2) + 600});
+    seeds["random"] = gen::SoeFileBytes(blocks, {gen::SoeDefect::RandomBytes, 0, 4096, 1});
     return seeds;
 }
+
 
 Seeds WaveRecordSeeds(const Scratch& scratch) {
     Seeds seeds;

@@ -1,13 +1,16 @@
 // SOE event files: any bytes as "SOE/K7700.soe", read block by block into the event
-// list and the alarm list, every row read back and every block's field data asked for.
+// list and the alarm list, the damage found told, every row read back and every
+// block's field data asked for.
 
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/base/Encoding.h"
 #include "terminal/K7700SOEAnalysis.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/SOEListItemsMgr.h"
 #include "tests/fuzz/FuzzFolder.h"
@@ -40,6 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CSOEEventDataManager events;
     (void)reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events));
+    // A damaged file is told with why and after how many blocks.
+    if (const std::optional<SOEDamage>& damage = reader.GetDamage()) {
+        (void)SOEDamageText(folder.Input() / "SOE" / "K7700.soe", *damage);
+    }
     CSOEListItemsMgr list;
     (void)reader.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&list));
     (void)reader.GetData(0, 0, 0, 0, 2, reinterpret_cast<QueryWord>(&events));

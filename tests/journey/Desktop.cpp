@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -311,6 +312,19 @@ void Desktop::Click(int x, int y) {
     std::this_thread::sleep_for(40ms);
     XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
     Sync();
+}
+
+void Desktop::Wheel(int x, int y, int notches) {
+    MoveTo(x, y);
+    std::this_thread::sleep_for(60ms);
+    // Buttons 4 and 5 are the wheel turned up and down, one notch a press.
+    const unsigned button = notches < 0 ? 4 : 5;
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        XTestFakeButtonEvent(m_display, button, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, button, False, CurrentTime);
+        Sync();
+        std::this_thread::sleep_for(30ms);
+    }
 }
 
 void Desktop::Key(const std::string& combination) {

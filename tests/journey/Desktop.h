@@ -55,6 +55,9 @@ public:
 
     void MoveTo(int x, int y);
     void Click(int x, int y);
+    // The mouse wheel turned over the point by so many notches, down the page when
+    // positive.
+    void Wheel(int x, int y, int notches);
     // Keys by X keysym names joined with '+': "Return", "alt+F4", "ctrl+a".
     void Key(const std::string& combination);
     // Plain text typed key by key (ASCII).

@@ -34,13 +34,14 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kProgramFolder = ONDRAVA_BUILD_PROGRAM_DIR;
-// The screens the program meets: a desktop's and the smallest laptop's.
+// The screens the program meets: a desktop's and the laptops'.
 struct ScreenSize {
     int width = 0;
     int height = 0;
 };
 constexpr ScreenSize kDesktopScreen{1600, 1000};
 constexpr ScreenSize kLaptopScreen{1366, 768};
+constexpr ScreenSize kSmallLaptopScreen{1280, 720};
 // The languages of the program's language list, by their place in it.
 enum class Language { Chinese = 0, English = 1 };
 // The program's own title, in each language.
@@ -241,8 +242,11 @@ protected:
         return m_desktop->Grab(ribbon).Find(strip.Square(index));
     }
 
+    // Waits for the icon: after a dialog closed, a slow build may not have drawn the
+    // ribbon under it again yet.
     void ClickIcon(int id, int index) {
-        const std::optional<Rect> icon = FindIcon(id, index);
+        std::optional<Rect> icon;
+        m_desktop->WaitUntil([&] { return (icon = FindIcon(id, index)).has_value(); }, 15s);
         ASSERT_TRUE(icon) << "no ribbon button with picture " << id << "/" << index;
         m_desktop->Click(icon->CentreX(), icon->CentreY());
         AwayFromButtons();

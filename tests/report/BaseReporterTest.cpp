@@ -378,7 +378,7 @@ TEST(BaseReporter, TrendKeyTables)
 
     CReportItemDef def;
     ASSERT_EQ(reporter.FindHarmTrendItem("ZVTrendIHarmL2THD", def), 1);
-    EXPECT_EQ(def, CReportItemDef(7000, CReportItemDef::kThd, 1, 0, L"L2电流谐波总畸变率", L"[%]"));
+    EXPECT_EQ(def, CReportItemDef(7000, CReportItemDef::kRatios, 1, 0, L"L2电流谐波含有率", L"[%]"));
     ASSERT_EQ(reporter.FindHarmTrendItem("ZVTrendUHarmINL3", def), 1);
     EXPECT_EQ(def, CReportItemDef(3000, CReportItemDef::kHarmonics, 2, 0, L"L3电压间谐波", L"[V]"));
     EXPECT_EQ(reporter.FindHarmTrendItem("ZVTrendFreq", def), 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "tests/gfx/PixelAssert.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SampleSite.h"
 
 namespace {
 
@@ -87,7 +89,11 @@ TEST(ITIC, EventsAreKeptOneByOneAndUnplaceableOnesLeftOut)
                                  {200, std::numeric_limits<float>::infinity()}, {1000, 115}}));
     EXPECT_EQ(chart.GetDurations(), (std::vector<std::int32_t>{100, 100, 1000})) << "equal durations are two events";
     EXPECT_EQ(chart.GetLeftOutCount(), 4u);
-    EXPECT_EQ(chart.LegendText(), L"事件数:3 越限数:2 ");
+    // The legend counts every event, those left out (their caller names them) too,
+    // and the records named as not placed.
+    EXPECT_EQ(chart.LegendText(), L"事件数:7 越限数:2 ");
+    chart.AddNotPlaced(2);
+    EXPECT_EQ(chart.LegendText(), L"事件数:9 越限数:2 ");
     EXPECT_EQ(chart.GetLongestDuration(), 1000);
     EXPECT_EQ(chart.Release(), 1);
     EXPECT_TRUE(chart.GetDurations().empty());
@@ -110,7 +116,7 @@ TEST(ITIC, EventsAreDrawnInTheColourOfTheirRegion)
     const std::vector<gfx::Color> colors = {kRed, kBlue, kYellow, kYellow, kRed, kRed};
     for (std::size_t i = 0; i < events.size(); ++i) {
         const gfx::Point p = chart.EventPosition(plot, events[i].duration, events[i].magnitude);
-        EXPECT_TRUE(gfxtest::PixelNear(bitmap, static_cast<int>(p.x) + 1, static_cast<int>(p.y) + 1, colors[i], 0))
+        EXPECT_TRUE(gfxtest::PixelNear(bitmap, static_cast<int>(p.x), static_cast<int>(p.y), colors[i], 0))
             << events[i].duration << " ms at " << events[i].magnitude << " %";
     }
     EXPECT_EQ(chart.EventPosition(plot, 50, 400).y, plot.top) << "held to the plot";
@@ -127,7 +133,83 @@ TEST(ITIC, EventsAreDrawnInTheColourOfTheirRegion)
         bare.Draw(dc, 700, 500);
     }
     const gfx::Point p = bare.EventPosition(plot, 100, 60);
-    EXPECT_FALSE(gfxtest::PixelNear(plain, static_cast<int>(p.x) + 1, static_cast<int>(p.y) + 1, kYellow, 0));
+    EXPECT_FALSE(gfxtest::PixelNear(plain, static_cast<int>(p.x), static_cast<int>(p.y), kYellow, 0));
+}
+
+// Each kind of event has a mark of its own shape, 10 pixels across (more than 7 at any
+// scale the reports print it), in its region's colour with a dark outline, and the
+// key above the plot names the shapes.
+TEST(ITIC, EachKindOfEventHasAMarkOfItsOwnShape)
+{
+    using Kind = CIticEvent::Kind;
+    constexpr gfx::Color kGround{229, 229, 229};
+    // Where the mark's corners and the middle of its sides lie (the pixels 4 from its
+    // centre): inked or the chart's ground.
+    struct Case {
+        Kind kind;
+        const char* name;
+        bool topCorners;
+        bool bottomCorners;
+        bool middleOfSides;
+    };
+    const Case cases[] = {
+        {Kind::Swell, "swell (a triangle pointing up)", false, true, false},
+        {Kind::Dip, "dip (a triangle pointing down)", true, false, false},
+        {Kind::Interruption, "interruption (a square)", true, true, true},
+        {Kind::Other, "other (a diamond)", false, false, true},
+    };
+    for (const Case& c : cases) {
+        CITICImpl chart = MakeChart();
+        chart.AddEvents({{1000, 150, c.kind}});
+        gfx::Bitmap bitmap(700, 500);
+        {
+            gfx::Context dc(bitmap);
+            chart.Draw(dc, 700, 500);
+        }
+        const gfx::Point p = chart.EventPosition(CITICImpl::PlotArea(700, 500), 1000, 150);
+        const int x = static_cast<int>(p.x);
+        const int y = static_cast<int>(p.y);
+        const auto inked = [&](int dx, int dy) { return !(bitmap.PixelAt(x + dx, y + dy) == kGround); };
+        EXPECT_TRUE(gfxtest::PixelNear(bitmap, x, y, kRed, 0)) << c.name << ": above the curve";
+        EXPECT_EQ(inked(-4, -4) && inked(4, -4), c.topCorners) << c.name;
+        EXPECT_EQ(inked(-4, 4) && inked(4, 4), c.bottomCorners) << c.name;
+        EXPECT_EQ(inked(-4, 0) && inked(4, 0), c.middleOfSides) << c.name;
+        int widest = 0;
+        for (int dy = -6; dy <= 6; ++dy) {
+            int row = 0;
+            for (int dx = -6; dx <= 6; ++dx) {
+                row += inked(dx, dy) ? 1 : 0;
+            }
+            widest = std::max(widest, row);
+        }
+        EXPECT_GE(widest, 7) << c.name;
+        EXPECT_FALSE(inked(-6, 0) || inked(6, 0) || inked(0, -6) || inked(0, 6)) << c.name << ": its box, no more";
+    }
+
+    // With the names of the kinds, a key shows them above the plot.
+    CITICImpl chart = MakeChart();
+    chart.SetKindNames({L"电压暂升", L"电压暂降", L"短时中断", L"其他事件"});
+    gfx::Bitmap keyed(700, 500);
+    gfx::Bitmap bare(700, 500);
+    {
+        gfx::Context dc(keyed);
+        chart.Draw(dc, 700, 500);
+        gfx::Context plain(bare);
+        MakeChart().Draw(plain, 700, 500);
+    }
+    const int top = static_cast<int>(CITICImpl::PlotArea(700, 500).top);
+    const auto differing = [&](int fromY, int toY) {
+        int count = 0;
+        for (int y = fromY; y < toY; ++y) {
+            for (int x = 0; x < 700; ++x) {
+                count += keyed.PixelAt(x, y) == bare.PixelAt(x, y) ? 0 : 1;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(differing(top + 18, top + 39), 300) << "the key's marks and names";
+    EXPECT_EQ(differing(0, top + 18) + differing(top + 39, 500), 0) << "the key stands in its row alone";
+    EXPECT_EQ(gfx::MissingGlyphCount(L"电压暂升电压暂降短时中断其他事件", gfx::Font{L"宋体", 14}), 0);
 }
 
 // Records of transient events whose L1 voltage RMS is `magnitude` % of a 100 V nominal.
@@ -152,11 +234,12 @@ struct IticFixture {
     reporttest::FixedModel model;
     ImageReporter reporter;
 
-    explicit IticFixture(const wchar_t* nominal)
+    explicit IticFixture(const wchar_t* nominal, const wchar_t* start = L"2023-04-05 10:00:00.000",
+                         const wchar_t* end = L"2023-04-05 11:00:00.000")
     {
         BasicInfo record;
-        record.startText = L"2023-04-05 10:00:00.000";
-        record.endText = L"2023-04-05 11:00:00.000";
+        record.startText = start;
+        record.endText = end;
         record.voltageText = nominal;
         EXPECT_EQ(reporter.Init(platform::FromPath(dir.Path()), 1, &record, &config, &model, &model, &model, 0), 1);
     }
@@ -205,14 +288,17 @@ TEST(ITIC, EventsOfAGeneratedComtradeSetLandInTheirRegions)
     ASSERT_EQ(f.reporter.BuildIticPicture(platform::FromPath(file)), 1);
     const gfx::Bitmap picture = gfx::Bitmap::LoadPng(file);
     ASSERT_EQ(picture.Width(), 700);
-    ASSERT_EQ(picture.Height(), 500);
+    // The event it could not place is named below the chart.
+    const std::wstring note = f.reporter.GetIticNote();
+    EXPECT_NE(note.find(L"TR_20230405_101507_000.CFG"), std::wstring::npos) << platform::WideToUtf8(note);
+    ASSERT_EQ(picture.Height(), 500 + CITICImpl::NoteHeight(note, 700));
     chart.GetDecade(15000);
     EXPECT_EQ(chart.GetDecades(), 5);
     const gfx::Rect plot = CITICImpl::PlotArea(700, 500);
     const gfx::Point swell = chart.EventPosition(plot, 100, events[0].magnitude);
-    EXPECT_TRUE(gfxtest::PixelNear(picture, static_cast<int>(swell.x) + 1, static_cast<int>(swell.y) + 1, kRed, 0));
+    EXPECT_TRUE(gfxtest::PixelNear(picture, static_cast<int>(swell.x), static_cast<int>(swell.y), kRed, 0));
     const gfx::Point longDip = chart.EventPosition(plot, 15000, events[6].magnitude);
-    EXPECT_TRUE(gfxtest::PixelNear(picture, static_cast<int>(longDip.x) + 1, static_cast<int>(longDip.y) + 1, kYellow, 0));
+    EXPECT_TRUE(gfxtest::PixelNear(picture, static_cast<int>(longDip.x), static_cast<int>(longDip.y), kYellow, 0));
 }
 
 TEST(ITIC, WithoutANominalVoltageNoEventIsPlaced)
@@ -224,6 +310,50 @@ TEST(ITIC, WithoutANominalVoltageNoEventIsPlaced)
     CITICImpl chart = MakeChart();
     EXPECT_FALSE(chart.AddEvents(events));
     EXPECT_EQ(chart.GetLeftOutCount(), 2u) << "never plotted at infinity";
+}
+
+// The sample folder's two voltage events: a dip on L2 to about 138 V (63 % of its
+// 220 V) and a swell on L3 to about 249 V (113 %), while L1 stays near 220 V. Each
+// lies where its worst phase puts it, in its region's colour; none lies near 100 %,
+// where the L1 voltage would have put both.
+TEST(ITIC, TheSamplesVoltageEventsLieWhereTheirWorstPhasePutsThem)
+{
+    IticFixture f(L"220", L"2026-11-02 00:00:00.000", L"2026-11-05 00:00:00.000");
+    ASSERT_TRUE(gen::WriteSampleComtrade(f.dir.Path()));
+    const std::vector<CIticEvent> events = f.reporter.CollectIticEvents();
+    ASSERT_EQ(events.size(), 2u) << "the inrush current is no voltage event";
+    struct Case {
+        const char* name;
+        CIticEvent::Kind kind;
+        std::int32_t duration;
+        double percent;
+        gfx::Color color;
+    };
+    const Case cases[] = {
+        {"the L2 dip to 138 V", CIticEvent::Kind::Dip, 120, 63.0, kYellow},
+        {"the L3 swell to 249 V", CIticEvent::Kind::Swell, 40, 113.0, kBlue},
+    };
+    const std::filesystem::path file = f.dir.Path() / "out" / "itic.png";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(f.reporter.BuildIticPicture(platform::FromPath(file)), 1);
+    EXPECT_TRUE(f.reporter.GetIticNote().empty());
+    const gfx::Bitmap picture = gfx::Bitmap::LoadPng(file);
+    const CITICImpl chart = MakeChart();
+    const gfx::Rect plot = CITICImpl::PlotArea(700, 500);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(events[i].kind, c.kind) << c.name;
+        EXPECT_EQ(events[i].duration, c.duration) << c.name;
+        EXPECT_NEAR(events[i].magnitude, c.percent, 1.0) << c.name;
+        const gfx::Point mark = chart.EventPosition(plot, c.duration, static_cast<float>(c.percent));
+        EXPECT_TRUE(gfxtest::PixelNear(picture, static_cast<int>(mark.x), static_cast<int>(mark.y), c.color, 0))
+            << c.name;
+        for (const float l1 : {99.0f, 100.0f, 101.0f, 102.0f}) {
+            const gfx::Point wrong = chart.EventPosition(plot, c.duration, l1);
+            EXPECT_FALSE(gfxtest::PixelNear(picture, static_cast<int>(wrong.x), static_cast<int>(wrong.y), c.color, 0))
+                << c.name << " at " << l1 << " %";
+        }
+    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cwctype>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,14 +16,21 @@
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/PrivateProfile.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/ImageCodec.h"
 #include "report/ImageReporter.h"
 #include "report/PictureNames.h"
+#include "report/ReportCanvas.h"
 #include "report/ReportConfig.h"
 #include "report/ReportDrawing.h"
+#include "report/ReportFormat.h"
 #include "report/RtfReportText.h"
 #include "report/SaveImageByExtension.h"
+#include "report/SeriesStatistics.h"
+#include "report/TrendKeyTables.h"
+#include "report/TrendScale.h"
+#include "report/ZVHarmPic.h"
 #include "report/WordReporter.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
@@ -29,6 +38,7 @@
 #include "tests/gfx/PixelAssert.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/ReportFolder.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -419,6 +429,9 @@ struct DrawnPicture {
     std::int64_t startTime = 0;
     double step = 0.0;
     std::vector<std::vector<float>> curves;
+    std::vector<std::uint32_t> kinds;
+    std::wstring footerText;
+    std::wstring fallback;  // the item's key and the picture's part, for a name the wording lacks
 };
 
 // A picture reporter that notes every trend picture it draws.
@@ -440,8 +453,22 @@ protected:
         noted.step = picture.step;
         for (const CZVTrendCurve* curve : picture.curves) {
             noted.curves.push_back(curve->values);
+            noted.kinds.push_back(curve->kind);
         }
+        gfx::Bitmap scratch(1, 1);
+        gfx::Context context(scratch);
+        const CReportCanvas canvas(context, 0, 0, 1000, 432, L"Max", L"Min", L"Avg", L"95", L"Time");
+        noted.footerText = canvas.SummaryText(picture);
+        noted.fallback = fallback;
         return ImageReporter::DrawTrendAndSave(picture, style, text, fallback);
+    }
+    bool DrawHarmBarsAndSave(const CZVHarmPic& picture, int percent, const std::wstring& text,
+                             const std::wstring& fallback) override
+    {
+        DrawnPicture& noted = drawn.emplace_back();
+        noted.title = picture.GetTitle();
+        noted.fallback = fallback;
+        return ImageReporter::DrawHarmBarsAndSave(picture, percent, text, fallback);
     }
 };
 
@@ -459,11 +486,11 @@ struct SeriesRun {
         config.SetBasicInfo(info);
         config.SetHarmPart(CReportHarmPart());
     }
-    void Run(const std::vector<CReportTrendItem>& items)
+    void Run(const std::vector<CReportTrendItem>& items, int histograms = 0)
     {
         config.SetTrendPart(items);
         ASSERT_EQ(reporter.Init(platform::FromPath(dir.Path()), 3, &record, &config, &model, &model, &model, 0), 1);
-        reporter.SetOptions(1, 0, 0);
+        reporter.SetOptions(1, histograms, 0);
         ASSERT_EQ(reporter.ReportOutput(platform::FromPath(dir.Path() / "out"), 100), 1);
     }
     std::wstring Name(const std::string& key)
@@ -555,6 +582,168 @@ TEST(ImageReporter, TitlesJoinOnlyWhatIsThere)
                                                     c.prefix + run.Name("ZVTrendFreq"),
                                                     c.prefix + run.Name("ZVTrendPst")};
         EXPECT_EQ(titles, expected) << platform::WideToUtf8(c.place);
+    }
+}
+
+// The words of a title: its parts between "-", and in those the words between blanks.
+std::vector<std::wstring> TitleParts(const std::wstring& title, const std::wstring& separators)
+{
+    std::vector<std::wstring> parts(1);
+    for (const wchar_t c : title) {
+        if (separators.find(c) != std::wstring::npos) {
+            parts.emplace_back();
+        } else {
+            parts.back() += static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+        }
+    }
+    std::erase(parts, std::wstring());
+    return parts;
+}
+
+// Every picture the picture reporter makes, in both languages, at a monitoring place:
+// each title says what it shows once (no part of it within another, no word twice),
+// and the charts of single harmonic ratios (their keys end in "THD") are named as
+// harmonic ratios, never as the total distortion.
+TEST(ImageReporter, EveryPictureTitleNamesWhatItShowsOnce)
+{
+    struct Language {
+        const char* folder;
+        const wchar_t* ratios;
+        const wchar_t* total;
+    };
+    CRtfReportText& texts = CRtfReportText::Instance();
+    for (const Language& language : {Language{"Chinese", L"谐波含有率", L"畸变"}, Language{"English", L"harmonic ratios", L"THD"}}) {
+        SCOPED_TRACE(language.folder);
+        ASSERT_EQ(texts.LoadFile(testsupport::BuildProgramFolder() / "Language" / language.folder / "RtfReport.xml"), 1);
+        SeriesRun run(L"城南配电房");
+        for (QueryWord channel = 0; channel <= 4; ++channel) {
+            for (QueryWord statistic = 0; statistic <= 4; ++statistic) {
+                run.model.series[{channel, statistic}] =
+                    statistic == 3 ? std::vector<float>{2.0f} : std::vector<float>{1.0f, 2.0f, 3.0f};
+            }
+        }
+        std::vector<CReportTrendItem> items;
+        for (const auto& [key, name] : MakeTrendKeyTable()) {
+            items.push_back(Item(key, {0, 1, 2, 3, 4}));
+        }
+        CReportHarmPart harmonics;
+        for (const auto& [key, def] : MakeHarmTrendKeyTable()) {
+            CHarmTrendItem item(key);
+            item.ClearGroups();
+            item.AddGroup({3, 5});
+            harmonics.SetTrendItem(item);
+        }
+        run.config.SetHarmPart(harmonics);
+        run.Run(items, 1);
+
+        std::size_t ratioPictures = 0;
+        for (const DrawnPicture& picture : run.reporter.drawn) {
+            const std::string title = platform::WideToUtf8(picture.title);
+            const std::vector<std::wstring> parts = TitleParts(picture.title, L"-");
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                for (std::size_t j = 0; j < parts.size(); ++j) {
+                    // A chart's number ("-1") is no word of its own.
+                    EXPECT_TRUE(i == j || parts[j].size() < 2 || parts[i].find(parts[j]) == std::wstring::npos)
+                        << title << ": \"" << platform::WideToUtf8(parts[j]) << "\" said twice";
+                }
+            }
+            const std::vector<std::wstring> words = TitleParts(picture.title, L"- ");
+            EXPECT_EQ(std::set<std::wstring>(words.begin(), words.end()).size(), words.size()) << title << ": a word twice";
+            const std::wstring key = picture.fallback.substr(0, picture.fallback.find(L'_'));
+            if (key.starts_with(L"ZVTrend") && key.ends_with(L"THD") && key.find(L"Harm") != std::wstring::npos) {
+                ++ratioPictures;
+                EXPECT_NE(picture.title.find(language.ratios), std::wstring::npos) << title;
+                EXPECT_EQ(picture.title.find(language.total), std::wstring::npos) << title;
+            }
+        }
+        EXPECT_EQ(ratioPictures, 6u) << "one chart of each phase's voltage and current harmonic ratios";
+        EXPECT_GT(run.reporter.drawn.size(), 100u) << "every kind of picture";
+    }
+    texts.Load();
+}
+
+// A day of one-minute records of a generated report folder: a K7800's block files,
+// or a K7900's item files beside them. Each trend picture's footer, read as the
+// picture prints it, states the figures of the curves above it as the painter plots
+// them: its maximum is where the highest curve tops, its minimum where the lowest
+// dips, its average between; and each curve passes through its own extreme values,
+// neither below nor above what was stored.
+TEST(ImageReporter, FootersStateTheFiguresOfTheCurvesTheyStandUnder)
+{
+    for (const bool k7900 : {false, true}) {
+        SCOPED_TRACE(k7900 ? "K7900 item files" : "K7800 block files");
+        testsupport::TempDir dir;
+        const fs::path folder = dir.Path() / "K7700_20260301_000000";
+        gen::ReportFolderOptions options;
+        options.records = 1440;
+        options.itemFilesBesideBlocks = k7900;
+        ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+        if (k7900) {
+            ASSERT_TRUE(platform::ProfileWriteString(folder / "recordinfo.cfg", L"cfg", L"DeviceType", L"K7900"));
+        }
+        CGlobalModel model;
+        const std::int64_t end = *platform::FromLocalTime(2026, 3, 2, 0, 0, 0);
+        std::array<std::uint32_t, 14> query = {0, 0, 1440, 0, 1440, 0, 0, 0, 0, 0,
+                                               static_cast<std::uint32_t>(end),
+                                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32), 0, 0};
+        CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
+                          platform::FromPath(folder)};
+        model.OpenData(&request);
+        BasicInfo record;
+        ASSERT_EQ(model.QueryBasicInfo(&record), 1);
+        CReportConfig config;
+        config.SetTrendPart({Item("ZVTrendPst", {0, 1, 2}), Item("ZVTrendPF", {0, 1, 2, 3})});
+        config.SetHarmPart(CReportHarmPart());
+        FixedModel soe;
+        NotingReporter reporter;
+        ASSERT_EQ(reporter.Init(platform::FromPath(folder), 3, &record, &config, &model, &model, &soe, 0), 1);
+        reporter.SetOptions(1, 0, 0);
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(dir.Path() / "out"), 100), 1);
+        ASSERT_EQ(reporter.drawn.size(), 5u) << "the Pst picture and four of the power factor";
+        for (const DrawnPicture& picture : reporter.drawn) {
+            const std::string title = platform::WideToUtf8(picture.title);
+            ASSERT_TRUE(picture.minimum && picture.average && picture.maximum) << title;
+            const auto text = [](double value) { return platform::WideToUtf8(report::ValueText(value)); };
+            double lowest = 1e30;
+            double highest = -1e30;
+            for (std::size_t c = 0; c < picture.curves.size(); ++c) {
+                const std::vector<float>& values = picture.curves[c];
+                const std::uint32_t kind = picture.kinds[c];
+                float storedMin = std::numeric_limits<float>::max();
+                float storedMax = -std::numeric_limits<float>::max();
+                for (const float v : values) {
+                    if (HasValue(v)) {
+                        storedMin = std::min(storedMin, v);
+                        storedMax = std::max(storedMax, v);
+                    }
+                }
+                double plottedMin = 1e30;
+                double plottedMax = -1e30;
+                for (const report::PlotPoint& p : report::ReduceCurve(values, kind)) {
+                    if (p.valid) {
+                        plottedMin = std::min(plottedMin, p.value);
+                        plottedMax = std::max(plottedMax, p.value);
+                    }
+                }
+                const std::string curve = title + " curve " + std::to_string(c);
+                EXPECT_GE(text(plottedMin), text(storedMin)) << curve << ": never below a stored value";
+                EXPECT_LE(text(plottedMax), text(storedMax)) << curve << ": never above one";
+                if (kind == CZVTrendCurve::kMaximum || kind == CZVTrendCurve::kValues) {
+                    EXPECT_EQ(text(plottedMax), text(storedMax)) << curve << ": tops where its highest value is";
+                }
+                if (kind == CZVTrendCurve::kMinimum || kind == CZVTrendCurve::kValues) {
+                    EXPECT_EQ(text(plottedMin), text(storedMin)) << curve << ": dips where its lowest value is";
+                }
+                lowest = std::min(lowest, plottedMin);
+                highest = std::max(highest, plottedMax);
+            }
+            // The footer as printed: "Min:… Avg:… Max:… Time:…".
+            const std::string footer = platform::WideToUtf8(picture.footerText);
+            EXPECT_NE(footer.find("Min:" + text(lowest) + " "), std::string::npos) << title << ": " << footer;
+            EXPECT_NE(footer.find("Max:" + text(highest) + " "), std::string::npos) << title << ": " << footer;
+            EXPECT_GE(*picture.average, lowest) << title;
+            EXPECT_LE(*picture.average, highest) << title;
+        }
     }
 }
 

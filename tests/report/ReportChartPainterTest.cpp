@@ -7,7 +7,10 @@
 
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/base/Encoding.h"
+#include "platform/gfx/Font.h"
 #include "report/ReportChartPainter.h"
+#include "report/ReportDrawing.h"
 #include "tests/gfx/PixelAssert.h"
 
 namespace {
@@ -147,19 +150,112 @@ TEST(ReportChartPainter, DrawnBarsShowTheirColours)
     }
 }
 
-TEST(ReportChartPainter, StatisticBarChartAxisAndTotals)
+TEST(ReportChartPainter, CountAxisIsWholeAndJustHoldsTheHighestCount)
 {
     struct Case {
         double maximum;
-        int style;
-        double height;
         double top;
+        int divisions;
     };
-    for (const Case c : {Case{0, 0, 350, 6}, Case{11, 0, 350, 12}, Case{17, 0, 350, 18}, Case{12, 0, 1e12, 18},
-                         Case{0.5, 1, 350, 6}, Case{std::nan(""), 1, 350, 6}}) {
-        EXPECT_EQ(CReportChartPainter::BarAxisTop(c.maximum, c.style, c.height), c.top) << c.maximum;
+    const double nan = std::nan("");
+    for (const Case c : {Case{0, 1, 1}, Case{1, 2, 2}, Case{5, 6, 6}, Case{6, 8, 4}, Case{11, 12, 6}, Case{17, 18, 6},
+                         Case{0.5, 1, 1}, Case{nan, 1, 1}, Case{-3, 1, 1}, Case{1000, 1002, 6}}) {
+        const CReportChartPainter::BarAxis axis = CReportChartPainter::BarCountAxis(c.maximum);
+        EXPECT_EQ(axis.top, c.top) << "highest count " << c.maximum;
+        EXPECT_EQ(axis.divisions, c.divisions) << "highest count " << c.maximum;
+        const double step = axis.top / axis.divisions;
+        EXPECT_EQ(step, std::trunc(step)) << "whole steps for " << c.maximum;
+        EXPECT_LE(axis.divisions, 6) << c.maximum;
+        if (c.maximum > 0) {
+            EXPECT_GT(axis.top, c.maximum) << "the highest bar stays under the frame";
+            EXPECT_LE(axis.top - step, c.maximum) << "no step more than the count needs";
+        }
     }
+}
 
+// An alarm chart in the top slot of a report page: the legend's entries apart, each
+// name clear of the next swatch; the totals on their own line under the time labels,
+// inside the chart's width; the axis in whole counts; one alarm one bar in its interval.
+TEST(ReportChartPainter, AlarmChartKeepsEachPartInItsRoom)
+{
+    struct Case {
+        const wchar_t* title;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    for (const Case c : {Case{L"THD越限", L"电压", L"电流"}, Case{L"THD over limit", L"Voltage", L"Current"},
+                         Case{L"Flicker over limit", L"Long-term flicker", L"Short-term flicker"}}) {
+        const std::string name = platform::WideToUtf8(c.title);
+        gfx::Bitmap page(1240, 700);
+        gfx::Context context(page);
+        context.FillRect(gfx::Rect{0, 0, 1240, 700}, gfx::Color{255, 255, 255});
+        CReportChartPainter painter;
+        painter.Set(&context, 23, 1194, 128, 350);
+
+        CZVTrendCurve voltage(c.first, kRedRef, 1.0f, 0);
+        voltage.SetValues({0, 0, 0, 0, 0, 0, 0, 0}, 0);
+        CZVTrendCurve current(c.second, kBlueRef, 1.0f, 0);
+        current.SetValues({0, 0, 0, 1, 0, 0, 0, 0}, 0);
+        CZVTrendPic picture(c.title, L"次", 0, 0, 8 * 3600);
+        picture.UpdateSummary(voltage);
+        picture.UpdateSummary(current);
+        const CReportChartPainter::BarLayout layout = painter.ComputeBarLayout(picture);
+
+        // The legend: two entries on a row under the title, the first name ending a gap
+        // before the second swatch.
+        ASSERT_EQ(layout.legend.size(), 2u) << name;
+        const gfx::Font nameFont = report::PointFont(report::kChartFace, 14);
+        const gfx::Size firstName = report::MeasureString(context, c.first, nameFont);
+        EXPECT_GE(layout.legend[0].top, layout.title.bottom) << name;
+        EXPECT_LE(layout.legend[0].right, layout.legend[1].left) << name;
+        EXPECT_LE(layout.legend[0].left + report::kSwatchWidth + report::kSwatchGap + firstName.width + 6.0,
+                  layout.legend[1].left)
+            << name << ": the first name stands apart from the second swatch";
+        for (const gfx::Rect& box : layout.legend) {
+            EXPECT_LE(box.bottom, layout.plot.top) << name << ": the legend above the plot";
+            EXPECT_GE(box.left, layout.plot.left) << name;
+            EXPECT_LE(box.right, layout.plot.right + 1e-9) << name;
+        }
+
+        // The totals under the time labels, inside the chart's width, their text whole.
+        const std::wstring totals = CReportChartPainter::BarTotalsText(picture);
+        EXPECT_EQ(totals, std::wstring(c.first) + L":0 " + c.second + L":1 ") << name;
+        EXPECT_GE(layout.timeLabels.top, layout.plot.bottom) << name;
+        EXPECT_GE(layout.totals.top, layout.timeLabels.bottom) << name << ": not on the plot's border";
+        EXPECT_GE(layout.totals.left, 23.0) << name;
+        EXPECT_LE(layout.totals.right, 23.0 + 1194.0) << name;
+        EXPECT_LE(report::MeasureString(context, totals, report::PointFont(report::kChartFace, 12)).width,
+                  layout.totals.Width())
+            << name;
+
+        // The axis: 0, 1, 2 for a single alarm; its labels stand at its division lines.
+        EXPECT_EQ(layout.axis.top, 2.0) << name;
+        EXPECT_EQ(layout.axis.divisions, 2) << name;
+        ASSERT_EQ(layout.valueLabels.size(), 3u) << name;
+        EXPECT_NEAR((layout.valueLabels[2].top + layout.valueLabels[2].bottom) / 2.0, layout.plot.top, 1e-9) << name;
+        EXPECT_LE(layout.valueLabels[0].right, layout.plot.left) << name;
+
+        // One bar: the alarm's, in the fourth interval, half the plot high.
+        ASSERT_EQ(layout.bars.size(), 1u) << name;
+        const CReportChartPainter::CountBar& bar = layout.bars.front();
+        const double interval = layout.plot.Width() / 8.0;
+        EXPECT_EQ(bar.curve, 1u) << name;
+        EXPECT_EQ(bar.interval, 3u) << name;
+        EXPECT_GT(bar.rect.left, layout.plot.left + 3 * interval) << name;
+        EXPECT_LT(bar.rect.right, layout.plot.left + 4 * interval) << name;
+        EXPECT_NEAR(bar.rect.Height(), layout.plot.Height() / 2.0, 1e-9) << name;
+        EXPECT_EQ(bar.rect.bottom, layout.plot.bottom) << name;
+
+        EXPECT_EQ(painter.DrawBarChart(picture), 1) << name;
+        EXPECT_TRUE(gfxtest::PixelNear(page, static_cast<int>((bar.rect.left + bar.rect.right) / 2),
+                                       static_cast<int>(bar.rect.bottom - bar.rect.Height() / 2), bar.color, 0))
+            << name << ": the bar is drawn in its curve's colour";
+        EXPECT_EQ(gfx::MissingGlyphCount(totals + c.title, report::PointFont(report::kChartFace, 12)), 0) << name;
+    }
+}
+
+TEST(ReportChartPainter, StatisticBarChartTotals)
+{
     CZVTrendCurve a(L"A", kRedRef, 1.0f, 0);
     a.SetValues({1, 0, 2, 0, 0, 0, 0, 0}, 0);
     CZVTrendCurve b(L"B", kGreenRef, 1.0f, 0);
@@ -179,10 +275,11 @@ TEST(ReportChartPainter, StatisticBarChartAxisAndTotals)
     CZVTrendPic empty(L"空", L"", 0, 0, 0);
     EXPECT_EQ(CReportChartPainter::BarTotalsText(empty), L"");
     Surface s;
-    EXPECT_EQ(s.painter.DrawBarChart(picture, 1), 1);
-    EXPECT_EQ(s.painter.DrawBarChart(empty, 0), 1);
+    EXPECT_EQ(s.painter.DrawBarChart(picture), 1);
+    EXPECT_EQ(s.painter.DrawBarChart(empty), 1);
+    EXPECT_TRUE(s.painter.ComputeBarLayout(empty).bars.empty());
     CReportChartPainter unset;
-    EXPECT_EQ(unset.DrawBarChart(picture, 1), 0) << "no surface to draw on";
+    EXPECT_EQ(unset.DrawBarChart(picture), 0) << "no surface to draw on";
 }
 
 }  // namespace

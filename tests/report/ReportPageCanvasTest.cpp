@@ -173,16 +173,23 @@ TEST(ReportPageCanvas, PageFurnitureAtItsPlaces)
 }
 
 // A heading too long for the title cell is set smaller, on the cell's upper part,
-// rather than wrapping into the period line below it.
+// rather than wrapping into the period line below it. A heading of a title and its
+// note keeps each on a line of its own, whole: Chinese, without blanks, would
+// otherwise break inside a word.
 TEST(ReportPageCanvas, AHeadingKeepsClearOfThePeriodBelowIt)
 {
     struct Case {
         const wchar_t* heading;
+        std::vector<std::u16string> lines;  // when given, the heading's lines as drawn
     };
     const Case cases[] = {
-        {L"电压谐波含有率统计表(%)"},
-        {L"Voltage Harmonic Ratios (%) (continued)"},
-        {L"Voltage negative-sequence unbalance and zero-sequence unbalance (%)"},
+        {L"电压谐波含有率统计表(%)", {}},
+        {L"Voltage Harmonic Ratios (%) (continued)", {}},
+        {L"Voltage negative-sequence unbalance and zero-sequence unbalance (%)", {}},
+        {L"电压谐波含有率统计表(%)（续）\n（未记录谐波子组，按谐波统计）",
+         {u"电压谐波含有率统计表(%)（续）", u"（未记录谐波子组，按谐波统计）"}},
+        {L"Voltage Harmonic Ratios (%) (continued)\n(no harmonic subgroups recorded: from the harmonics)",
+         {u"Voltage Harmonic Ratios (%) (continued)", u"(no harmonic subgroups recorded: from the harmonics)"}},
     };
     for (const Case& c : cases) {
         const std::string name = platform::WideToUtf8(c.heading);
@@ -190,6 +197,7 @@ TEST(ReportPageCanvas, AHeadingKeepsClearOfThePeriodBelowIt)
         ASSERT_EQ(canvas.BeginPage(3, CPageHeader{c.heading, L"2026/03/01 00:00:00 - 2026/03/01 02:00:00", L"", L""}), 1);
         const std::vector<gfxtest::EmfText> texts = gfxtest::Texts(gfxtest::ReadEmf(canvas.EndPage()));
         std::u16string heading;
+        std::vector<std::u16string> lines;
         const gfxtest::EmfText* period = nullptr;
         for (const gfxtest::EmfText& text : texts) {
             if (text.text.find(u"2026/03/01 00:00:00") != std::u16string::npos) {
@@ -203,11 +211,17 @@ TEST(ReportPageCanvas, AHeadingKeepsClearOfThePeriodBelowIt)
                 continue;
             }
             heading += text.text;
+            lines.push_back(text.text);
             const double descent = 0.25 * -text.height;
             EXPECT_LE(text.y + descent, period->y - 0.8 * -period->height)
                 << name << ": \"" << platform::WideToUtf8(platform::Utf16ToWide(text.text)) << "\" runs into the period";
         }
-        EXPECT_EQ(platform::Utf16ToWide(heading), c.heading) << name << ": the heading whole";
+        std::wstring whole = c.heading;
+        std::erase(whole, L'\n');
+        EXPECT_EQ(platform::Utf16ToWide(heading), whole) << name << ": the heading whole";
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines) << name << ": a line each, none broken";
+        }
     }
 }
 

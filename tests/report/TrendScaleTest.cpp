@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -83,8 +84,8 @@ TEST(TrendScale, NarrowSpansFillThePlotAndStayAtOrAboveZero)
         for (const int style : {0, 1}) {
             const Picture p({{c.low, c.high, (c.low + c.high) / 2}});
             const report::TrendAxis axis = report::ComputeTrendAxis(p.picture, style, 332);
-            const double low = report::Truncate3(c.low);
-            const double high = report::Truncate3(c.high);
+            const double low = report::Round3(c.low);
+            const double high = report::Round3(c.high);
             const double span = high - low;
             const std::string what = std::string(c.name) + " style " + std::to_string(style);
             EXPECT_FALSE(axis.flat) << what;
@@ -164,6 +165,33 @@ TEST(TrendScale, CurvesReduceToFiveHundredBucketsByKind)
     }
 }
 
+TEST(TrendScale, ACurveOfValuesKeepsBothExtremesOfEachBucket)
+{
+    // A flicker series: the lowest and the highest value fall in one bucket, and
+    // both are plotted there at their own samples, in their order.
+    std::vector<float> values(2000, 0.35f);
+    values[801] = 0.44f;
+    values[802] = 0.27f;
+    const std::vector<report::PlotPoint> points = report::ReduceCurve(values, CZVTrendCurve::kValues);
+    double lowest = 1;
+    double highest = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        lowest = std::min(lowest, points[i].value);
+        highest = std::max(highest, points[i].value);
+        EXPECT_TRUE(i == 0 || points[i].position > points[i - 1].position) << "in the order of the samples";
+    }
+    EXPECT_EQ(lowest, 0.27);
+    EXPECT_EQ(highest, 0.44);
+    EXPECT_LE(points.size(), 1000u) << "two points a bucket at most";
+    const auto at = [&points](double position) {
+        return std::find_if(points.begin(), points.end(), [position](const report::PlotPoint& p) { return p.position == position; });
+    };
+    ASSERT_NE(at(801), points.end());
+    EXPECT_EQ(at(801)->value, 0.44);
+    ASSERT_NE(at(802), points.end());
+    EXPECT_EQ(at(802)->value, 0.27);
+}
+
 TEST(TrendScale, BucketsCoverEverySampleOnce)
 {
     // Uneven counts: the buckets still reach the last sample, which alone is 1.
@@ -187,7 +215,7 @@ TEST(TrendScale, ShortCurvesKeepEverySampleAndBreakAtSamplesWithoutValue)
         report::ReduceCurve({1.23456f, kNoTrendValue, -0.0004f}, CZVTrendCurve::kMaximum);
     ASSERT_EQ(points.size(), 3u);
     EXPECT_TRUE(points[0].valid);
-    EXPECT_NEAR(points[0].value, 1.234, 1e-12) << "truncated to three decimals";
+    EXPECT_NEAR(points[0].value, 1.235, 1e-12) << "at the thousandth \"%.3f\" prints";
     EXPECT_FALSE(points[1].valid);
     EXPECT_EQ(points[2].value, 0.0);
     EXPECT_TRUE(report::ReduceCurve({}, CZVTrendCurve::kMaximum).empty());

@@ -4,7 +4,8 @@
 // and the events that could be read, and say which files could not be read and that
 // their events are missing: the RTF report on its event pages (the alarm counts
 // "--", never 0), the ITIC picture in a band below its chart. A folder whose files
-// were all read says nothing of the kind.
+// were all read says nothing of the kind. An SOE file that could be read but is
+// damaged is named so, with what was read.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -22,6 +23,8 @@
 #include "report/ReportColumn.h"
 #include "report/RtfReportText.h"
 #include "report/WordReporter.h"
+#include "terminal/ComtradeEventFigures.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 
@@ -97,7 +100,7 @@ bool OnAPage(const std::vector<std::string>& pages, const std::wstring& text)
 
 struct UnreadableCase {
     std::unique_ptr<OpenedReportFolder> folder = std::make_unique<OpenedReportFolder>();
-    std::vector<UnreadableFile> records;  // the transient records' files, in time order
+    std::vector<CComtradeRecordFailure> records;  // the transient records' files, in time order
     UnreadableFile soe;
 };
 
@@ -120,13 +123,23 @@ UnreadableCase MakeCase(const InPlace& in)
 }
 
 // The lines that name the files below the heading, by their names below the folder.
-std::vector<std::wstring> NamedLines(const std::vector<UnreadableFile>& files, const fs::path& folder)
+template <class File>
+std::vector<std::wstring> NamedLines(const std::vector<File>& files, const fs::path& folder)
 {
     std::vector<std::wstring> lines;
-    for (const UnreadableFile& file : files) {
+    for (const File& file : files) {
         lines.push_back(UnreadableFileText({file.file.lexically_relative(folder), file.error}));
     }
     return lines;
+}
+
+// The first line of the transient records' note: how many of the five were read.
+std::wstring ThreeOfFiveRead()
+{
+    std::wstring line = Text(RtfSection::ComtradeEvent, "RecordsRead");
+    line.replace(line.find(L"%s"), 2, L"3");
+    line.replace(line.find(L"%s"), 2, L"5");
+    return line;
 }
 
 TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissing)
@@ -154,13 +167,13 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
         // Each page says it: the summary of both, the transient page of the records,
         // the alarm page of the SOE file, each line naming the file below the folder.
         const std::vector<std::wstring> recordLines = NamedLines(c.records, folder.folder);
-        const std::vector<std::wstring> soeLines = NamedLines({c.soe}, folder.folder);
-        EXPECT_EQ(reporter.ComtradeEventNote(), Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
-                                                    recordLines[0] + L"\n" + recordLines[1]);
+        const std::vector<std::wstring> soeLines = NamedLines(std::vector<UnreadableFile>{c.soe}, folder.folder);
+        EXPECT_EQ(reporter.ComtradeEventNote(), ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") +
+                                                    L"\n" + recordLines[0] + L"\n" + recordLines[1]);
         EXPECT_EQ(reporter.SoeEventNote(), Text(RtfSection::SoeEvent, "Unreadable") + L"\n" + soeLines[0]);
         EXPECT_EQ(reporter.EventSummaryNote(), reporter.ComtradeEventNote() + L"\n" + reporter.SoeEventNote());
         const std::vector<std::string>& pages = reporter.GetKeptPages();
-        for (const std::wstring& line : {Text(RtfSection::ComtradeEvent, "Unreadable"),
+        for (const std::wstring& line : {ThreeOfFiveRead(), Text(RtfSection::ComtradeEvent, "Unreadable"),
                                          Text(RtfSection::SoeEvent, "Unreadable"), recordLines[0], recordLines[1],
                                          soeLines[0]}) {
             EXPECT_TRUE(OnAPage(pages, line)) << platform::WideToUtf8(line);
@@ -200,8 +213,8 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
         ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1)
             << platform::WideToUtf8(reporter.GetReportName());
         const std::vector<std::wstring> lines = NamedLines(c.records, folder.folder);
-        const std::wstring note =
-            Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" + lines[0] + L"\n" + lines[1];
+        const std::wstring note = ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
+                                  lines[0] + L"\n" + lines[1];
         EXPECT_EQ(reporter.GetIticNote(), note);
 
         // The chart as before, the band below it holds the words in the legend's ink.
@@ -228,6 +241,48 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
     ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1);
     EXPECT_TRUE(reporter.GetIticNote().empty());
     EXPECT_EQ(gfx::Bitmap::LoadPng(out / "itic.png").Height(), ImageReporter::kIticHeight);
+}
+
+// An SOE file found damaged (cut short, random bytes in its place): the RTF report is
+// made from what could be read and counts no alarms as if they were all ("--" on the
+// summary and the alarm page, never a short count); its summary and alarm pages name
+// the file and the fault, below the data folder.
+TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms)
+{
+    // The folder's alarms are blocks of one record each, 524 bytes from offset 4.
+    struct Case {
+        const char* name;
+        gen::SoeFileOptions file;
+        SOEDamage damage;
+    };
+    const Case cases[] = {
+        {"cut after five blocks", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {SOEDamage::Kind::Cut, 5, 4 + 5 * 524}},
+        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 5}, {SOEDamage::Kind::NotABlock, 0, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ReportFolderOptions options;
+        options.soeFile = c.file;
+        OpenedReportFolder folder(options);
+        CWordReporter reporter;
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(0, 1);
+        reporter.KeepPages(true);
+        testsupport::TempDir out;
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+            << platform::WideToUtf8(reporter.GetReportName());
+
+        ASSERT_EQ(reporter.GetSoeDamage(), c.damage);
+        EXPECT_FALSE(reporter.GetSoeUnreadable()) << "it could be read";
+        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+        EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()), (std::vector<std::wstring>{L"5", L"--"}));
+        const std::wstring heading = CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged");
+        const std::wstring line = SOEDamageText("SOE/K7700.soe", c.damage);
+        EXPECT_EQ(reporter.SoeEventNote(), heading + L"\n" + line);
+        EXPECT_EQ(reporter.EventSummaryNote(), reporter.SoeEventNote());
+        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
+        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
+    }
 }
 
 }  // namespace

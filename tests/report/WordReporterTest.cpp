@@ -560,7 +560,7 @@ TEST(WordReporterTables, HarmonicsWithoutSubgroupsComeFromTheHarmonics)
             EXPECT_EQ(reporter.HarmonicsFromHarmonicItems(current), c.fromHarmonics);
             const std::wstring note =
                 CRtfReportText::Instance().Text(current ? RtfSection::AHarm : RtfSection::VHarm, "FromHarmonics");
-            EXPECT_EQ(reporter.HarmPageHeading(current, L"Title"), c.fromHarmonics ? L"Title " + note : L"Title");
+            EXPECT_EQ(reporter.HarmPageHeading(current, L"Title"), c.fromHarmonics ? L"Title\n" + note : L"Title");
             // Order 3, L2: the voltage's content ratio (the item's second kind), the
             // current's effective value, averaged over the records.
             const std::uint32_t item = (current ? c.currentFirst : c.voltageFirst) + 2;
@@ -578,14 +578,16 @@ TEST(WordReporterTables, HarmonicsWithoutSubgroupsComeFromTheHarmonics)
 
 // Each table says which value of an interval its over-limit counts and pass rates
 // judge, in both languages: the interval's average.
-TEST(WordReporterTables, TablesSayWhichValueTheyJudge)
+TEST(WordReporterTables, TablesSayWhichValueTheyJudgeAndLabelEveryLine)
 {
     CRtfReportText& texts = CRtfReportText::Instance();
     struct Language {
         const char* folder;
         const wchar_t* average;
+        const wchar_t* maximum;
+        const wchar_t* total;
     };
-    for (const Language& language : {Language{"Chinese", L"平均值"}, Language{"English", L"average"}}) {
+    for (const Language& language : {Language{"Chinese", L"平均值", L"最大值", L"总"}, Language{"English", L"average", L"maximum", L"Total"}}) {
         ASSERT_EQ(texts.LoadFile(testsupport::BuildProgramFolder() / "Language" / language.folder / "RtfReport.xml"), 1);
         EmptyReporter empty;
         for (const std::wstring& caption : {empty.reporter.ParameterTableCaption(), empty.reporter.HarmTableCaption(false),
@@ -593,6 +595,23 @@ TEST(WordReporterTables, TablesSayWhichValueTheyJudge)
             EXPECT_NE(caption.find(language.average), std::wstring::npos)
                 << language.folder << ": " << platform::WideToUtf8(caption);
         }
+        // The flicker lines count each interval's own value, its maximum (the statistic
+        // the terminal keeps as the interval's Pst and Plt): the caption says so after
+        // naming them.
+        const std::wstring parameters = empty.reporter.ParameterTableCaption();
+        const std::size_t flicker = parameters.find(L"Pst");
+        ASSERT_NE(flicker, std::wstring::npos) << language.folder << ": " << platform::WideToUtf8(parameters);
+        EXPECT_NE(parameters.find(L"Plt", flicker), std::wstring::npos) << language.folder;
+        EXPECT_NE(parameters.find(language.maximum, flicker), std::wstring::npos)
+            << language.folder << ": " << platform::WideToUtf8(parameters);
+
+        // The power factor's lines: the three phases and their total, each labelled.
+        std::vector<std::wstring> labels;
+        const CReportTable table = empty.reporter.BuildParameterTable();
+        for (const CReportRowValues& line : table.Rows().at(8).Values()) {
+            labels.push_back(line.GetName());
+        }
+        EXPECT_EQ(labels, (std::vector<std::wstring>{L"L1", L"L2", L"L3", language.total})) << language.folder;
         EXPECT_EQ(empty.reporter.HarmTableCaption(true).rfind(texts.Text(RtfSection::VHarm, "TestTimes") + L":0", 0), 0u)
             << "the test count first";
     }

@@ -98,16 +98,21 @@ public:
                                "  case $name in -*|install) continue ;; esac\n"
                                "  if [ -f '" + dir + "/simulate/'\"$name\" ]; then cat '" + dir +
                                "/simulate/'\"$name\"; else echo \"Inst $name (1 Debian:12 [amd64])\"; fi\ndone\n");
+        // sudo notes what it runs as root, then runs it.
+        m_dir.Write("sudo", "#!/bin/sh\necho \"sudo $*\" >> '" + dir + "/calls'\nexec \"$@\"\n");
         fs::permissions(m_dir / "dpkg-query", fs::perms::owner_all);
         fs::permissions(m_dir / "apt-get", fs::perms::owner_all);
+        fs::permissions(m_dir / "sudo", fs::perms::owner_all);
     }
 
-    // Runs the script; its exit code.
-    int Run(const std::string& arguments) {
+    // Runs the script as the user of that id, on a machine with sudo or without; its
+    // exit code.
+    int Run(const std::string& arguments, int uid = 0, bool sudo = true) {
         const std::string command = "ONDRAVA_DPKG_QUERY='" + (m_dir / "dpkg-query").string() +
-                                    "' ONDRAVA_APT_GET='" + (m_dir / "apt-get").string() + "' bash '" +
-                                    kScript.string() + "' " + arguments + " > '" + (m_dir / "output").string() +
-                                    "' 2>&1";
+                                    "' ONDRAVA_APT_GET='" + (m_dir / "apt-get").string() + "' ONDRAVA_SUDO='" +
+                                    (m_dir / (sudo ? "sudo" : "no-sudo")).string() + "' ONDRAVA_UID=" +
+                                    std::to_string(uid) + " bash '" + kScript.string() + "' " + arguments + " > '" +
+                                    (m_dir / "output").string() + "' 2>&1";
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
@@ -200,6 +205,47 @@ TEST(InstallDeps, InstallsNothingThatWouldRemoveAPackage) {
         EXPECT_EQ(machine.Run("--tests"), 1) << row.name;
         EXPECT_EQ(machine.Installed(), std::set<std::string>{}) << row.name << "\n" << machine.Calls();
         EXPECT_NE(machine.Output().find(row.named), std::string::npos) << row.name << "\n" << machine.Output();
+    }
+}
+
+// Run as a user, the script asks sudo for apt-get's update and install and for
+// nothing else (the simulations and the package query run as the user), and tells
+// apt-get through sudo not to ask; as root it needs no sudo. Without sudo a user is
+// told what to install as root, and nothing is installed.
+TEST(InstallDeps, AsAUserOnlyTheInstallRunsThroughSudo) {
+    struct Case {
+        const char* name;
+        int uid;
+        bool sudo;
+        int exitCode;
+        std::vector<std::string> asRoot;  // what sudo ran, apt-get's arguments
+    };
+    const Case cases[] = {
+        {"a user", 1000, true, 0, {"update -qq", "install -y -qq --no-install-recommends --no-remove libwxgtk3.2-dev"}},
+        {"root", 0, true, 0, {}},
+        {"a user without sudo", 1000, false, 1, {}},
+    };
+    for (const Case& row : cases) {
+        Machine machine({"libwxgtk3.2-dev"}, {});
+        EXPECT_EQ(machine.Run("", row.uid, row.sudo), row.exitCode) << row.name << "\n" << machine.Output();
+        std::vector<std::string> asRoot;
+        std::istringstream calls(machine.Calls());
+        for (std::string call; std::getline(calls, call);) {
+            if (call.rfind("sudo ", 0) == 0) {
+                const std::string prefix = "sudo env DEBIAN_FRONTEND=noninteractive ";
+                ASSERT_EQ(call.rfind(prefix, 0), 0u) << row.name << ": " << call;
+                const std::string command = call.substr(prefix.size());
+                asRoot.push_back(command.substr(command.find(' ') + 1));
+            }
+        }
+        EXPECT_EQ(asRoot, row.asRoot) << row.name << "\n" << machine.Calls();
+        EXPECT_EQ(machine.Installed(), row.exitCode == 0 ? std::set<std::string>{"libwxgtk3.2-dev"}
+                                                         : std::set<std::string>{})
+            << row.name;
+        if (!row.sudo) {
+            EXPECT_NE(machine.Output().find("apt-get install libwxgtk3.2-dev"), std::string::npos)
+                << row.name << "\n" << machine.Output();
+        }
     }
 }
 

@@ -377,6 +377,17 @@ TEST(TabulistSaveTest, TextWithoutAGbkFormIsWrittenAsUtf8WithByteOrderMark) {
               "\xEF\xBB\xBFT😀,\r\n日期(年-月-日 时:分:秒.毫秒),电压,\r\n  2024-01-01 00:00:00.000,1.000,\r\n");
 }
 
+// A Chinese table keeps code page 936, the degree sign of its unit too.
+TEST(TabulistSaveTest, AChineseTableKeepsCodePage936) {
+    testsupport::TempDir folder;
+    const std::filesystem::path saved =
+        SaveTables({{L"相位角(单位:°)", {L"L1"}, false, {{ChinaTime(2024, 1, 1, 0, 0, 0), {1.0f}}}}}, folder.Path(),
+                   kTabulistCsv);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(testsupport::ReadAll(saved), *platform::WideToGbk(L"相位角(单位:°),\r\n日期(年-月-日 时:分:秒.毫秒),L1,\r\n"
+                                                                 L"  2024-01-01 00:00:00.000,1.000,\r\n"));
+}
+
 // Every value cell must read exactly as printf's "%.3f" of the float widened to
 // double: ties, signed zeros, subnormals, huge values, infinities and a sweep of
 // random bit patterns.

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -13,11 +15,14 @@
 #include <vector>
 
 #include "TerminalTestSupport.h"
+#include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/ZVDataManager.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SampleSite.h"
 
 namespace {
 
@@ -166,34 +171,65 @@ TEST(ComtradeAnalysis, SeriesReachTheDataManager)
     EXPECT_EQ(reader.GetData(0, 0, 0, 0, 1, 0), 0) << "no sink";
 }
 
+// Records that are not a terminal's transient record, or whose samples cannot be
+// held, are refused with why; the look at the open (CheckRecord) finds the same
+// without reading the samples, but for what only they tell.
 TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
 {
+    using D = ComtradeDamage;
     struct Case {
         const char* name;
         void (*change)(gen::ComtradeOptions&);
+        // Bytes written otherwise (nothing: as generated).
+        void (*edit)(std::string& cfg, std::string& dat);
         std::uint64_t memoryLimit;
-        ComtradeLoadFailure failure;
-        int logLines;
+        ComtradeRecordState state;
+        ComtradeDamage damage;
+        std::int64_t first;
+        std::string text;
+        int error;
+        bool foundWithoutReading;  // CheckRecord finds it too
     };
+    const auto none = [](gen::ComtradeOptions&) {};
     const Case cases[] = {
-        {"six analog channels", [](gen::ComtradeOptions& o) { o.analogChannels = 6; }, 0,
-         ComtradeLoadFailure::TooFewChannels, 1},
-        {"sample rate 0", [](gen::ComtradeOptions& o) { o.sampleRate = 0.0; }, 0,
-         ComtradeLoadFailure::NoSampleSection, 1},
-        {"no samples", [](gen::ComtradeOptions& o) { o.samples = 0; }, 0, ComtradeLoadFailure::NoSampleSection, 1},
+        {"six analog channels", [](gen::ComtradeOptions& o) { o.analogChannels = 6; }, nullptr, 0,
+         ComtradeRecordState::Damaged, D::TooFewChannels, 6, "", 0, true},
+        {"sample rate 0", [](gen::ComtradeOptions& o) { o.defect = gen::ComtradeDefect::ZeroSampleRate; }, nullptr, 0,
+         ComtradeRecordState::Damaged, D::SampleRate, 0, "0", 0, true},
+        {"sample rate not a number", none,
+         [](std::string& cfg, std::string&) { cfg.replace(cfg.find("\r\n3200,") + 2, 4, "nan"); }, 0,
+         ComtradeRecordState::Damaged, D::SampleRate, 0, "nan", 0, true},
+        {"no samples", [](gen::ComtradeOptions& o) { o.samples = 0; }, nullptr, 0, ComtradeRecordState::Damaged,
+         D::NoSamples, 0, "", 0, true},
         {"currents before voltages", [](gen::ComtradeOptions& o) { o.units = {"A", "A", "A", "A", "V", "V", "V", "V"}; },
-         0, ComtradeLoadFailure::NotVoltagesAndCurrents, 1},
+         nullptr, 0, ComtradeRecordState::Damaged, D::NotVoltagesAndCurrents, 1, "A", 0, true},
         {"a voltage channel in hertz", [](gen::ComtradeOptions& o) { o.units = {"V", "Hz", "V", "V", "A", "A", "A", "A"}; },
-         0, ComtradeLoadFailure::NotVoltagesAndCurrents, 1},
+         nullptr, 0, ComtradeRecordState::Damaged, D::NotVoltagesAndCurrents, 2, "Hz", 0, true},
         {"a current channel without unit", [](gen::ComtradeOptions& o) { o.units = {"V", "V", "V", "V", "A", "A", "A", ""}; },
-         0, ComtradeLoadFailure::NotVoltagesAndCurrents, 1},
+         nullptr, 0, ComtradeRecordState::Damaged, D::NotVoltagesAndCurrents, 8, "", 0, true},
         {"a current channel in kVA", [](gen::ComtradeOptions& o) { o.units = {"V", "V", "V", "V", "kVA", "A", "A", "A"}; },
-         0, ComtradeLoadFailure::NotVoltagesAndCurrents, 1},
-        {"beyond the memory limit", [](gen::ComtradeOptions&) {}, 4096, ComtradeLoadFailure::TooLargeForMemory, 1},
-        {"1991 layout", [](gen::ComtradeOptions& o) { o.defect = gen::ComtradeDefect::OldFirstLine; }, 0,
-         ComtradeLoadFailure::Unreadable, 0},
-        {"no data file", [](gen::ComtradeOptions& o) { o.defect = gen::ComtradeDefect::MissingDat; }, 0,
-         ComtradeLoadFailure::Unreadable, 0},
+         nullptr, 0, ComtradeRecordState::Damaged, D::NotVoltagesAndCurrents, 5, "kVA", 0, true},
+        {"a gain whose values overflow in kV", [](gen::ComtradeOptions& o) { o.units = {"V", "V", "kV", "V", "A", "A", "A", "A"}; },
+         [](std::string& cfg, std::string&) { cfg.replace(cfg.find("0.01,0.5", cfg.find("\r\n3,")), 4, "1e34"); }, 0,
+         ComtradeRecordState::Damaged, D::Gain, 3, "1e34,0.5", 0, true},
+        {"ASCII values beyond a float", [](gen::ComtradeOptions& o) { o.format = gen::ComtradeFormat::Ascii; },
+         [](std::string& cfg, std::string& dat) {
+             cfg.replace(cfg.find("0.001,-0.25", cfg.find("\r\n6,")), 5, "1e30");
+             const std::size_t line = dat.find("\r\n5,") + 2;
+             std::size_t field = line;
+             for (int comma = 0; comma < 7; ++comma) {
+                 field = dat.find(',', field) + 1;
+             }
+             dat.replace(field, dat.find(',', field) - field, "99999999999");
+         },
+         0, ComtradeRecordState::Damaged, D::Values, 6, "", 0, false},
+        {"beyond the memory limit", none, nullptr, 4096, ComtradeRecordState::Unreadable, D::None, 0, "", ENOMEM, false},
+        {"1991 layout", [](gen::ComtradeOptions& o) { o.defect = gen::ComtradeDefect::OldFirstLine; }, nullptr, 0,
+         ComtradeRecordState::Damaged, D::ConfigurationLine, 1, "", 0, true},
+        {"no data file", [](gen::ComtradeOptions& o) { o.defect = gen::ComtradeDefect::MissingDat; }, nullptr, 0,
+         ComtradeRecordState::Damaged, D::DataMissing, 0, "", 0, true},
+        {"an empty data file", none, [](std::string&, std::string& dat) { dat.clear(); }, 0,
+         ComtradeRecordState::Damaged, D::DataEmpty, 0, "", 0, true},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {
@@ -202,25 +238,100 @@ TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
             options.format = format;
             options.samples = 640;
             c.change(options);
-            const fs::path cfg = WriteRecord(dir, options, c.name);
+            const std::string row = std::string(c.name) + (options.format == gen::ComtradeFormat::Ascii ? ", ASCII" : ", BINARY");
+            if (c.edit != nullptr && format != options.format) {
+                continue;  // written for one format
+            }
+            fs::path cfg = WriteRecord(dir, options, c.name);
+            if (c.edit != nullptr) {
+                std::string cfgBytes = gen::ComtradeCfgBytes(options);
+                std::string datBytes = gen::ComtradeDatBytes(options);
+                c.edit(cfgBytes, datBytes);
+                dir.Write(std::string(c.name) + ".CFG", cfgBytes);
+                dir.Write(std::string(c.name) + ".DAT", datBytes);
+            }
+            const fs::path dat = fs::path(cfg).replace_extension(".DAT");
+            const bool dataAtFault = c.damage == D::DataEmpty || c.damage == D::Values || c.state == ComtradeRecordState::Unreadable;
+            ComtradeRecordStatus expected;
+            expected.state = c.state;
+            expected.file = dataAtFault ? dat : cfg;
+            expected.damage = c.damage;
+            expected.first = c.first;
+            expected.text = c.text;
+            expected.error = c.error;
+
             CK7700ComtradeAnalysis reader;
             reader.SetMemoryLimit(c.memoryLimit);
             terminaltest::LogWatch log;
-            EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), 0) << c.name;
-            EXPECT_EQ(reader.GetFailure(), c.failure) << c.name;
-            EXPECT_EQ(log.NewLines(), c.logLines) << c.name << ": " << log.NewText();
+            EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), 0) << row;
+            EXPECT_EQ(reader.GetStatus(), expected) << row << ": " << platform::WideToUtf8(ComtradeRecordStatusText(reader.GetStatus()));
+            EXPECT_EQ(log.NewLines(), 1) << row << ": " << log.NewText();
             BasicInfo info;
-            EXPECT_EQ(reader.GetBasicInfo(&info), 0) << c.name;
-            EXPECT_TRUE(reader.GetSeries(1).empty()) << c.name;
+            EXPECT_EQ(reader.GetBasicInfo(&info), 0) << row;
+            EXPECT_TRUE(reader.GetSeries(1).empty()) << row;
+            EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg).IsRead(), !c.foundWithoutReading) << row;
+            if (c.foundWithoutReading) {
+                EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << row;
+            }
         }
     }
+}
 
-    gen::ComtradeOptions empty;
-    dir.Write("empty.CFG", gen::ComtradeCfgBytes(empty));
-    dir.Write("empty.DAT", "");
-    CK7700ComtradeAnalysis reader;
-    EXPECT_EQ(reader.LoadFile(Wide(dir / "empty.CFG"), 0), 0);
-    EXPECT_EQ(reader.GetFailure(), ComtradeLoadFailure::EmptyData);
+// The damaged records of the generator's fixture, one of each way a worn card or a
+// faulty copy leaves a record: each is named with why, as the open finds it without
+// reading its samples and as a reading finds it. None is read as data, but the one
+// whose data file is cut short, whose whole samples are.
+TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
+{
+    using D = ComtradeDamage;
+    struct Case {
+        gen::ComtradeDefect defect;
+        ComtradeDamage damage;
+        bool dataFile;  // the data file named, else the configuration
+        std::int64_t first;
+        std::int64_t second;
+        std::string text;
+    };
+    // The sample's transient: 8 analog channels, 1280 samples of 24 bytes.
+    const Case cases[] = {
+        {gen::ComtradeDefect::RandomCfg, D::ConfigurationLine, false, 1, 0, ""},
+        {gen::ComtradeDefect::CutCfg, D::ConfigurationEnds, false, 4, 0, ""},
+        {gen::ComtradeDefect::HugeChannelCount, D::ChannelLines, false, 99999, 8, ""},
+        {gen::ComtradeDefect::NegativeChannelCount, D::ChannelCounts, false, 0, 0, "-5,-5A,0D"},
+        {gen::ComtradeDefect::WrongTotal, D::ChannelCounts, false, 0, 0, "9,8A,0D"},
+        {gen::ComtradeDefect::HugeDigitalCount, D::ChannelLines, false, 100007, 8, ""},
+        {gen::ComtradeDefect::ZeroSampleRate, D::SampleRate, false, 0, 0, "0"},
+        {gen::ComtradeDefect::AsciiOverBinary, D::DataNotText, true, 0, 0, ""},
+        {gen::ComtradeDefect::HugeGain, D::Gain, false, 1, 0, "1e308,0.5"},
+        {gen::ComtradeDefect::MissingDat, D::DataMissing, false, 0, 0, ""},
+        {gen::ComtradeDefect::TruncatedDat, D::DataShort, true, 640, 1280, ""},
+        {gen::ComtradeDefect::DatOtherLayout, D::DataLength, true, 1280 * 26, 24, ""},
+    };
+    testsupport::TempDir dir;
+    const std::vector<fs::path> written = gen::WriteSampleDamagedComtrade(dir.Path());
+    const auto& kinds = gen::SampleDamagedRecords();
+    ASSERT_EQ(written.size(), kinds.size());
+    ASSERT_EQ(kinds.size(), std::size(cases)) << "a damaged kind without its row";
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        const char* row = kinds[i].what;
+        const auto c = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const Case& candidate) { return candidate.defect == kinds[i].defect; });
+        ASSERT_NE(c, std::end(cases)) << row;
+        const fs::path& cfg = written[i];
+        const ComtradeRecordStatus expected = ComtradeRecordStatus::Damaged(
+            c->dataFile ? fs::path(cfg).replace_extension(".DAT") : cfg, c->damage, c->first, c->second, c->text);
+        EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << row;
+
+        CK7700ComtradeAnalysis reader;
+        const bool shows = c->damage == D::DataShort;
+        EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), shows ? 1 : 0) << row;
+        EXPECT_EQ(reader.GetStatus(), expected) << row;
+        EXPECT_EQ(reader.GetStatus().ShowsData(), shows) << row;
+        EXPECT_EQ(reader.GetSeries(1).size(), shows ? 640u : 0u) << row;
+        for (const float value : reader.GetSeries(1)) {
+            ASSERT_TRUE(std::isfinite(value)) << row;
+        }
+    }
 }
 
 // A pipe or a folder in the place of one of a record's files: the record is refused

@@ -13,10 +13,13 @@
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeModel.h"
+#include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/ObserverViewBase.h"
 #include "tests/support/ReadDenied.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SampleSite.h"
 
 namespace {
 
@@ -93,7 +96,7 @@ TEST_F(ComtradeModelTest, OpensListsAndServesTheChosenRecord)
     m_model.Attach(&wave, 0x212);
     auto selection = Selection(Seconds(0), Seconds(59));
     CCtrlItem request = Open(m_dir.Path(), selection);
-    EXPECT_EQ(request.param2, 10u) << "the scan scale before any listing";
+    EXPECT_EQ(request.param2, 20u) << "the scan scale of the two sub-folders the open listed";
     EXPECT_EQ(m_model.GetFilesPerFolder(), 120u);
     const std::vector<std::pair<std::uint32_t, std::uintptr_t>> listEvents = {{0x002, 0}, {0x040, 0}};
     EXPECT_EQ(list.seen, listEvents);
@@ -181,11 +184,12 @@ TEST_F(ComtradeModelTest, ARecordThatCannotBeReadIsListedAndNamed)
         Open(m_dir.Path(), selection);
         const auto items = List();
         ASSERT_EQ(items.size(), 3u);
-        EXPECT_EQ(items[0].error, 0);
+        const ComtradeRecordStatus unreadable = ComtradeRecordStatus::Unreadable({cfg, in.error});
+        EXPECT_TRUE(items[0].status.IsRead());
         EXPECT_EQ(items[1].path, platform::Utf8ToWide(written[1]));
-        EXPECT_EQ(items[1].error, in.error);
-        EXPECT_EQ(items[2].error, 0);
-        EXPECT_EQ(m_model.GetUnreadableFiles(), std::vector<UnreadableFile>{(UnreadableFile{cfg, in.error})});
+        EXPECT_EQ(items[1].status, unreadable);
+        EXPECT_TRUE(items[2].status.IsRead());
+        EXPECT_EQ(m_model.GetRecordFaults(), std::vector<ComtradeRecordStatus>{unreadable});
 
         CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[2].path};
         m_model.OpenData(&choose);
@@ -195,7 +199,7 @@ TEST_F(ComtradeModelTest, ARecordThatCannotBeReadIsListedAndNamed)
     }
     CCtrlItem close{ctrl::kCloseAll, 0, 0, L""};
     m_model.OpenData(&close);
-    EXPECT_TRUE(m_model.GetUnreadableFiles().empty());
+    EXPECT_TRUE(m_model.GetRecordFaults().empty());
 }
 
 // A ".CFG" the user may not read: listed with why, and named. As a user whom the
@@ -210,7 +214,7 @@ TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
     ASSERT_EQ(written.size(), 2u);
     const fs::path cfg = m_dir.Path() / platform::ToPath(written[0].substr(1));
     testsupport::DenyReading(m_dir.Path(), cfg);
-    const std::vector<UnreadableFile> refused{UnreadableFile{cfg, EACCES}};
+    const std::vector<ComtradeRecordStatus> refused{ComtradeRecordStatus::Unreadable({cfg, EACCES})};
     EXPECT_EXIT(
         {
             if (!testsupport::BecomeUserWithoutRights()) {
@@ -219,15 +223,15 @@ TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
             auto selection = Selection(Seconds(0), Seconds(59));
             Open(m_dir.Path(), selection);
             const auto items = List();
-            const bool named = m_model.GetUnreadableFiles() == refused;
-            ::_exit(items.size() == 2 && items[0].error == EACCES && items[1].error == 0 && named ? 0 : 1);
+            const bool named = m_model.GetRecordFaults() == refused;
+            ::_exit(items.size() == 2 && items[0].status == refused[0] && items[1].status.IsRead() && named ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
 
-// A chosen record whose data file (or configuration) cannot be read is named, with
-// why, when it is chosen; one chosen after it that reads well names none. Its
-// listing marks nothing: the data files are looked at only when chosen.
+// A record whose data file (or configuration) cannot be read is named, with why, by
+// the listing (which opens each data file without mapping it) and when it is chosen;
+// one chosen after it that reads well names none.
 TEST_F(ComtradeModelTest, AChosenRecordWhoseFileCannotBeReadIsNamed)
 {
     gen::ComtradeOptions options;
@@ -245,26 +249,75 @@ TEST_F(ComtradeModelTest, AChosenRecordWhoseFileCannotBeReadIsNamed)
             Open(m_dir.Path(), selection);
             const auto items = List();
             ASSERT_EQ(items.size(), 2u);
-            EXPECT_EQ(items[0].error, file == cfg ? in.error : 0);
+            const ComtradeRecordStatus unreadable = ComtradeRecordStatus::Unreadable({file, in.error});
+            EXPECT_EQ(items[0].status, unreadable);
+            EXPECT_EQ(m_model.GetRecordFaults(), std::vector<ComtradeRecordStatus>{unreadable});
 
             CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[0].path};
             m_model.OpenData(&choose);
-            EXPECT_EQ(m_model.GetRecordUnreadable(), (UnreadableFile{file, in.error}));
+            EXPECT_EQ(m_model.GetRecordStatus(), unreadable);
             CComtradeDataManager sink;
             EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
+            EXPECT_EQ(m_model.GetRecordStatus(), unreadable) << "as the reading found it";
 
             CCtrlItem other{ctrl::kComtradeRecord, 0, 0, items[1].path};
             m_model.OpenData(&other);
-            EXPECT_FALSE(m_model.GetRecordUnreadable());
+            EXPECT_TRUE(m_model.GetRecordStatus().IsRead());
             EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
             m_model.OpenData(&choose);
-            ASSERT_TRUE(m_model.GetRecordUnreadable());
+            ASSERT_FALSE(m_model.GetRecordStatus().IsRead());
             CCtrlItem close{ctrl::kCloseAll, 0, 0, L""};
             m_model.OpenData(&close);
-            EXPECT_FALSE(m_model.GetRecordUnreadable());
+            EXPECT_TRUE(m_model.GetRecordStatus().IsRead());
+            EXPECT_TRUE(m_model.GetRecordFaults().empty());
             fs::remove_all(file);
         }
     }
+}
+
+// The sample's records with the generator's damaged ones beside them: every record is
+// listed, each damaged one with why, as a look at it alone finds it; the box after the
+// load names them in the order listed. A record whose data file goes after the open is
+// named when it is chosen, and from then on with the others.
+TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
+{
+    ASSERT_TRUE(gen::WriteDescriptionFiles(m_dir.Path(), gen::DescriptionFiles{}));
+    ASSERT_TRUE(gen::WriteSampleComtrade(m_dir.Path()));
+    const std::vector<fs::path> damaged = gen::WriteSampleDamagedComtrade(m_dir.Path());
+    ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
+    auto selection = Selection(CZVTimeStamp(2026, 11, 2, 0, 0, 0, 0).m_seconds,
+                               CZVTimeStamp(2026, 11, 5, 0, 0, 0, 0).m_seconds);
+    Open(m_dir.Path(), selection);
+    const auto items = List();
+    ASSERT_EQ(items.size(), 3 + damaged.size());
+    std::vector<ComtradeRecordStatus> expected;
+    for (const fs::path& cfg : damaged) {
+        expected.push_back(CK7700ComtradeAnalysis::CheckRecord(cfg));
+        EXPECT_FALSE(expected.back().IsRead()) << platform::PathToUtf8(cfg);
+        const auto listed = std::find_if(items.begin(), items.end(), [&](const CComtradeListItem& item) {
+            return m_dir.Path() / platform::ToPath(item.path.substr(1)) == cfg;
+        });
+        ASSERT_NE(listed, items.end()) << platform::PathToUtf8(cfg);
+        EXPECT_EQ(listed->status, expected.back()) << platform::PathToUtf8(cfg);
+        EXPECT_EQ(listed->kind, 2) << "the side file's event kind, a dip";
+    }
+    EXPECT_EQ(m_model.GetRecordFaults(), expected);
+
+    // A whole record of the sample loses its data file after the open.
+    const CComtradeListItem& whole = items[0];
+    ASSERT_TRUE(whole.status.IsRead());
+    const fs::path cfg = m_dir.Path() / platform::ToPath(whole.path.substr(1));
+    fs::remove(fs::path(cfg).replace_extension(".DAT"));
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, whole.path};
+    m_model.OpenData(&choose);
+    const ComtradeRecordStatus gone = ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::DataMissing);
+    EXPECT_EQ(m_model.GetRecordStatus(), gone);
+    CComtradeDataManager sink;
+    EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
+    EXPECT_EQ(sink.GetSeries().size(), 0u);
+    const std::vector<ComtradeRecordStatus> faults = m_model.GetRecordFaults();
+    EXPECT_EQ(faults.size(), expected.size() + 1);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), gone), faults.end());
 }
 
 TEST_F(ComtradeModelTest, RecordsBelowAFolderNamedInAnotherCaseAreListedAndServed)

@@ -651,7 +651,7 @@ TEST_F(DataLossTest, AComtradeRecordCutWhileItLoadsIsWholeOrRefused)
         cutter.join();
         if (loaded == 0) {
             ++refused;
-            EXPECT_EQ(analysis.GetFailure(), ComtradeLoadFailure::DataLost) << delay << " ms";
+            EXPECT_EQ(analysis.GetStatus().damage, ComtradeDamage::DataChanged) << delay << " ms";
             EXPECT_EQ(Lost(), dir / "rec.DAT") << delay << " ms";
             continue;
         }

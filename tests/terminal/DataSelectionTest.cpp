@@ -20,10 +20,12 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/MemoryStatus.h"
+#include "terminal/DataFileLoader.h"
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
 #include "terminal/UnreadableFile.h"
+#include "tests/support/MemoryScene.h"
 #include "tests/support/ReadDenied.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
@@ -59,6 +61,22 @@ protected:
         EXPECT_TRUE(info.Write(gen::RecordInfoPath(m_dir.Path()), {}));
         EXPECT_TRUE(statistic.Write(gen::StatisticCfgPath(m_dir.Path()), {}));
         return platform::FromPath(m_dir.Path());
+    }
+
+    // A record of `count` blocks of one 1 MB block type, `timePlot` seconds each, all
+    // of them present.
+    CDataSelection MegabyteRecords(std::int64_t count, std::int64_t timePlot = 60)
+    {
+        CDataSelection selection;
+        EXPECT_EQ(selection.Read(Describe([&](auto&, gen::IniDocument& cfg) {
+                      cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB));
+                      cfg.SetInt(L"cfg", L"BlockTypeCount", 1);
+                      cfg.SetInt(L"cfg", L"TimePlot", timePlot);
+                      cfg.SetInt(L"cfg", L"BlockCount", count);
+                  })),
+                  CDataSelection::Description::Usable);
+        selection.SetPresentBlocks(static_cast<std::uint64_t>(count));
+        return selection;
     }
 
     testsupport::TempDir m_dir;
@@ -329,11 +347,12 @@ TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
 
 // What a load covers of the records the terminal recorded, and why less: a missing
 // block folder ends the data of the block files and of the item files converted from
-// them, while a K7900's own item files hold the records after it; a cut last block
-// file ends the data early; a narrowed selection loads a part.
+// them, while a K7900's own item files, and item files converted before the folder
+// went, hold the records after it; a cut last block file ends the data early; a
+// narrowed selection loads a part.
 TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
 {
-    enum class Items { None, Converted, Own };
+    enum class Items { None, Converted, ConvertedWhole, Own };
     struct Case {
         const char* row;
         CGlobalDataConfig::Kind kind;
@@ -352,6 +371,8 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
          false},
         {"folder 002 missing, a K7900's item files", CGlobalDataConfig::K7900, 1, Items::Own, false, 1.0, 50, L"",
          false, false},
+        {"folder 002 moved away after the conversion", CGlobalDataConfig::K7700, 1, Items::ConvertedWhole, false, 1.0,
+         50, L"", false, false},
         {"last block file cut", CGlobalDataConfig::K7900, 0, Items::None, true, 1.0, 45, L"", true, false},
         {"half selected", CGlobalDataConfig::K7900, 0, Items::None, false, 0.5, 25, L"", false, true},
     };
@@ -362,6 +383,8 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         if (row.items == Items::Own) {
             ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
+        } else if (row.items == Items::ConvertedWhole) {
+            ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic/newfiles", options));
         } else if (row.items == Items::Converted) {
             gen::StatisticFolderOptions converted = options;
             converted.records = 20;  // the conversion ends where the block files do
@@ -467,25 +490,19 @@ TEST_F(DataSelectionTest, SelectionIsWorkedOutIn64Bits)
 
 TEST_F(DataSelectionTest, FiguresWarnWhenMemoryIsShort)
 {
-    CDataSelection selection;
-    ASSERT_EQ(selection.Read(Describe([](auto&, gen::IniDocument& cfg) {
-                  cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB));
-                  cfg.SetInt(L"cfg", L"BlockTypeCount", 1);
-                  cfg.SetInt(L"cfg", L"BlockCount", 1000);
-              })),
-              CDataSelection::Description::Usable);
-    selection.SetPresentBlocks(1000);
+    const CDataSelection selection = MegabyteRecords(1000);
     // 1000 MB need 1050 MB: 100 MB free (90 MB usable) is short, 1 GB for half of it is not.
     const CDataSelection::Figures shortOf = selection.Describe(0.0, 1.0, {100 * kMB, 200 * kMB});
     EXPECT_TRUE(shortOf.memoryShort);
     EXPECT_DOUBLE_EQ(shortOf.neededBytes, 1050.0 * kMB);
     EXPECT_DOUBLE_EQ(shortOf.availableBytes, 90.0 * kMB);
-    // What 90 MB hold, by the rule of ten.
-    EXPECT_EQ(shortOf.shownSpan, 90 * 60000 * 10 / 1000);
+    // The span to open is what 90 MB hold whole (not ten times as much, nor the record).
+    EXPECT_EQ(shortOf.shownSpan, 90 * 60000 / 1050);
     const CDataSelection::Figures enough = selection.Describe(0.0, 0.5, {1024 * kMB, 2048 * kMB});
     EXPECT_FALSE(enough.memoryShort);
     EXPECT_DOUBLE_EQ(enough.selectedBytes, 500.0 * kMB);
-    EXPECT_EQ(enough.shownSpan, 60000);
+    // What 921.6 MB hold whole: less than the record, more than the half chosen.
+    EXPECT_EQ(enough.shownSpan, static_cast<std::int64_t>(0.9 * 1024 / 1050 * 60000));
     EXPECT_EQ(enough.end - enough.start, 30000);
 }
 
@@ -622,6 +639,97 @@ TEST_F(DataSelectionTest, TheProcessLimitsBoundTheOpenAndRefuseWhatTheyCannotHol
     const platform::MemoryStatus none{plenty, 4 * plenty, 0};
     EXPECT_EQ(selection.ProposedRange(none), (std::pair<double, double>{0.0, 1.0}));
     EXPECT_TRUE(selection.Describe(0.0, 1.0, none).refused);
+}
+
+// Each way the memory check can go, with the machine's memory, its control group and
+// its address-space limit read as the program reads them: one outcome, the figures
+// the dialog shows beside it, and a span to open that never exceeds the record nor
+// what fits. Three days of 1 MB records, an hour each: 72 MB, 75.6 MB to open whole.
+TEST_F(DataSelectionTest, EachWayTheMemoryCheckGoesHasOneOutcomeAndTheSpanThatFits)
+{
+    const CDataSelection selection = MegabyteRecords(72, 3600);
+    const std::int64_t record = 72 * 3600;
+    ASSERT_EQ(selection.GetEndTime() - selection.GetStartTime(), record);
+    const double whole = 1.05 * 72 * kMB;
+    // The span of the whole records a room holds at a road's share of the records.
+    const auto spanIn = [&](double room, double road) {
+        return static_cast<std::int64_t>(room / (whole * road) * static_cast<double>(record));
+    };
+    using Verdict = CDataSelection::MemoryVerdict;
+    using testsupport::MemoryScene;
+    constexpr std::uint64_t kGB = 1024 * kMB;
+    const std::uint64_t mapped = std::uint64_t{1} << 30;
+    struct Case {
+        const char* row;
+        MemoryScene memory;
+        Verdict verdict;
+        std::int64_t span;
+        int inUse = 0;  // the share in use the machine-load rule weighed
+        bool groupMemory = false;
+    };
+    const MemoryScene desktop = MemoryScene::Machine(8 * kGB, 6 * kGB);
+    const Case cases[] = {
+        {"plenty of memory", desktop, Verdict::Fits, record},
+        {"more than the memory the open may use: a tenth from the index files",
+         MemoryScene::Machine(200 * kMB, 60 * kMB), Verdict::FromIndexFiles, spanIn(0.9 * 60 * kMB, 1.0)},
+        {"85 % of the computer's memory in use (the rule's edge is 80 %)",
+         MemoryScene::Machine(8 * kGB, 8 * kGB * 15 / 100 + 1024), Verdict::MachineBusy, record, 85},
+        {"just over 80 % in use reads as 81 %, not as the rule's 80 %",
+         MemoryScene::Machine(8 * kGB, 8 * kGB * 199 / 1000), Verdict::MachineBusy, record, 81},
+        {"88 % of the control group's memory in use", desktop.WithGroupLimit(1 * kGB, 800 * kMB),
+         Verdict::MachineBusy, record, 88, true},
+        {"not even the index files fit the free memory", MemoryScene::Machine(20 * kMB, 8 * kMB), Verdict::Short,
+         spanIn(0.9 * 8 * kMB, 1.0)},
+        {"the address-space limit leaves 5 MB",
+         desktop.WithAddressSpaceLimit(mapped + platform::kToolkitAddressSpace + 5 * kMB, mapped),
+         Verdict::AddressSpaceLimit, spanIn(0.9 * 5 * kMB, 1.0)},
+        {"the control group's limit leaves 4 MB", desktop.WithGroupLimit(200 * kMB, 100 * kMB), Verdict::GroupLimit,
+         spanIn(0.9 * 4 * kMB, 0.1), 98, true},
+        {"the address-space limit leaves nothing",
+         desktop.WithAddressSpaceLimit(mapped + platform::kToolkitAddressSpace, mapped), Verdict::NothingFits, 0},
+        {"the control group's limit leaves nothing", desktop.WithGroupLimit(200 * kMB, 104 * kMB),
+         Verdict::NothingFits, 0, 100, true},
+    };
+    for (const Case& row : cases) {
+        const platform::MemoryStatus memory = testsupport::ReadMemoryScene(row.memory);
+        const CDataSelection::Figures figures = selection.Describe(0.0, 1.0, memory);
+        EXPECT_EQ(figures.verdict, row.verdict) << row.row;
+        const bool refused = row.verdict == Verdict::AddressSpaceLimit || row.verdict == Verdict::GroupLimit ||
+                             row.verdict == Verdict::NothingFits;
+        EXPECT_EQ(figures.refused, refused) << row.row;
+        EXPECT_EQ(figures.memoryShort, row.verdict != Verdict::Fits) << row.row;
+        EXPECT_EQ(selection.ShownAtIndexResolution(0.0, 1.0, memory), !refused && row.verdict != Verdict::Fits)
+            << row.row;
+        EXPECT_NEAR(static_cast<double>(figures.shownSpan), static_cast<double>(row.span), 1.0) << row.row;
+        EXPECT_LE(figures.shownSpan, record) << row.row << ": the span offered exceeds the record";
+        if (row.inUse != 0) {
+            EXPECT_EQ(figures.memoryInUsePercent, row.inUse) << row.row;
+            EXPECT_EQ(figures.groupMemory, row.groupMemory) << row.row;
+        }
+        if (refused) {
+            EXPECT_EQ(figures.limit, row.memory.groupLimit ? platform::MemoryLimit::ControlGroup
+                                                           : platform::MemoryLimit::AddressSpace)
+                << row.row;
+        }
+        if (row.verdict == Verdict::MachineBusy) {
+            // The machine's load refuses here, not the size: the figures say it fits.
+            EXPECT_LE(figures.neededBytes, figures.availableBytes) << row.row;
+        }
+        // A stretch no longer than the span offered is not refused; where the record
+        // is proposed in part, the proposal is that span and is held whole.
+        if (figures.shownSpan > 0) {
+            const double share = static_cast<double>(figures.shownSpan) / static_cast<double>(record);
+            EXPECT_FALSE(selection.Describe(0.0, share, memory).refused) << row.row;
+        }
+        const auto [first, last] = selection.ProposedRange(memory);
+        if (last < 1.0) {
+            const CDataSelection::Figures proposed = selection.Describe(first, last, memory);
+            EXPECT_EQ(proposed.end - proposed.start, figures.shownSpan) << row.row << ": the proposal and the span";
+            // Held whole, or at the index resolution the loaded machine allows.
+            EXPECT_EQ(proposed.verdict, CDataFileLoader::MachineHasRoom(memory) ? Verdict::Fits : Verdict::MachineBusy)
+                << row.row;
+        }
+    }
 }
 
 // What the data selection of a real process started under an address-space limit

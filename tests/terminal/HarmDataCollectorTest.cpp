@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <limits>
 #include <map>
 #include <new>
 #include <string>
@@ -46,13 +47,15 @@ struct HarmFolder {
     testsupport::TempDir dir;
     gen::StatisticFolderOptions options;
 
-    explicit HarmFolder(std::uint64_t records, std::vector<std::uint64_t> noValueRecords = {})
+    explicit HarmFolder(std::uint64_t records, std::vector<std::uint64_t> noValueRecords = {},
+                        std::vector<gen::RecordValue> recordValues = {})
     {
         GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
         options.items = HarmonicItems();
         options.records = records;
         options.blockCountPerFile = 8;
         options.noValueRecords = std::move(noValueRecords);
+        options.recordValues = std::move(recordValues);
         EXPECT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         EXPECT_TRUE(gen::WriteItemFiles(ItemFolder(), options));
     }
@@ -259,6 +262,52 @@ TEST(HarmDataCollector, CellsEqualStatisticsOfItemFiles)
         ExpectCubeMatchesFiles(*cube, folder, c.first, c.count, c.mask);
         if (c.count != 0 && c.first < 24) {
             EXPECT_EQ(collector.GetFileReads(), folder.ItemFileCount()) << c.row << ": one read per item file";
+        }
+    }
+}
+
+// Values no quantity can have (not a number, infinite, of 1e15 or more) are no value
+// in the collector's cells, as the terminal's no-value marker is: its cube over
+// records holding them is its cube over the same records holding the marker.
+TEST(HarmDataCollector, ValuesBeyondAnyQuantityAreNoValue)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const HarmFolder marked(24, {3, 4, 5, 6, 7, 8});
+    const HarmFolder damaged(24, {},
+                             {{3, std::numeric_limits<float>::quiet_NaN()}, {4, kInfinity}, {5, -kInfinity},
+                              {6, 1.0e15f}, {7, -1.0e15f}, {8, std::numeric_limits<float>::max()}});
+    std::shared_ptr<const CStatCube> cubes[2];
+    CHarmDataCollector collectors[2];
+    for (std::size_t f = 0; f < 2; ++f) {
+        CHarmDataCollector& collector = collectors[f];
+        collector.SetDataFolder((f == 0 ? marked : damaged).DataFolder());
+        collector.SetQuery(Range(0, 24));
+        collector.SetPhaseMask(15);
+        CGlobalModel source;
+        collector.CollectItems(&source, {});
+        cubes[f] = collector.GetCube();
+        ASSERT_TRUE(cubes[f]);
+    }
+    for (const CHarmFamily& family : CStatCube::Families()) {
+        for (std::uint32_t type = 0; type < family.typeCount; ++type) {
+            for (std::uint32_t order = 0; order < family.orderCount; ++order) {
+                for (std::uint32_t phase = 0; phase < family.phaseCount; ++phase) {
+                    const std::string row = platform::WideToUtf8(std::wstring(family.name)) + " type " +
+                                            std::to_string(type) + " order " + std::to_string(order + 1) + " phase " +
+                                            std::to_string(phase);
+                    CStatValue expected;
+                    CStatValue cell;
+                    const auto order32 = static_cast<std::int32_t>(order);
+                    ASSERT_EQ(FindItemValue(cubes[1].get(), phase, type + 1, order32, family.itemId, cell),
+                              FindItemValue(cubes[0].get(), phase, type + 1, order32, family.itemId, expected))
+                        << row;
+                    EXPECT_EQ(cell.count, expected.count) << row;
+                    EXPECT_EQ(cell.maximum, expected.maximum) << row;
+                    EXPECT_EQ(cell.minimum, expected.minimum) << row;
+                    EXPECT_EQ(cell.sum, expected.sum) << row;
+                    EXPECT_EQ(cell.percentile95, expected.percentile95) << row;
+                }
+            }
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -145,6 +146,64 @@ TEST(SOEAnalysis, DamagedBlockEndsTheReadingAndTheFileShrinksToTheGoodBlocks)
         sink.Release();
         EXPECT_EQ(ReadAll(reader, sink), 1) << c.name << ": a second reading stops before the damage";
         EXPECT_EQ(sink.GetCount(), good) << c.name;
+    }
+}
+
+// What a reading of all blocks makes of a file cut short (a copy stopped, a card
+// pulled), of random bytes in its place, of an empty one and of a whole one: a
+// damaged file is kept as such, with why and after how many whole blocks, and the
+// alarms of those blocks stay delivered; a second reading, which stops before the
+// damage, still knows of it. A whole file has no damage, a head alone neither.
+TEST(SOEAnalysis, ADamagedFileIsKeptAsDamagedWithWhatWasRead)
+{
+    // Blocks of 3, 1, 5 and 2 records: 564, 524, 604 and 544 bytes from offset 4.
+    const auto blocks = gen::MakeSoeBlocks({3, 1, 5, 2});
+    auto undated = blocks;
+    undated[2].time[1] = 13;  // a month 13: no block's time
+    using Kind = SOEDamage::Kind;
+    struct Case {
+        const char* name;
+        std::vector<gen::SoeBlock> blocks;
+        gen::SoeFileOptions options;
+        std::optional<SOEDamage> damage;
+        std::uint64_t events;  // delivered
+    };
+    const Case cases[] = {
+        {"whole", blocks, {}, std::nullopt, 11},
+        {"the head alone", blocks, {gen::SoeDefect::HeadOnly}, std::nullopt, 0},
+        {"empty", blocks, {gen::SoeDefect::CutAt, 0, 0}, SOEDamage{Kind::Cut, 0, 0}, 0},
+        {"two bytes", blocks, {gen::SoeDefect::ShortHead}, SOEDamage{Kind::Cut, 0, 0}, 0},
+        {"cut to 100 bytes", blocks, {gen::SoeDefect::CutAt, 0, 100}, SOEDamage{Kind::Cut, 0, 4}, 0},
+        {"cut in the second block's header", blocks, {gen::SoeDefect::CutAt, 0, 568 + 300},
+         SOEDamage{Kind::Cut, 1, 568}, 3},
+        {"cut in the third block's records", blocks, {gen::SoeDefect::CutAt, 0, 1092 + 492 + 50},
+         SOEDamage{Kind::Cut, 2, 1092}, 4},
+        {"one byte short", blocks, {gen::SoeDefect::CutAt, 0, 2239}, SOEDamage{Kind::Cut, 3, 1696}, 9},
+        {"1 MB of random bytes", blocks, {gen::SoeDefect::RandomBytes, 0, 1 << 20, 1}, SOEDamage{Kind::NotABlock, 0, 4},
+         0},
+        {"1 MB of other random bytes", blocks, {gen::SoeDefect::RandomBytes, 0, 1 << 20, 7},
+         SOEDamage{Kind::NotABlock, 0, 4}, 0},
+        {"a block dated in month 13", undated, {}, SOEDamage{Kind::NotABlock, 2, 1092}, 4},
+        {"a wrong running total", blocks, {gen::SoeDefect::WrongTrailerTotal, 2}, SOEDamage{Kind::WrongTotal, 2, 1092},
+         4},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(gen::WriteSoeFile(dir / "a.soe", c.blocks, c.options));
+        CK7700SOEAnalysis reader;
+        reader.SetQueryParams(Range(0, BlockSeconds(10)));
+        ASSERT_EQ(reader.LoadFile(Wide(dir / "a.soe"), 0), 1);
+        CSOEEventDataManager sink;
+        EXPECT_EQ(ReadAll(reader, sink), c.damage ? 0 : 1);
+        EXPECT_EQ(reader.GetDamage(), c.damage);
+        EXPECT_EQ(sink.GetCount(), c.events) << "the alarms before the damage stay delivered";
+        sink.Release();
+        ReadAll(reader, sink);
+        EXPECT_EQ(reader.GetDamage(), c.damage) << "a second reading knows of the damage";
+        EXPECT_EQ(sink.GetCount(), c.events);
+        reader.ReleaseFile();
+        EXPECT_EQ(reader.GetDamage(), std::nullopt) << "the damage belongs to the file released";
     }
 }
 

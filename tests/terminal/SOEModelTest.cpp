@@ -8,7 +8,9 @@
 
 #include "TerminalTestSupport.h"
 #include "core/ZVTimeStamp.h"
+#include "platform/base/Encoding.h"
 #include "terminal/ObserverViewBase.h"
+#include "terminal/SOEDamage.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
@@ -143,6 +145,47 @@ TEST(SOEModel, AnSoeFileThatCannotBeReadIsNamedWithWhy)
         EXPECT_EQ(events.GetCount(), 5u);
         EXPECT_FALSE(model.GetUnreadableFile());
     }
+}
+
+// An SOE file cut short: the model says why its reading stopped and that the
+// folder's alarms are not known whole, and the words name the file, the fault and
+// the blocks read; the folder opened again with a whole file knows its alarms.
+TEST(SOEModel, AnSoeFileFoundDamagedIsNamedWithWhy)
+{
+    testsupport::TempDir dir;
+    const auto blocks = gen::MakeSoeBlocks({2, 3, 4});
+    ASSERT_TRUE(gen::WriteSoeFolder(dir.Path(), blocks, {gen::SoeDefect::CutAt, 0, gen::SoeBlockOffset(blocks, 2) + 10}));
+    const fs::path soe = dir / "SOE/K7700.soe";
+    CSOEModel model;
+    auto selection = Selection(0, BlockSeconds(10));
+    CCtrlItem open{ctrl::kOpenSoe, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+    model.OpenData(&open);
+    EXPECT_TRUE(model.AlarmsKnown()) << "nothing read yet";
+    CSOEEventDataManager events;
+    EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 0);
+    EXPECT_EQ(events.GetCount(), 5u);
+    const SOEDamage cut{SOEDamage::Kind::Cut, 2, gen::SoeBlockOffset(blocks, 2)};
+    EXPECT_EQ(model.GetDamage(), cut);
+    EXPECT_FALSE(model.AlarmsKnown());
+    EXPECT_FALSE(model.GetUnreadableFile()) << "it could be read";
+    const std::wstring text = SOEDamageText(soe, cut);
+    EXPECT_NE(text.find(Wide(soe)), std::wstring::npos) << platform::WideToUtf8(text);
+    EXPECT_NE(text.find(L" 2 "), std::wstring::npos) << platform::WideToUtf8(text);
+
+    ASSERT_TRUE(gen::WriteSoeFile(soe, blocks));
+    model.OpenData(&open);
+    events.Release();
+    EXPECT_EQ(model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events)), 1);
+    EXPECT_EQ(events.GetCount(), 9u);
+    EXPECT_EQ(model.GetDamage(), std::nullopt);
+    EXPECT_TRUE(model.AlarmsKnown());
+    CCtrlItem close{ctrl::kCloseAll, 0, 0, L""};
+    ASSERT_TRUE(gen::WriteSoeFile(soe, blocks, {gen::SoeDefect::CutAt, 0, 100}));
+    model.OpenData(&open);
+    model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&events));
+    EXPECT_FALSE(model.AlarmsKnown());
+    model.OpenData(&close);
+    EXPECT_TRUE(model.AlarmsKnown()) << "closed: no file, nothing damaged";
 }
 
 // An SOE file the user may not read: named with why. As a user whom the permission

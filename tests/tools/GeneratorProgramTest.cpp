@@ -29,6 +29,47 @@ TEST(GeneratorProgramTest, CommandsWriteFoldersThatCIniReads) {
     const std::string bytes = testsupport::ReadAll(gen::RecordSetPath(dir / "k7900"));
     EXPECT_EQ(platform::DetectEncoding(bytes), platform::TextEncoding::Utf16LE);
     EXPECT_EQ(CIni(platform::FromPath(gen::RecordInfoPath(dir / "k7900"))).GetString(L"cfg", L"DeviceType"), L"K7900");
+
+    // The sample with its damaged transient records beside its own three.
+    ASSERT_EQ(RunGenerator("damaged-comtrade " + Quoted(dir / "damaged")), 0);
+    const auto count = [](const std::filesystem::path& folder, const char* extension) {
+        int found = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            found += entry.path().extension() == extension ? 1 : 0;
+        }
+        return found;
+    };
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/001", ".CFG"), 3);
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".CFG"), 12);
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".DAT"), 11) << "one record's data file is missing";
+    EXPECT_TRUE(std::filesystem::exists(gen::StatisticCfgPath(dir / "damaged")));
+}
+
+// The SOE file whole, cut to its first bytes, or random bytes in its place.
+TEST(GeneratorProgramTest, SoeFilesWholeCutOrRandom) {
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* options;
+        std::uintmax_t size;  // 0: the whole file's
+    };
+    const Case cases[] = {{"whole", "", 0}, {"cut", " --cut 100", 100}, {"random", " --random 1048576", 1048576}};
+    std::uintmax_t whole = 0;
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir / c.name / "SOE" / "K7700.soe";
+        ASSERT_EQ(RunGenerator(std::string("soe ") + Quoted(dir / c.name) + c.options), 0) << c.name;
+        ASSERT_TRUE(std::filesystem::exists(file)) << c.name;
+        const std::uintmax_t size = std::filesystem::file_size(file);
+        whole = c.size == 0 ? size : whole;
+        EXPECT_EQ(size, c.size == 0 ? whole : c.size) << c.name;
+        if (c.size != 0 && c.size < whole) {
+            EXPECT_EQ(testsupport::ReadAll(file), testsupport::ReadAll(dir / "whole" / "SOE" / "K7700.soe").substr(0, c.size))
+                << c.name << ": the whole file's first bytes";
+        }
+    }
+    EXPECT_GT(whole, 100u);
+    EXPECT_NE(RunGenerator("soe " + Quoted(dir / "both") + " --cut 100 --random 100"), 0);
+    EXPECT_NE(RunGenerator("soe " + Quoted(dir / "words") + " --cut many"), 0);
 }
 
 TEST(GeneratorProgramTest, RefusesWhatItDoesNotKnow) {

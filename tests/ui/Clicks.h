@@ -11,5 +11,10 @@ void PressButton(wxWindow* button);
 void ClickWithMouse(wxWindow* control);
 // Escape pressed while the control has the focus: its dialog hears it first.
 void PressEscape(wxWindow* control);
+// A key (an X keysym: XK_Return, XK_Escape) pressed and released on the X server's
+// keyboard with the top-level window in focus, the pointer over it: the keys reach
+// whichever control of it the toolkit has focused, as a user's do. False when the
+// display or the window's X window could not be had.
+bool PressKeyOnTheKeyboard(wxWindow& window, unsigned long keysym);
 
 }  // namespace uitest

@@ -198,6 +198,58 @@ TEST_F(ModelessDialog, ControlsGrowInsteadOfClippingAndNeverOverlap) {
     }
 }
 
+// A check box the template hides (one the program never uses) has a caption far
+// too long for its box: the dialog does not grow for it, as it grows for the same
+// box shown.
+TEST_F(ModelessDialog, AControlTheTemplateHidesAsksForNoRoom) {
+    for (const bool shown : {false, true}) {
+        DialogTemplateInfo info;
+        info.cx = 200;
+        info.cy = 60;
+        DialogItemTemplateInfo box = Control(L"BUTTON", 1, 0x3, 7, 7, 30, 10, L"Export the interharmonic trend charts");
+        if (!shown) {
+            box.style &= ~ui::kStyleVisible;
+        }
+        info.items = {box};
+        ui::Dialog& dialog = Make(info);
+        EXPECT_EQ(dialog.GetLayoutUnits().baseX > dialog.GetFontUnits().baseX, shown) << (shown ? "shown" : "hidden");
+    }
+}
+
+// A value the dialog gives a read-only edit while it opens (a recording's wiring) is
+// read whole: the dialog grows for it; an edit the user types into keeps its box.
+TEST(ValueDialog, AReadOnlyValueWiderThanItsBoxIsReadWhole) {
+    class Shows : public ui::Dialog {
+    public:
+        Shows(DialogTemplateInfo info, std::wstring value) : Dialog(std::move(info)), m_value(std::move(value)) {}
+        bool OnInitDialog() override {
+            SetDlgItemText(1, m_value);
+            return Dialog::OnInitDialog();
+        }
+
+    private:
+        std::wstring m_value;
+    };
+    for (const bool readOnly : {true, false}) {
+        DialogTemplateInfo info;
+        info.cx = 200;
+        info.cy = 40;
+        info.fontFace = L"MS Sans Serif";
+        info.fontSize = 8;
+        info.items = {Control(L"EDIT", 1, 0x80 | (readOnly ? 0x800u : 0u), 7, 7, 40, 12)};
+        const std::wstring value = L"Three-phase four-wire - WYE";
+        Shows dialog(info, value);
+        ASSERT_TRUE(dialog.Create(nullptr));
+        wxWindow* edit = dialog.GetDlgItem(1);
+        EXPECT_EQ(dialog.GetLayoutUnits().baseX > dialog.GetFontUnits().baseX, readOnly)
+            << (readOnly ? "read-only" : "editable");
+        if (readOnly) {
+            EXPECT_GE(edit->GetSize().x, edit->GetTextExtent(value).x) << "the value is cut";
+        }
+        dialog.DestroyWindow();
+    }
+}
+
 TEST_F(ModelessDialog, StaticTextsWrapInsideTheirBoxAndKeepTheirText) {
     DialogTemplateInfo info;
     info.cx = 100;

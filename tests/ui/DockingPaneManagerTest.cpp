@@ -167,6 +167,55 @@ TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
     }
 }
 
+// A row too narrow for its captions (a laptop's trends beside the alarm list): a tab
+// cut short names its whole caption as its tooltip, a whole one has none; widened
+// until every caption is whole again, the tooltips go.
+TEST_F(DockingPanes, ACutCaptionHasItsWholeNameAsItsTooltip) {
+    const wchar_t* captions[] = {L"Voltage & Current Trend", L"Power & Energy Trend", L"Unbalance Trend", L"Harmonic"};
+    ui::DockingPane* first = nullptr;
+    for (unsigned id = 1; id <= 4; ++id) {
+        ui::DockingPane* pane = AddPane(id, first);
+        pane->SetTabCaption(captions[id - 1]);
+        first = first != nullptr ? first : pane;
+    }
+    m_panes.Realize();
+    wxAuiTabCtrl* tabs = TabsOf(first);
+    ASSERT_NE(tabs, nullptr);
+    wxAuiNotebook* book = first->GetGroup()->book;
+    // The tabs as drawn in a frame of that width.
+    const auto drawnAt = [&](int width) {
+        m_frame.GetFrame()->SetSize(width, 700);
+        m_panes.Realize();
+        for (std::size_t i = 0; i < 4; ++i) {
+            tabs->GetPage(i).rect = wxRect();
+        }
+        tabs->Refresh();
+        return uitest::PumpUntil([&] { return !tabs->GetPage(3).rect.IsEmpty(); });
+    };
+    ASSERT_TRUE(drawnAt(1900));
+    std::vector<int> natural;
+    for (std::size_t i = 0; i < 4; ++i) {
+        natural.push_back(tabs->GetPage(i).rect.width);
+        EXPECT_EQ(book->GetPageToolTip(i), wxString()) << captions[i] << " is whole";
+    }
+    ASSERT_TRUE(drawnAt(420));
+    int cut = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const wxAuiNotebookPage& page = tabs->GetPage(i);
+        const bool whole = page.rect.width >= natural[i];
+        cut += whole ? 0 : 1;
+        EXPECT_EQ(book->GetPageToolTip(i), whole ? wxString() : wxString(captions[i])) << captions[i];
+        EXPECT_EQ(page.tooltip, book->GetPageToolTip(i)) << captions[i] << ": the row shows another tooltip";
+    }
+    EXPECT_GE(cut, 2) << "the row must cut captions";
+    EXPECT_EQ(book->GetPageToolTip(3), wxString()) << "the short caption stays whole";
+
+    ASSERT_TRUE(drawnAt(1900));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(book->GetPageToolTip(i), wxString()) << captions[i] << " is whole again";
+    }
+}
+
 // A group on screen widens when asked, the middle giving up the room, and never
 // narrows that way; once the user has dragged its splitter, the width the user gave
 // it stays, whatever is asked later.

@@ -11,6 +11,7 @@
 #include <wx/modalhook.h>
 #include <wx/timer.h>
 
+#include "Clicks.h"
 #include "DialogFixtures.h"
 #include "Modal.h"
 #include "platform/ui/Dialog.h"
@@ -18,8 +19,6 @@
 #include "tests/support/TempDir.h"
 
 // After the test and toolkit headers, whose names its macros would take.
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
 namespace {
@@ -35,23 +34,7 @@ Function Gtk(const char* name) {
 constexpr int kKeyPress = 8;
 
 // Return pressed and released by the X server's keyboard, with the window in focus.
-bool PressReturn(wxWindow& window) {
-    void* gdkWindow = Gtk<void* (*)(GtkWidget*)>("gtk_widget_get_window")(window.GetHandle());
-    Display* display = XOpenDisplay(nullptr);
-    if (gdkWindow == nullptr || display == nullptr) {
-        return false;
-    }
-    const ::Window id = Gtk<::Window (*)(void*)>("gdk_x11_window_get_xid")(gdkWindow);
-    const wxRect screen = window.GetScreenRect();
-    XTestFakeMotionEvent(display, -1, screen.x + screen.width / 2, screen.y + screen.height / 2, CurrentTime);
-    XSetInputFocus(display, id, RevertToParent, CurrentTime);
-    const KeyCode key = XKeysymToKeycode(display, XK_Return);
-    XTestFakeKeyEvent(display, key, True, CurrentTime);
-    XTestFakeKeyEvent(display, key, False, CurrentTime);
-    XSync(display, False);
-    XCloseDisplay(display);
-    return true;
-}
+bool PressReturn(wxWindow& window) { return uitest::PressKeyOnTheKeyboard(window, XK_Return); }
 
 // The kind of event the toolkit is handling now (none: -1).
 int CurrentEventType() {

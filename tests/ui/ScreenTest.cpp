@@ -56,4 +56,29 @@ TEST(Screen, AFrameShownMaximisedIsRestoredWithinTheWorkArea)
     frame.DestroyWindow();
 }
 
+// A frame whose least size is more than the screen has (the main window's 740 pixels
+// on a screen of 720) keeps no more than the work area, so that maximised its foot
+// stays on the screen; a least size the screen has room for stays as it was.
+TEST(Screen, AFrameKeepsAtLeastItsMinimumButNoMoreThanTheWorkArea)
+{
+    ui::Frame frame;
+    ASSERT_TRUE(frame.Create(L"minimum"));
+    const wxSize work = ui::WorkAreaOf(*frame.GetFrame()).GetSize();
+    struct Case {
+        const char* row;
+        wxSize asked;
+        wxSize kept;
+    };
+    const Case cases[] = {
+        {"room for it", {950, 600}, {950, 600}},
+        {"higher than the screen", {950, work.y + 20}, {950, work.y}},
+        {"wider than the screen", {work.x + 1, 600}, {work.x, 600}},
+    };
+    for (const Case& c : cases) {
+        frame.SetMinTrackSize(c.asked.x, c.asked.y);
+        EXPECT_EQ(frame.GetFrame()->GetMinSize(), c.kept) << c.row;
+    }
+    frame.DestroyWindow();
+}
+
 }  // namespace

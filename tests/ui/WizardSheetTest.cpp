@@ -10,6 +10,7 @@
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include "Clicks.h"
 #include "DialogFixtures.h"
@@ -17,6 +18,9 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/WizardPage.h"
 #include "platform/ui/WizardSheet.h"
+
+// After the test and toolkit headers, whose names its macros would take.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -120,6 +124,45 @@ TEST(WizardSheetTest, NextAndBackMoveThroughThePagesAsTheyAllow) {
     EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
     EXPECT_EQ(log, (std::vector<std::wstring>{L"一 built", L"一 shown", L"一 next", L"一 next", L"二 built", L"二 shown",
                                               L"二 next", L"三 built", L"三 shown", L"三 back", L"二 shown"}));
+}
+
+// Escape on the keyboard closes the wizard as Cancel does after Next or Back too: the
+// button pressed, which had the focus, may not be pressed on the page reached (Next
+// on the last page, Back on the first), and the focus left with it.
+TEST(WizardSheetTest, EscapeClosesTheWizardAfterNextAndAfterBack) {
+    struct Case {
+        const char* row;
+        bool back;  // Next, then Back from the last page
+    };
+    for (const Case& c : {Case{"after Next", false}, Case{"after Back", true}}) {
+        SCOPED_TRACE(c.row);
+        std::vector<std::wstring> log;
+        Page first(L"一", log, ui::kWizardNext);
+        Page last(L"二", log, ui::kWizardBack | ui::kWizardFinish);
+        ui::WizardSheet sheet(L"向导");
+        sheet.AddPage(&first);
+        sheet.AddPage(&last);
+        // A wizard that never hears the key ends after a while, so that the test
+        // fails instead of waiting.
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sheet.EndDialog(-5); });
+        ui::PostToUiThread([&] {
+            ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetWizardButtons() == ui::kWizardNext; }));
+            const auto press = [&](unsigned id, unsigned buttons) {
+                wxButton* button = sheet.GetButton(id);
+                button->SetFocus();
+                uitest::PressButton(button);
+                ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetWizardButtons() == buttons; }));
+            };
+            press(ui::kIdWizardNext, ui::kWizardBack | ui::kWizardFinish);
+            if (c.back) {
+                press(ui::kIdWizardBack, ui::kWizardNext);
+            }
+            guard.StartOnce(10000);
+            EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*sheet.GetWx(), XK_Escape));
+        });
+        EXPECT_EQ(sheet.DoModal(), ui::kIdCancel) << "Escape did not close the wizard (-5: it never heard it)";
+    }
 }
 
 // A page larger than the screen: the wizard keeps within the work area with its

@@ -3,11 +3,13 @@
 // the time axis, the detail requests, reset and the export request.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "ViewsTestSupport.h"
@@ -224,6 +226,125 @@ TEST_F(RecordFrameTest, ExportedTableKeepsTheGaps)
             EXPECT_DOUBLE_EQ(std::stod(cells[2 + r]), gen::StatisticValue(r, 2, gen::FloatIndexOf(options.items, 1)))
                 << "record " << r;
         }
+    }
+}
+
+// The records a damaged folder holds values in that no quantity can have, each
+// standing in every value of its record; the same records of a plain folder hold the
+// terminal's no-value marker instead.
+const std::vector<std::uint64_t> kBeyondRecords = {2, 3, 4, 5, 6, 9};
+
+gen::StatisticFolderOptions BeyondFolder(std::uint64_t records)
+{
+    gen::StatisticFolderOptions options = viewstest::FrameFolder(records, {});
+    const float stored[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 1.0e15f, -1.0e15f,
+                            std::numeric_limits<float>::max()};
+    for (std::size_t i = 0; i < kBeyondRecords.size(); ++i) {
+        options.recordValues.push_back({kBeyondRecords[i], stored[i]});
+    }
+    return options;
+}
+
+// Values no quantity can have (NaN, infinities, 1e15 and beyond) are gaps in a
+// frame, never a line: the frame's samples and its scale are those of the same
+// records without value, and the scale stays finite.
+TEST_F(RecordFrameTest, ValuesBeyondAnyQuantityAreGapsAndLeaveTheScaleAlone)
+{
+    viewstest::LoadedFolder damaged(BeyondFolder(30));
+    viewstest::LoadedFolder marked(viewstest::FrameFolder(30, kBeyondRecords));
+    struct Case {
+        const char* row;
+        const RecordFrameProfile* profile;
+        std::vector<unsigned> clicks;
+    };
+    const Case cases[] = {
+        {"voltage L1 maximum and L2 average", &VolAndCurProfile(), {6502, 6509}},
+        {"frequency minimum", &FreqProfile(), {6541}},
+        {"power", &PowerAndEnergyProfile(), {6518}},
+    };
+    for (const Case& c : cases) {
+        Rig seen(*c.profile, &damaged.model, &damaged.second);
+        Rig expected(*c.profile, &marked.model, &marked.second);
+        for (Rig* rig : {&seen, &expected}) {
+            rig->frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+            for (const unsigned box : c.clicks) {
+                rig->frame.Panel().OnClick(box, true);
+            }
+        }
+        ASSERT_EQ(seen.frame.ShownKeys(), expected.frame.ShownKeys()) << c.row;
+        ASSERT_FALSE(seen.frame.ShownKeys().empty()) << c.row;
+        EXPECT_TRUE(std::isfinite(seen.frame.DisplayMin()) && std::isfinite(seen.frame.DisplayMax())) << c.row;
+        EXPECT_EQ(seen.frame.DisplayMin(), expected.frame.DisplayMin()) << c.row;
+        EXPECT_EQ(seen.frame.DisplayMax(), expected.frame.DisplayMax()) << c.row;
+        for (const CRecordSeriesKey& key : seen.frame.ShownKeys()) {
+            const std::vector<double> got = Samples(*seen.frame.Grid().FindSummary(key.phase, key.kind));
+            const std::vector<double> want = Samples(*expected.frame.Grid().FindSummary(key.phase, key.kind));
+            ASSERT_EQ(got.size(), 30u) << c.row;
+            for (std::size_t r = 0; r < got.size(); ++r) {
+                const bool beyond = std::find(kBeyondRecords.begin(), kBeyondRecords.end(), r) != kBeyondRecords.end();
+                EXPECT_EQ(IsNoValue(got[r]), beyond) << c.row << " record " << r;
+                EXPECT_EQ(got[r], want[r]) << c.row << " record " << r;
+            }
+        }
+    }
+}
+
+// The lines of the table the frame exports: the title, the header and one line per record.
+std::vector<std::string> ExportedLines(CRecordFrame& frame)
+{
+    ExportSource source;
+    frame.FillAttributes(source);
+    testsupport::TempDir out;
+    CRecordTabulist exporter;
+    EXPECT_EQ(exporter.Export(source, platform::Utf8ToWide(platform::PathToUtf8(out.Path()))), ITabulistEx::kExported);
+    std::vector<std::string> lines;
+    for (const auto& entry : std::filesystem::directory_iterator(out.Path())) {
+        std::ifstream csv(entry.path(), std::ios::binary);
+        for (std::string line; std::getline(csv, line);) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// A folder exported before and after records of values no quantity can have were
+// written into it: those records' value cells are "-", as the terminal's no-value
+// marker is, and every other line of the table is the same, byte for byte.
+TEST_F(RecordFrameTest, AnExportWritesValuesBeyondAnyQuantityAsNoValueAndTheRestByteForByte)
+{
+    viewstest::LoadedFolder before(viewstest::FrameFolder(24, {}));
+    viewstest::LoadedFolder after(BeyondFolder(24));
+    Rig plain(VolAndCurProfile(), &before.model, &before.second);
+    Rig damaged(VolAndCurProfile(), &after.model, &after.second);
+    for (Rig* rig : {&plain, &damaged}) {
+        rig->frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+        rig->frame.Panel().OnClick(6502, true);
+        rig->frame.Panel().OnClick(6509, true);
+    }
+    const std::vector<std::string> expected = ExportedLines(plain.frame);
+    const std::vector<std::string> got = ExportedLines(damaged.frame);
+    ASSERT_EQ(got.size(), 2u + 24) << "title, header and one line per record";
+    ASSERT_EQ(expected.size(), got.size());
+    for (std::size_t line = 0; line < got.size(); ++line) {
+        const bool beyond = line >= 2 && std::find(kBeyondRecords.begin(), kBeyondRecords.end(), line - 2) !=
+                                             kBeyondRecords.end();
+        if (!beyond) {
+            EXPECT_EQ(got[line], expected[line]) << "line " << line;
+            continue;
+        }
+        // The time cell as before, then a "-" in place of each value.
+        std::string dashes;
+        std::size_t cells = 0;
+        for (std::size_t at = 0; at <= expected[line].size(); ++cells) {
+            const std::size_t end = std::min(expected[line].find_first_of(",\r", at), expected[line].size());
+            const std::string cell = expected[line].substr(at, end - at);
+            dashes += cells == 0 || cell.empty() ? cell : "-";
+            dashes += expected[line].substr(end, 1);
+            at = end + 1;
+        }
+        EXPECT_GT(cells, 3u) << "line " << line << ": a time and three values";
+        EXPECT_EQ(got[line], dashes) << "line " << line;
     }
 }
 

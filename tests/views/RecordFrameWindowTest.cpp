@@ -192,6 +192,53 @@ TEST_F(RecordFrameWindowTest, ThePanelsControlsChooseTheSeries)
     EXPECT_FALSE(list->IsEnabled());
 }
 
+// In English, in a frame as wide as a laptop's trend pane beside the alarm list, the
+// panel's quantity list reads its longest quantity whole ("Positive-sequence
+// voltage U pos", not "Positive-sequence…"): the panel widens for it, leaving the
+// viewer at least half the frame; the list never runs past the panel.
+TEST_F(RecordFrameWindowTest, ThePanelsListReadsItsLongestQuantityWhole)
+{
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / "English" / "Ondrava.xml")));
+    const gen::StatisticFolderOptions options = viewstest::FrameFolder(40, {});
+    viewstest::LoadedFolder folder(options);
+    struct Case {
+        const char* row;
+        const RecordFrameProfile& profile;
+    };
+    const Case cases[] = {{"voltage and current", VolAndCurProfile()}, {"unbalance", UnbalanceProfile()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        m_host.GetFrame()->SetSize(wxSize(820, 500));
+        std::unique_ptr<ui::Window> made = CRecordFrameWnd::CreateObject(c.profile, Host());
+        auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_NE(frame->Panel(), nullptr);
+        frame->m_pDataModel = &folder.model;
+        frame->m_pSecondDataModel = &folder.second;
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        SettleFrame();
+        const int held = frame->PanelWidth();
+        frame->OnUpdate(0x8, 0, 0);
+        SettleFrame();
+        auto* list = frame->Panel()->GetItem<wxChoice>(c.profile.comboId);
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->GetCount(), 1u);
+        EXPECT_GE(list->GetSize().x, list->GetBestSize().x) << "the longest quantity is cut";
+        EXPECT_LE(list->GetRect().GetRight(), frame->Panel()->GetWindowRect().GetWidth()) << "the list runs past the panel";
+        EXPECT_GE(frame->Viewer()->GetHwnd()->GetSize().x, Host().GetClientSize().x / 2) << "the viewer is squeezed";
+
+        // A frame too narrow for it (half of it less than the panel's own width): the
+        // panel goes back to its own width, and the list stays inside it.
+        m_host.GetFrame()->SetSize(wxSize(420, 500));
+        frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+        SettleFrame();
+        EXPECT_EQ(frame->PanelWidth(), held) << "narrow: the panel kept the room of the wide frame";
+        EXPECT_LE(list->GetRect().GetRight(), frame->Panel()->GetWindowRect().GetWidth()) << "narrow: past the panel";
+    }
+    CZVResourceManager::SetResourceFile(L"");
+}
+
 // A trend pane lower than its side panel, as a pane of the All Data view is: the
 // panel scrolls, with its bar beside it, and scrolled down its lowest control comes
 // into sight; in a pane tall enough it neither scrolls nor shows a bar.

@@ -1,14 +1,17 @@
 // ondrava-report-gallery: the gallery of report pictures, written into a folder as
 // report-<scene>.png:
-//   ondrava-report-gallery <folder>
+//   ondrava-report-gallery <folder> [--language FOLDER]
 // It generates a day of statistic data with transient events, runs the picture
 // reporter on it and composes the RTF report's kinds of page (front page, trend
-// charts, harmonic bar charts, a parameter table with the ITIC chart) on the page
-// canvas. Exit code 0 when every picture was written.
+// charts, harmonic bar charts, a parameter table with the ITIC chart, alarm charts)
+// on the page canvas, in the wording of the selected language or of the language
+// folder given (then named report-<scene>-<folder>.png, as docs/ names a scene in a
+// second language). Exit code 0 when every picture was written.
 
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cctype>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -23,8 +26,10 @@
 #include "platform/gfx/FontConfig.h"
 #include "report/GridReportPainter.h"
 #include "report/ITICImpl.h"
+#include "report/IticChart.h"
 #include "report/ImageReporter.h"
 #include "report/PicOutputDataMgr.h"
+#include "report/PictureNames.h"
 #include "report/ReportConfig.h"
 #include "report/ReportPageCanvas.h"
 #include "report/RtfReportText.h"
@@ -80,7 +85,7 @@ public:
 
 std::vector<std::uint32_t> Items()
 {
-    std::vector<std::uint32_t> items = {1, 4, 7, 8, 19};
+    std::vector<std::uint32_t> items = {1, 4, 7, 8, 17, 18, 19};
     for (const auto& [first, last] : std::vector<std::pair<std::uint32_t, std::uint32_t>>{
              {25, 74}, {160, 209}, {212, 261}, {347, 396}, {449, 450}}) {
         for (std::uint32_t id = first; id <= last; ++id) {
@@ -269,11 +274,9 @@ bool TablePage(Data& data, ImageReporter& reporter, CReportPageCanvas& canvas, c
     grid.DrawGridReport(table);
     const gfx::Recording tablePicture = grid.EndPicture();
 
-    CITICImpl itic(Text(RtfSection::ComtradeEvent, "ITIC_X"), Text(RtfSection::ComtradeEvent, "ITIC_Y"),
-                   Text(RtfSection::ComtradeEvent, "ITIC_EventNum"), Text(RtfSection::ComtradeEvent, "ITIC_Over"));
-    itic.AddEvents(reporter.CollectIticEvents());
-    itic.SetShowLabels(1);
-    itic.GetDecade(itic.GetLongestDuration());
+    CComtradeEvents events;
+    CollectComtradeEvents(reporter, events);
+    CITICImpl itic = MakeIticChart(events);
     const gfx::Recording iticPicture = itic.DrawPicture(ImageReporter::kIticWidth, ImageReporter::kIticHeight);
 
     canvas.BeginPage(2, CPageHeader{Text(RtfSection::ZvParam, "Title"), reporter.GetPeriodLabel(), L"",
@@ -284,17 +287,67 @@ bool TablePage(Data& data, ImageReporter& reporter, CReportPageCanvas& canvas, c
            WritePage(canvas, file);
 }
 
+// Two alarm charts as the RTF report draws them: one alarm of the THD, and the
+// flicker alarms of a day.
+bool AlarmPage(CReportPageCanvas& canvas, const CBaseReporter& reporter, const fs::path& file)
+{
+    const std::int64_t start = reporter.GetStartTime().value_or(0);
+    const double span = static_cast<double>(reporter.GetEndTime().value_or(0) - start);
+    struct Chart {
+        const char* title;
+        const char* first;
+        const char* second;
+        std::vector<float> firstCounts;
+        std::vector<float> secondCounts;
+    };
+    const Chart charts[] = {
+        {"THD_OFFLIMIT", "Volt", "Curr", {0, 0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 0}},
+        {"PT_OFFSET", "PST", "PLT", {2, 0, 5, 7, 1, 0, 3, 0}, {0, 0, 1, 2, 0, 0, 1, 0}},
+    };
+    canvas.BeginPage(9, CPageHeader{Text(RtfSection::EventChart, "Title") + L"1", reporter.GetPeriodLabel(), L"",
+                                    reporter.GetDataFileName()});
+    bool ok = true;
+    int position = 4;
+    for (const Chart& chart : charts) {
+        CZVTrendPic picture(Text(RtfSection::EventChart, chart.title), Text(RtfSection::EventChart, "Unit"), start,
+                            start, span);
+        CZVTrendCurve first(Text(RtfSection::EventChart, chart.first), 0x0000FF, 1.0f, CZVTrendCurve::kMaximum);
+        first.SetValues(chart.firstCounts, 0.0f);
+        CZVTrendCurve second(Text(RtfSection::EventChart, chart.second), 0xFF0000, 1.0f, CZVTrendCurve::kMaximum);
+        second.SetValues(chart.secondCounts, 0.0f);
+        picture.UpdateSummary(first);
+        picture.UpdateSummary(second);
+        ok = canvas.DrawBarChartPage({&picture}, position++) == 1 && ok;
+    }
+    return WritePage(canvas, file) && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ondrava-report-gallery <folder>\n");
+    const bool languageGiven = argc == 4 && std::string_view(argv[2]) == "--language";
+    if (argc != 2 && !languageGiven) {
+        std::fprintf(stderr, "usage: ondrava-report-gallery <folder> [--language FOLDER]\n");
         return 2;
     }
     const fs::path out = platform::ToPath(std::string_view(argv[1]));
     gfx::LoadFontConfig(platform::ProgramFolder());
-    CRtfReportText::Instance().Load();
+    std::string suffix;
+    if (languageGiven) {
+        const std::string folder = argv[3];
+        if (CRtfReportText::Instance().LoadFile(platform::ProgramFolder() / "Language" / folder / "RtfReport.xml") != 1) {
+            std::fprintf(stderr, "no report texts in the language folder \"%s\"\n", folder.c_str());
+            return 2;
+        }
+        for (const char c : folder) {
+            suffix += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        suffix = suffix == "chinese" ? "" : "-" + suffix;
+    } else {
+        CRtfReportText::Instance().Load();
+    }
+    const auto scene = [&](const char* name) { return out / (std::string(name) + suffix + ".png"); };
     Data data;
     if (!data.Open()) {
         std::fprintf(stderr, "the generated folder could not be opened\n");
@@ -312,14 +365,23 @@ int main(int argc, char** argv)
     const fs::path pictures = data.scratch.Path() / "pictures";
     reporter.SetOptions(1, 1, 1);
     bool ok = reporter.ReportOutput(platform::FromPath(pictures), 100) == 1;
-    const std::pair<const char*, const char*> copies[] = {
-        {"电压有效值_L1.png", "report-picture-trend.png"},
-        {"L1电压谐波_1.png", "report-picture-harmonic-trend.png"},
-        {"电流谐波子组柱状图_L1.png", "report-picture-harmonic-bars.png"},
-        {"itic.png", "report-picture-itic.png"},
+    // The pictures by the names the wording gives them.
+    const std::pair<std::wstring, const char*> copies[] = {
+        {Text(RtfSection::TrendParam, "ZV_TREND_NAME_URMS") + L"_L1", "report-picture-trend"},
+        {Text(RtfSection::TrendParam, "ZV_TREND_NAME_PF") + L"_" + Text(RtfSection::TrendGraph, "Sum") +
+             Text(RtfSection::TrendParam, "ZV_TREND_NAME_PF"),
+         "report-picture-power-factor"},
+        {Text(RtfSection::TrendParam, "ZV_TREND_NAME_PST"), "report-picture-flicker"},
+        {Text(RtfSection::TrendHarms, "ZV_HARM_TREND_U_L1") + L"_1", "report-picture-harmonic-trend"},
+        {Text(RtfSection::Global, "HarmARms_I") + L"_L1", "report-picture-harmonic-bars"},
+        {L"itic", "report-picture-itic"},
     };
     for (const auto& [from, to] : copies) {
-        ok = Copy(pictures / platform::ToPath(std::string_view(from)), out / to) && ok;
+        const fs::path picture = pictures / platform::ToPath(std::wstring_view(CPictureNames::Sanitize(from) + L".png"));
+        if (!Copy(picture, scene(to))) {
+            std::fprintf(stderr, "no picture %s\n", platform::PathToUtf8(picture.filename()).c_str());
+            ok = false;
+        }
     }
 
     CReportPageCanvas canvas(platform::FromPath(WriteLogo(data.scratch.Path())),
@@ -331,10 +393,11 @@ int main(int argc, char** argv)
     canvas.SetResolution(kPageDpi);
     canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt") + L"：张工",
                          Text(RtfSection::FrontPage, "ReportDept") + L"：供电公司电能质量监测站");
-    ok = WritePage(canvas, out / "report-page-front.png") && ok;
-    ok = TablePage(data, reporter, canvas, out / "report-page-parameters.png") && ok;
-    ok = HarmonicPage(data, canvas, reporter, out / "report-page-harmonics.png") && ok;
-    ok = TrendPage(data, canvas, reporter, out / "report-page-trends.png") && ok;
+    ok = WritePage(canvas, scene("report-page-front")) && ok;
+    ok = TablePage(data, reporter, canvas, scene("report-page-parameters")) && ok;
+    ok = HarmonicPage(data, canvas, reporter, scene("report-page-harmonics")) && ok;
+    ok = TrendPage(data, canvas, reporter, scene("report-page-trends")) && ok;
+    ok = AlarmPage(canvas, reporter, scene("report-page-alarms")) && ok;
     std::printf(ok ? "gallery written\n" : "some pictures failed\n");
     return ok ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <numbers>
+#include <random>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -69,6 +70,35 @@ bool WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
     return platform::AtomicWriteFile(file, bytes);
 }
 
+// The channel line: total, analog and digital counts, as the defect has them.
+std::string ComtradeChannelCountLine(const ComtradeOptions& options) {
+    const int analog = options.analogChannels;
+    const int digital = options.digitalChannels;
+    constexpr int kHuge = 99999;
+    switch (options.defect) {
+    case ComtradeDefect::WrongTotal:
+        return std::to_string(analog + digital + 1) + "," + std::to_string(analog) + "A," + std::to_string(digital) + "D";
+    case ComtradeDefect::HugeChannelCount:
+        return std::to_string(kHuge + digital) + "," + std::to_string(kHuge) + "A," + std::to_string(digital) + "D";
+    case ComtradeDefect::NegativeChannelCount:
+        return "-5,-5A,0D";
+    case ComtradeDefect::HugeDigitalCount:
+        return std::to_string(analog + kHuge) + "," + std::to_string(analog) + "A," + std::to_string(kHuge) + "D";
+    default:
+        return std::to_string(analog + digital) + "," + std::to_string(analog) + "A," + std::to_string(digital) + "D";
+    }
+}
+
+// Bytes that follow no format, the same at every run.
+std::string ComtradeNoiseBytes(std::size_t count) {
+    std::mt19937 random(20261103);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes) {
+        byte = static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 std::int16_t ComtradeRaw(const ComtradeOptions& options, std::uint32_t sample, int channel) {
@@ -99,6 +129,9 @@ std::string ComtradeRecordName(const std::string& prefix, const DateTime& time) 
 
 std::string ComtradeCfgBytes(const ComtradeOptions& options) {
     const ComtradeDefect defect = options.defect;
+    if (defect == ComtradeDefect::RandomCfg) {
+        return ComtradeNoiseBytes(1024);
+    }
     const std::string end = defect == ComtradeDefect::LfLineEnds ? "\n" : "\r\n";
     const int analog = options.analogChannels;
     const int digital = options.digitalChannels;
@@ -107,14 +140,15 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         text += "," + options.revisionYear;
     }
     text += end;
-    const int total = analog + digital + (defect == ComtradeDefect::WrongTotal ? 1 : 0);
-    text += std::to_string(total) + "," + std::to_string(analog) + "A," + std::to_string(digital) + "D" + end;
+    text += ComtradeChannelCountLine(options) + end;
     static const char* const kPhases[] = {"A", "B", "C", "N"};
     for (int c = 0; c < analog; ++c) {
         const int number = defect == ComtradeDefect::WrongChannelNumber && c == 1 ? 3 : c + 1;
         const bool current = c >= 4 && c < 8;
         text += std::to_string(number) + "," + (current ? "I" : "U") + kPhases[c % 4] + "," + kPhases[c % 4] + ",," +
-                Unit(options, c) + "," + FloatText(ComtradeA(options, c)) + "," + FloatText(ComtradeB(c)) +
+                Unit(options, c) + "," +
+                (defect == ComtradeDefect::HugeGain && c == 0 ? std::string("1e308") : FloatText(ComtradeA(options, c))) +
+                "," + FloatText(ComtradeB(c)) +
                 ",0,-32768,32767";
         if (defect != ComtradeDefect::TenFieldAnalog) {
             text += "," + (current ? options.currentRatio : options.voltageRatio) + ",P";
@@ -128,13 +162,15 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         text += DoubleText(options.lineFrequency) + end;
     }
     const std::uint32_t declared = defect == ComtradeDefect::HugeSampleCount ? 2147483647u : options.samples;
-    text += "1" + end + DoubleText(options.sampleRate) + "," + std::to_string(declared) + end;
+    const std::string rate = defect == ComtradeDefect::ZeroSampleRate ? std::string("0") : DoubleText(options.sampleRate);
+    text += "1" + end + rate + "," + std::to_string(declared) + end;
     text += TimeLine(options.first, 0) + end;
     text += TimeLine(options.trigger, options.triggerMicroseconds) + end;
     if (defect == ComtradeDefect::BadFileType) {
         text += "TEXT" + end;
     } else {
-        text += (options.format == ComtradeFormat::Ascii ? "ASCII" : "BINARY") + end;
+        const bool ascii = options.format == ComtradeFormat::Ascii || defect == ComtradeDefect::AsciiOverBinary;
+        text += (ascii ? "ASCII" : "BINARY") + end;
     }
     if (defect != ComtradeDefect::MissingTimeMultiplier) {
         text += "1" + end;
@@ -142,11 +178,14 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
     if (defect == ComtradeDefect::EofPadding) {
         text += std::string(3, '\x1A');
     }
+    if (defect == ComtradeDefect::CutCfg && text.size() > 120) {
+        text.resize(120);
+    }
     return text;
 }
 
 std::string ComtradeDatBytes(const ComtradeOptions& options) {
-    const int analog = options.analogChannels;
+    const int analog = options.analogChannels + (options.defect == ComtradeDefect::DatOtherLayout ? 1 : 0);
     const int digital = options.digitalChannels;
     const int words = (digital + 15) / 16;
     std::string bytes;
@@ -160,7 +199,9 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
             PutU32(bytes, i + 1);
             PutU32(bytes, TimeStampMicroseconds(options, i));
             for (int c = 0; c < analog; ++c) {
-                PutU16(bytes, static_cast<std::uint16_t>(SampleRaw(options, i, c)));
+                // A channel the configuration does not declare has no signal of its own.
+                const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
+                PutU16(bytes, static_cast<std::uint16_t>(raw));
             }
             for (int w = 0; w < words; ++w) {
                 std::uint16_t word = 0;
@@ -172,7 +213,8 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
         } else {
             bytes += std::to_string(i + 1) + "," + std::to_string(TimeStampMicroseconds(options, i));
             for (int c = 0; c < analog; ++c) {
-                bytes += "," + std::to_string(SampleRaw(options, i, c));
+                const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
+                bytes += "," + std::to_string(raw);
             }
             for (int d = 0; d < digital; ++d) {
                 const bool longField = options.defect == ComtradeDefect::LongDigitalField && i == 3 && d == 0;
@@ -242,6 +284,40 @@ bool WriteComtradeEvent(const std::filesystem::path& base, int kind, int duratio
     options.voltageA = static_cast<float>(std::sqrt(2.0 * std::max(0.0, rms * rms - 0.25)) / 8000.0);
     options.first = first;
     options.trigger = first;
+    // Every voltage channel as channel 1, each in its own phase; the currents as the pattern has them.
+    const ComtradeOptions pattern = options;
+    options.signal = [pattern](std::uint32_t sample, int channel) -> double {
+        const int raw = channel < 4 ? ComtradeRaw(pattern, sample + static_cast<std::uint32_t>(channel) * 21, 0)
+                                    : ComtradeRaw(pattern, sample, channel);
+        return raw * static_cast<double>(ComtradeA(pattern, channel)) + ComtradeB(channel);
+    };
+    return WriteComtradeRecord(base, options);
+}
+
+bool WriteComtradePhaseEvent(const std::filesystem::path& base, int kind, int phase, int durationMs, double rms,
+                             double factor, const DateTime& first) {
+    constexpr int kSamplesPerCycle = 64;
+    constexpr int kCyclesBefore = 10;
+    ComtradeOptions options;
+    options.infFirst = kind;
+    options.infSecond = phase;
+    const int steps = std::max(durationMs / 5, -56) + 56;
+    options.samples = static_cast<std::uint32_t>(steps * 16);
+    options.first = first;
+    options.trigger = first;
+    // Voltages of up to 4 x 250 V in the 16-bit range; currents as ComtradeOptions has them.
+    options.voltageA = 1000.0f / 32000.0f;
+    const ComtradeOptions defaults;
+    const std::uint32_t eventStart = kCyclesBefore * kSamplesPerCycle;
+    const std::uint32_t eventEnd = eventStart + static_cast<std::uint32_t>(std::max(durationMs / 5, 0) * 16);
+    options.signal = [rms, factor, phase, eventStart, eventEnd, defaults](std::uint32_t sample, int channel) -> double {
+        if (channel >= 4) {
+            return (ComtradeRaw(defaults, sample, channel) * ComtradeA(defaults, channel) + ComtradeB(channel));
+        }
+        const bool during = channel == phase - 1 && sample >= eventStart && sample < eventEnd;
+        const double amplitude = rms * std::numbers::sqrt2 * (during ? factor : 1.0);
+        return amplitude * std::sin(2.0 * std::numbers::pi * sample / kSamplesPerCycle + channel * 2.0 * std::numbers::pi / 3.0);
+    };
     return WriteComtradeRecord(base, options);
 }
 

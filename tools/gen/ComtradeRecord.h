@@ -33,6 +33,16 @@ enum class ComtradeDefect {
     HugeSampleCount,      // the ".CFG" declares 2^31 - 1 samples
     LongDigitalField,     // ASCII: the first digital field of sample 3 is written "10"
     MissingInf,
+    // Damaged records as a worn card or a faulty copy leaves them:
+    RandomCfg,            // the ".CFG" is 1024 random bytes
+    CutCfg,               // the ".CFG" cut to its first 120 bytes
+    HugeChannelCount,     // the channel line declares 99999 analog channels; the lines of the real ones follow
+    NegativeChannelCount, // the channel line reads "-5,-5A,0D"
+    HugeDigitalCount,     // the channel line declares 99999 digital channels besides the analog ones
+    ZeroSampleRate,       // the rate line declares 0 Hz (the data file is written at the real rate)
+    AsciiOverBinary,      // the ".CFG" says ASCII over a BINARY ".DAT"
+    HugeGain,             // channel 1's multiplier written "1e308"
+    DatOtherLayout,       // a BINARY ".DAT" written with one analog channel more than the ".CFG" declares
 };
 
 struct ComtradeOptions {
@@ -94,11 +104,17 @@ std::vector<std::string> WriteComtradeFolder(const std::filesystem::path& folder
 // A record of one transient event: the side file's event kind (1 swell, 2 dip,
 // 3 interruption, 4 inrush current), samples for 14 cycles (the 10 before and the 4
 // after an event that a terminal keeps by default) plus `durationMs` at 50 Hz and
-// 3200 Hz, and voltage channels whose RMS is `rms` volts throughout (the current
+// 3200 Hz, and voltage channels each of whose RMS is `rms` volts throughout (the current
 // channels as ComtradeOptions has them). A duration that is not a multiple of 5 ms
 // is rounded down to one; one below -280 ms is taken as -280 (no sample at all).
 bool WriteComtradeEvent(const std::filesystem::path& base, int kind, int durationMs, double rms,
                         const DateTime& first);
+// The same with the event on one phase (1..3, as the side file names it): every
+// voltage channel's RMS is `rms` volts but that phase's, which is `rms` x `factor`
+// during the event (the cycles after the 10 before it, for `durationMs`); its side
+// file names the phase.
+bool WriteComtradePhaseEvent(const std::filesystem::path& base, int kind, int phase, int durationMs, double rms,
+                             double factor, const DateTime& first);
 
 
 }  // namespace gen

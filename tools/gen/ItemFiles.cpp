@@ -100,12 +100,10 @@ bool WriteItemFiles(const std::filesystem::path& itemFolder, const StatisticFold
             std::string bytes;
             bytes.reserve(static_cast<std::size_t>(options.records) * 3 * channels * 4);
             for (std::uint64_t r = 0; r < options.records; ++r) {
-                const bool noValue = std::find(options.noValueRecords.begin(), options.noValueRecords.end(), r) !=
-                                     options.noValueRecords.end();
+                const std::optional<float> whole = WholeRecordValue(options, r);
                 for (std::uint32_t type = 0; type < 3; ++type) {
                     for (std::uint32_t c = 0; c < channels; ++c) {
-                        const float value =
-                            noValue ? kNoValueSample : source.At(r, type, first + kind * channels + c);
+                        const float value = whole ? *whole : source.At(r, type, first + kind * channels + c);
                         std::uint32_t bits;
                         std::memcpy(&bits, &value, 4);
                         for (int b = 0; b < 4; ++b) {

@@ -6,7 +6,6 @@
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/DescriptionFiles.h"
 #include "tools/gen/ItemFiles.h"
-#include "tools/gen/SoeFile.h"
 
 namespace gen {
 
@@ -37,6 +36,7 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
     statistic.startMonth = options.startMonth;
     statistic.startDay = options.startDay;
     statistic.realisticValues = true;
+    statistic.recordValues = options.recordValues;
     for (std::uint64_t record = 0; record < std::min(options.flickerSettlingRecords, options.records); ++record) {
         for (const std::uint32_t item : {449u, 450u}) {  // Pst, Plt
             for (std::uint32_t channel = 0; channel < 3; ++channel) {
@@ -83,7 +83,7 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
         block.records.push_back(record);
         blocks.push_back(block);
     }
-    return alarms == 0 || WriteSoeFile(folder / "SOE" / "K7700.soe", blocks);
+    return alarms == 0 || WriteSoeFile(folder / "SOE" / "K7700.soe", blocks, options.soeFile);
 }
 
 }  // namespace gen

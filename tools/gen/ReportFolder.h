@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace gen {
@@ -35,6 +36,11 @@ struct ReportFolderOptions {
     // The first records whose short-term and long-term flicker (Pst, Plt) are 0 in
     // every phase: the terminal's flicker meter settling, which gives no value.
     std::uint64_t flickerSettlingRecords = 0;
+    // Records whose every value is the one given (a NaN, an infinity, a magnitude no
+    // quantity has), in the block files and the item files alike.
+    std::vector<RecordValue> recordValues;
+    // How the SOE file is written: whole, or damaged (cut short, random bytes).
+    SoeFileOptions soeFile;
 };
 
 // The nominal phase voltage the folder describes (V).

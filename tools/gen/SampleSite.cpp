@@ -272,6 +272,51 @@ bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count)
     return true;
 }
 
+const std::vector<SampleDamagedRecord>& SampleDamagedRecords()
+{
+    using D = ComtradeDefect;
+    constexpr ComtradeFormat kBinary = ComtradeFormat::Binary;
+    static const std::vector<SampleDamagedRecord> records = {
+        {"random bytes", D::RandomCfg, kBinary},
+        {"cut to 120 bytes", D::CutCfg, kBinary},
+        {"99999 channels", D::HugeChannelCount, kBinary},
+        {"-5 channels", D::NegativeChannelCount, kBinary},
+        {"total not analog plus digital", D::WrongTotal, kBinary},
+        {"99999 digital channels", D::HugeDigitalCount, kBinary},
+        {"sample rate 0", D::ZeroSampleRate, kBinary},
+        {"ASCII declared over binary data", D::AsciiOverBinary, kBinary},
+        {"gain 1e308", D::HugeGain, kBinary},
+        {"data file missing", D::MissingDat, kBinary},
+        {"data file short", D::TruncatedDat, kBinary},
+        {"data file of another layout", D::DatOtherLayout, kBinary},
+    };
+    return records;
+}
+
+std::vector<std::filesystem::path> WriteSampleDamagedComtrade(const std::filesystem::path& folder)
+{
+    const SiteValues values;
+    constexpr DateTime kFirst{2026, 11, 3, 2, 0, 0, 0};
+    constexpr std::int64_t kApartMs = 10 * 60 * 1000;
+    std::vector<std::filesystem::path> written;
+    std::int64_t at = 0;
+    for (const SampleDamagedRecord& damaged : SampleDamagedRecords()) {
+        SampleTransient transient = SampleTransients().front();
+        transient.start = AddMilliseconds(kFirst, at);
+        at += kApartMs;
+        ComtradeOptions options = TransientRecord(values, transient);
+        options.defect = damaged.defect;
+        options.format = damaged.format;
+        const std::filesystem::path base =
+            folder / "COMTRADE" / "100" / ComtradeRecordName("TR", options.first);
+        if (!WriteComtradeRecord(base, options)) {
+            return {};
+        }
+        written.push_back(std::filesystem::path(base) += ".CFG");
+    }
+    return written;
+}
+
 WaveRecordOptions SampleWaveRecord()
 {
     // Ten seconds at the terminal's rate, taken at the statistic averages of their

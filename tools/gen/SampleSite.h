@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/DescriptionFiles.h"
 #include "tools/gen/StatisticFolder.h"
 #include "tools/gen/WaveRecord.h"
@@ -66,6 +67,21 @@ bool WriteSampleSoe(const std::filesystem::path& folder);
 // terminal fills them. A terminal's folder after a month in the field holds hundreds
 // to thousands of records.
 bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count);
+
+// A damaged transient record, as a worn card or a faulty copy leaves one: a copy of
+// the sample's first transient (a voltage dip, its side file whole) at a time of its
+// own inside the span, broken in one way.
+struct SampleDamagedRecord {
+    const char* what;  // "random bytes", "cut to 120 bytes", ...
+    ComtradeDefect defect;
+    ComtradeFormat format;
+};
+// The twelve damaged records, one of each way.
+const std::vector<SampleDamagedRecord>& SampleDamagedRecords();
+// Writes them below "COMTRADE/100" beside the sample's own records; the path of each
+// one's ".CFG" (also where the ".CFG" is missing or the ".DAT" is), in the order of
+// SampleDamagedRecords. Empty when a file cannot be written.
+std::vector<std::filesystem::path> WriteSampleDamagedComtrade(const std::filesystem::path& folder);
 bool WriteSampleWaveRecord(const std::filesystem::path& folder);
 
 }  // namespace gen

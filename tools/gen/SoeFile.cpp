@@ -1,6 +1,8 @@
 #include "tools/gen/SoeFile.h"
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 
 #include "platform/base/FileSystem.h"
 
@@ -48,6 +50,19 @@ std::vector<SoeBlock> MakeSoeBlocks(const std::vector<std::size_t>& recordCounts
 }
 
 std::string SoeFileBytes(const std::vector<SoeBlock>& blocks, const SoeFileOptions& options) {
+    if (options.defect == SoeDefect::RandomBytes) {
+        std::mt19937 random(options.seed);
+        std::string bytes(static_cast<std::size_t>(options.bytes), '\0');
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random() & 0xFF);
+        }
+        return bytes;
+    }
+    if (options.defect == SoeDefect::CutAt) {
+        std::string whole = SoeFileBytes(blocks);
+        whole.resize(std::min<std::size_t>(whole.size(), static_cast<std::size_t>(options.bytes)));
+        return whole;
+    }
     if (options.defect == SoeDefect::ShortHead) {
         return std::string("\x01\x00", 2);
     }

@@ -35,11 +35,15 @@ enum class SoeDefect {
     CutInBlock,         // the file ends in the middle of block `defectBlock`'s records
     HeadOnly,           // only the 4-byte head
     ShortHead,          // two bytes, not even a head
+    CutAt,              // the whole file cut to its first `bytes` bytes (a copy stopped short)
+    RandomBytes,        // `bytes` random bytes from `seed`, no event file at all
 };
 
 struct SoeFileOptions {
     SoeDefect defect = SoeDefect::None;
     std::size_t defectBlock = 0;
+    std::uint64_t bytes = 0;  // CutAt, RandomBytes: the file's length
+    std::uint32_t seed = 1;   // RandomBytes: the same seed gives the same bytes
 };
 
 // Byte `index` (0..463) of the field-data snapshot of block `block`.

@@ -13,6 +13,17 @@
 
 namespace gen {
 
+std::optional<float> WholeRecordValue(const StatisticFolderOptions& options, std::uint64_t record)
+{
+    if (std::find(options.noValueRecords.begin(), options.noValueRecords.end(), record) !=
+        options.noValueRecords.end()) {
+        return kNoValueSample;
+    }
+    const auto found = std::find_if(options.recordValues.begin(), options.recordValues.end(),
+                                    [record](const RecordValue& r) { return r.record == record; });
+    return found != options.recordValues.end() ? std::optional<float>(found->value) : std::nullopt;
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -112,11 +123,10 @@ bool WriteBlockFile(const fs::path& file, const StatisticFolderOptions& options,
     const ValueSource values(options);
     for (std::uint64_t r = first; r < first + count; ++r) {
         const std::uint64_t source = index ? r * 10 : r;
-        const bool noValue = std::find(options.noValueRecords.begin(), options.noValueRecords.end(), source) !=
-                             options.noValueRecords.end();
+        const std::optional<float> whole = WholeRecordValue(options, source);
         for (std::uint32_t t = 0; t < options.blockTypeCount; ++t) {
             for (std::uint32_t f = 0; f < floats; ++f) {
-                const float value = noValue ? kNoValueSample : values.At(source, t, f);
+                const float value = whole ? *whole : values.At(source, t, f);
                 std::uint32_t bits;
                 std::memcpy(&bits, &value, 4);
                 for (int b = 0; b < 4; ++b) {

@@ -74,6 +74,13 @@ struct StatisticOverride {
     float value = 0.0f;
 };
 
+// A record whose every value is `value`: a NaN, an infinity or a magnitude no
+// quantity has, as a damaged file holds them.
+struct RecordValue {
+    std::uint64_t record = 0;
+    float value = 0.0f;
+};
+
 struct StatisticFolderOptions {
     std::vector<std::uint32_t> items = {1, 7, 25, 461};
     std::wstring itemText;  // "Item" as written; empty: the items joined by ","
@@ -101,12 +108,18 @@ struct StatisticFolderOptions {
     // Records the terminal could not measure: every value of theirs is the no-value
     // marker kNoValueSample.
     std::vector<std::uint64_t> noValueRecords;
+    // Records whose every value is the one given (after noValueRecords).
+    std::vector<RecordValue> recordValues;
     FileFormat format;             // of the description files
     // The system information and the texts of "recordset.ini" and "recordinfo.cfg"
     // (the wiring comes from the fields above).
     RecordSet recordSet;
     std::wstring place = RecordInfo{}.place;
 };
+
+// The one value every value of record `record` is (noValueRecords, recordValues);
+// nothing for a record of the known or plausible values.
+std::optional<float> WholeRecordValue(const StatisticFolderOptions& options, std::uint64_t record);
 
 // Writes a terminal folder with statistic data into `folder` (made when missing).
 bool WriteStatisticFolder(const std::filesystem::path& folder, const StatisticFolderOptions& options);

@@ -3,7 +3,12 @@
 // The trend pane's side panel (item list, phases, kinds) is drawn live, as the user
 // can use it after every load. Then the All Data view of it on a laptop's screen,
 // with its trend tabs in front, with its harmonic histogram tab and with its alarm
-// list.
+// list, whole or of an alarm file cut short.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/DockPaneMgr.h"
@@ -23,11 +28,19 @@ constexpr std::uint32_t kHistogramPane = 40012;
 constexpr std::uint32_t kAlarmPane = 40004;
 
 // Opens the sample from the ribbon's open button, the whole range taken; true once
-// it is loaded.
-bool LoadSample(CMainFrame* frame, const std::filesystem::path& data) {
+// it is loaded. A half alarm file: the sample's cut in the middle, as a copy stopped short.
+bool LoadSample(CMainFrame* frame, const std::filesystem::path& data, bool halfAlarmFile = false) {
     if (frame == nullptr || frame->GetRibbonBar() == nullptr || data.empty() ||
         !gen::WriteSampleStatisticFolder(data) || !gen::WriteSampleComtrade(data) || !gen::WriteSampleSoe(data)) {
         return false;
+    }
+    if (halfAlarmFile) {
+        const std::filesystem::path soe = data / "SOE" / "K7700.soe";
+        std::error_code error;
+        std::filesystem::resize_file(soe, std::filesystem::file_size(soe, error) / 2, error);
+        if (error) {
+            return false;
+        }
     }
     // In the user's place: the folder chosen, the whole range taken.
     ui::SetPickerResponder([&](const ui::PickerRequest&) { return platform::FromPath(data); });
@@ -58,59 +71,57 @@ const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneCon
            screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
 });
 
-// The All Data view of the sample on a laptop's screen: the event lists whole, the
-// waveform pane's two rows and the trend pane with its side panel's scroll bar.
-const screenshot::SceneRegistrar kAllDataLaptop(
-    "views-all-data-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+// The sample in the All Data view, with `pane` brought to the front where one is named;
+// of a half alarm file, as LoadSample makes one.
+bool ShootAllData(screenshot::SceneContext& context, std::optional<std::uint32_t> pane = std::nullopt,
+                  bool halfAlarmFile = false) {
+    screenshot::SceneFolder folder;
+    if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample", halfAlarmFile) ||
+        !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
+        return false;
+    }
+    screenshot::Settle();
+    if (pane) {
+        if (context.frame->GetPaneManager().SelectPane(*pane) != 1) {
             return false;
         }
         screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+        screenshot::Settle();
+    }
+    return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+}
+
+// The All Data view of the sample on a laptop's screen: the event lists whole, the
+// waveform pane's two rows and the trend pane with its side panel's scroll bar.
+const screenshot::SceneRegistrar kAllDataLaptop(
+    "views-all-data-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context); },
     screenshot::kLaptopScreen);
 
 // The All Data view's harmonic histogram tab on a laptop's screen: its selection
 // panel, lower than the pane, with the scroll bar that reaches its last controls.
 const screenshot::SceneRegistrar kAllDataHistogramLaptop(
     "views-all-data-histogram-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
-            return false;
-        }
-        screenshot::Settle();
-        if (context.frame->GetPaneManager().SelectPane(kHistogramPane) != 1) {
-            return false;
-        }
-        screenshot::Settle();
-        screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+    [](screenshot::SceneContext& context) { return ShootAllData(context, kHistogramPane); },
     screenshot::kLaptopScreen);
 
 // The All Data view on a laptop's screen with the alarm list in front: the event
-// pane as wide as the list needs, its names, limit values and times whole.
+// pane as wide as the list needs, its names, limit values and times whole. Of the
+// sample whose alarm file was cut in the middle: the alarms read before the cut, the
+// tab saying the file is incomplete, the status bar the data.
 const screenshot::SceneRegistrar kAlarmsLaptop(
-    "views-alarms-laptop",
-    [](screenshot::SceneContext& context) {
-        screenshot::SceneFolder folder;
-        if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample") ||
-            !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
-            return false;
-        }
-        screenshot::Settle();
-        if (context.frame->GetPaneManager().SelectPane(kAlarmPane) != 1) {
-            return false;
-        }
-        screenshot::Settle();
-        screenshot::Settle();
-        return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
-    },
+    "views-alarms-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context, kAlarmPane); },
     screenshot::kLaptopScreen);
+
+const screenshot::SceneRegistrar kDamagedAlarmsLaptop(
+    "views-damaged-alarms-laptop",
+    [](screenshot::SceneContext& context) { return ShootAllData(context, kAlarmPane, true); },
+    screenshot::kLaptopScreen);
+
+// The All Data view of the sample on the smallest laptop's screen, 1280 x 720: the
+// main window maximised with its status bar at its foot, the trend panel's quantity
+// whole.
+const screenshot::SceneRegistrar kAllDataSmallLaptop(
+    "views-all-data-small-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context); },
+    screenshot::kSmallLaptopScreen);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Scenes of the open road: the data selection dialog over a generated week of
-// statistic data (the stretch narrowed by the slider), and the board selection of a
-// terminal with three measuring boards.
+// statistic data (the stretch narrowed by the slider), with the memory to spare and on
+// a loaded machine, and the board selection of a terminal with three measuring boards.
+#include <cstdint>
 #include <filesystem>
 
 #include "app/MainFrame.h"
@@ -8,12 +9,15 @@
 #include "app/SelectBoardDlg.h"
 #include "tools/screenshot/Scene.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageQueue.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
 
-const screenshot::SceneRegistrar kDataSelection("opening-data-selection", [](screenshot::SceneContext& context) {
+// The data selection weighed against a machine's memory of the scene's own, so that
+// the picture says the same on every machine.
+bool ShootDataSelection(screenshot::SceneContext& context, const platform::MemoryStatus& memory) {
     screenshot::SceneFolder folder;
     gen::StatisticFolderOptions options;
     options.deviceType = L"K7900";
@@ -25,18 +29,35 @@ const screenshot::SceneRegistrar kDataSelection("opening-data-selection", [](scr
     if (folder.Path().empty() || !gen::WriteStatisticFolder(folder.Path() / "data", options)) {
         return false;
     }
+    platform::SetMemoryStatusSource([memory] { return memory; });
     CNewDataSelectDlg dialog;
-    if (!dialog.SetDataPath(platform::FromPath(folder.Path() / "data")) || !dialog.Create(context.frame)) {
-        return false;
+    const bool made = dialog.SetDataPath(platform::FromPath(folder.Path() / "data")) && dialog.Create(context.frame);
+    bool saved = false;
+    if (made) {
+        // As a drag of the thumbs would: the slider moves, then the dialog hears of it.
+        dialog.GetSlider().SetPosition(0.25, 0.75);
+        ui::SendMessage(&dialog, kMsgRangeChanged, 0, 0);
+        dialog.ShowWindow(ui::kShow);
+        screenshot::Settle();
+        saved = screenshot::SaveFromWindow(dialog.GetWx(), context.file);
+        dialog.DestroyWindow();
     }
-    // As a drag of the thumbs would: the slider moves, then the dialog hears of it.
-    dialog.GetSlider().SetPosition(0.25, 0.75);
-    ui::SendMessage(&dialog, kMsgRangeChanged, 0, 0);
-    dialog.ShowWindow(ui::kShow);
-    screenshot::Settle();
-    const bool saved = screenshot::SaveFromWindow(dialog.GetWx(), context.file);
-    dialog.DestroyWindow();
+    platform::SetMemoryStatusSource({});
     return saved;
+}
+
+constexpr std::uint64_t kSceneGiB = std::uint64_t{1} << 30;
+
+// A desktop of 16 GB with half of it free: the stretch is held whole.
+const screenshot::SceneRegistrar kDataSelection("opening-data-selection", [](screenshot::SceneContext& context) {
+    return ShootDataSelection(context, {8 * kSceneGiB, 16 * kSceneGiB});
+});
+
+// The same desktop with 85 % of its memory in use: the machine's load, not the
+// stretch's size, sends it to the index files, and the dialog says so.
+const screenshot::SceneRegistrar kDataSelectionBusy("opening-data-selection-busy",
+                                                    [](screenshot::SceneContext& context) {
+    return ShootDataSelection(context, {16 * kSceneGiB * 15 / 100, 16 * kSceneGiB});
 });
 
 const screenshot::SceneRegistrar kBoards("opening-board-selection", [](screenshot::SceneContext& context) {

@@ -108,6 +108,9 @@ const screenshot::SceneRegistrar kRtfLaptop(
 const screenshot::SceneRegistrar kTrendLaptop(
     "report-wizard-trend-laptop", [](screenshot::SceneContext& context) { return ShootPage(context, 0, 1, 125); },
     screenshot::kLaptopScreen);
+const screenshot::SceneRegistrar kRtfSmallLaptop(
+    "report-wizard-rtf-small-laptop", [](screenshot::SceneContext& context) { return ShootPage(context, 0, 0, 148); },
+    screenshot::kSmallLaptopScreen);
 const screenshot::SceneRegistrar kHarmonic("report-wizard-harmonic", [](screenshot::SceneContext& context) {
     return ShootPage(context, 0, 2, 102);
 });

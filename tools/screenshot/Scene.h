@@ -4,7 +4,8 @@
 // window's picture never edits another area's scenes. A scene runs on the UI thread
 // after the program's start-up, with the main frame shown, and saves its picture as
 // <folder>/<name>.png. Each scene names the size of the screen it is shot on: a
-// desktop's, or a laptop's for the scenes that show how the windows fit there.
+// desktop's, or a laptop's (the common one or the smallest) for the scenes that show
+// how the windows fit there.
 
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@ struct ScreenSize {
 };
 inline constexpr ScreenSize kDesktopScreen{1600, 1000};
 inline constexpr ScreenSize kLaptopScreen{1366, 768};
+inline constexpr ScreenSize kSmallLaptopScreen{1280, 720};
 
 struct Scene {
     std::string name;

@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/base/Encoding.h"
-#include "terminal/ComtradeFile.h"
+#include "terminal/ComtradeRecordStatus.h"
 #include "views/data/ViewTexts.h"
 
-CComtradeListManager::CComtradeListManager(std::vector<CComtradeListRow>* rows, std::wstring root)
-    : m_pRows(rows), m_Root(std::move(root))
-{
-}
+CComtradeListManager::CComtradeListManager(std::vector<CComtradeListRow>* rows) : m_pRows(rows) {}
 
 void CComtradeListManager::AddRecord(const CComtradeListItem& item)
 {
@@ -23,24 +19,9 @@ void CComtradeListManager::AddRecord(const CComtradeListItem& item)
     std::swprintf(millis, 8, L".%03d", static_cast<int>(item.time.m_subSecond % 1000));
     row.timeText = item.time.Format(L"%Y-%m-%d %H:%M:%S") + millis;
     row.name = item.path;
-    // The side file sits beside the ".CFG" under the same base name.
-    std::wstring base = m_Root + item.path;
-    if (base.size() > 4) {
-        base.resize(base.size() - 4);
-    }
-    std::int32_t first = -1;
-    std::int32_t second = -1;
-    row.unreadable = item.error != 0;
-    CComtradeFile record;
-    if (!row.unreadable && record.Open(platform::ToPath(base)) != 0) {
-        first = record.GetInfFirst();
-        second = record.GetInfSecond();
-        row.incomplete = record.IsIncomplete();
-    } else {
-        CComtradeFile::ReadSideFile(platform::ToPath(base), &first, &second);
-    }
-    row.kind = first;
-    row.phase = second;
+    row.kind = item.kind;
+    row.phase = item.phase;
+    row.status = item.status;
     m_pRows->push_back(std::move(row));
 }
 
@@ -66,10 +47,10 @@ std::wstring ComtradeListCellText(const CComtradeListRow& row, int column)
     case 1:
         return row.phase >= 1 && row.phase <= 3 ? L"L" + std::to_wstring(row.phase) : std::wstring();
     case 2:
-        if (row.unreadable) {
-            return row.timeText + L" " + viewtext::Load(viewtext::kUnreadableRecord);
+        if (const std::wstring mark = ComtradeRecordStatusMark(row.status); !mark.empty()) {
+            return row.timeText + L" " + mark;
         }
-        return row.incomplete ? row.timeText + L" " + viewtext::Load(viewtext::kIncompleteRecord) : row.timeText;
+        return row.timeText;
     default:
         return {};
     }

@@ -1,10 +1,9 @@
 #pragma once
 // The rows of the transient-event list and the manager through which the COMTRADE
-// model delivers them. The listing gives each record's time and path; the event
-// kind and the phase come from the record's ".INF" side file (its first and second
-// value), read as the row is added, and stay 0 (an empty cell) without one. A record
-// whose data file is shorter than its configuration says is marked incomplete; one
-// whose configuration cannot be read, unreadable.
+// model delivers them. The listing gives each record's time, path, the event kind
+// and the phase of its ".INF" side file (0 or -1, an empty cell, without one) and
+// whether it reads; a record that is damaged or cannot be read is marked so, with a
+// few words of why, after its time.
 
 #include <cstdint>
 #include <string>
@@ -20,20 +19,17 @@ struct CComtradeListRow {
     CZVTimeStamp time;
     std::wstring timeText;   // "2023-04-05 10:15:30.123"
     std::wstring name;       // the path below the folder root, handed back to open it
-    bool incomplete = false; // the data file holds fewer samples than declared
-    bool unreadable = false; // the ".CFG" cannot be read, or the ".DAT" of the record once chosen
+    ComtradeRecordStatus status;  // read, or why not; the chosen record's as its reading found it
 };
 
 class CComtradeListManager : public IZVDataManager, public IComtradeRecordSink {
 public:
-    // root: the folder the listed paths are below (for the side files).
-    CComtradeListManager(std::vector<CComtradeListRow>* rows, std::wstring root);
+    explicit CComtradeListManager(std::vector<CComtradeListRow>* rows);
 
     void AddRecord(const CComtradeListItem& item) override;
 
 private:
     std::vector<CComtradeListRow>* m_pRows;
-    std::wstring m_Root;
 };
 
 // Orders the rows by time, then by path, keeping the order of equal rows, so
@@ -41,5 +37,5 @@ private:
 void SortComtradeRows(std::vector<CComtradeListRow>& rows);
 
 // The text of a cell: column 0 the event kind, 1 the phase, 2 the time (followed by
-// the "incomplete" or the "cannot be read" note for such a record).
+// the "damaged" or the "cannot be read" mark for such a record).
 std::wstring ComtradeListCellText(const CComtradeListRow& row, int column);

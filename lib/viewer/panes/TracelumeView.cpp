@@ -421,13 +421,23 @@ void CTracelumeView::OnSize(int width, int height) {
         m_notMinimised = false;
     }
     if (m_paintedOnce && m_notMinimised) {
+        // A width given since the last resize (dragged, commanded, read from the
+        // settings) is the one the proportion goes on from.
+        if (m_treeWidth != m_sizedTreeWidth) {
+            m_freeTreeWidth = m_treeWidth;
+        }
         const int total = m_tree->Width() + kSplitterWidth + m_wave->Width();
         if (total > 0) {
-            const int proposed = static_cast<int>(static_cast<std::int64_t>(m_treeWidth) * width / total);
-            if (std::abs(proposed - m_treeWidth) > kResizeThreshold) {
-                m_treeWidth = std::clamp(proposed, m_splitterMin, m_splitterMax);
+            // The proportion goes on from the width before the limits: a pane made
+            // narrow for a while, whose column the limits held, gets its column back
+            // when it is wide again.
+            const double proposed = m_freeTreeWidth * width / total;
+            if (std::abs(static_cast<int>(proposed) - static_cast<int>(m_freeTreeWidth)) > kResizeThreshold) {
+                m_freeTreeWidth = proposed;
+                m_treeWidth = std::clamp(static_cast<int>(proposed), m_splitterMin, m_splitterMax);
             }
         }
+        m_sizedTreeWidth = m_treeWidth;
     }
     Layout();
     m_tree->FitRowsToWindow();

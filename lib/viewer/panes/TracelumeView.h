@@ -144,6 +144,10 @@ private:
 
     int m_toolBarHeight = 0;
     std::int32_t m_treeWidth = 75;
+    // The tree width the proportion of the resizes gives, before the limits, and the
+    // width the last resize left.
+    double m_freeTreeWidth = 75;
+    std::int32_t m_sizedTreeWidth = 75;
     int m_splitterMin = 0;
     int m_splitterMax = 2147483647;
     bool m_dragging = false;

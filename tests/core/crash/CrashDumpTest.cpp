@@ -11,6 +11,7 @@
 #include "core/CrashDump.h"
 #include "core/TimeText.h"
 #include "platform/base/Encoding.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/TempDir.h"
 
@@ -28,7 +29,7 @@ struct ProbeRun {
 
 // Runs the probe with its program folder in `programFolder`; output goes through
 // files in a folder of its own so the program folder holds only what the probe made.
-ProbeRun RunProbe(const std::string& mode, const fs::path& programFolder) {
+ProbeRun RunProbe(const std::string& mode, const fs::path& programFolder, const std::string& languagePack = "") {
     testsupport::TempDir outputs;
     const fs::path out = outputs / "out.txt";
     const fs::path err = outputs / "err.txt";
@@ -36,6 +37,9 @@ ProbeRun RunProbe(const std::string& mode, const fs::path& programFolder) {
     if (child == 0) {
         ::setenv("ONDRAVA_PROGRAM_DIR", programFolder.c_str(), 1);
         ::setenv("TZ", kZone, 1);
+        if (!languagePack.empty()) {
+            ::setenv("CRASH_PROBE_LANGUAGE_PACK", languagePack.c_str(), 1);
+        }
         const int outFd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         const int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(outFd, STDOUT_FILENO);
@@ -148,15 +152,41 @@ TEST_F(CrashDumpTest, TheNextStartReportsEachDumpOnce) {
     EXPECT_EQ(RunProbe("report", folder.Path()).out, "");
 }
 
-TEST_F(CrashDumpTest, AFolderThatCannotTakeTheDumpIsNamedWithTheErrorAndTheProcessStillEnds) {
+// The line the crash writes to the terminal is in the interface's language: the
+// built-in one (Chinese) without a pack, English with the English pack; where the dump
+// cannot be made, it names the file and the error.
+TEST_F(CrashDumpTest, TheCrashLineSpeaksTheInterfacesLanguage) {
+    const std::string english = (testsupport::BuildProgramFolder() / "Language/English/Ondrava.xml").string();
+    ASSERT_TRUE(fs::exists(english));
     testsupport::TempDir dir;
     dir.Write("plain-file", "");
-    const fs::path folder = dir / "plain-file/sub";  // can never be made, even by root
-    const ProbeRun run = RunProbe("segv", folder);
-    ASSERT_TRUE(WIFEXITED(run.status));
-    EXPECT_EQ(WEXITSTATUS(run.status), 255);
-    EXPECT_EQ(run.err.rfind("Failed to create dump file '" + folder.string() + "/CrashProbe_", 0), 0U) << run.err;
-    EXPECT_NE(run.err.find(".dmp' (error 20)\n"), std::string::npos) << run.err;  // ENOTDIR
+    const fs::path unwritable = dir / "plain-file/sub";  // can never be made, even by root
+    struct Case {
+        const char* name;
+        std::string pack;
+        bool writable;
+        std::string before, after;  // the line around the dump's path
+    };
+    const Case cases[] = {
+        {"built in, saved", "", true, "软件发生异常，异常信息被保存到", "中\n"},
+        {"English, saved", english, true, "The program stopped because of an error; the error information was saved in ",
+         ".\n"},
+        {"built in, not made", "", false, "软件发生异常，无法创建异常信息文件“", "”（错误 20）\n"},  // ENOTDIR
+        {"English, not made", english, false,
+         "The program stopped because of an error; the error information file '", "' could not be created (error 20).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir writable;
+        const fs::path folder = c.writable ? writable.Path() : unwritable;
+        const ProbeRun run = RunProbe("segv", folder, c.pack);
+        ASSERT_TRUE(WIFEXITED(run.status));
+        EXPECT_EQ(WEXITSTATUS(run.status), 255);
+        EXPECT_EQ(run.err.rfind(c.before + folder.string() + "/CrashProbe_", 0), 0U) << run.err;
+        const std::string end = ".dmp" + c.after;
+        EXPECT_TRUE(run.err.size() > end.size() && run.err.compare(run.err.size() - end.size(), end.size(), end) == 0)
+            << run.err;
+    }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 //   guarded-bus      the same under a guarded mapping: lives and exits with 0 when the
 //                    read gave zeros and the region says what it lost
 //   report                                                 print the dumps a new start reports, one per line
-// The program folder comes from ONDRAVA_PROGRAM_DIR.
+// The program folder comes from ONDRAVA_PROGRAM_DIR; CRASH_PROBE_LANGUAGE_PACK names a
+// language pack to load first, as the program loads the one chosen.
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -20,6 +21,7 @@
 #include <thread>
 
 #include "core/CrashDump.h"
+#include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/MappedRegion.h"
 
@@ -67,6 +69,10 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: crash_probe segv|overflow|thread-overflow|abort|fpe|throw|thread-throw|bus|guarded-bus|report\n");
         return 2;
+    }
+    // The program installs the handler once its language pack is loaded.
+    if (const char* pack = std::getenv("CRASH_PROBE_LANGUAGE_PACK")) {
+        CZVResourceManager::SetResourceFile(platform::Utf8ToWide(pack));
     }
     CCrashDump::Install(L"CrashProbe");
     const std::string mode = argv[1];

@@ -4,6 +4,7 @@
 // downloads, and the help guide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include "device/DeviceTexts.h"
@@ -353,8 +355,14 @@ TEST_F(DeviceDialogTest, HelpLinkOpensTheTaskDialogAndItsGuide) {
     std::vector<std::wstring> pages;
     std::vector<bool> pictures;
     std::vector<std::wstring> texts;
+    std::vector<std::wstring> shownTexts;
     SetHelpWatch({[&](CTaskDialogEx& task) {
                       title = task.GetWindowText();
+                      for (const wxWindow* child : task.GetWx()->GetChildren()) {
+                          if (const auto* text = dynamic_cast<const wxStaticText*>(child)) {
+                              shownTexts.push_back(text->GetLabelText().ToStdWstring());
+                          }
+                      }
                       links = task.GetLinkTexts();
                       buttons = task.GetButtons();
                       task.ClickLink(0);
@@ -373,6 +381,12 @@ TEST_F(DeviceDialogTest, HelpLinkOpensTheTaskDialogAndItsGuide) {
                   }});
     dialog->GetHelpLink().Click();
     EXPECT_EQ(L"帮助", title);
+    // Opened before anything was downloaded: headed by what it helps with, not by a failure.
+    EXPECT_NE(std::find(shownTexts.begin(), shownTexts.end(), L"从终端下载数据文件"), shownTexts.end())
+        << testing::PrintToString(shownTexts);
+    for (const std::wstring& text : shownTexts) {
+        EXPECT_EQ(text.find(L"出错"), std::wstring::npos) << "headed as a failure: " << platform::WideToUtf8(text);
+    }
     EXPECT_EQ(std::vector<std::wstring>{L"如何将终端设置为“文件传输管理”模式？"}, links);
     EXPECT_EQ(std::vector<int>{ui::kIdOk}, buttons) << "OK only";
     EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3"}), pages);

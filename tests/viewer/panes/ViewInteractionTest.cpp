@@ -174,6 +174,21 @@ TEST(ViewInteractionTest, ResizingKeepsTheTreeWidthUnlessItChangesMuch) {
     }
 }
 
+// A pane widened for a while (the other pane hidden) and then given its width back:
+// its row names keep their column, though the limits held it while it was wide.
+TEST(ViewInteractionTest, ANarrowPaneWidenedAndNarrowedAgainGetsItsTreeWidthBack) {
+    HeadlessViewer v(600, 600);
+    gfx::Bitmap picture(600, 600);
+    gfx::Context dc(picture);
+    v.view().OnPaint(dc);  // shown once
+    v.view().Command(kCommandSplitterLimits, 30, 150);
+    v.view().Command(kCommandTreeWidth, 107, 0);
+    v.view().Place(gfx::Rect::FromSize(0, 0, 1275, 600), true);
+    EXPECT_EQ(v.view().GetTreeWidth(), 150) << "wide, the limit holds the column";
+    v.view().Place(gfx::Rect::FromSize(0, 0, 600, 600), true);
+    EXPECT_EQ(v.view().GetTreeWidth(), 107) << "its width back";
+}
+
 TEST(ViewInteractionTest, ContextMenuFollowsTheOptionCtrlAndMarks) {
     OneRow v;
     panestest::FakeSurface& surface = v.waveSurface();

@@ -15,6 +15,7 @@
 #include <wx/frame.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
+#include <wx/stattext.h>
 
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "lib/viewer/data/RowItem.h"
@@ -491,6 +492,42 @@ TEST_F(WaveHarmonicViewTest, OnALaptopsScreenThePanelScrollsToItsLastControl)
         EXPECT_GE(quantities->GetSize().x, quantities->GetBestSize().x) << "the longest quantity is cut";
     }
     EXPECT_LE(quantities->GetRect().GetRight(), ThePanel().GetWx()->GetClientSize().x);
+}
+
+// The wheel turned over the harmonic trend panel where the panel scrolls, on a
+// laptop's screen: the panel scrolls, and the column of views stays where it was
+// (it scrolled too, bringing the next view's chart under the pointer). Over the
+// view beside the panel the wheel still scrolls the column.
+TEST_F(WaveHarmonicViewTest, TheWheelOverAScrollingPanelLeavesTheColumnWhereItWas)
+{
+    m_frame.GetFrame()->SetSize(1366, 768);
+    m_main->MoveWindow(wxRect(wxPoint(0, 0), m_frame.GetClientArea().GetWx()->GetClientSize()));
+    Settle();
+    CWaveStatisticMainFrame* column = m_main->GetStatisticFrame();
+    ASSERT_GT(column->GetColumnHeight(), column->GetClientSize().y) << "the column must scroll here";
+    wxScrolledWindow* holder = m_view->GetPanelHolder();
+    ASSERT_GT(holder->GetVirtualSize().y, holder->GetClientSize().y) << "the panel must scroll here";
+    const auto turnOver = [&](wxWindow* window) {
+        wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+        wheel.SetEventObject(window);
+        wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+        wheel.m_wheelRotation = -120;
+        wheel.m_wheelDelta = 120;
+        window->GetEventHandler()->ProcessEvent(wheel);
+        Settle();
+    };
+    wxWindow* label = nullptr;
+    for (wxWindow* control : ThePanel().GetWx()->GetChildren()) {
+        if (label == nullptr && dynamic_cast<wxStaticText*>(control) != nullptr) {
+            label = control;
+        }
+    }
+    ASSERT_NE(label, nullptr);
+    const int before = column->GetScrollPosition();
+    turnOver(label);
+    EXPECT_EQ(column->GetScrollPosition(), before) << "the wheel over the panel scrolled the column";
+    turnOver(m_view->GetWx());
+    EXPECT_NE(column->GetScrollPosition(), before) << "the wheel over the view left the column";
 }
 
 }  // namespace

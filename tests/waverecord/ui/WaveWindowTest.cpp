@@ -213,6 +213,32 @@ TEST_F(WaveWindowTest, OpensARecordWithProgressAndShowsItsChannels)
     EXPECT_EQ(end, 2 * 12800) << "the whole record is the first selection";
 }
 
+// The statistic view hidden and shown again (its ribbon button pressed twice) gives
+// the raw pane the whole window for a while: back at its width, its row names keep
+// their column (it fell from 107 to 57 pixels and the names went).
+TEST_F(WaveWindowTest, TheRawPanesRowNamesKeepTheirColumnWhenTheOtherPaneComesBack)
+{
+    ASSERT_EQ(Open(s_record->Folder()), 1);
+    ASSERT_TRUE(uitest::PumpUntil([this] { return StatisticViews() == 2; }));
+    wxWindow* viewer = m_view->GetRawFrame()->GetHost()->GetViewerWindow();
+    wxWindow* tree = viewer != nullptr ? wxWindow::FindWindowByName("CTracelumeTreeCtrl", viewer) : nullptr;
+    ASSERT_NE(tree, nullptr);
+    const auto settled = [] {
+        int spins = 0;
+        uitest::PumpUntil([&spins] { return ++spins > 30; });
+    };
+    settled();
+    const int before = tree->GetSize().x;
+    const int paneBefore = viewer->GetSize().x;
+    m_view->ToggleSecondPane();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return viewer->GetSize().x > paneBefore; })) << "the raw pane did not widen";
+    settled();
+    m_view->ToggleSecondPane();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return viewer->GetSize().x == paneBefore; })) << "the raw pane is not back";
+    settled();
+    EXPECT_NEAR(tree->GetSize().x, before, 1) << "the row names lost their column";
+}
+
 TEST_F(WaveWindowTest, AWiringWithOnePhaseEnablesOneBox)
 {
     wavetest::GeneratedRecord single(wavetest::ShortRecord(2));

@@ -1,0 +1,393 @@
+// Times the two reports over the transient records of a folder as the user waits for
+// them: the sample folder (three days of a K7700) with its 3 transient records, and
+// with 1000 and 5000 (copies of its first, as a terminal's folder holds after weeks
+// or months in the field). The program opens the folder first, as the user does (its
+// files read then, so in the page cache); then the RTF report with its event section
+// and the spreadsheet report with its ITIC picture are each made five times through
+// their wizards, in turn. Each is timed from the click on the wizard's Finish button
+// (the click that starts the report) to the box that says it was made. The minimum
+// and median of the five are reported, the first run apart (the first report reads
+// the records' figures, the ones after it find them kept), with the process's private
+// memory (RssAnon, what is not the page cache's) after all of them, and each folder
+// held to its target: within 1 s of the 3-record folder's median.
+// Checks free disk first and removes what it writes, also when a signal ends it.
+//
+//   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
+//   (DIR: where to make the folders, default the system temp folder; RECORDS: 3, 1000
+//   or 5000, default all)
+//
+// Each folder is measured in a child process of this program (`--report FOLDER RUNS`).
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/init.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include "app/CommandIds.h"
+#include "app/MainFrame.h"
+#include "app/OndravaApp.h"
+#include "bench/support/FreeDisk.h"
+#include "bench/support/PaintClock.h"
+#include "bench/support/ReturnKey.h"
+#include "bench/support/ScratchFolder.h"
+#include "bench/support/UserDesktop.h"
+#include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/PrivateProfile.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/gfx/FontConfig.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/FilePicker.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/RibbonBar.h"
+#include "report/ui/ReportSheet.h"
+#include "tests/support/ProgramFolderFixture.h"
+#include "tools/gen/SampleSite.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRuns = 5;
+constexpr int kSampleTransients = 3;
+constexpr double kTargetMarginMs = 1000.0;
+constexpr std::chrono::milliseconds kQuiet{1500};
+constexpr std::chrono::milliseconds kPaintLimit{20000};
+// The caption of each report's wizard, its Finish button and its boxes.
+constexpr unsigned kTextDocumentReport = 6093;
+constexpr unsigned kTextSpreadsheetReport = 6096;
+// The last words of the box that says the report was made.
+constexpr unsigned kTextDocumentDone = 10046;
+constexpr unsigned kTextSpreadsheetDone = 6097;
+
+std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
+
+double StatusMegabytes(const char* name) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string key = std::string(name) + ":";
+    while (std::getline(status, line)) {
+        if (line.compare(0, key.size(), key) == 0) {
+            return std::strtod(line.c_str() + key.size(), nullptr) / 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+wxButton* FindButtonIn(wxWindow& window, const std::wstring& label) {
+    for (wxWindow* child : window.GetChildren()) {
+        if (auto* button = dynamic_cast<wxButton*>(child); button != nullptr && button->GetLabel() == label) {
+            return button;
+        }
+        if (wxButton* found = FindButtonIn(*child, label)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+wxDialog* OpenModalDialog() {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* dialog = dynamic_cast<wxDialog*>(window);
+        if (dialog != nullptr && dialog->IsModal() && !dialog->IsBeingDeleted()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// In place of the user: the report wizard is finished as soon as its Finish button
+// takes a click (the clock starts at that click), the report's folder chosen where
+// asked; a question whether to replace an earlier report is answered Yes; the box
+// that says the report was made stops the clock and is answered No (not opened).
+// Anything else is printed.
+class ReportUser {
+public:
+    explicit ReportUser(const fs::path& output) {
+        ui::SetPickerResponder([output](const ui::PickerRequest&) { return platform::FromPath(output); });
+        ui::SetDialogResponder([this](ui::Dialog& dialog) {
+            if (dynamic_cast<CReportSheet*>(&dialog) != nullptr) {
+                ui::PostToUiThread([this] { FinishWhenReady(); });
+            }
+            return false;
+        });
+        ui::SetMessageBoxResponder([this](const ui::MessageBoxRequest& request) {
+            if (request.text.ends_with(m_Done)) {
+                m_End = Clock::now();
+                return ui::kIdNo;
+            }
+            if ((request.flags & ui::kMbYesNo) == ui::kMbYesNo) {
+                return ui::kIdYes;
+            }
+            std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
+            m_Failed = true;
+            return ui::kIdOk;
+        });
+    }
+    ~ReportUser() {
+        ui::SetPickerResponder(nullptr);
+        ui::SetDialogResponder(nullptr);
+        ui::SetMessageBoxResponder(nullptr);
+    }
+    ReportUser(const ReportUser&) = delete;
+    ReportUser& operator=(const ReportUser&) = delete;
+
+    // Makes the report of the command; the milliseconds from the Finish click to the
+    // box that says it was made, or nothing when it was not.
+    std::optional<double> Make(CMainFrame& frame, unsigned command, unsigned caption, unsigned done) {
+        m_Finish = Text(caption);
+        m_Done = Text(done);
+        m_Start.reset();
+        m_End.reset();
+        m_Failed = false;
+        // The command runs its wizard, the report and its last box before it returns.
+        frame.GetRibbonBar()->ClickButton(command);
+        if (!m_Start || !m_End || m_Failed) {
+            return std::nullopt;
+        }
+        return std::chrono::duration<double, std::milli>(*m_End - *m_Start).count();
+    }
+
+private:
+    void FinishWhenReady() {
+        wxDialog* dialog = OpenModalDialog();
+        wxButton* finish = dialog != nullptr ? FindButtonIn(*dialog, m_Finish) : nullptr;
+        if (finish == nullptr || !finish->IsEnabled()) {
+            ui::PostToUiThread([this] { FinishWhenReady(); });
+            return;
+        }
+        wxCommandEvent click(wxEVT_BUTTON, finish->GetId());
+        click.SetEventObject(finish);
+        m_Start = Clock::now();
+        finish->ProcessWindowEvent(click);
+    }
+
+    std::wstring m_Finish;
+    std::wstring m_Done;
+    std::optional<Clock::time_point> m_Start;
+    std::optional<Clock::time_point> m_End;
+    bool m_Failed = false;
+};
+
+// The child: starts the program, opens the folder, makes each report `runs` times and
+// prints one line per report made, then the private memory after them.
+int ReportInChild(int argc, char** argv, const fs::path& folder, int runs) {
+    wxApp::SetInstance(new COndravaApp);
+    int result = 0;
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+        std::fprintf(stderr, "the program did not start\n");
+        result = 2;
+    } else {
+        COndravaApp& app = static_cast<COndravaApp&>(*wxTheApp);
+        CMainFrame& frame = *app.GetMainFrame();
+        const auto settle = [&frame] {
+            while (frame.IsCollecting()) {
+                wxYield();
+                wxMilliSleep(5);
+            }
+            wxYield();
+        };
+        PaintClock paints(frame.GetWx());
+        {
+            ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
+                std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
+                return ui::kIdOk;
+            });
+            const ReturnInNextDialog user;
+            frame.OpenStatistic(platform::FromPath(folder));
+            settle();
+            ui::SetMessageBoxResponder(nullptr);
+        }
+        paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+        std::printf("desktop %s\n", DescribeDesktop(*frame.GetWx()).c_str());
+        if (frame.IsStatisticLoaded() == 0) {
+            std::fprintf(stderr, "the folder did not load\n");
+            result = 1;
+        }
+        ReportUser user(folder.parent_path() / "reports");
+        for (int i = 0; result == 0 && i < runs; ++i) {
+            const std::optional<double> word =
+                user.Make(frame, kCmdWordReport, kTextDocumentReport, kTextDocumentDone);
+            paints.WaitUntilQuiet(std::chrono::milliseconds(300), kPaintLimit);
+            const std::optional<double> sheet =
+                user.Make(frame, kCmdExcelReport, kTextSpreadsheetReport, kTextSpreadsheetDone);
+            paints.WaitUntilQuiet(std::chrono::milliseconds(300), kPaintLimit);
+            if (!word || !sheet) {
+                std::fprintf(stderr, "a report was not made\n");
+                result = 1;
+                break;
+            }
+            std::printf("run %.3f %.3f\n", *word, *sheet);
+            std::fflush(stdout);
+        }
+        std::printf("memory %.1f\n", StatusMegabytes("RssAnon"));
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    return result;
+}
+
+struct Runs {
+    std::vector<double> word;
+    std::vector<double> sheet;
+    double privateMb = 0.0;
+    std::string desktop;
+};
+
+Runs Child(const char* self, const fs::path& folder, int runs) {
+    Runs result;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        return result;
+    }
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(pipeEnds[1], STDOUT_FILENO);
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        const std::string count = std::to_string(runs);
+        execl("/proc/self/exe", self, "--report", folder.c_str(), count.c_str(), nullptr);
+        _exit(127);
+    }
+    close(pipeEnds[1]);
+    std::string output;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        output.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        fields >> word;
+        double a = 0.0, b = 0.0;
+        if (word == "run" && fields >> a >> b) {
+            result.word.push_back(a);
+            result.sheet.push_back(b);
+        } else if (word == "memory") {
+            fields >> result.privateMb;
+        } else if (word == "desktop") {
+            result.desktop = line.substr(word.size() + 1);
+        }
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the report process failed (%d)\n", status);
+        return {};
+    }
+    return result;
+}
+
+double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
+        return ReportInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
+    }
+    const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i) {
+        counts.push_back(std::atoi(argv[i]));
+    }
+    if (counts.empty()) {
+        counts = {kSampleTransients, 1000, 5000};
+    }
+    // The sample's statistic data and 5000 records of about 40 kB, the reports beside them.
+    if (!EnoughFreeDisk(base, std::uintmax_t{1} << 30)) {
+        return 1;
+    }
+    const ScratchFolder scratchFolder(base, "ondrava-report-bench");
+    const fs::path& scratch = scratchFolder.Path();
+    setenv(platform::kProgramFolderVariable, (scratch / "program").c_str(), 1);
+    testsupport::PrepareProgramFolder();
+    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+    gfx::LoadFontConfig(platform::ProgramFolder());
+    // The event section of the RTF report alone besides its tables; the workbook and the
+    // ITIC picture of the spreadsheet report; both into one folder.
+    const fs::path settings = platform::ProgramFolder() / "Ondrava.ini";
+    const fs::path output = scratch / "reports";
+    fs::create_directories(output);
+    const std::pair<const wchar_t*, const wchar_t*> options[] = {
+        {L"RtfReport", L"IsEvent=1"}, {L"RtfReport", L"IsTrend=0"},     {L"Report", L"IsExcel=1"},
+        {L"Report", L"IsTrend=0"},    {L"Report", L"IsHistograms=0"}, {L"Report", L"IsITIC=1"},
+    };
+    for (const auto& [section, pair] : options) {
+        const std::wstring text = pair;
+        const std::size_t equals = text.find(L'=');
+        platform::ProfileWriteString(settings, section, text.substr(0, equals), text.substr(equals + 1));
+    }
+    platform::ProfileWriteString(settings, L"Position", L"ReportLocal", platform::FromPath(output));
+
+    int result = 0;
+    std::optional<double> wordSample;
+    std::optional<double> sheetSample;
+    for (const int count : counts) {
+        const fs::path data = scratch / "sample";
+        std::error_code error;
+        fs::remove_all(data, error);
+        std::printf("generating the sample folder with %d transient records in %s\n", count, data.c_str());
+        if (!gen::WriteSampleStatisticFolder(data) || !gen::WriteSampleComtrade(data) || !gen::WriteSampleSoe(data) ||
+            !gen::WriteSampleComtradeCopies(data, count - kSampleTransients)) {
+            std::fprintf(stderr, "cannot write the folder\n");
+            result = 1;
+            break;
+        }
+        const Runs runs = Child(argv[0], data, kRuns);
+        fs::remove_all(output, error);
+        fs::create_directories(output, error);
+        if (runs.word.size() != static_cast<std::size_t>(kRuns)) {
+            std::printf("%d transient records: failed\n", count);
+            result = 1;
+            continue;
+        }
+        std::printf("measured on: %s; the folder's files read by the open before the reports\n", runs.desktop.c_str());
+        if (count == kSampleTransients) {
+            wordSample = Median(runs.word);
+            sheetSample = Median(runs.sheet);
+        }
+        const auto line = [&](const char* what, const std::vector<double>& ms, const std::optional<double>& sample) {
+            char target[96] = "none, the reference of the folders with more";
+            if (count != kSampleTransients && sample) {
+                std::snprintf(target, sizeof target, "%.0f ms = the 3-record median + 1 s", *sample + kTargetMarginMs);
+            } else if (count != kSampleTransients) {
+                std::snprintf(target, sizeof target, "within 1 s of the 3-record folder (not measured)");
+            }
+            std::printf("  %-44s %8.1f / %8.1f ms (min / median of %d), first %8.1f ms, target %s\n", what, Min(ms),
+                        Median(ms), kRuns, ms.front(), target);
+        };
+        std::printf("sample, %d transient records:\n", count);
+        line("RTF report with its event section", runs.word, wordSample);
+        line("spreadsheet report with the ITIC picture", runs.sheet, sheetSample);
+        std::printf("  private memory (RssAnon) after both reports %.0f MB (target 100 MB)\n", runs.privateMb);
+        std::fflush(stdout);
+        fs::remove_all(data, error);
+    }
+    return result;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The words a report adds for the transient records it lacks: how many of the
+// records of its period it read ("3 of 5 transient records read"), then each record
+// it could not read with why (a file missing or unreadable, in the words of the one
+// table of system errors, or the record damaged), and, under the ITIC chart, the
+// events it read but could not place there, each by its record. Records are named
+// below the data folder, which every page names; past kNamedRecords in a list the
+// rest are counted, so that a page never shrinks its words to nothing. Empty when
+// every record was read (and placed).
+
+#include <filesystem>
+#include <string>
+
+#include "report/ComtradeEvents.h"
+
+inline constexpr std::size_t kNamedRecords = 30;
+
+enum class TransientNoteKind {
+    RecordsRead,          // the records not read
+    RecordsReadAndPlaced  // besides, the events not placed on the ITIC chart
+};
+
+std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::filesystem::path& dataFolder,
+                                  TransientNoteKind kind);
+
+// The line that names a record that could not be read, and why.
+std::wstring NotReadLine(const CComtradeRecordFailure& failure, const std::filesystem::path& dataFolder);

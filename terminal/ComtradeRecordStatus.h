@@ -1,0 +1,83 @@
+#pragma once
+// ComtradeRecordStatus: whether a transient record (a COMTRADE record of the open
+// folder) is read, damaged or cannot be read, and why. It is the one answer that the
+// transient-event list, the box after the load, the box when the user chooses a
+// record and the reports give the user, so that a record is never shown as data, nor
+// counted as an event, when its files do not hold one, and never left out without a
+// word.
+//
+// A record that cannot be read has a file that cannot be opened or read (a folder or
+// a pipe in its place, no permission to read it, no memory for its samples). A damaged
+// one has files that can be read but do not hold a record: its configuration does not
+// follow the layout or contradicts itself (channel counts, rates, sample counts), its
+// gains give no numbers, its data file is missing, empty, short, of another length or
+// of another kind than declared, or its values are not finite numbers. Of a data file
+// that holds fewer samples than declared, those it holds are shown all the same; of
+// any other damaged record, nothing.
+//
+// CK7700ComtradeAnalysis::CheckRecord tells the status of a record as cheaply as the
+// open of a folder of thousands of records needs; CK7700ComtradeAnalysis::GetStatus
+// tells it after a full reading, which finds besides what only the samples tell.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "terminal/UnreadableFile.h"
+
+enum class ComtradeRecordState { Read, Damaged, Unreadable };
+
+// Why a record is damaged; what `first`, `second` and `text` of the status hold.
+enum class ComtradeDamage {
+    None,
+    ConfigurationLine,       // first: the line of the configuration that does not follow the layout
+    ConfigurationEnds,       // first: the lines it holds; it ends before the record is described
+    ChannelCounts,           // text: the channel line; its counts are negative or do not add up
+    ChannelLines,            // first: the channels declared, second: those it describes
+    SampleRate,              // text: the sampling rate as written (0, negative, not a number)
+    NoSamples,               // no rate section, or one without samples
+    Gain,                    // first: the channel; text: its multiplier and offset as written
+    Values,                  // first: the channel whose values are not finite numbers
+    TooFewChannels,          // first: the analog channels (a terminal's record has 8)
+    NotVoltagesAndCurrents,  // first: the channel; text: its unit
+    DataMissing,             // the configuration stands without its data file
+    DataEmpty,               // the data file holds no sample
+    DataShort,               // first: the samples it holds, second: those declared
+    DataLength,              // first: its bytes, second: the bytes of one sample
+    DataNotText,             // ASCII declared over data that is no text
+    DataChanged,             // the data file changed or went away while it was read
+};
+
+struct ComtradeRecordStatus {
+    ComtradeRecordState state = ComtradeRecordState::Read;
+    // The file at fault: the configuration, or the data file; none for a record that reads.
+    std::filesystem::path file;
+    ComtradeDamage damage = ComtradeDamage::None;
+    int error = 0;  // cannot be read: the system error
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    std::string text;  // a field as the file has it
+
+    static ComtradeRecordStatus Damaged(const std::filesystem::path& file, ComtradeDamage damage,
+                                        std::int64_t first = 0, std::int64_t second = 0, std::string text = {});
+    static ComtradeRecordStatus Unreadable(const UnreadableFile& unreadable);
+
+    bool IsRead() const { return state == ComtradeRecordState::Read; }
+    // Whether what the record holds is shown: all of it, or the samples of a data file
+    // shorter than declared.
+    bool ShowsData() const { return IsRead() || damage == ComtradeDamage::DataShort; }
+    // The file that cannot be read, and why; nothing for a record that can.
+    std::optional<UnreadableFile> AsUnreadable() const;
+
+    bool operator==(const ComtradeRecordStatus&) const = default;
+};
+
+// The line that names the record's file and why it is damaged or cannot be read, for
+// the boxes and the reports; empty for a record that reads.
+std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status);
+// The short mark after the time of the record's line in the list: "(damaged: ...)" or
+// "(cannot be read)"; empty for a record that reads.
+std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status);
+// One line in the log for a record that does not read.
+void LogComtradeRecordStatus(const ComtradeRecordStatus& status);

@@ -1,0 +1,236 @@
+// The transient records of both reports: a report counts the records it read, says
+// how many of how many those are, and names each of the others with why, on the RTF
+// report's event summary and transient-event page and under the ITIC picture. A
+// record damaged, one whose data file went after it was listed (never shown), and one
+// gone whole are all named so. The ITIC chart places each voltage event by its worst
+// phase, and its legend counts the events it places and those it names as not placed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ReportFolderFixture.h"
+#include "core/TextJoin.h"
+#include "platform/base/Encoding.h"
+#include "report/ComtradeEvents.h"
+#include "report/ITICImpl.h"
+#include "report/ImageReporter.h"
+#include "report/RtfReportText.h"
+#include "report/TransientRecordsNote.h"
+#include "report/WordReporter.h"
+#include "terminal/ComtradeEventStore.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+#include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using reporttest::OpenedReportFolder;
+
+std::wstring EventText(const char* key)
+{
+    return CRtfReportText::Instance().Text(RtfSection::ComtradeEvent, key);
+}
+
+// The text as a page's metafile text records hold it.
+std::string Utf16Of(const std::wstring& text)
+{
+    std::string bytes;
+    for (const wchar_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+bool OnSomePage(const std::vector<std::string>& pages, const std::wstring& text)
+{
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](const std::string& page) { return page.find(Utf16Of(text)) != std::string::npos; });
+}
+
+// The folder's transient records in time order: their configuration files.
+std::vector<fs::path> RecordsOf(const fs::path& folder)
+{
+    std::vector<fs::path> records;
+    for (const auto& entry : fs::directory_iterator(folder / "COMTRADE" / "001")) {
+        if (entry.path().extension() == ".CFG") {
+            records.push_back(entry.path());
+        }
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct Written {
+    bool ok = false;
+    std::vector<std::string> pages;
+};
+
+Written WriteWordReport(OpenedReportFolder& folder, CComtradeEventStore& store, CWordReporter& reporter)
+{
+    Written written;
+    if (!folder.Init(reporter)) {
+        return written;
+    }
+    reporter.SetComtradeEventStore(&store);
+    reporter.SetSections(0, 1);
+    reporter.KeepPages(true);
+    testsupport::TempDir out;
+    written.ok = reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0) == 1;
+    written.pages = reporter.GetKeptPages();
+    return written;
+}
+
+TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
+{
+    // What befalls the second record (a dip) after the folder was listed, and what the
+    // reports then name.
+    struct Case {
+        const char* name;
+        void (*befall)(const fs::path& configuration);
+        bool dataFileNamed;  // else its configuration
+        int error;
+    };
+    const Case cases[] = {
+        {"its configuration overwritten with random bytes",
+         [](const fs::path& cfg) {
+             std::string noise(300, '\0');
+             for (std::size_t i = 0; i < noise.size(); ++i) {
+                 noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+             }
+             WriteBytes(cfg, noise);
+         },
+         false, 0},
+        {"its configuration cut to 120 bytes", [](const fs::path& cfg) { fs::resize_file(cfg, 120); }, false, 0},
+        {"its data file removed", [](const fs::path& cfg) { fs::remove(fs::path(cfg).replace_extension(".DAT")); },
+         true, ENOENT},
+        {"all its files removed",
+         [](const fs::path& cfg) {
+             for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+                 fs::remove(fs::path(cfg).replace_extension(extension));
+             }
+         },
+         false, ENOENT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenedReportFolder folder;
+        const std::vector<fs::path> records = RecordsOf(folder.folder);
+        ASSERT_EQ(records.size(), 5u);
+        // The folder listed as the open lists it; the record never shown.
+        CComtradeEventStore store;
+        store.NoteListed(records);
+        c.befall(records[1]);
+        // A damaged record is named with why, as the list names it.
+        const ComtradeRecordStatus damage =
+            c.error == 0 ? CK7700ComtradeAnalysis::CheckRecord(records[1]) : ComtradeRecordStatus{};
+        ASSERT_EQ(damage.state, c.error == 0 ? ComtradeRecordState::Damaged : ComtradeRecordState::Read);
+        const CComtradeRecordFailure failure{
+            c.dataFileNamed ? fs::path(records[1]).replace_extension(".DAT") : records[1], c.error, damage};
+        const std::wstring line = NotReadLine(failure, folder.folder);
+        const std::wstring read = FillTextFields(EventText("RecordsRead"), {L"4", L"5"});
+
+        CWordReporter word;
+        const Written written = WriteWordReport(folder, store, word);
+        ASSERT_TRUE(written.ok) << platform::WideToUtf8(word.GetReportName());
+        EXPECT_EQ(word.GetComtradeUnreadable(), std::vector<CComtradeRecordFailure>{failure});
+        ASSERT_TRUE(word.GetTransientRecordsRead());
+        EXPECT_EQ(word.GetTransientRecordsRead()->read, 4u);
+        EXPECT_EQ(word.GetTransientRecordsRead()->listed, 5u);
+        EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 1, 1, 1})) << "the dip not read";
+        EXPECT_EQ(word.ComtradeEventNote(), read + L"\n" + EventText("Unreadable") + L"\n" + line);
+        for (const std::wstring& text : {read, line}) {
+            EXPECT_TRUE(OnSomePage(written.pages, text)) << platform::WideToUtf8(text);
+        }
+        // Three voltage events placed, the record not read counted among those not placed.
+        EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":4 ")) << "the ITIC legend";
+
+        ImageReporter pictures;
+        ASSERT_TRUE(folder.Init(pictures));
+        pictures.SetComtradeEventStore(&store);
+        pictures.SetOptions(0, 0, 1);
+        testsupport::TempDir out;
+        ASSERT_EQ(pictures.ReportOutput(platform::FromPath(out.Path()), 0), 1);
+        EXPECT_EQ(pictures.GetIticNote(), word.ComtradeEventNote());
+        ASSERT_TRUE(pictures.GetTransientRecordsRead());
+        EXPECT_EQ(pictures.GetTransientRecordsRead()->read, 4u);
+    }
+}
+
+// Two events whose worst phase is not L1: a dip on L2 to 60 % and a swell on L3 to
+// 113 %, L1 at the nominal voltage throughout. Each is placed by its worst phase,
+// where the ITIC picture shows its mark; the RTF report's chart counts it.
+TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
+{
+    OpenedReportFolder folder;
+    const double nominal = gen::kReportNominalVoltage;
+    const fs::path sub = folder.folder / "COMTRADE" / "001";
+    const gen::DateTime dipTime{2026, 3, 1, 0, 20, 0, 0};
+    const gen::DateTime swellTime{2026, 3, 1, 1, 30, 0, 0};
+    ASSERT_TRUE(gen::WriteComtradePhaseEvent(sub / gen::ComtradeRecordName("TR", dipTime), 2, 2, 200, nominal, 0.6,
+                                             dipTime));
+    ASSERT_TRUE(gen::WriteComtradePhaseEvent(sub / gen::ComtradeRecordName("TR", swellTime), 1, 3, 60, nominal, 1.13,
+                                             swellTime));
+
+    ImageReporter pictures;
+    ASSERT_TRUE(folder.Init(pictures));
+    ASSERT_FLOAT_EQ(pictures.GetFloatField(), nominal);
+    CComtradeEvents events;
+    CollectComtradeEvents(pictures, events);
+    struct Case {
+        const char* name;
+        gen::DateTime time;
+        CIticEvent::Kind kind;
+        std::int32_t duration;
+        double percent;
+        gfx::Color color;  // its region's
+    };
+    const Case cases[] = {
+        {"the dip on L2", dipTime, CIticEvent::Kind::Dip, 200, 60.0, gfx::Color{255, 255, 0}},
+        {"the swell on L3", swellTime, CIticEvent::Kind::Swell, 60, 113.0, gfx::Color{0, 0, 255}},
+    };
+    testsupport::TempDir out;
+    const fs::path file = out / "itic.png";
+    ASSERT_EQ(pictures.BuildIticPicture(platform::FromPath(file)), 1);
+    const gfx::Bitmap picture = gfx::Bitmap::LoadPng(file);
+    CITICImpl chart(L"", L"", L"", L"");
+    chart.GetDecade(3000);
+    const gfx::Rect plot = CITICImpl::PlotArea(700, 500);
+    for (const Case& c : cases) {
+        const fs::path record = sub / (gen::ComtradeRecordName("TR", c.time) + ".CFG");
+        const auto at = std::find(events.pointRecords.begin(), events.pointRecords.end(), record);
+        ASSERT_NE(at, events.pointRecords.end()) << c.name;
+        const CIticEvent& event = events.points[static_cast<std::size_t>(at - events.pointRecords.begin())];
+        EXPECT_EQ(event.kind, c.kind) << c.name;
+        EXPECT_EQ(event.duration, c.duration) << c.name;
+        EXPECT_NEAR(event.magnitude, c.percent, 0.5) << c.name;
+        // Its mark where its worst phase puts it, none where L1 would have.
+        const gfx::Point point = chart.EventPosition(plot, c.duration, static_cast<float>(c.percent));
+        const gfx::Color drawn = picture.PixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+        EXPECT_TRUE(drawn == c.color) << c.name;
+        const gfx::Point l1 = chart.EventPosition(plot, c.duration, 100.0f);
+        EXPECT_FALSE(picture.PixelAt(static_cast<int>(l1.x), static_cast<int>(l1.y)) == c.color) << c.name << " at L1's 100 %";
+    }
+
+    // The RTF report's chart: the six voltage events of the folder, all placed.
+    CComtradeEventStore store;
+    CWordReporter word;
+    const Written written = WriteWordReport(folder, store, word);
+    ASSERT_TRUE(written.ok);
+    EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":6 "));
+    EXPECT_TRUE(word.IticNote().empty());
+}
+
+}  // namespace
