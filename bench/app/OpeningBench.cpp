@@ -304,7 +304,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             app.GetBusyIndicator()->SetPaintListener([&busyPaints] { busyPaints.push_back(Clock::now()); });
             platform::SetSlowDrive(kSlowDrive);
         }
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < runs; ++i) {
             Run run;
             busyPaints.clear();
             if (!warm && mode.kind != ChildMode::Kind::SlowDrive) {
