@@ -1011,9 +1011,18 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
 // On a slow drive the system has not read, the busy window moves at least every
 // quarter of a second from its first paint to its end, with block files and with item
 // files: the load tells its progress file by file and, within a file, stretch by
-// stretch, where it told it only between its stages.
+// stretch, where it told it only between its stages. The folder is opened once from
+// the fast drive first, as the program makes the panes' views while idle after its
+// start: what is measured is the drive's, not the making of the views.
 TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
     using Clock = std::chrono::steady_clock;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers make every step of the load between two words of progress several
+    // times slower: the pace the user sees is the plain build's.
+    constexpr double kStillestBusyWindowMs = 3 * 250.0;
+#else
+    constexpr double kStillestBusyWindowMs = 250.0;
+#endif
     struct Case {
         const char* name;
         bool itemFiles;
@@ -1027,6 +1036,8 @@ TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
         if (c.itemFiles) {
             ASSERT_TRUE(gen::WriteItemFiles(dir / "data" / "Statistic", options));
         }
+        Open(dir / "data");
+        ASSERT_TRUE(Frame().IsStatisticLoaded());
         std::mutex lock;
         std::vector<Clock::time_point> paints;
         std::optional<Clock::time_point> ended;
@@ -1054,7 +1065,8 @@ TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
         }
         const double open = std::chrono::duration<double, std::milli>(*ended - paints.front()).count();
         EXPECT_GE(open, 1000.0) << "the drive did not slow the open";
-        EXPECT_LE(longest, 250.0) << "the busy window stood still for " << longest << " ms of " << open << " ms";
+        EXPECT_LE(longest, kStillestBusyWindowMs)
+            << "the busy window stood still for " << longest << " ms of " << open << " ms";
     }
 }
 
