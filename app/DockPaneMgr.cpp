@@ -335,6 +335,45 @@ void CDockPaneMgr::PrepareHiddenViews() {
 
 void CDockPaneMgr::StopPreparing() { m_Preparation.Stop(); }
 
+void CDockPaneMgr::PrepareLoadPanes() {
+    if (m_pFrame != nullptr && m_pFrame->GetWx() != nullptr) {
+        m_Preparation.StartAfterPaint(*m_pFrame->GetWx(), [this] { return PrepareNextLoadPane(); });
+    }
+}
+
+bool CDockPaneMgr::PrepareNextLoadPane() {
+    if (m_pFrame == nullptr || !m_pFrame->IsWindow()) {
+        return false;
+    }
+    // In the order a load shows them, so that each group forms as it would then.
+    for (const PaneEntry& entry : kPanes) {
+        ui::DockingPane* pane = Find(entry.id);
+        if (pane != nullptr && GetView(entry.id) != nullptr) {
+            continue;
+        }
+        // Made and closed before anything is laid out: nothing shows of it.
+        const ui::DockingPaneManager::LayoutHold hold(m_Manager);
+        if (pane == nullptr) {
+            pane = NewPane(entry.id);
+            if (pane == nullptr) {
+                return false;
+            }
+            pane->Close();
+            return true;  // its view at the next step
+        }
+        // A view that cannot be made has told the user why: the rest waits for the load.
+        // A trend view waits out of sight until its tab comes to the front.
+        if (MakeView(*pane, !IsTrendPane(entry.id)) == nullptr) {
+            return false;
+        }
+        if (IsTrendPane(entry.id)) {
+            PaneObserver(entry.id).SetView(ObserverOf(entry.id));
+        }
+        return true;
+    }
+    return false;
+}
+
 bool CDockPaneMgr::PrepareNextHiddenView() {
     if (m_pFrame == nullptr || !m_pFrame->IsWindow() || m_UpdatingFrontViews) {
         return false;
@@ -354,6 +393,11 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
             return true;  // the load at the next step
         }
         if (CPaneObserver* observer = GetPaneObserver(id); observer != nullptr && observer->IsStale()) {
+            // A view made before its group first showed takes the size of the page it
+            // will show in before it takes the load.
+            if (!pane->IsValid()) {
+                m_Manager.ParkForPane(*GetView(id)->GetWx(), *pane);
+            }
             observer->CatchUp();
             return true;
         }
@@ -379,6 +423,23 @@ IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
         }
         return ObserverOf(id);
     }
+    ui::DockingPane* pane = NewPane(id);
+    if (pane == nullptr) {
+        return nullptr;
+    }
+    if (IsTrendPane(id)) {
+        ScheduleFrontViews();
+        return &PaneObserver(id);
+    }
+    // A view that could not be made (it has told the user why) leaves no empty pane.
+    if (MakeView(*pane) == nullptr) {
+        pane->Close();
+        return nullptr;
+    }
+    return ObserverOf(id);
+}
+
+ui::DockingPane* CDockPaneMgr::NewPane(std::uint32_t id) {
     const PaneEntry* entry = Entry(id);
     if (entry == nullptr) {
         return nullptr;
@@ -410,16 +471,7 @@ IObserverViewBase* CDockPaneMgr::ShowPane(std::uint32_t id) {
     if (first != nullptr) {
         m_Manager.AttachPane(pane, first);
     }
-    if (IsTrendPane(id)) {
-        ScheduleFrontViews();
-        return &PaneObserver(id);
-    }
-    // A view that could not be made (it has told the user why) leaves no empty pane.
-    if (MakeView(*pane) == nullptr) {
-        pane->Close();
-        return nullptr;
-    }
-    return ObserverOf(id);
+    return pane;
 }
 
 int CDockPaneMgr::SelectPane(std::uint32_t id) {

@@ -82,6 +82,12 @@ public:
     // bringing the tab to the front then only shows it. Stops by itself when every
     // tab is ready, and at StopPreparing, CloseAll and when the views go.
     void PrepareHiddenViews();
+    // Once the frame has painted after the program started, the panes a load shows
+    // are made, closed, with the views of the event panes, a pane at a time when the
+    // program is idle (CIdleSteps): the first load then only shows them, where making
+    // them (the transient records' waveform viewers above all) held it up. Stops as
+    // PrepareHiddenViews does, and at the start of a load.
+    void PrepareLoadPanes();
     void StopPreparing();
     int SaveLayout();
     void CloseAll();
@@ -112,6 +118,10 @@ private:
     ui::Window* MakeView(ui::DockingPane& pane, bool attach = true);
     // One step of PrepareHiddenViews; false when nothing is left to prepare.
     bool PrepareNextHiddenView();
+    // One step of PrepareLoadPanes; false when nothing is left to prepare.
+    bool PrepareNextLoadPane();
+    // A new pane, shown, in the place and the group a load gives it.
+    ui::DockingPane* NewPane(std::uint32_t id);
     // A hidden window in the frame, made on first asking, that views made ahead are
     // made in; null when it cannot be made.
     ui::Window* Cradle();

@@ -6,6 +6,7 @@
 
 #include "controls/BusyJob.h"
 #include "platform/ui/ModalDialogs.h"
+#include "platform/ui/PendingInput.h"
 
 CIdleSteps::~CIdleSteps() { Stop(); }
 
@@ -53,8 +54,13 @@ void CIdleSteps::OnIdle(wxIdleEvent& event) {
         Stop();
         return;
     }
+    // The user's click or key first: the steps go on when the program is idle after it.
+    if (ui::IsInputPending()) {
+        return;
+    }
     const Step step = m_Step;  // the step may stop the steps, which lets go of m_Step
-    if (step() && m_Step) {
+    const bool more = step();
+    if (more && m_Step) {
         // Idle again once what came meanwhile (input, paints) is done.
         event.RequestMore();
     } else {

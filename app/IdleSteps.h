@@ -1,12 +1,13 @@
 #pragma once
 // CIdleSteps: work done ahead of time on the user-interface thread, one step each
 // time the program is idle (the event loop has nothing else to do: the input and
-// the paints that came meanwhile go first), so that whatever the user does waits for
-// one step at most. It starts only once a given window has painted, so that what
-// the user waits for is drawn first (a window that never paints, minimized or
-// covered, starts nothing), and ends when a step answers that nothing is left, when
-// a busy job or a modal dialog runs (the work is not done under them; whoever
-// needs it does it then), or at Stop. User-interface thread only.
+// the paints that came meanwhile go first). No step starts while the user's click or
+// key waits, even one the toolkit has not taken from the window system yet, so that
+// what the user does waits for one step at most. It starts only once a given window
+// has painted, so that what the user waits for is drawn first (a window that never
+// paints, minimized or covered, starts nothing), and ends when a step answers that
+// nothing is left, when a busy job or a modal dialog runs (the work is not done under
+// them; whoever needs it does it then), or at Stop. User-interface thread only.
 
 #include <functional>
 

@@ -198,6 +198,7 @@ bool CMainFrame::OnCreate() {
         COndravaLog::GetInstance()->Write(L"CMainFrame::OnCreate: the saved pane layout is not used: " + problem);
     }
     InstallModels();
+    m_PaneMgr.PrepareLoadPanes();
     OnTheme(ReadThemeSetting());
 
     m_hFolderLock.Release();

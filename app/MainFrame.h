@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -269,9 +270,10 @@ private:
     void ClearStatusText();
     // A message with the program's title, OK and the exclamation icon.
     void PlainBox(unsigned textId);
-    // The load's end: the views when it brought data, else FailLoad with why it did not.
-    void FinishLoad(const BusyJobResult& job);
-    void FailLoad(const std::wstring& message);
+    // The load's end: the views when it brought data; else DropFailedLoad, and what
+    // tells the user why.
+    std::optional<std::wstring> FinishLoad(const BusyJobResult& job);
+    void DropFailedLoad();
     // Names, in one box, the event files of the loaded folder that could not be read
     // or are damaged, and why (the transient record the load chose as its reading
     // found it), and the alarm file when its reading found it damaged.

@@ -411,6 +411,12 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     }
     StopHarmonicCollector();
     m_PaneMgr.StopPreparing();
+    // What the open changes of the commands (the folder, the data loaded, the view in
+    // front) comes a step at a time: the ribbon takes it once, when the views are there.
+    std::optional<ui::RibbonBar::StateHold> commands;
+    if (m_pRibbonBar) {
+        commands.emplace(*m_pRibbonBar);
+    }
     // The files the data shown until now lost are theirs, not the new data's.
     CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
@@ -428,16 +434,22 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
         job = RunBusyJob(GetWx(), L"CMainFrame::LoadStatistic", String(kStringOpenData),
                          [this, path, selection = m_Selection] { LoadStatistic(path, selection); });
     }
-    FinishLoad(job);
+    const std::optional<std::wstring> failure = FinishLoad(job);
+    commands.reset();
+    if (failure) {
+        ui::MessageBox(this, *failure, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+    } else {
+        TellUnreadableFiles();
+    }
 }
 
-void CMainFrame::FinishLoad(const BusyJobResult& job) {
+std::optional<std::wstring> CMainFrame::FinishLoad(const BusyJobResult& job) {
     BasicInfo info;
     // A load that could not run or ran out of memory (a system error) is told as
     // that; one that the data stopped or that found nothing, as damaged data.
     if (!job.Done() || m_StatisticModel.QueryBasicInfo(&info) == 0) {
-        FailLoad(job.error != 0 ? job.Text() : String(kStringDataDamaged));
-        return;
+        DropFailedLoad();
+        return job.error != 0 ? job.Text() : String(kStringDataDamaged);
     }
     OnViewMode(kViewModeRecords);
     // A trend view in front that missed the load while it ran takes it now.
@@ -448,12 +460,11 @@ void CMainFrame::FinishLoad(const BusyJobResult& job) {
     for (const std::uint32_t item : kMaybeEmptyItems) {
         RemoveEmptyItem(item);
     }
-    Invalidate();
     m_IsStatisticLoaded = 1;
     LockDataFolder(m_StatisticPath);
     // The tabs behind the one in front are made ready once it is drawn.
     m_PaneMgr.PrepareHiddenViews();
-    TellUnreadableFiles();
+    return std::nullopt;
 }
 
 void CMainFrame::TellUnreadableFiles() {
@@ -478,7 +489,7 @@ void CMainFrame::TellUnreadableFiles() {
 }
 
 // A load that brought no statistic data leaves nothing behind that looks loaded.
-void CMainFrame::FailLoad(const std::wstring& message) {
+void CMainFrame::DropFailedLoad() {
     StopHarmonicCollector();
     m_hFolderLock.Release();
     m_PaneMgr.CloseAll();
@@ -488,7 +499,6 @@ void CMainFrame::FailLoad(const std::wstring& message) {
     m_Coverage = RecordCoverage();
     UpdateTitle();
     ClearStatusText();
-    ui::MessageBox(this, message, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }
 
 void CMainFrame::RemoveEmptyItem(std::uint32_t itemId) {

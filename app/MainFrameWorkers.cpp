@@ -189,7 +189,6 @@ static_assert(kViewNotifyEventCaption == views::kCaptionComtradeList && kViewNot
 void CMainFrame::OnViewNotify(ui::WParam code, ui::LParam text) {
     switch (code) {
     case kViewNotifyReset: {
-        Invalidate();
         // The default panes, each view bound to its model before the models load.
         const std::pair<std::uint32_t, const wchar_t*> panes[] = {
             {40001, L""},  {40004, L"FALSE"}, {40006, L""}, {40007, L""}, {40008, L""},

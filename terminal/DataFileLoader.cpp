@@ -9,18 +9,19 @@
 #include <optional>
 
 #include "core/Ini.h"
+#include "platform/base/CacheFill.h"
 #include "platform/base/CachedRead.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "terminal/FolderDescription.h"
+#include "terminal/LoadingFileText.h"
 #include "terminal/ProfileInt.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
 
 namespace {
 
-constexpr unsigned int kLoadingFileText = 6285;
 // Block files held open in streaming mode: well below the default descriptor limit,
 // so a long recording leaves descriptors for the rest of the program.
 constexpr std::size_t kKeptOpenFiles = 64;
@@ -200,15 +201,21 @@ bool CDataFileLoader::BuildPaths(const std::filesystem::path& statisticFolder)
     return !m_StrPaths.empty();
 }
 
-void CDataFileLoader::ShowBusyText(const std::filesystem::path& path, double step) const
+void CDataFileLoader::FillCache(const std::filesystem::path& path, const platform::MappedRegion& region, double step)
 {
-    std::wstring text = TerminalText(kLoadingFileText);
-    const std::wstring name = platform::FromPath(path.filename());
-    if (!name.empty()) {
-        text += name + L"...";
+    double told = 0.0;
+    const platform::DataFile file(path);
+    // A file at the path that is not the one mapped (replaced since) is not read for it.
+    if (file.IsOpen() && file.Identity() == region.Identity()) {
+        platform::FillFileCache(region, file, [&](double share) {
+            told += share;
+            IncreaseHourglaze(step * share);
+        });
     }
-    NotifyHourglaze(text.c_str());
-    IncreaseHourglaze(step);
+    // The file's share whole, also where its reading stopped.
+    if (told < 1.0) {
+        IncreaseHourglaze(step * (1.0 - told));
+    }
 }
 
 void CDataFileLoader::NoteMissing()
@@ -263,9 +270,12 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     for (std::size_t index = firstIndex; done < m_TotalBytes && index < m_StrPaths.size(); ++index) {
         const std::uint64_t inFile = m_StartOffset + done - index * fileBytes;
         const std::uint64_t size = std::min(fileBytes - inFile, m_TotalBytes - done);
-        ShowBusyText(m_StrPaths[index], step);
+        NotifyHourglaze(LoadingFileText(m_StrPaths[index]).c_str());
         const platform::MappedRegion& region = m_Mapped.Region(
             m_Mapped.Add(m_StrPaths[index], [&] { return MapFilePart(m_StrPaths[index], inFile, size); }));
+        // What the views read later, read now where the drive has not given it yet: the
+        // busy indicator moves with the reading, and the views find it in memory.
+        FillCache(m_StrPaths[index], region, step);
         CachedPart part;
         part.data = region.Data();
         part.start = m_StartOffset + done;

@@ -125,7 +125,9 @@ private:
     // The open block file of stream file `index` in streaming mode; null when there is
     // no such file or it cannot be opened.
     const platform::DataFile* StreamFile(std::uint64_t index);
-    void ShowBusyText(const std::filesystem::path& path, double step) const;
+    // Reads what the file cache lacks of a mapped part through its file, moving the busy
+    // indicator by `step` over the part as it reads.
+    void FillCache(const std::filesystem::path& path, const platform::MappedRegion& region, double step);
     void NoteMissing();
 
     std::uint32_t m_Loaded = 0;

@@ -15,12 +15,14 @@
 #include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/Hourglaze.h"
 #include "platform/base/ProgramFolder.h"
 #include "terminal/CalcDatMgr.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/ItemViewTable.h"
+#include "terminal/LoadingFileText.h"
 #include "terminal/StatCube.h"
 #include "terminal/Wiring.h"
 #include "terminal/ZVDataManager.h"
@@ -137,8 +139,9 @@ int CK7700StatisticAnalysis::SetQueryParams(const std::array<std::uint32_t, 10>&
     return 1;
 }
 
-int CK7700StatisticAnalysis::SetOption(std::uint32_t)
+int CK7700StatisticAnalysis::SetOption(std::uint32_t value)
 {
+    m_ProgressBudget = value;
     return 1;
 }
 
@@ -194,10 +197,7 @@ int CK7700StatisticAnalysis::LoadFile(std::wstring folder, std::uint32_t)
     // Mapped now, the item files are held as the load found them: one cut or changed
     // before a view first reads it is lost then, not read as it has become.
     if (m_RecordCount != 0 && m_First != m_End) {
-        VisitItemFiles([this](const Location& location) {
-            MappedItemFile(location);
-            return true;
-        });
+        MapItemFiles();
     }
     return 1;
 }
@@ -254,6 +254,23 @@ bool CK7700StatisticAnalysis::Load(const std::wstring& folder)
     // Without the item files of every listed item this folder is not converted (or
     // not completely): the model then reads the block files instead.
     return VisitItemFiles([](const Location&) { return true; });
+}
+
+void CK7700StatisticAnalysis::MapItemFiles()
+{
+    std::vector<Location> locations;
+    VisitItemFiles([&locations](const Location& location) {
+        locations.push_back(location);
+        return true;
+    });
+    // Each file opened, mapped and watched is a step of the busy indicator: on a drive
+    // the system has not read, each costs the drive's time, and a folder holds hundreds.
+    const double step = locations.empty() ? 0.0 : static_cast<double>(m_ProgressBudget) / locations.size();
+    for (const Location& location : locations) {
+        NotifyHourglaze(LoadingFileText(platform::ToPath(location.fileName + L".data")).c_str());
+        MappedItemFile(location);
+        IncreaseHourglaze(step);
+    }
 }
 
 bool CK7700StatisticAnalysis::VisitItemFiles(const std::function<bool(const Location&)>& visit)

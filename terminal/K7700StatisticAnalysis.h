@@ -46,6 +46,7 @@ public:
                 QueryWord manager) override;
     int GetItemData(std::vector<ItemRequest*>& requests) override;
     int SetQueryParams(const std::array<std::uint32_t, 10>& words) override;
+    // Keeps the busy indicator's share of the next load (percent).
     int SetOption(std::uint32_t value) override;
     virtual int GetItemValues(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                               std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager);
@@ -89,6 +90,9 @@ private:
     std::optional<std::filesystem::path> ItemFile(const std::wstring& fileName) const;
 
     bool Load(const std::wstring& folder);
+    // Maps the item file of every kind of every listed item, moving the busy indicator
+    // over the load's budget file by file.
+    void MapItemFiles();
     // A histogram request: the collector's summary when it holds the cell, else the
     // asked statistic computed from the item file.
     int SummaryValue(std::uint32_t phase, std::uint32_t kind, std::int32_t order, std::uint32_t valueType,
@@ -112,6 +116,7 @@ private:
     std::uint32_t m_Interval = 0;
     std::vector<std::uint32_t> m_Items;
     std::uint32_t m_Loaded = 0;
+    std::uint32_t m_ProgressBudget = 0;  // the busy indicator's share of a load, in percent
     CWatchedMappings m_Mapped;
     // The mapping of each item file mapped, by its name without ".data"; nothing for a
     // file that could not be mapped.

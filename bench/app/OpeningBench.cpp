@@ -14,6 +14,14 @@
 // pages are dropped from the file cache and read back by cat, as after an earlier
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
+// After the fresh opens, each trend tab behind the one in front is clicked (the X
+// server's pointer, through XTEST) 0.1, 0.2, 0.3, 0.4 and 0.5 s after the open's last
+// paint (a tenth of a second without a paint), each in a fresh process of its own,
+// while the tabs behind are still being made ready: the time from the press to its
+// drawn view is held to 100 ms. The 7-day folders are also opened from a slow drive
+// the system has not read (40 MB/s, 2 ms an open of a data file and 1 ms a read):
+// the longest stretch without a paint of the busy window, from the Return key to the
+// open's return, is held to 250 ms.
 // Besides, the sample folder (three days of a K7700 with its three transient records)
 // is opened as it is and with 1000 and 5000 transient records, as a terminal holds
 // after a month in the field: the open looks at every record, and the folders with
@@ -25,15 +33,18 @@
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
 //   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
-//   "7-day, item files", "30-day", "30-day, item files", "sample, 3 transient records",
-//   "sample, 1000 transient records", "sample, 5000 transient records", default all)
+//   "7-day, item files", "30-day", "30-day, item files", "7-day, slow drive", "7-day,
+//   item files, slow drive", "sample, 3 transient records", "sample, 1000 transient
+//   records", "sample, 5000 transient records", default all)
 //
 // With ONDRAVA_BENCH_CHILD naming another build's app_opening_bench, the opens run in
 // that program (an earlier version's, for figures before and after in one session);
-// one that does not tell the longest turn of the user's thread leaves it out.
+// one that does not tell the longest turn of the user's thread leaves it out. The
+// slow drive's opens and the clicks after an open run in this program only.
 //
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
-// WARM`), so that a fresh open is really the process's first. With
+// warm|fresh|slow`, `--open FOLDER 1 click TAB DELAY`), so that a fresh open is
+// really the process's first. With
 // ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
 // took.
 
@@ -61,6 +72,7 @@
 #include "app/DockPaneMgr.h"
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
+#include "platform/ui/BusyIndicator.h"
 #include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
 #include "bench/support/PageCache.h"
@@ -68,8 +80,10 @@
 #include "bench/support/ScratchFolder.h"
 #include "bench/support/UserDesktop.h"
 #include "bench/support/PaintClock.h"
+#include "bench/support/PointerClick.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/SlowDrive.h"
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/MessageBox.h"
 #include "terminal/DataFileLoader.h"
@@ -84,6 +98,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
+// When the tabs behind are clicked after an open's last paint.
+constexpr int kClickDelaysMs[] = {100, 200, 300, 400, 500};
 // The trend and histogram panes, which share one tab group.
 constexpr std::uint32_t kFirstTrendPane = 40006;
 constexpr std::uint32_t kLastTrendPane = 40012;
@@ -193,9 +209,59 @@ struct Run {
     double longestTurn = -1.0;  // the longest stretch the user's thread handled no event; < 0: not told
 };
 
+// How a child opens its folder: in a process that opened it once already (warm), as
+// the process's first open (fresh), from a slow drive, or as the first open with a
+// click on a tab behind after it.
+struct ChildMode {
+    enum class Kind { Warm, Fresh, SlowDrive, Click } kind = Kind::Fresh;
+    std::uint32_t tab = 0;                // Click: the tab's pane
+    std::chrono::milliseconds delay{0};  // Click: after the open's last paint
+};
+
+// The slow drive the "slow drive" folders are read from: a busy or slow USB disk.
+constexpr platform::SlowDrive kSlowDrive{std::chrono::milliseconds(2), std::chrono::milliseconds(1), 40e6};
+// The open's views count as drawn, for a click after them, when nothing painted for this long.
+constexpr std::chrono::milliseconds kDrawnForClick{100};
+
+// The longest stretch without a paint of the busy window while an open ran: between
+// the Return key, each paint of the window and the open's return (ms).
+double LongestStill(Clock::time_point pressed, std::vector<Clock::time_point> paints, Clock::time_point returned) {
+    paints.insert(paints.begin(), pressed);
+    paints.push_back(returned);
+    double longest = 0.0;
+    for (std::size_t i = 1; i < paints.size(); ++i) {
+        longest = std::max(longest, std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
+    }
+    return longest;
+}
+
+// After an open: a click on the tab `mode.delay` after the views were drawn, and the
+// time from the press to the end of the last paint it brought; nothing when the tab
+// could not be clicked.
+std::optional<double> ClickTab(CMainFrame& frame, PaintClock& paints, const ChildMode& mode, double& delayMs) {
+    paints.WaitUntilQuiet(kDrawnForClick, kPaintLimit);
+    const Clock::time_point drawn = paints.LastPaintEnd();
+    if (mode.delay > kDrawnForClick) {
+        paints.WaitUntilQuiet(mode.delay - kDrawnForClick, kPaintLimit);
+    }
+    const std::optional<wxRect> tab = frame.GetPaneManager().GetManager().TabScreenRect(mode.tab);
+    if (!tab) {
+        return std::nullopt;
+    }
+    paints.Reset();
+    const Clock::time_point pressed = ClickInTheMiddle(*tab);
+    delayMs = std::chrono::duration<double, std::milli>(pressed - drawn).count();
+    paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+    if (!frame.GetPaneManager().GetManager().IsPaneSelected(mode.tab) || paints.Paints() == 0) {
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(paints.LastPaintEnd() - pressed).count();
+}
+
 // The child: starts the program, opens FOLDER RUNS times (after one untimed open when
 // warm) and prints one line per run.
-int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool warm) {
+int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const ChildMode& mode) {
+    const bool warm = mode.kind == ChildMode::Kind::Warm;
     std::error_code error;
     const bool itemFiles = fs::exists(folder / "Statistic" / "ESIN_VRMS.data", error);
     const std::vector<std::string> files = DataFiles(folder, itemFiles);
@@ -233,9 +299,15 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
         }
         paints.WaitUntilQuiet(kQuiet, kPaintLimit);
         std::printf("desktop %s\n", DescribeDesktop(*frame.GetWx()).c_str());
+        std::vector<Clock::time_point> busyPaints;
+        if (mode.kind == ChildMode::Kind::SlowDrive) {
+            app.GetBusyIndicator()->SetPaintListener([&busyPaints] { busyPaints.push_back(Clock::now()); });
+            platform::SetSlowDrive(kSlowDrive);
+        }
         for (int i = 0; i < runs; ++i) {
             Run run;
-            if (!warm) {
+            busyPaints.clear();
+            if (!warm && mode.kind != ChildMode::Kind::SlowDrive) {
                 run.leftCached = DropCachedPages(files);
                 CatFiles(files);
             }
@@ -251,7 +323,26 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
                 break;
             }
             const Clock::time_point okPressed = *user.Pressed();
-            run.open = std::chrono::duration<double, std::milli>(Clock::now() - okPressed).count();
+            const Clock::time_point returned = Clock::now();
+            run.open = std::chrono::duration<double, std::milli>(returned - okPressed).count();
+            if (mode.kind == ChildMode::Kind::SlowDrive) {
+                std::printf("slow %.3f %.3f\n", LongestStill(okPressed, busyPaints, returned), run.open);
+                std::fflush(stdout);
+                settle();
+                continue;
+            }
+            if (mode.kind == ChildMode::Kind::Click) {
+                double delay = 0.0;
+                if (const std::optional<double> switched = ClickTab(frame, paints, mode, delay)) {
+                    std::printf("click %u %.0f %.3f\n", mode.tab, delay, *switched);
+                } else {
+                    std::fprintf(stderr, "tab %u could not be clicked\n", mode.tab);
+                    result = 1;
+                }
+                std::fflush(stdout);
+                settle();
+                continue;
+            }
             if (!paints.WaitUntilQuiet(kQuiet, kPaintLimit)) {
                 std::fprintf(stderr, "still painting after %lld ms (%s)\n",
                              static_cast<long long>(kPaintLimit.count()), paints.LastPainter().c_str());
@@ -275,7 +366,9 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
         }
         // A fresh process's first look at each trend tab behind the one in front, as a
         // click on its tab brings it: its view is made and drawn then.
-        for (std::uint32_t pane = kFirstTrendPane; !warm && result == 0 && pane <= kLastTrendPane; ++pane) {
+        for (std::uint32_t pane = kFirstTrendPane; mode.kind == ChildMode::Kind::Fresh && result == 0 &&
+                                                   pane <= kLastTrendPane;
+             ++pane) {
             CDockPaneMgr& panes = frame.GetPaneManager();
             if (panes.IsPaneHidden(pane) != 0 || panes.GetManager().IsPaneSelected(pane)) {
                 continue;
@@ -297,13 +390,22 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, bool wa
     return result;
 }
 
-// Runs this program as a child opening `folder`; its runs, or none when it failed.
 // The first switch to each trend tab after a fresh open, by pane: milliseconds to the drawn view.
 using TabTimes = std::map<std::uint32_t, std::vector<double>>;
 
-// `desktop`: what the child said of the desktop it measured on; `tabs`: its first tab switches.
-std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool warm, std::string& desktop,
-                       TabTimes& tabs) {
+// What the children of a folder told besides their runs.
+struct Heard {
+    std::string desktop;  // the desktop they measured on
+    TabTimes tabs;        // first switches once the tabs behind were made ready
+    TabTimes clicks;      // first switches clicked 0.1 to 0.5 s after the open
+    std::vector<double> clickDelays;  // when those clicks came after the open's last paint (ms)
+    std::vector<double> stillest;     // slow drive: the longest stretch without a busy-window paint
+};
+
+// Runs this program as a child opening `folder` as `mode` ("warm", "fresh", "slow" or
+// "click TAB DELAY") says; its runs, or none when it failed.
+std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const std::vector<std::string>& mode,
+                       Heard& heard) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         return {};
@@ -316,8 +418,14 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
         close(pipeEnds[1]);
         const std::string count = std::to_string(runs);
         const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
-        const char* program = other != nullptr && *other != '\0' ? other : "/proc/self/exe";
-        execl(program, self, "--open", folder.c_str(), count.c_str(), warm ? "warm" : "fresh", nullptr);
+        const bool plainOpen = mode.size() == 1 && (mode.front() == "warm" || mode.front() == "fresh");
+        const char* program = other != nullptr && *other != '\0' && plainOpen ? other : "/proc/self/exe";
+        std::vector<const char*> args{self, "--open", folder.c_str(), count.c_str()};
+        for (const std::string& word : mode) {
+            args.push_back(word.c_str());
+        }
+        args.push_back(nullptr);
+        execv(program, const_cast<char* const*>(args.data()));
         _exit(127);
     }
     close(pipeEnds[1]);
@@ -335,14 +443,23 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, bool 
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         Run run;
-        if (fields >> word && word == "tab") {
-            std::uint32_t pane = 0;
-            double ms = 0.0;
-            if (fields >> pane >> ms) {
-                tabs[pane].push_back(ms);
-            }
+        std::uint32_t pane = 0;
+        double delay = 0.0;
+        double ms = 0.0;
+        if (!(fields >> word)) {
+            continue;
+        }
+        if (word == "tab" && fields >> pane >> ms) {
+            heard.tabs[pane].push_back(ms);
+        } else if (word == "click" && fields >> pane >> delay >> ms) {
+            heard.clicks[pane].push_back(ms);
+            heard.clickDelays.push_back(delay);
+            result.push_back(run);
+        } else if (word == "slow" && fields >> ms >> run.open) {
+            heard.stillest.push_back(ms);
+            result.push_back(run);
         } else if (word == "desktop") {
-            desktop = line.substr(word.size() + 1);
+            heard.desktop = line.substr(word.size() + 1);
         } else if (word == "run" && fields >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >>
                                         run.privateAfter >> run.leftCached) {
             if (!(fields >> run.longestTurn)) {
@@ -412,11 +529,56 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
     }
 }
 
+// The slow drive's opens: the longest stretch without a paint of the busy window, and
+// how long the opens took.
+void ReportSlowDrive(const char* what, const std::vector<Run>& runs, const Heard& heard) {
+    if (runs.empty() || heard.stillest.size() != runs.size()) {
+        std::printf("%s failed\n", what);
+        return;
+    }
+    std::vector<double> open;
+    for (const Run& run : runs) {
+        open.push_back(run.open);
+    }
+    using Ms = std::chrono::duration<double, std::milli>;
+    std::printf("%s (min / median of %zu opens in one process, %.0f MB/s, %.0f ms an open of a data file, %.0f ms a "
+                "read), target 250 ms\n",
+                what, runs.size(), kSlowDrive.bytesPerSecond / 1e6, Ms(kSlowDrive.openDelay).count(),
+                Ms(kSlowDrive.readDelay).count());
+    std::printf("  longest stretch without a paint of the busy window %8.1f / %8.1f ms\n", Min(heard.stillest),
+                Median(heard.stillest));
+    std::printf("  to the open's return                              %8.1f / %8.1f ms\n", Min(open), Median(open));
+}
+
+// The first switches clicked after the open, by tab: min / median / max over the delays.
+void ReportClicks(const Heard& heard) {
+    if (heard.clickDelays.empty()) {
+        return;
+    }
+    std::printf("  clicked %.0f to %.0f ms after the open's last paint (a process each):\n", Min(heard.clickDelays),
+                *std::max_element(heard.clickDelays.begin(), heard.clickDelays.end()));
+    for (const auto& [pane, ms] : heard.clicks) {
+        std::printf("  first switch to trend tab %u, from the click to its drawn view %8.1f / %8.1f / %8.1f ms "
+                    "(min / median / max, target 100 ms)\n",
+                    pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "--open") == 0) {
-        return OpenInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]), std::strcmp(argv[4], "warm") == 0);
+    if (argc >= 5 && std::strcmp(argv[1], "--open") == 0) {
+        ChildMode mode;
+        const std::string kind = argv[4];
+        mode.kind = kind == "warm"   ? ChildMode::Kind::Warm
+                    : kind == "slow" ? ChildMode::Kind::SlowDrive
+                    : kind == "click" && argc == 7 ? ChildMode::Kind::Click
+                                                   : ChildMode::Kind::Fresh;
+        if (mode.kind == ChildMode::Kind::Click) {
+            mode.tab = static_cast<std::uint32_t>(std::atoi(argv[5]));
+            mode.delay = std::chrono::milliseconds(std::atoi(argv[6]));
+        }
+        return OpenInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]), mode);
     }
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     const std::vector<std::string> chosen(argv + std::min(argc, 2), argv + argc);
@@ -428,6 +590,7 @@ int main(int argc, char** argv) {
         double extraMs;      // the target is 2 x cat plus this
         bool itemFiles;      // the item files beside the block files
         int transients = 0;  // not 0: the sample folder with this many transient records
+        bool slowDrive = false;  // opened from the slow drive, for the busy window's stillest stretch
     };
     constexpr int kSampleTransients = 3;
     constexpr double kTransientsMarginMs = 500.0;
@@ -436,6 +599,8 @@ int main(int argc, char** argv) {
                               {"7-day, item files", 7ull * 24 * 60, 100.0, true},
                               {"30-day", 30ull * 24 * 60, 0.0, false},
                               {"30-day, item files", 30ull * 24 * 60, 0.0, true},
+                              {"7-day, slow drive", 7ull * 24 * 60, 0.0, false, 0, true},
+                              {"7-day, item files, slow drive", 7ull * 24 * 60, 0.0, true, 0, true},
                               {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
                               {"sample, 1000 transient records", 0, 0.0, false, 1000},
                               {"sample, 5000 transient records", 0, 0.0, false, 5000}};
@@ -483,14 +648,21 @@ int main(int argc, char** argv) {
             result = 1;
             break;
         }
-        std::string desktop;
-        TabTimes tabs;
-        const std::vector<Run> warm = Child(argv[0], data, kRuns, true, desktop, tabs);
+        Heard heard;
+        if (folder.slowDrive) {
+            const std::vector<Run> slow = Child(argv[0], data, kRuns, {"slow"}, heard);
+            ReportSlowDrive(folder.name, slow, heard);
+            result = slow.size() == kRuns ? result : 1;
+            std::fflush(stdout);
+            fs::remove_all(data, error);
+            continue;
+        }
+        const std::vector<Run> warm = Child(argv[0], data, kRuns, {"warm"}, heard);
         std::printf("measured on: %s; page cache: warm opens after an open in the same process, %s\n",
-                    desktop.c_str(), kDroppedAndReadBack);
+                    heard.desktop.c_str(), kDroppedAndReadBack);
         std::vector<Run> fresh;
         for (int i = 0; i < kRuns; ++i) {
-            const std::vector<Run> one = Child(argv[0], data, 1, false, desktop, tabs);
+            const std::vector<Run> one = Child(argv[0], data, 1, {"fresh"}, heard);
             if (one.size() != 1) {
                 fresh.clear();
                 break;
@@ -528,9 +700,20 @@ int main(int argc, char** argv) {
             Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
             Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
         }
-        for (const auto& [pane, ms] : tabs) {
+        for (const auto& [pane, ms] : heard.tabs) {
             std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n", pane,
                         Min(ms), Median(ms));
+        }
+        if (folder.transients == 0) {
+            for (const auto& [pane, ms] : heard.tabs) {
+                for (const int delay : kClickDelaysMs) {
+                    const std::vector<std::string> click{"click", std::to_string(pane), std::to_string(delay)};
+                    if (Child(argv[0], data, 1, click, heard).size() != 1) {
+                        result = 1;
+                    }
+                }
+            }
+            ReportClicks(heard);
         }
         std::fflush(stdout);
         fs::remove_all(data, error);

@@ -4,10 +4,16 @@
 
 #include <cerrno>
 
+#include "platform/base/SlowDrive.h"
+
 namespace platform {
 
 CachedRead ReadCached(int descriptor, std::uint64_t offset, void* buffer, std::size_t size) {
     CachedRead result;
+    if (IsDriveSlowed()) {
+        result.cached = false;  // a drive the system has not read holds nothing in the cache
+        return result;
+    }
     auto* out = static_cast<char*>(buffer);
     while (result.bytes < size) {
         iovec part{out + result.bytes, size - result.bytes};

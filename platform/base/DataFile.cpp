@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/base/SlowDrive.h"
+
 namespace platform {
 
 namespace {
@@ -20,6 +22,7 @@ int NotRegularError(mode_t mode)
 
 DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
 {
+    WaitAsSlowDriveOpens();
     // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
     // terminal device become the program's controlling terminal.
     m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -84,6 +87,7 @@ std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t siz
     if (m_Fd < 0) {
         return 0;
     }
+    WaitAsSlowDriveReads(size);
     auto* out = static_cast<char*>(buffer);
     std::size_t done = 0;
     while (done < size) {
@@ -130,6 +134,7 @@ std::optional<std::string> DataFile::ReadAll(const std::filesystem::path& path)
         done += static_cast<std::size_t>(got);
     }
     bytes.resize(done);
+    WaitAsSlowDriveReads(done);
     return bytes;
 }
 

@@ -16,6 +16,7 @@ MappedRegion::MappedRegion(MappedRegion&& other) noexcept
       m_Length(std::exchange(other.m_Length, 0)),
       m_Data(std::exchange(other.m_Data, nullptr)),
       m_Size(std::exchange(other.m_Size, 0)),
+      m_Offset(std::exchange(other.m_Offset, 0)),
       m_OpenFailed(std::exchange(other.m_OpenFailed, false)),
       m_MapFailed(std::exchange(other.m_MapFailed, false)),
       m_Path(std::move(other.m_Path)),
@@ -29,6 +30,7 @@ MappedRegion& MappedRegion::operator=(MappedRegion&& other) noexcept {
         m_Length = std::exchange(other.m_Length, 0);
         m_Data = std::exchange(other.m_Data, nullptr);
         m_Size = std::exchange(other.m_Size, 0);
+        m_Offset = std::exchange(other.m_Offset, 0);
         m_OpenFailed = std::exchange(other.m_OpenFailed, false);
         m_MapFailed = std::exchange(other.m_MapFailed, false);
         m_Path = std::move(other.m_Path);
@@ -49,6 +51,7 @@ void MappedRegion::Release() noexcept {
     m_Length = 0;
     m_Data = nullptr;
     m_Size = 0;
+    m_Offset = 0;
 }
 
 MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
@@ -101,6 +104,7 @@ MappedRegion MappedRegion::Map(const DataFile& file, std::uint64_t offset, std::
     region.m_Length = static_cast<std::size_t>(mapped);
     region.m_Data = static_cast<const unsigned char*>(base) + (offset - start);
     region.m_Size = static_cast<std::size_t>(size);
+    region.m_Offset = offset;
     region.m_Guard = std::move(guard);
     return region;
 }

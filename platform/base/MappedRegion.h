@@ -42,6 +42,8 @@ public:
 
     const unsigned char* Data() const { return m_Data; }
     std::size_t Size() const { return m_Size; }
+    // Where Data()[0] lies in the file.
+    std::uint64_t Offset() const { return m_Offset; }
     bool OpenFailed() const { return m_OpenFailed; }
     // The file holds the bytes but the system gave no mapping (address space or
     // mapping count exhausted).
@@ -68,6 +70,7 @@ private:
     std::size_t m_Length = 0;  // mapped bytes from m_Base
     const unsigned char* m_Data = nullptr;
     std::size_t m_Size = 0;
+    std::uint64_t m_Offset = 0;
     bool m_OpenFailed = false;
     bool m_MapFailed = false;
     std::filesystem::path m_Path;

@@ -7,48 +7,32 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/weakref.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "platform/ui/InputSensitivity.h"
+#include "platform/ui/InputHold.h"
 
 // GTK 3, which wx is built on and links: one call does not need its development files.
 extern "C" void gtk_window_set_role(GtkWidget* window, const char* role);
+extern "C" void gtk_window_set_accept_focus(GtkWidget* window, int setting);
 
 namespace ui {
 namespace {
 
-constexpr int kGaugeRange = 100;
+// Tenths of a percent.
+constexpr int kGaugeSteps = 1000;
 
-// Disables what the user could act on in every other top-level window (their
-// children) and returns what it disabled; the windows themselves stay enabled.
-// Windows moved into a held one meanwhile (a pane's view parked by the docking
-// panes) lose their own sensitivity to the move: GiveBackInput restores it too.
-std::vector<wxWeakRef<wxWindow>> HoldInput(const wxWindow* indicator) {
-    std::vector<wxWeakRef<wxWindow>> held;
+// The top-level windows the user could act in while the indicator shows: every shown
+// one but the indicator.
+std::vector<wxWindow*> HeldWindows(const wxWindow* indicator) {
+    std::vector<wxWindow*> held;
     for (wxWindow* top : wxTopLevelWindows) {
-        if (top == indicator || !top->IsShown()) {
-            continue;
-        }
-        for (wxWindow* child : top->GetChildren()) {
-            if (!child->IsTopLevel() && child->IsEnabled()) {
-                child->Disable();
-                held.push_back(child);
-            }
+        if (top != indicator && top->IsShown()) {
+            held.push_back(top);
         }
     }
     return held;
-}
-
-void GiveBackInput(const std::vector<wxWeakRef<wxWindow>>& held) {
-    for (const wxWeakRef<wxWindow>& window : held) {
-        if (window) {
-            window->Enable();
-            RestoreSensitivity(*window);
-        }
-    }
 }
 
 }  // namespace
@@ -83,15 +67,22 @@ void BusyIndicator::Start(void* ownerWindow) {
                             wxDefaultPosition, wxDefaultSize, wxCAPTION);
     // The window system knows it as the busy indicator, whatever its title.
     gtk_window_set_role(m_dialog->m_widget, kWindowRole);
+    gtk_window_set_accept_focus(m_dialog->m_widget, 0);
     m_dialog->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();  // only the worker ends it
         }
     });
     m_dialog->SetEscapeId(wxID_NONE);
+    m_dialog->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        if (m_paintListener) {
+            m_paintListener();
+        }
+    });
     m_caption = new wxStaticText(m_dialog, wxID_ANY, wxString(), wxDefaultPosition, wxSize(320, -1),
                                  wxST_NO_AUTORESIZE | wxST_ELLIPSIZE_END);
-    m_gauge = new wxGauge(m_dialog, wxID_ANY, kGaugeRange, wxDefaultPosition, wxSize(320, -1));
+    m_gauge = new wxGauge(m_dialog, wxID_ANY, kGaugeSteps, wxDefaultPosition, wxSize(320, -1));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_caption, 0, wxEXPAND | wxALL, 12);
     sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
@@ -105,13 +96,12 @@ void BusyIndicator::Start(void* ownerWindow) {
         endedMeanwhile = m_ended;
     }
     if (!endedMeanwhile) {
-        const std::vector<wxWeakRef<wxWindow>> held = HoldInput(m_dialog);
-        m_dialog->Show();
+        const InputHold hold(HeldWindows(m_dialog));
+        m_dialog->ShowWithoutActivating();
         wxGUIEventLoop loop;
         m_loop = &loop;
         loop.Run();
         m_loop = nullptr;
-        GiveBackInput(held);
     }
 
     m_dialog->Destroy();
@@ -201,8 +191,13 @@ void BusyIndicator::Refresh() {
     if (m_dialog == nullptr) {
         return;
     }
-    m_gauge->SetValue(static_cast<int>(std::lround(position)));
-    m_caption->SetLabel(wxString(text));
+    // Only what changed is drawn again.
+    if (const int steps = static_cast<int>(std::lround(position * kGaugeSteps / 100.0)); steps != m_gauge->GetValue()) {
+        m_gauge->SetValue(steps);
+    }
+    if (const wxString label(text); label != m_caption->GetLabel()) {
+        m_caption->SetLabel(label);
+    }
 }
 
 void BusyIndicator::Finish(std::uint64_t cycle) {
@@ -223,6 +218,8 @@ std::wstring BusyIndicator::ShownText() const {
     return m_caption != nullptr ? m_caption->GetLabel().ToStdWstring() : std::wstring();
 }
 
-int BusyIndicator::ShownPercent() const { return m_gauge != nullptr ? m_gauge->GetValue() : 0; }
+int BusyIndicator::ShownPercent() const {
+    return m_gauge != nullptr ? static_cast<int>(std::lround(m_gauge->GetValue() * 100.0 / kGaugeSteps)) : 0;
+}
 
 }  // namespace ui

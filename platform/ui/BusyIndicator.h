@@ -1,16 +1,17 @@
 #pragma once
 // The busy indicator window: a small window titled with the work's name, with the
-// step the work tells (its name until it tells one) and a progress bar, over its owner. Start runs on the user-interface thread and returns only after End,
+// step the work tells (its name until it tells one) and a progress bar, over its
+// owner. Start runs on the user-interface thread and returns only after End,
 // dispatching that thread's messages meanwhile (a worker's send is served). The
-// user's input waits meanwhile (the windows' contents are disabled), but the
-// top-level windows themselves stay enabled and no modal loop runs, so that a
-// close request of the window manager still reaches them; the indicator itself
-// offers no close. Update, Increase, Notify, GetPos and End may come from any
-// thread and are carried to the user-interface thread; a call carried there after
-// the indicator is gone does nothing (the indicator itself goes on that thread).
-// An End that comes before Start (a worker quicker
-// than its starter) makes that Start return at once. The owner handle is a wx
-// window (null: the application's top window).
+// user's clicks and keys in the other windows do nothing meanwhile (InputHold), but
+// the windows keep their look and no modal loop runs, so that a close request of the
+// window manager still reaches them; the indicator itself offers no close. The bar
+// moves by tenths of a percent, so that a long stage that tells its progress often
+// shows it moving. Update, Increase, Notify, GetPos and End may come from any thread
+// and are carried to the user-interface thread; a call carried there after the
+// indicator is gone does nothing (the indicator itself goes on that thread). An End
+// that comes before Start (a worker quicker than its starter) makes that Start return
+// at once. The owner handle is a wx window (null: the application's top window).
 
 #include <cstdint>
 #include <functional>
@@ -49,6 +50,9 @@ public:
     bool IsShowing() const;
     std::wstring ShownText() const;
     int ShownPercent() const;
+    // Called on the user-interface thread each time the window has painted (for the
+    // tests and benchmarks that measure how often it moves); null for none.
+    void SetPaintListener(std::function<void()> listener) { m_paintListener = std::move(listener); }
 
 private:
     void QueueRefresh();  // with m_lock held
@@ -74,6 +78,7 @@ private:
     wxGUIEventLoop* m_loop = nullptr;
     wxGauge* m_gauge = nullptr;
     wxStaticText* m_caption = nullptr;
+    std::function<void()> m_paintListener;
 };
 
 }  // namespace ui

@@ -744,6 +744,23 @@ void DockingPaneManager::Changed() {
     }
 }
 
+std::optional<wxRect> DockingPaneManager::TabScreenRect(unsigned id) const {
+    const DockingPane* pane = FindPane(id);
+    wxAuiNotebook* book = pane != nullptr && pane->GetGroup() != nullptr ? pane->GetGroup()->book : nullptr;
+    if (book == nullptr || !book->IsShownOnScreen()) {
+        return std::nullopt;
+    }
+    for (size_t page = 0; page < book->GetPageCount(); ++page) {
+        wxAuiTabCtrl* tabs = nullptr;
+        int index = 0;
+        if (PaneOfPage(book, static_cast<int>(page)) == pane && book->FindTab(book->GetPage(page), &tabs, &index)) {
+            const wxRect tab = tabs->GetPage(static_cast<size_t>(index)).rect;
+            return wxRect(tabs->ClientToScreen(tab.GetPosition()), tab.GetSize());
+        }
+    }
+    return std::nullopt;
+}
+
 wxWindow* DockingPaneManager::PageOf(DockingPane& pane) {
     if (pane.m_window == nullptr && m_site != nullptr) {
         SendMessage(m_site, kMsgDockingPaneNotify, static_cast<WParam>(kDockNotifyShowWindow),

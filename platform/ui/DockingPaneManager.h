@@ -138,6 +138,9 @@ public:
     // Shows a closed pane again in its group (brought to the front when asked).
     void ShowPane(DockingPane* pane, bool select);
     bool IsPaneSelected(unsigned id) const;
+    // Where the pane's tab is on the screen while its group shows, for whatever
+    // clicks it as the user does (the benchmarks); nothing otherwise.
+    std::optional<wxRect> TabScreenRect(unsigned id) const;
     void CloseAll();
     std::size_t GetPaneCount() const { return m_panes.size(); }
     DockingPane* GetActivePane() const { return m_active; }

@@ -15,10 +15,4 @@ namespace ui {
 // holding them are sensitive.
 bool TakesInput(const wxWindow& window);
 
-// Gives every window from `root` down whose own wx flag says enabled the
-// sensitivity that a move between parents took from its widgets; windows disabled
-// by their owners stay disabled. Top-level windows (a root that is one, and the
-// dialogs it owns) are left as they are; a top-level root's contents are not.
-void RestoreSensitivity(wxWindow& root);
-
 }  // namespace ui

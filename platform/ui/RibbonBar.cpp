@@ -385,8 +385,16 @@ void RibbonBar::Issue(unsigned command) {
     });
 }
 
+RibbonBar::StateHold::StateHold(RibbonBar& bar) : m_bar(bar) { ++bar.m_stateHolds; }
+
+RibbonBar::StateHold::~StateHold() {
+    if (--m_bar.m_stateHolds == 0) {
+        m_bar.UpdateCommandUI();
+    }
+}
+
 void RibbonBar::UpdateCommandUI() {
-    if (m_bar == nullptr) {
+    if (m_bar == nullptr || m_stateHolds > 0) {
         return;
     }
     auto ask = [this](unsigned command, bool& enabled, bool& checked) {

@@ -84,8 +84,22 @@ public:
     void SetStyle(const RibbonStyle& style);
     const RibbonStyle& GetStyle() const { return m_style; }
 
-    // Asks the update handlers about every button now.
+    // Asks the update handlers about every button now (once the last StateHold has
+    // gone, while one lives).
     void UpdateCommandUI();
+    // While one lives, the buttons keep the states they show, and take them once when
+    // the last one goes: work that changes what many commands may do, a step at a
+    // time (an open of data), draws the bar once instead of at every step.
+    class StateHold {
+    public:
+        explicit StateHold(RibbonBar& bar);
+        ~StateHold();
+        StateHold(const StateHold&) = delete;
+        StateHold& operator=(const StateHold&) = delete;
+
+    private:
+        RibbonBar& m_bar;
+    };
 
     // What the bar shows.
     struct Button {
@@ -154,6 +168,7 @@ private:
     std::vector<MenuNode> m_applicationMenu;
     std::map<unsigned, int> m_menuIcons;
     RibbonStyle m_style;
+    int m_stateHolds = 0;
     std::shared_ptr<RibbonBar*> m_self;
 };
 

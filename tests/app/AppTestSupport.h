@@ -87,11 +87,17 @@ public:
     void Increase(double step) override { m_shown.Increase(step); }
     void Notify(const std::wstring& text) override;
     double GetPos() override { return m_shown.GetPos(); }
-    void End() override { m_shown.End(); }
+    void End() override {
+        if (onEnd) {
+            onEnd();
+        }
+        m_shown.End();
+    }
 
     std::vector<double> positions;
     std::vector<std::wstring> notes;
     std::function<void()> onUpdate;  // on the worker, before the indicator moves
+    std::function<void()> onEnd;     // on the worker, before the indicator ends
 
 private:
     std::mutex m_lock;

@@ -46,6 +46,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/PrivateProfile.h"
+#include "platform/base/SlowDrive.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
@@ -1005,6 +1006,68 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
     status->Unbind(wxEVT_PAINT, onPaint);
     EXPECT_TRUE(paintedMidLoad);
     EXPECT_TRUE(Frame().IsStatisticLoaded());
+}
+
+// On a slow drive the system has not read, the busy window moves at least every
+// quarter of a second from its first paint to its end, with block files and with item
+// files: the load tells its progress file by file and, within a file, stretch by
+// stretch, where it told it only between its stages. The folder is opened once from
+// the fast drive first, as the program makes the panes' views while idle after its
+// start: what is measured is the drive's, not the making of the views.
+TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
+    using Clock = std::chrono::steady_clock;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers make every step of the load between two words of progress several
+    // times slower: the pace the user sees is the plain build's.
+    constexpr double kStillestBusyWindowMs = 3 * 250.0;
+#else
+    constexpr double kStillestBusyWindowMs = 250.0;
+#endif
+    struct Case {
+        const char* name;
+        bool itemFiles;
+    };
+    for (const Case& c : {Case{"block files", false}, Case{"item files", true}}) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        gen::StatisticFolderOptions options = Record(L"K7900");
+        options.items = gen::AllStatisticItems();
+        WriteTerminal(dir / "data", options);
+        if (c.itemFiles) {
+            ASSERT_TRUE(gen::WriteItemFiles(dir / "data" / "Statistic", options));
+        }
+        Open(dir / "data");
+        ASSERT_TRUE(Frame().IsStatisticLoaded());
+        std::mutex lock;
+        std::vector<Clock::time_point> paints;
+        std::optional<Clock::time_point> ended;
+        App().GetBusyIndicator()->SetPaintListener([&] {
+            const std::lock_guard guard(lock);
+            paints.push_back(Clock::now());
+        });
+        m_indicator.onEnd = [&] {
+            const std::lock_guard guard(lock);
+            ended = Clock::now();
+        };
+        platform::SetSlowDrive(platform::SlowDrive{std::chrono::milliseconds(2), std::chrono::milliseconds(1), 4e6});
+        Open(dir / "data");
+        platform::SetSlowDrive(std::nullopt);
+        App().GetBusyIndicator()->SetPaintListener(nullptr);
+        m_indicator.onEnd = nullptr;
+        ASSERT_TRUE(Frame().IsStatisticLoaded());
+        const std::lock_guard guard(lock);
+        ASSERT_TRUE(ended.has_value());
+        ASSERT_GE(paints.size(), 2u);
+        paints.push_back(*ended);
+        double longest = 0.0;
+        for (std::size_t i = 1; i < paints.size(); ++i) {
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
+        }
+        const double open = std::chrono::duration<double, std::milli>(*ended - paints.front()).count();
+        EXPECT_GE(open, 1000.0) << "the drive did not slow the open";
+        EXPECT_LE(longest, kStillestBusyWindowMs)
+            << "the busy window stood still for " << longest << " ms of " << open << " ms";
+    }
 }
 
 // The panes' views are made and parked while the load holds the input (the trend

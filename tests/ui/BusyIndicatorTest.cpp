@@ -1,11 +1,15 @@
 // The busy indicator holds the user-interface thread until the worker ends, serves
 // the worker's sends meanwhile, never hangs when the worker ended first, and gives
 // back exactly the input it held, whatever moved between windows meanwhile.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -15,6 +19,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 
 #include "platform/base/Hourglaze.h"
@@ -23,10 +28,68 @@
 #include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
+#include "tests/ui/EventPump.h"
+
+// After the toolkit headers, whose names the X headers' macros would take.
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
 constexpr unsigned kMsgLoaded = ui::kMsgUser + 0x12D;
+template <class Function>
+Function Gtk(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_DEFAULT, name));
+}
+
+// The X server's pointer and keyboard, as a user's hand.
+class Hand {
+public:
+    Hand() : m_display(XOpenDisplay(nullptr)) {}
+    ~Hand() {
+        if (m_display != nullptr) {
+            XSync(m_display, False);
+            XCloseDisplay(m_display);
+        }
+    }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+
+    bool Ready() const { return m_display != nullptr; }
+    void Click(const wxWindow& window) {
+        const wxPoint at = window.GetScreenRect().GetPosition() + window.GetSize() / 2;
+        XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+    }
+    // Keys pressed with the keyboard's focus in the top-level window.
+    void Type(const wxTopLevelWindow& window, const std::vector<KeySym>& keys) {
+        // GTK 3, which wx is built on and loads: the window on the X server.
+        void* gdkWindow = Gtk<void* (*)(GtkWidget*)>("gtk_widget_get_window")(window.GetHandle());
+        XSetInputFocus(m_display, Gtk<::Window (*)(void*)>("gdk_x11_window_get_xid")(gdkWindow), RevertToParent,
+                       CurrentTime);
+        for (const KeySym key : keys) {
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
+            XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
+        }
+    }
+
+private:
+    Display* m_display;
+};
+
+// A frame with a text box, placed away from the others.
+struct TextFrame {
+    TextFrame(const char* title, const wxPoint& at) {
+        frame = new wxFrame(nullptr, wxID_ANY, title, at, wxSize(500, 300));
+        text = new wxTextCtrl(frame, wxID_ANY, wxString(), wxPoint(10, 70), wxSize(200, 32));
+        frame->Show();
+        text->SetFocus();
+    }
+    wxFrame* frame;
+    wxTextCtrl* text;
+};
 
 ui::BusyIndicator& Busy() { return *static_cast<ui::Application*>(wxTheApp)->GetBusyIndicator(); }
 
@@ -111,8 +174,8 @@ TEST(BusyIndicator, ItsWindowNamesTheWorkUntilTheWorkTellsItsStep) {
     EXPECT_EQ(seen[2].text, L"");
 }
 
-// While it shows, the other windows take no input but stay open to the window
-// manager's close request; the indicator itself offers no close.
+// While it shows, the other windows keep their look (nothing is greyed) and stay open
+// to the window manager's close request; the indicator itself offers no close.
 TEST(BusyIndicator, TheOwnerTakesACloseWhileItsContentWaits) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "owner");
     auto* button = new wxButton(frame, wxID_ANY, "button");
@@ -144,11 +207,71 @@ TEST(BusyIndicator, TheOwnerTakesACloseWhileItsContentWaits) {
     StartHourglaze(frame);
     worker.join();
     EXPECT_TRUE(seen.frameEnabled);
-    EXPECT_FALSE(seen.buttonEnabled);
+    EXPECT_TRUE(seen.buttonEnabled) << "greyed while the work ran";
     EXPECT_FALSE(seen.indicatorClosable);
     EXPECT_TRUE(closeSeen);
-    EXPECT_TRUE(button->IsEnabled()) << "input comes back with the end";
+    EXPECT_TRUE(button->IsEnabled());
     frame->Destroy();
+}
+
+// A user's clicks and keys (the X server's, through XTEST) in the other windows do
+// nothing while it shows, and the controls keep their look; a window shown meanwhile
+// takes its input, and once the indicator has ended, the same clicks and keys act.
+TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingWhileItShows) {
+    TextFrame held("held", wxPoint(40, 40));
+    auto* button = new wxButton(held.frame, wxID_ANY, "button", wxPoint(10, 10), wxSize(120, 40));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return held.text->IsShownOnScreen() && button->IsShownOnScreen(); }));
+    int clicks = 0;
+    button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    const auto clickAndType = [&] {
+        Hand hand;
+        ASSERT_TRUE(hand.Ready());
+        hand.Click(*button);
+        hand.Click(*held.text);
+        hand.Type(*held.frame, {XK_a, XK_b});
+    };
+    bool enabledMeanwhile = false;
+    std::optional<TextFrame> shownMeanwhile;
+    std::thread worker([&] {
+        ui::CallOnUiThread([&] {
+            enabledMeanwhile =
+                button->IsEnabled() && ui::TakesInput(*button) && ui::TakesInput(*held.text);
+            shownMeanwhile.emplace("shown meanwhile", wxPoint(800, 40));
+            return ui::LResult{0};
+        });
+        const auto onScreen = [&] { return ui::CallOnUiThread([&] { return ui::LResult{shownMeanwhile->text->IsShownOnScreen()}; }); };
+        for (int wait = 0; wait < 1000 && onScreen() == 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        // The keys in the window shown meanwhile come after the rest: once they are
+        // there, the rest has been dealt with.
+        ui::CallOnUiThread([&] {
+            clickAndType();
+            Hand().Type(*shownMeanwhile->frame, {XK_z});
+            return ui::LResult{0};
+        });
+        const auto typed = [&] {
+            return ui::CallOnUiThread([&] { return ui::LResult{!shownMeanwhile->text->GetValue().empty()}; });
+        };
+        for (int wait = 0; wait < 1000 && typed() == 0; ++wait) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EndHourglaze();
+    });
+    StartHourglaze(held.frame);
+    worker.join();
+    EXPECT_TRUE(enabledMeanwhile) << "greyed while the work ran";
+    ASSERT_TRUE(shownMeanwhile.has_value());
+    EXPECT_EQ(shownMeanwhile->text->GetValue(), wxString("z")) << "the window shown meanwhile took no keys";
+    EXPECT_EQ(clicks, 0) << "the click acted";
+    EXPECT_EQ(held.text->GetValue(), wxString()) << "the keys acted";
+
+    clickAndType();
+    EXPECT_TRUE(uitest::PumpUntil([&] { return held.text->GetValue() == wxString("ab"); }))
+        << "the keys did not act after the end";
+    EXPECT_EQ(clicks, 1) << "the click did not act after the end";
+    shownMeanwhile->frame->Destroy();
+    held.frame->Destroy();
 }
 
 // Windows move while the input is held, as the docking panes park a view made

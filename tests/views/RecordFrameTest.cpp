@@ -119,6 +119,8 @@ TEST_F(RecordFrameTest, EachFrameShowsTheGeneratedSeriesWithGapsNamesAndColours)
     };
     const gen::StatisticFolderOptions options = viewstest::FrameFolder(40, {3, 27});
     viewstest::LoadedFolder folder(options);
+    // The folder's own load told its progress file by file.
+    platform::HeadlessHourglaze().Reset();
 
     for (const Case& c : cases) {
         Rig rig(*c.profile, &folder.model, &folder.second);
