@@ -37,11 +37,21 @@ bool IsUserInput(int type) {
            (type >= kTouchBegin && type <= kTouchEnd);
 }
 
-void DispatchUnlessHeld(_GdkEvent* event, void* data) {
+// The holds that live, the oldest first: a busy job may run within another, and the
+// end of the inner one must not give the outer one's windows their input back.
+std::vector<const InputHold*>& LivingHolds() {
+    static std::vector<const InputHold*> holds;
+    return holds;
+}
+
+void DispatchUnlessHeld(_GdkEvent* event, void*) {
     const auto* head = reinterpret_cast<const GdkEventHead*>(event);
-    if (IsUserInput(head->type) && head->window != nullptr &&
-        static_cast<const InputHold*>(data)->Holds(gdk_window_get_toplevel(head->window))) {
-        return;
+    if (IsUserInput(head->type) && head->window != nullptr) {
+        GdkWindow* toplevel = gdk_window_get_toplevel(head->window);
+        const std::vector<const InputHold*>& holds = LivingHolds();
+        if (std::any_of(holds.begin(), holds.end(), [toplevel](const InputHold* hold) { return hold->Holds(toplevel); })) {
+            return;
+        }
     }
     gtk_main_do_event(event);
 }
@@ -54,12 +64,20 @@ InputHold::InputHold(const std::vector<wxWindow*>& windows) {
     for (wxWindow* window : windows) {
         m_windows.emplace_back(window);
     }
-    gdk_event_handler_set(&DispatchUnlessHeld, this, nullptr);
+    std::vector<const InputHold*>& holds = LivingHolds();
+    if (holds.empty()) {
+        gdk_event_handler_set(&DispatchUnlessHeld, nullptr, nullptr);
+    }
+    holds.push_back(this);
 }
 
 InputHold::~InputHold() {
-    // The toolkit's own dispatch, as GTK installs it at its start.
-    gdk_event_handler_set(&DispatchAll, nullptr, nullptr);
+    std::vector<const InputHold*>& holds = LivingHolds();
+    holds.erase(std::remove(holds.begin(), holds.end(), this), holds.end());
+    if (holds.empty()) {
+        // The toolkit's own dispatch, as GTK installs it at its start.
+        gdk_event_handler_set(&DispatchAll, nullptr, nullptr);
+    }
 }
 
 bool InputHold::Holds(void* gdkWindow) const {

@@ -6,7 +6,7 @@
 // that is not held (a dialog shown meanwhile) takes its input. Nothing is disabled,
 // so the held windows keep their look: disabling them would grey every control and
 // draw the whole window twice, once for the hold and once for its end. User-interface
-// thread only; one hold at a time.
+// thread only; holds may nest (a busy job within another), each ending its own.
 
 #include <vector>
 

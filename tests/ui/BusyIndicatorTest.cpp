@@ -25,6 +25,7 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/InputHold.h"
 #include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
@@ -236,6 +237,9 @@ TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingWhileItShows) {
         ui::CallOnUiThread([&] {
             enabledMeanwhile =
                 button->IsEnabled() && ui::TakesInput(*button) && ui::TakesInput(*held.text);
+            // A hold within the busy one (a job within a job), ended before the clicks:
+            // its end leaves the outer one holding.
+            { const ui::InputHold inner({held.frame}); }
             shownMeanwhile.emplace("shown meanwhile", wxPoint(800, 40));
             return ui::LResult{0};
         });
