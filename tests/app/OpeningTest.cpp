@@ -1018,8 +1018,9 @@ TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
     using Clock = std::chrono::steady_clock;
 #if defined(__SANITIZE_ADDRESS__)
     // The sanitizers make every step of the load between two words of progress several
-    // times slower: the pace the user sees is the plain build's.
-    constexpr double kStillestBusyWindowMs = 3 * 250.0;
+    // times slower (and CI runs them on two cores beside another test): the pace the
+    // user sees is the plain build's.
+    constexpr double kStillestBusyWindowMs = 4 * 250.0;
 #else
     constexpr double kStillestBusyWindowMs = 250.0;
 #endif
