@@ -30,15 +30,15 @@ std::atomic<IHarmDataCollector*> g_installed{nullptr};
 // Every third value of an interval record is one statistic of one phase; a record of
 // P phases is 3 × P little-endian float32 values.
 constexpr std::uint64_t kRecordBytesPerPhase = 12;
-// The terminal writes this for an interval it could not measure.
-constexpr float kNoValueMarker = -5368709.0f;
+// The terminal writes this for an interval it could not measure. (Floats this near
+// it lie 0.5 apart, so "within 0.01 of it", IsNoValue, is "equal to it".)
+constexpr float kNoValueMarker = static_cast<float>(kNoValue);
 
 // A measurement (IsMeasurable: finite and below any quantity's magnitude) and not the
-// marker. (Floats this near the marker lie 0.5 apart, so "not within 0.01 of it" is
-// "not equal to it".)
+// marker.
 bool IsValue(float value)
 {
-    return value < kBeyondAnyQuantity && value > -kBeyondAnyQuantity && value != kNoValueMarker;
+    return IsMeasurable(value) && !IsNoValue(value);
 }
 
 bool IsSingleValued(std::wstring_view family)
@@ -75,7 +75,7 @@ Floats4 LoadPhases(const float* at)
 // NaN, an infinity and a magnitude beyond any quantity.
 Masks4 AreValues(Floats4 lanes)
 {
-    return (lanes < kBeyondAnyQuantity) & (lanes > -kBeyondAnyQuantity) & (lanes != kNoValueMarker);
+    return WithinAnyQuantity(lanes) & (lanes != kNoValueMarker);
 }
 
 // The 95 % value of a long series is chosen among its values at or above a threshold

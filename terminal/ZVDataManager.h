@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 #include "terminal/SimpleDataManager.h"
 
@@ -22,9 +23,21 @@ inline bool IsNoValue(double value)
 // measurement: the readers of the statistic files hand it on as no value
 // (StatisticValue), so that no view, table or report takes it for one.
 inline constexpr float kBeyondAnyQuantity = 1.0e15f;
+// Whether a value lies within that magnitude: for a scalar a truth value, for a
+// vector of floats (the statistic readers' lanes) a mask of its lanes. A NaN fails
+// both comparisons.
+template <class Value>
+constexpr auto WithinAnyQuantity(Value value)
+{
+    if constexpr (std::is_arithmetic_v<Value>) {
+        return value < kBeyondAnyQuantity && value > -kBeyondAnyQuantity;
+    } else {
+        return (value < kBeyondAnyQuantity) & (value > -kBeyondAnyQuantity);
+    }
+}
 inline bool IsMeasurable(double value)
 {
-    return std::fabs(value) < kBeyondAnyQuantity;
+    return WithinAnyQuantity(value);
 }
 // A stored interval value as the readers hand it on: itself, or the no-value marker.
 inline float StatisticValue(float stored)

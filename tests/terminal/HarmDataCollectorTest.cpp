@@ -333,6 +333,13 @@ TEST(HarmDataCollector, LongRangesGiveTheSortedNinetyFifthValue)
         [](std::size_t i) { return -static_cast<float>(i); },
     };
     const auto isGap = [](std::size_t r) { return r % 37 == 5 || (r >= 2000 && r < 2100); };
+    // The fourth phase holds, in every fifth interval, an average at the magnitude no
+    // quantity reaches: so many that a sample taking them for values would put its
+    // threshold among them, and the 95 % value would be chosen again from every value.
+    const auto averageOf = [&](std::size_t r, std::uint32_t p) {
+        return isGap(r) ? gen::kNoValueSample : p == 3 && r % 5 == 2 ? 1.0e15f : shapes[p](r);
+    };
+    const auto isValue = [](float v) { return v != gen::kNoValueSample && std::fabs(v) < 1.0e15f; };
     testsupport::TempDir dir;
     struct Family {
         const wchar_t* file;
@@ -349,7 +356,7 @@ TEST(HarmDataCollector, LongRangesGiveTheSortedNinetyFifthValue)
                 float* record = values.data() + r * 3 * family.phases;
                 record[p] = r % 41 == 7 ? gen::kNoValueSample : average + 1.0f;
                 record[family.phases + p] = r % 43 == 9 ? gen::kNoValueSample : average - 1.0f;
-                record[2 * family.phases + p] = isGap(r) ? gen::kNoValueSample : average;
+                record[2 * family.phases + p] = averageOf(r, p);
             }
         }
         std::ofstream out(dir.Path() / platform::ToPath(std::wstring(family.file) + L".data"), std::ios::binary);
@@ -378,7 +385,7 @@ TEST(HarmDataCollector, LongRangesGiveTheSortedNinetyFifthValue)
                 if (record[family.phases + p] != gen::kNoValueSample) {
                     minimum = std::min(minimum, record[family.phases + p]);
                 }
-                if (record[2 * family.phases + p] != gen::kNoValueSample) {
+                if (isValue(record[2 * family.phases + p])) {
                     averages.push_back(record[2 * family.phases + p]);
                     sum += record[2 * family.phases + p];
                 }
