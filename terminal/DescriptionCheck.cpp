@@ -3,12 +3,11 @@
 #include <array>
 #include <ctime>
 #include <cwchar>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/Ini.h"
-#include "lib/convert/BlockSizeLimit.h"
+#include "lib/convert/ConvertDescription.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/PrivateProfile.h"
@@ -23,11 +22,10 @@ using convertix::FaultReason;
 constexpr const wchar_t* kRecordInfo = L"recordinfo.cfg";
 constexpr const wchar_t* kRecordSet = L"recordset.ini";
 constexpr const wchar_t* kStatisticCfg = L"Statistic/statistic.cfg";
-constexpr std::int64_t kLargestInt = std::numeric_limits<int>::max();
 
-// How a key may be absent: never; absent (or empty) taken as its default; absent
-// also where it holds a negative number (a record not ended gives its end as -1).
-enum class Presence { Required, Optional, NegativeIsAbsent };
+// How a key may be absent: never; absent also where it holds a negative number (a
+// record not ended gives its end as -1).
+enum class Presence { Required, NegativeIsAbsent };
 
 struct IntegerKey {
     const wchar_t* file;
@@ -52,10 +50,6 @@ constexpr IntegerKey kIntegerKeys[] = {
     {kRecordInfo, L"EndTimeHour", Presence::NegativeIsAbsent, 0, 23},
     {kRecordInfo, L"EndTimeMinute", Presence::NegativeIsAbsent, 0, 59},
     {kRecordInfo, L"EndTimeSecond", Presence::NegativeIsAbsent, 0, 59},
-    {kStatisticCfg, L"BlockSize", Presence::Required, 1, convertix::kLargestBlockSize},
-    {kStatisticCfg, L"TimePlot", Presence::Required, 1, kLargestInt},
-    {kStatisticCfg, L"BlockTypeCount", Presence::Required, 1, kLargestInt},
-    {kStatisticCfg, L"BlockCount", Presence::Optional, 0, kLargestInt},
 };
 
 // The texts the readers show of the system; a record without them does not load.
@@ -210,6 +204,10 @@ std::optional<DescriptionFault> CheckDescriptionFiles(const std::filesystem::pat
 {
     const DescriptionFiles files(folder);
     if (auto fault = CheckIntegers(files)) {
+        return fault;
+    }
+    // The numbers of the block description, as the conversion checks them.
+    if (auto fault = convertix::CheckStatisticKeys(files.Path(kStatisticCfg))) {
         return fault;
     }
     if (auto fault = CheckTimes(files)) {

@@ -58,6 +58,28 @@ int Refuse(int result, DescriptionFault* fault, const std::filesystem::path& fil
 
 }  // namespace
 
+const StatisticKey kStatisticKeys[4] = {
+    {L"BlockSize", 1, kLargestBlockSize},
+    {L"BlockCount", 0, kLargestInt},
+    {L"BlockTypeCount", kItemFileBlockTypes, kLargestInt},
+    {L"TimePlot", 1, kLargestInt},
+};
+
+std::optional<DescriptionFault> CheckStatisticKeys(const std::filesystem::path& statisticCfg)
+{
+    for (const StatisticKey& rule : kStatisticKeys) {
+        const std::optional<std::wstring> text = platform::ProfileGetString(statisticCfg, L"cfg", rule.key);
+        const bool missing = !text || text->empty();
+        const int value = missing ? 0 : platform::ParseProfileInt(*text);
+        if (missing || value < rule.low || value > rule.high) {
+            DescriptionFault fault;
+            Refuse(0, &fault, statisticCfg, L"cfg", rule.key, FaultReason::OutOfRange, rule.low, rule.high);
+            return fault;
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<int> ParseItemIds(const std::wstring& text)
 {
     std::vector<int> ids;
@@ -117,28 +139,20 @@ int ReadConvertDescription(const std::filesystem::path& statisticFolder, Convert
                             std::int64_t high = 0) {
         return Refuse(result, fault, file, L"cfg", key, reason, low, high);
     };
-    const std::optional<std::wstring> blockSize = platform::ProfileGetString(file, L"cfg", L"BlockSize");
-    if (!blockSize || blockSize->empty()) {
-        return refuse(kConvertBadInput, L"BlockSize", FaultReason::Missing);
+    if (const std::optional<DescriptionFault> wrong = CheckStatisticKeys(file)) {
+        if (fault != nullptr) {
+            *fault = *wrong;
+        }
+        if (wrong->reason == FaultReason::Missing) {
+            // Data of the older format have records without a count of their blocks.
+            return wrong->key == L"BlockTypeCount" ? kConvertOldFormat : kConvertBadInput;
+        }
+        return wrong->key == L"BlockSize" ? kConvertDamaged : kConvertBadInput;
     }
-    description.blockSize = platform::ParseProfileInt(*blockSize);
-    if (!IsUsableBlockSize(description.blockSize)) {
-        return refuse(kConvertDamaged, L"BlockSize", FaultReason::OutOfRange, 1, kLargestBlockSize);
-    }
-    description.blockCountPerFile = ReadInt(file, L"cfg", L"BlockCountPerFile", -1);
+    description.blockSize = ReadInt(file, L"cfg", L"BlockSize", -1);
     description.blockCount = ReadInt(file, L"cfg", L"BlockCount", -1);
-    if (description.blockCount < 0) {
-        return refuse(kConvertBadInput, L"BlockCount", FaultReason::OutOfRange, 0, kLargestInt);
-    }
     description.blockTypeCount = ReadInt(file, L"cfg", L"BlockTypeCount", -1);
-    if (description.blockTypeCount < 0) {
-        return 5;
-    }
-    // Records of fewer blocks have no average (or no minimum) for the item files; an
-    // item file of another stride would be read as shifted series.
-    if (description.blockTypeCount < kItemFileBlockTypes) {
-        return refuse(kConvertBadInput, L"BlockTypeCount", FaultReason::OutOfRange, kItemFileBlockTypes, kLargestInt);
-    }
+    description.blockCountPerFile = ReadInt(file, L"cfg", L"BlockCountPerFile", -1);
     description.total = static_cast<std::int64_t>(description.blockCount) * description.blockSize * 3;
 
     std::wstring text = platform::ProfileGetString(file, L"cfg", L"Item").value_or(L"***");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +35,29 @@ struct ConvertDescription {
     std::vector<ItemRecord> items;
 };
 
+// The numbers of "statistic.cfg" (section "cfg") that a terminal's statistic data
+// need, and the range each must lie in: one table for the conversion and the open.
+// A record is BlockTypeCount blocks of BlockSize bytes, the maximum, minimum and
+// average of every item first: records of fewer blocks hold no average (or no
+// minimum) for the views, reports and item files to read. BlockCount is the count of
+// records the terminal made, 0 for none (its events may still be there): without it
+// a recording would be taken for an empty one, or converted without knowing its end.
+struct StatisticKey {
+    const wchar_t* key;
+    std::int64_t low;
+    std::int64_t high;
+};
+extern const StatisticKey kStatisticKeys[4];
+
+// The first key of the table that the file lacks (or leaves empty) or whose number
+// lies outside its range; nothing when they all can be used.
+std::optional<DescriptionFault> CheckStatisticKeys(const std::filesystem::path& statisticCfg);
+
 // Reads "statistic.cfg" of `statisticFolder` and every listed item's description.
 // An item that "itemInfo.ini" does not fully describe is listed without values.
-// 0 read; 2 geometry or item list missing, an id that names no statistic item,
-// items whose values do not add up to BlockSize, or records of fewer blocks than the
-// item files hold; 5 "BlockTypeCount" missing; 11 a "BlockSize" no terminal writes
+// 0 read; 2 a key of kStatisticKeys missing or out of range, the item list missing,
+// an id that names no statistic item, or items whose values do not add up to
+// BlockSize; 5 "BlockTypeCount" missing; 11 a "BlockSize" no terminal writes
 // (the results of IDataTransform::Convert). For 2 and 11, `fault` (when given) says
 // which key of which file is wrong: of "itemInfo.ini" where an item the blocks hold
 // is not described (or not as the program can convert it), else of "statistic.cfg".

@@ -63,14 +63,14 @@ protected:
         return platform::FromPath(m_dir.Path());
     }
 
-    // A record of `count` blocks of one 1 MB block type, `timePlot` seconds each, all
-    // of them present.
+    // A record of `count` records of 1 MB (four block types of a quarter each),
+    // `timePlot` seconds each, all of them present.
     CDataSelection MegabyteRecords(std::int64_t count, std::int64_t timePlot = 60)
     {
         CDataSelection selection;
         EXPECT_EQ(selection.Read(Describe([&](auto&, gen::IniDocument& cfg) {
-                      cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB));
-                      cfg.SetInt(L"cfg", L"BlockTypeCount", 1);
+                      cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB / 4));
+                      cfg.SetInt(L"cfg", L"BlockTypeCount", 4);
                       cfg.SetInt(L"cfg", L"TimePlot", timePlot);
                       cfg.SetInt(L"cfg", L"BlockCount", count);
                   })),
@@ -433,9 +433,9 @@ TEST_F(DataSelectionTest, ProposesWhatFitsTheMemory)
     for (const Case& row : cases) {
         CDataSelection selection;
         ASSERT_EQ(selection.Read(Describe([&](auto&, gen::IniDocument& cfg) {
-                      // One block type of 1 MB a record.
-                      cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB));
-                      cfg.SetInt(L"cfg", L"BlockTypeCount", 1);
+                      // Records of 1 MB: four block types of a quarter each.
+                      cfg.SetInt(L"cfg", L"BlockSize", static_cast<std::int64_t>(kMB / 4));
+                      cfg.SetInt(L"cfg", L"BlockTypeCount", 4);
                       cfg.SetInt(L"cfg", L"BlockCount", static_cast<std::int64_t>(row.totalBytes / kMB));
                   })),
                   row.totalBytes == 0 ? CDataSelection::Description::NoBlocks : CDataSelection::Description::Usable)
