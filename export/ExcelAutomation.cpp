@@ -103,11 +103,11 @@ bool CExcelAutomation::SetCellText(const std::wstring& cell, const std::wstring&
     return index && at && m_Workbook->SetText(*index, *at, value);
 }
 
-bool CExcelAutomation::SetCellFloat(const std::wstring& cell, float value, const std::wstring& sheet)
+bool CExcelAutomation::SetCellFloat(const std::wstring& cell, double value, const std::wstring& sheet)
 {
     char buffer[400];
     const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 6);
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
     return SetCellText(cell, platform::Utf8ToWide(std::string_view(buffer, written.ptr - buffer)), sheet);
 }
 

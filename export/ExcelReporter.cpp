@@ -347,7 +347,7 @@ void CExcelReporter::WriteText(const std::wstring& sheet, const std::wstring& ce
     }
 }
 
-void CExcelReporter::WriteFloat(const std::wstring& sheet, const std::wstring& cell, float value)
+void CExcelReporter::WriteFloat(const std::wstring& sheet, const std::wstring& cell, double value)
 {
     if (!m_Automation.SetCellFloat(cell, value, SheetNumber(sheet))) {
         COndravaLog::GetInstance()->Write(L"the spreadsheet report cannot write " + cell + L" of " + sheet);
@@ -440,45 +440,26 @@ void CExcelReporter::WriteQualityGrid()
     }
     Progress(18);
     int step = 21;
-    std::array<std::uint32_t, 3> leftOut[2] = {};
     for (int kind = 0; kind < 2; ++kind) {
         const std::size_t list = kind == 0 ? kShortFlicker : kLongFlicker;
         const std::uint32_t item = kind == 0 ? kShortFlickerItem : kLongFlickerItem;
         for (std::size_t phase = 0; phase < 3; ++phase) {
-            const std::vector<float>& values = Values(list, phase);
-            if (FillFlickerRow(row, item, values, GetFactor(kind), m_Verdicts)) {
+            if (FillFlickerRow(row, item, Values(list, phase), GetFactor(kind), m_Verdicts)) {
                 WriteGridRow(14 + 3 * kind + static_cast<int>(phase), row, false);
             }
-            leftOut[kind][phase] = static_cast<std::uint32_t>(values.size()) - row.count;
             Progress(step);
             step += 3;
         }
     }
     // The free line above the grid says what the figures left out for want of a value:
     // the rows of the RTF report's parameter table, whose figures are these.
-    ParameterLeftOut noValue;
-    noValue.pst = leftOut[0];
-    noValue.plt = leftOut[1];
-    noValue.frequency = NoValueLeftOut(kFrequency);
-    noValue.unbalance = NoValueLeftOut(kUnbalance);
-    for (std::size_t phase = 0; phase < 3; ++phase) {
-        noValue.deviation[phase] = NoValueLeftOut(kPhaseVoltage + phase);
-        noValue.fundamentalVoltage[phase] = NoValueLeftOut(kFundamentalVoltage + phase);
-        noValue.fundamentalCurrent[phase] = NoValueLeftOut(kFundamentalCurrent + phase);
-        noValue.thd[phase] = NoValueLeftOut(kThd + phase);
-    }
-    for (std::size_t line = 0; line < noValue.powerFactor.size(); ++line) {
-        noValue.powerFactor[line] = NoValueLeftOut(kPowerFactor + line);
-    }
+    const ParameterLists lists{kFrequency,          kUnbalance,          kShortFlicker, kLongFlicker, kPhaseVoltage,
+                               kFundamentalVoltage, kFundamentalCurrent, kThd,          kPowerFactor};
+    const ParameterLeftOut noValue = CountParameterLeftOut(
+        lists, [this](std::size_t list, std::size_t record) -> const std::vector<float>& { return Values(list, record); });
     if (const std::wstring note = NoValueLeftOutText(noValue); !note.empty()) {
         WriteText(kQualitySheet, kSourceNoteCell, note);
     }
-}
-
-std::uint32_t CExcelReporter::NoValueLeftOut(std::size_t list) const
-{
-    const std::vector<float>& counted = Values(list, 0);
-    return static_cast<std::uint32_t>(counted.size()) - SeriesCount(counted);
 }
 
 // --- Harmonic rows

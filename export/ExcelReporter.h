@@ -82,9 +82,6 @@ private:
     void WriteReportHeaders();
     void WriteHeaderCells(const std::wstring& sheet, const std::wstring& column, const std::wstring& infoCell);
     void WriteQualityGrid();
-    // The intervals of a list's first series (the one its row is counted in) that
-    // carry no value.
-    std::uint32_t NoValueLeftOut(std::size_t list) const;
     void WriteGridRow(int row, const CReportStatRow& values, bool limitAsText);
     // Turns the harmonic lists to the harmonics where the model holds no subgroups.
     void ChooseHarmonicSources();
@@ -102,7 +99,7 @@ private:
 
     // Cell writers; a cell that cannot be written ends the report.
     void WriteText(const std::wstring& sheet, const std::wstring& cell, const std::wstring& value);
-    void WriteFloat(const std::wstring& sheet, const std::wstring& cell, float value);
+    void WriteFloat(const std::wstring& sheet, const std::wstring& cell, double value);
     void WriteUInt(const std::wstring& sheet, const std::wstring& cell, std::uint32_t value);
     const std::wstring& SheetNumber(const std::wstring& title) const;
 

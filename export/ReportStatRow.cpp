@@ -127,7 +127,7 @@ bool FillDeviationRow(CReportStatRow& row, const std::vector<float>& maximum, co
     if (!(nominal > 1.0f) || SeriesCount(average) == 0 || !FillValueRow(row, maximum, minimum, average)) {
         return false;
     }
-    auto percent = [nominal](float value) { return (value - nominal) / nominal * 100.0f; };
+    auto percent = [nominal](auto value) { return (value - nominal) / nominal * 100.0f; };
     row.maximum = percent(row.maximum);
     row.minimum = percent(row.minimum);
     row.average = percent(row.average);

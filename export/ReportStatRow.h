@@ -23,7 +23,7 @@ struct CReportStatRow {
     float maximum = 0.0f;
     float minimum = 0.0f;
     float cp95 = 0.0f;
-    float average = 0.0f;
+    double average = 0.0;  // in double precision, as SeriesMean gives it
     float limit = 0.0f;
     float passRate = 0.0f;                // percent
     bool judged = false;                  // a limit applied: limit, pass rate and verdict hold

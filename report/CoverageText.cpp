@@ -54,16 +54,10 @@ std::wstring LeftOutText(const RecordCoverage& coverage)
 
 namespace {
 
-// One row and its lines' labels ("L1"; none for a row of one line) and counts.
-struct RowLeftOut {
-    std::wstring name;
-    std::vector<std::pair<std::wstring, std::uint32_t>> lines;
-};
-
 template <std::size_t N>
-RowLeftOut PhaseRowLeftOut(std::wstring name, const std::array<std::uint32_t, N>& counts)
+NoteRow PhaseRowLeftOut(std::wstring name, const std::array<std::uint32_t, N>& counts)
 {
-    RowLeftOut row{std::move(name), {}};
+    NoteRow row{std::move(name), {}};
     for (std::size_t phase = 0; phase < counts.size() && phase < 3; ++phase) {
         row.lines.emplace_back(L"L" + std::to_wstring(phase + 1), counts[phase]);
     }
@@ -91,12 +85,25 @@ std::wstring ParameterRowName(const char* key)
 
 }  // namespace
 
+std::wstring NoteRowsText(const std::vector<NoteRow>& rows)
+{
+    std::wstring items;
+    for (const NoteRow& row : rows) {
+        items += (items.empty() ? std::wstring() : Text("ReasonSeparator")) + row.name;
+        for (std::size_t at = 0; at < row.lines.size(); ++at) {
+            const auto& [label, count] = row.lines[at];
+            items += (at == 0 ? L" " : L", ") + (label.empty() ? std::wstring() : label + L" ") + std::to_wstring(count);
+        }
+    }
+    return items;
+}
+
 std::wstring NoValueLeftOutText(const ParameterLeftOut& leftOut)
 {
-    RowLeftOut powerFactor = PhaseRowLeftOut(ParameterRowName("PF"), leftOut.powerFactor);
+    NoteRow powerFactor = PhaseRowLeftOut(ParameterRowName("PF"), leftOut.powerFactor);
     powerFactor.lines.emplace_back(WithoutTrailingBlanks(CRtfReportText::Instance().Text(RtfSection::TrendGraph, "Sum")),
                                    leftOut.powerFactor[3]);
-    const RowLeftOut rows[] = {
+    const NoteRow rows[] = {
         {ParameterRowName("Fq"), {{L"", leftOut.frequency}}},
         {ParameterRowName("NegUnbal"), {{L"", leftOut.unbalance}}},
         // The flicker rows by their short names, as the lines of their limits know them.
@@ -108,20 +115,15 @@ std::wstring NoValueLeftOutText(const ParameterLeftOut& leftOut)
         PhaseRowLeftOut(ParameterRowName("VoltTHD"), leftOut.thd),
         powerFactor,
     };
-    std::wstring items;
-    for (const RowLeftOut& row : rows) {
-        const bool any = std::any_of(row.lines.begin(), row.lines.end(), [](const auto& line) { return line.second != 0; });
-        if (!any) {
-            continue;
-        }
-        items += (items.empty() ? std::wstring() : Text("ReasonSeparator")) + row.name;
-        for (std::size_t at = 0; at < row.lines.size(); ++at) {
-            const auto& [label, count] = row.lines[at];
-            items += (at == 0 ? L" " : L", ") + (label.empty() ? std::wstring() : label + L" ") + std::to_wstring(count);
+    // A row that left none out is not named.
+    std::vector<NoteRow> named;
+    for (const NoteRow& row : rows) {
+        if (std::any_of(row.lines.begin(), row.lines.end(), [](const auto& line) { return line.second != 0; })) {
+            named.push_back(row);
         }
     }
-    if (items.empty()) {
+    if (named.empty()) {
         return {};
     }
-    return FillTextFields(CRtfReportText::Instance().Text(RtfSection::ZvParam, "NoValueLeftOut"), {items});
+    return FillTextFields(CRtfReportText::Instance().Text(RtfSection::ZvParam, "NoValueLeftOut"), {NoteRowsText(named)});
 }

@@ -5,10 +5,12 @@
 // record the terminal made. And the intervals its parameter figures leave out for
 // want of a value.
 
-#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "report/ParameterLeftOut.h"
 #include "terminal/RecordCoverage.h"
 
 // "2026-03-01 23:00:00 - 2026-03-02 11:00:00, 720 records".
@@ -16,21 +18,15 @@ std::wstring RecordedPeriodText(const RecordCoverage& coverage);
 // "520 records: the record data folder 004 is missing and the data after it are not read".
 std::wstring LeftOutText(const RecordCoverage& coverage);
 
-// The intervals each row of a report's parameter figures left out for want of a value
-// (not measured, a value no quantity can have, a Pst or Plt of 0), line by line:
-// the rows of the RTF report's parameter table, which the spreadsheet report's
-// figures leave out alike.
-struct ParameterLeftOut {
-    std::uint32_t frequency = 0;
-    std::uint32_t unbalance = 0;
-    std::array<std::uint32_t, 3> pst{};  // L1-L3
-    std::array<std::uint32_t, 3> plt{};
-    std::array<std::uint32_t, 3> deviation{};
-    std::array<std::uint32_t, 3> fundamentalVoltage{};
-    std::array<std::uint32_t, 3> fundamentalCurrent{};
-    std::array<std::uint32_t, 3> thd{};
-    std::array<std::uint32_t, 4> powerFactor{};  // L1-L3 and the total
+// One row a note names: its name in the table and its lines' labels ("L1"; none for
+// a row of one line) with their counts.
+struct NoteRow {
+    std::wstring name;
+    std::vector<std::pair<std::wstring, std::uint32_t>> lines;
 };
+// "Frequency 200; Pst L1 3, L2 0, L3 0": the rows in turn, each by its name and its
+// lines, set apart by the report's separator.
+std::wstring NoteRowsText(const std::vector<NoteRow>& rows);
 
 // "Intervals without a value left out (...): Frequency 200; Pst L1 3000, L2 3000, L3
 // 3000": each row by its name in the table (without its unit); a row that left none

@@ -30,7 +30,8 @@ constexpr std::string_view kZvParamKeys[] = {
 constexpr std::string_view kRtfHarmTableKeys[] = {
     "TableTitle"sv, "TableTitleContinue"sv, "GraphTitle"sv, "TestTimes"sv,      "ParamItem"sv, "HarmTimes"sv,
     "MaxValue"sv,   "MinValue"sv,           "AvgValue"sv,   "C95Value"sv,       "GbValue"sv,   "OverLimitTimes"sv,
-    "IsPass"sv,     "PassPercent"sv,        "Pass"sv,       "Fail"sv,           "JudgedOn"sv,  "FromHarmonics"sv};
+    "IsPass"sv,     "PassPercent"sv,        "Pass"sv,       "Fail"sv,           "JudgedOn"sv,  "FromHarmonics"sv,
+    "FewerTests"sv};
 
 constexpr std::string_view kTrendParamKeys[] = {
     "ZV_TREND_NAME_FREQ"sv,      "ZV_TREND_NAME_URMS"sv,    "ZV_TREND_NAME_UAVG"sv,      "ZV_TREND_NAME_HALF_URMS"sv,

@@ -42,7 +42,7 @@ float SeriesMin(const std::vector<float>& series)
     return minimum;
 }
 
-float SeriesMean(const std::vector<float>& series)
+double SeriesMean(const std::vector<float>& series)
 {
     double sum = 0.0;
     std::uint32_t count = 0;
@@ -52,7 +52,7 @@ float SeriesMean(const std::vector<float>& series)
             ++count;
         }
     }
-    return count == 0 ? 0.0f : static_cast<float>(sum / count);
+    return count == 0 ? 0.0 : sum / count;
 }
 
 std::uint32_t CountOver(const std::vector<float>& series, float limit)

@@ -21,7 +21,9 @@ std::uint32_t SeriesCount(const std::vector<float>& series);
 // The largest, the smallest and the mean of the samples with a value; 0 when none has one.
 float SeriesMax(const std::vector<float>& series);
 float SeriesMin(const std::vector<float>& series);
-float SeriesMean(const std::vector<float>& series);
+// The mean in double precision, as every report prints it: a float holds a mean of
+// some ten thousand only to the third decimal's neighbours (50059.965 for 50059.963).
+double SeriesMean(const std::vector<float>& series);
 // The number of samples strictly greater than the limit (a sample equal to it passes).
 std::uint32_t CountOver(const std::vector<float>& series, float limit);
 

@@ -12,6 +12,7 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
 #include "report/GridReportPainter.h"
+#include "report/ParameterLeftOut.h"
 #include "report/ReportPageCanvas.h"
 #include "report/ReportWizardSettings.h"
 #include "report/RtfPageOutput.h"
@@ -345,7 +346,7 @@ void CWordReporter::ChooseHarmonicSources()
 
 // --- Rows
 
-std::wstring CWordReporter::FormatCell(float value)
+std::wstring CWordReporter::FormatCell(double value)
 {
     return CZVReportUtil::FormatValue3(value);
 }
@@ -377,7 +378,7 @@ int CWordReporter::FillStatRow6(CParamAssessRow& row, int quantity) const
     return quantity >= 0 && quantity <= 5 ? FillStatRowOf(row, kFundVoltage + static_cast<std::size_t>(quantity)) : 0;
 }
 
-void CWordReporter::FillAssessRow(CParamAssessRow& row, float average, float cp95, float maximum, float minimum,
+void CWordReporter::FillAssessRow(CParamAssessRow& row, double average, float cp95, float maximum, float minimum,
                                   double passFraction, float limit, std::uint32_t tests, std::uint32_t over) const
 {
     const CRtfReportText& texts = CRtfReportText::Instance();
@@ -445,7 +446,7 @@ int CWordReporter::FillVoltageDeviationRow(CParamAssessRow& row, int phase) cons
     if (tests == 0) {
         return 0;
     }
-    auto deviation = [nominal](float value) { return (value - nominal) / nominal * 100.0f; };
+    auto deviation = [nominal](auto value) { return (value - nominal) / nominal * 100.0f; };
     const std::uint32_t over = std::min(CountDeviationOver(Series(list, 2)), tests);
     row.maximum = FormatCell(deviation(SeriesMax(Series(list, 0))));
     row.average = FormatCell(deviation(SeriesMean(Series(list, 2))));
@@ -507,10 +508,7 @@ std::uint32_t CWordReporter::FlickerLeftOut(std::size_t list, int phase) const
     if (phase < 0 || phase > 2 || (list != kPst && list != kPlt)) {
         return 0;
     }
-    const std::vector<float>& series = Series(list, static_cast<std::size_t>(phase));
-    std::vector<float> values;
-    CopyFlickerValues(list == kPlt ? 13001 : 13000, series, values);
-    return static_cast<std::uint32_t>(series.size() - values.size());
+    return FlickerIntervalsLeftOut(list == kPlt ? 13001 : 13000, Series(list, static_cast<std::size_t>(phase)));
 }
 
 int CWordReporter::FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const

@@ -132,11 +132,11 @@ public:
     bool HoldsAnyValue() const;
 
     // --- Rows of the assessment tables
-    static std::wstring FormatCell(float value);
+    static std::wstring FormatCell(double value);
     // Statistics of list kPowerFactor + quantity (0-3), of list kFundVoltage + quantity (0-5).
     int FillStatRow(CParamAssessRow& row, int quantity) const;
     int FillStatRow6(CParamAssessRow& row, int quantity) const;
-    void FillAssessRow(CParamAssessRow& row, float average, float cp95, float maximum, float minimum,
+    void FillAssessRow(CParamAssessRow& row, double average, float cp95, float maximum, float minimum,
                        double passFraction, float limit, std::uint32_t tests, std::uint32_t over) const;
     int FillUnbalanceRow(CParamAssessRow& row) const;
     int FillFrequencyRow(CParamAssessRow& row) const;
@@ -146,9 +146,6 @@ public:
     // The intervals of a flicker list's phase (kPst, kPlt; 0-2) that its line leaves
     // out for want of a value.
     std::uint32_t FlickerLeftOut(std::size_t list, int phase) const;
-    // The intervals of a list's series that its row counts its tests in (its first)
-    // and leaves out for want of a value.
-    std::uint32_t NoValueLeftOut(std::size_t list) const;
     // One phase's line of a harmonic table for order index 0-24.
     int FillHarmRow(CParamAssessRow& row, bool current, int phase, int orderIndex) const;
 
@@ -179,13 +176,22 @@ public:
     // A harmonic page's heading: its title, and where the values are the harmonics
     // rather than the subgroups, a note saying so.
     std::wstring HarmPageHeading(bool current, const std::wstring& title) const;
-    // The line above a table: the harmonic table's test count, and which value of an
-    // interval the over-limit counts and pass rates judge.
-    std::wstring HarmTableCaption(bool current) const;
+    // The line above a harmonic table of the order indexes first up to end: the tests
+    // its rows count (the most any of them counts; the record count where none holds
+    // a value), and which value of an interval the over-limit counts and pass rates
+    // judge.
+    std::wstring HarmTableCaption(bool current, int first = 0, int end = kHarmOrders) const;
+    // The line under it: each row line that counts fewer tests than the caption (an
+    // interval of its own without a value), with its own count; empty when none does.
+    std::wstring HarmTableNote(bool current, int first = 0, int end = kHarmOrders) const;
     std::wstring ParameterTableCaption() const;
     // The line under the parameter table: how many intervals of each phase its Pst
     // and Plt lines left out for want of a value; empty when none.
     std::wstring ParameterTableNote() const;
+    // The tests of each row line (L1-L3) of the order indexes first up to end, and the
+    // most of them.
+    std::vector<std::array<std::uint32_t, 3>> HarmRowTests(bool current, int first, int end) const;
+    std::uint32_t HarmPageTests(bool current, int first, int end) const;
     // The bar chart of one phase: the four statistics of orders 1 to 25.
     CZVHarmPic BuildHarmChart(bool current, int phase) const;
 

@@ -3,6 +3,7 @@
 // tables. Every column says which field of a row it shows, so no translation of its
 // header can empty it.
 
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/TextJoin.h"
 #include "core/TimeText.h"
 #include "report/CoverageText.h"
 #include "report/IticChart.h"
@@ -302,38 +304,66 @@ std::wstring CWordReporter::ParameterTableCaption() const
     return Text(RtfSection::ZvParam, "JudgedOn");
 }
 
-std::uint32_t CWordReporter::NoValueLeftOut(std::size_t list) const
-{
-    const std::vector<float>& counted = Series(list, 0);
-    return static_cast<std::uint32_t>(counted.size()) - SeriesCount(counted);
-}
-
 std::wstring CWordReporter::ParameterTableNote() const
 {
     // Each row's intervals left out of its tests: those of the series it counts its
     // tests in (a flicker line, those it took no value of).
-    ParameterLeftOut leftOut;
-    leftOut.frequency = NoValueLeftOut(kFrequency);
-    leftOut.unbalance = NoValueLeftOut(kUnbalance);
-    for (std::size_t phase = 0; phase < 3; ++phase) {
-        leftOut.pst[phase] = FlickerLeftOut(kPst, static_cast<int>(phase));
-        leftOut.plt[phase] = FlickerLeftOut(kPlt, static_cast<int>(phase));
-        leftOut.deviation[phase] = NoValueLeftOut(kVoltage + phase);
-        leftOut.fundamentalVoltage[phase] = NoValueLeftOut(kFundVoltage + phase);
-        leftOut.fundamentalCurrent[phase] = NoValueLeftOut(kFundCurrent + phase);
-        leftOut.thd[phase] = NoValueLeftOut(kThd + phase);
-    }
-    for (std::size_t line = 0; line < leftOut.powerFactor.size(); ++line) {
-        leftOut.powerFactor[line] = NoValueLeftOut(kPowerFactor + line);
-    }
-    return NoValueLeftOutText(leftOut);
+    const ParameterLists lists{kFrequency,   kUnbalance,   kPst, kPlt,        kVoltage,
+                               kFundVoltage, kFundCurrent, kThd, kPowerFactor};
+    return NoValueLeftOutText(CountParameterLeftOut(
+        lists, [this](std::size_t list, std::size_t record) -> const std::vector<float>& { return Series(list, record); }));
 }
 
-std::wstring CWordReporter::HarmTableCaption(bool current) const
+std::vector<std::array<std::uint32_t, 3>> CWordReporter::HarmRowTests(bool current, int first, int end) const
+{
+    std::vector<std::array<std::uint32_t, 3>> rows;
+    for (int orderIndex = std::max(first, 0); orderIndex < std::min(end, kHarmOrders); ++orderIndex) {
+        std::array<std::uint32_t, 3>& tests = rows.emplace_back();
+        for (std::size_t phase = 0; phase < 3; ++phase) {
+            const std::size_t list = (current ? kHarmCurrent : kHarmVoltage) + phase;
+            tests[phase] = SeriesCount(Series(list, 3 * static_cast<std::size_t>(orderIndex) + 2));
+        }
+    }
+    return rows;
+}
+
+std::uint32_t CWordReporter::HarmPageTests(bool current, int first, int end) const
+{
+    std::uint32_t most = 0;
+    for (const auto& tests : HarmRowTests(current, first, end)) {
+        most = std::max({most, tests[0], tests[1], tests[2]});
+    }
+    return most != 0 ? most : GetSetting3();
+}
+
+std::wstring CWordReporter::HarmTableCaption(bool current, int first, int end) const
 {
     // Both tables count their tests with the voltage table's word.
-    return Text(RtfSection::VHarm, "TestTimes") + L":" + std::to_wstring(static_cast<std::int32_t>(GetSetting3())) +
-           L"  " + Text(current ? RtfSection::AHarm : RtfSection::VHarm, "JudgedOn");
+    return Text(RtfSection::VHarm, "TestTimes") + L":" + std::to_wstring(HarmPageTests(current, first, end)) + L"  " +
+           Text(current ? RtfSection::AHarm : RtfSection::VHarm, "JudgedOn");
+}
+
+std::wstring CWordReporter::HarmTableNote(bool current, int first, int end) const
+{
+    const std::uint32_t page = HarmPageTests(current, first, end);
+    std::vector<NoteRow> fewer;
+    int orderIndex = std::max(first, 0);
+    for (const auto& tests : HarmRowTests(current, first, end)) {
+        NoteRow row{std::to_wstring(++orderIndex), {}};
+        for (std::size_t phase = 0; phase < 3; ++phase) {
+            // A line without any value shows no figures: nothing on it to count.
+            if (tests[phase] != 0 && tests[phase] < page) {
+                row.lines.emplace_back(L"L" + std::to_wstring(phase + 1), tests[phase]);
+            }
+        }
+        if (!row.lines.empty()) {
+            fewer.push_back(std::move(row));
+        }
+    }
+    if (fewer.empty()) {
+        return {};
+    }
+    return FillTextFields(Text(current ? RtfSection::AHarm : RtfSection::VHarm, "FewerTests"), {NoteRowsText(fewer)});
 }
 
 int CWordReporter::WriteParameterTable()
@@ -350,7 +380,7 @@ int CWordReporter::WriteHarmTablePage(bool current, int first, int end, const st
         return 0;
     }
     return WriteTablePage(BuildHarmTable(current, first, end), 1300, 1730, HarmPageHeading(current, caption), 0.9, -60,
-                          HarmTableCaption(current))
+                          HarmTableCaption(current, first, end), HarmTableNote(current, first, end))
                ? 1
                : 0;
 }

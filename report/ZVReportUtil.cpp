@@ -9,12 +9,12 @@ double CZVReportUtil::AbsValue(float value)
     return std::fabs(static_cast<double>(value));
 }
 
-std::wstring CZVReportUtil::FormatValue3(float value)
+std::wstring CZVReportUtil::FormatValue3(double value)
 {
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
     // In double precision: a float's thousandfold above 2^24 would lose the digits
     // that are being rounded.
-    const double thousandfold = static_cast<double>(value) * 1000.0;
+    const double thousandfold = value * 1000.0;
     double rounded = value;
     const double shifted = thousandfold + (thousandfold < 0.0 ? -0.5 : 0.5);
     // Converting a double outside the 64-bit range (or one that is not a number) is

@@ -93,10 +93,10 @@ std::vector<std::uint32_t> ReportItems()
     return items;
 }
 
-void ExpectFloatCell(const XlsxSheet& sheet, const std::string& ref, float value, const std::string& what)
+void ExpectFloatCell(const XlsxSheet& sheet, const std::string& ref, double value, const std::string& what)
 {
     char text[400];
-    std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
+    std::snprintf(text, sizeof text, "%f", value);
     EXPECT_EQ(sheet.At(ref), XlsxValue(std::stod(text)))
         << platform::WideToUtf8(sheet.name) << " " << ref << " (" << what << "): " << Describe(sheet.At(ref));
 }

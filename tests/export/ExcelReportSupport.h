@@ -29,7 +29,7 @@ private:
 };
 
 // The cell holds the number that "%f" of the value, typed in, stands for.
-void ExpectFloatCell(const XlsxSheet& sheet, const std::string& ref, float value, const std::string& what);
+void ExpectFloatCell(const XlsxSheet& sheet, const std::string& ref, double value, const std::string& what);
 void ExpectCountCell(const XlsxSheet& sheet, const std::string& ref, std::uint32_t value, const std::string& what);
 // The cell holds the text as typed in: a number when the text is one.
 void ExpectTypedCell(const XlsxSheet& sheet, const std::string& ref, const std::wstring& text, const std::string& what);

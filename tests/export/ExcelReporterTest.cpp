@@ -78,13 +78,14 @@ struct GeneratedData {
     }
 };
 
-float Mean(const std::vector<float>& values)
+// The mean in double precision, as the report writes it.
+double Mean(const std::vector<float>& values)
 {
     double sum = 0.0;
     for (const float v : values) {
         sum += v;
     }
-    return values.empty() ? 0.0f : static_cast<float>(sum / static_cast<double>(values.size()));
+    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
 }
 
 float Rank95(std::vector<float> values)
@@ -95,7 +96,8 @@ float Rank95(std::vector<float> values)
 
 // What a report row of one float slot must show.
 struct Expected {
-    float maximum, average, minimum, cp95;
+    float maximum, minimum, cp95;
+    double average;
     std::uint32_t count;
     std::vector<float> maxima, minima, averages;
 
@@ -306,7 +308,7 @@ void CheckStatisticTables(const WrittenReport& report, const XlsxBook& book, con
 
         const Expected voltage(report.data, 1, phase);
         const int row = 20 + static_cast<int>(phase);
-        auto percent = [nominal](float v) { return (v - nominal) / nominal * 100.0f; };
+        auto percent = [nominal](auto v) { return (v - nominal) / nominal * 100.0f; };
         ExpectFloatCell(book.sheets[2], Ref("C", row), percent(voltage.maximum), "deviation" + name);
         ExpectFloatCell(book.sheets[2], Ref("E", row), percent(voltage.average), "deviation" + name);
         ExpectFloatCell(book.sheets[2], Ref("G", row), percent(voltage.minimum), "deviation" + name);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 #include <vector>
@@ -318,6 +319,88 @@ TEST(WordReporterRows, VoltageDeviation)
     noMaximum.Set(CWordReporter::kVoltage, {}, {220.0f}, {220.0f});
     EXPECT_EQ(noMaximum.reporter.FillVoltageDeviationRow(row, 0), 0) << "an empty maximum series";
     EXPECT_EQ(Texts(row), kDashes);
+}
+
+// Every count on a harmonic page agrees: the caption states the tests its lines count,
+// and a line that counts fewer (an interval of its own without a value) is named
+// under the table with its own count, the count its over-limit figure and pass rate
+// stand on.
+TEST(WordReporterRows, AHarmonicPageSaysWhichLinesCountFewerTests)
+{
+    constexpr std::size_t kIntervals = 20;
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Hole {
+        int orderIndex;
+        int phase;
+        float value;
+    };
+    struct Case {
+        const char* row;
+        bool current;
+        std::vector<Hole> holes;  // one interval without a value in the average of each
+        int first, end;           // the page's order indexes
+        std::uint32_t tests;      // the caption's
+        std::wstring fewer;       // the note's lines; empty: no note
+    };
+    const Case cases[] = {
+        {"every line whole", false, {}, 0, 13, 20, L""},
+        {"one line short", false, {{2, 0, kNaN}}, 0, 13, 20, L"3 L1 19"},
+        {"the terminal's own marker", true, {{2, 0, kNoWordValue}}, 0, 13, 20, L"3 L1 19"},
+        {"two lines of one order, on the page after", false, {{14, 1, 1.0e15f}, {14, 2, kNaN}}, 13, 25, 20,
+         L"15 L2 19, L3 19"},
+        {"on another page", false, {{14, 1, kNaN}}, 0, 13, 20, L""},
+        {"every line short alike", false,
+         [&] {
+             std::vector<Hole> all;
+             for (int order = 0; order < 13; ++order) {
+                 for (int phase = 0; phase < 3; ++phase) {
+                     all.push_back({order, phase, kNaN});
+                 }
+             }
+             return all;
+         }(),
+         0, 13, 19, L""},
+    };
+    const CRtfReportText& texts = CRtfReportText::Instance();
+    for (const Case& c : cases) {
+        EmptyReporter empty(3);
+        CWordReporter& reporter = empty.reporter;
+        const std::size_t lists = c.current ? CWordReporter::kHarmCurrent : CWordReporter::kHarmVoltage;
+        for (std::size_t phase = 0; phase < 3; ++phase) {
+            for (std::size_t order = 0; order < CWordReporter::kHarmOrders; ++order) {
+                // Half the intervals over any limit of the table.
+                std::vector<float> average(kIntervals, 0.1f);
+                std::fill(average.begin(), average.begin() + kIntervals / 2, 9000.0f);
+                for (const Hole& hole : c.holes) {
+                    if (hole.orderIndex == static_cast<int>(order) && hole.phase == static_cast<int>(phase)) {
+                        average[0] = hole.value;
+                    }
+                }
+                reporter.GetList(lists + phase).at(3 * order)->values = std::vector<float>(kIntervals, 9500.0f);
+                reporter.GetList(lists + phase).at(3 * order + 1)->values = std::vector<float>(kIntervals, 0.1f);
+                reporter.GetList(lists + phase).at(3 * order + 2)->values = std::move(average);
+            }
+        }
+        const RtfSection section = c.current ? RtfSection::AHarm : RtfSection::VHarm;
+        EXPECT_EQ(reporter.HarmTableCaption(c.current, c.first, c.end),
+                  texts.Text(RtfSection::VHarm, "TestTimes") + L":" + std::to_wstring(c.tests) + L"  " +
+                      texts.Text(section, "JudgedOn"))
+            << c.row;
+        EXPECT_EQ(reporter.HarmTableNote(c.current, c.first, c.end),
+                  c.fewer.empty() ? L"" : FillTextFields(texts.Text(section, "FewerTests"), {c.fewer}))
+            << c.row;
+        // Each line's over-limit count and pass rate stand on its own tests (the
+        // fundamental voltage, order 1, is judged against no limit).
+        for (const Hole& hole : c.holes) {
+            if (!c.current && hole.orderIndex == 0) {
+                continue;
+            }
+            CParamAssessRow line;
+            ASSERT_EQ(reporter.FillHarmRow(line, c.current, hole.phase, hole.orderIndex), 1) << c.row;
+            EXPECT_EQ(line.over, L"9") << c.row;
+            EXPECT_EQ(line.passPercent, L"52.632") << c.row << ": 10 of 19";
+        }
+    }
 }
 
 TEST(WordReporterRows, ThdFlickerAndHarmonicLimits)

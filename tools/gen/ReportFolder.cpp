@@ -36,6 +36,8 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
     statistic.startMonth = options.startMonth;
     statistic.startDay = options.startDay;
     statistic.realisticValues = true;
+    statistic.deviceType = options.deviceType;
+    statistic.plausibleVoltage = options.plausibleVoltage;
     statistic.recordValues = options.recordValues;
     for (std::uint64_t record = 0; record < std::min(options.flickerSettlingRecords, options.records); ++record) {
         for (const std::uint32_t item : {449u, 450u}) {  // Pst, Plt

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tools/gen/SoeFile.h"
@@ -39,6 +40,10 @@ struct ReportFolderOptions {
     // Records whose every value is the one given (a NaN, an infinity, a magnitude no
     // quantity has), in the block files and the item files alike.
     std::vector<RecordValue> recordValues;
+    // The terminal model the folder names, and the phase voltage (V) its plausible
+    // voltages sit at.
+    std::wstring deviceType = L"K7700";
+    double plausibleVoltage = 230.0;
     // How the SOE file is written: whole, or damaged (cut short, random bytes).
     SoeFileOptions soeFile;
 };
