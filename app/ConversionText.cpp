@@ -2,6 +2,7 @@
 
 #include "app/AppText.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "lib/convert/DataTransform.h"
 #include "lib/convert/ErrorResult.h"
 #include "platform/base/Encoding.h"
@@ -32,11 +33,8 @@ std::wstring ConversionFailureText(int code)
     const platform::SystemErrorKind kind = convertix::KindOfResult(code);
     if (kind == platform::SystemErrorKind::DiskFull) {
         // A full disk of the data folder sends the conversion to the cache: both were full.
-        std::wstring text = String(kStringNoRoomForConversion);
-        if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
-            text.replace(at, 2, platform::FromPath(converted::CacheRoot()));
-        }
-        return String(kStringConversionFailed) + text;
+        return String(kStringConversionFailed) +
+               FillTextFields(String(kStringNoRoomForConversion), {platform::FromPath(converted::CacheRoot())});
     }
     if (kind != platform::SystemErrorKind::None) {
         return String(kStringConversionFailed) + SystemErrorText(kind);

@@ -175,11 +175,7 @@ std::wstring CNewDataSelectDlg::DamageNotes() const {
     std::wstring text;
     if (!m_Record.GetMissingFolder().empty()) {
         // The data after a missing block folder are not read: the record ends before it.
-        text = String(kStringMissingFolder);
-        const std::size_t at = text.find(L"%s");
-        if (at != std::wstring::npos) {
-            text.replace(at, 2, m_Record.GetMissingFolder());
-        }
+        text = FillTextFields(String(kStringMissingFolder), {m_Record.GetMissingFolder()});
     } else if (m_Record.IsTruncated()) {
         text = String(kStringDamagedTail);
     }

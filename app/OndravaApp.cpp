@@ -13,6 +13,7 @@
 #include "core/LanguageFileCheck.h"
 #include "core/LanguageInfo.h"
 #include "core/OndravaLog.h"
+#include "core/TextJoin.h"
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/MessageLanguage.h"
@@ -98,13 +99,7 @@ void COndravaApp::RemoveStaleTemporaries() {
 }
 
 std::wstring COndravaApp::CrashDumpNotice(const std::wstring& dumpPath) {
-    std::wstring text = apptext::String(kStringCrashDumpNotice);
-    if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
-        text.replace(at, 2, dumpPath);
-    } else {
-        text += L" " + dumpPath;
-    }
-    return text;
+    return FillTextFieldsNamingAll(apptext::String(kStringCrashDumpNotice), {dumpPath}, L" ");
 }
 
 void COndravaApp::ReportStartNotices() {

@@ -1,5 +1,8 @@
 #include "core/TextJoin.h"
 
+#include <cwchar>
+#include <cwctype>
+
 #include "core/ZVResourceManager.h"
 
 namespace {
@@ -36,23 +39,66 @@ unsigned PatternOf(UnitCaptionForm form, bool withUnit)
 
 }  // namespace
 
-std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<std::wstring> arguments)
+namespace {
+
+// The length of the field starting at `at` ("%s", "%02d", "%I64d", "%.1f"); 0 when
+// none starts there.
+std::size_t FieldLength(const std::wstring& text, std::size_t at)
+{
+    std::size_t end = at + 1;
+    while (end < text.size() && (std::iswdigit(text[end]) != 0 || text[end] == L'.' || text[end] == L'-' ||
+                                 text[end] == L'I')) {
+        ++end;
+    }
+    return end < text.size() && std::wcschr(L"sdiugf", text[end]) != nullptr ? end + 1 - at : 0;
+}
+
+// The pattern filled; `used` the arguments that found a field.
+std::wstring Fill(const std::wstring& pattern, std::span<const std::wstring> arguments, std::size_t& used)
 {
     std::wstring result;
-    auto next = arguments.begin();
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == L'%' && i + 1 < pattern.size() && (pattern[i + 1] == L's' || pattern[i + 1] == L'%')) {
-            if (pattern[i + 1] == L'%') {
-                result += L'%';
-            } else if (next != arguments.end()) {
-                result += *next++;
+    used = 0;
+    for (std::size_t i = 0; i < pattern.size();) {
+        if (pattern[i] != L'%') {
+            result += pattern[i++];
+        } else if (i + 1 < pattern.size() && pattern[i + 1] == L'%') {
+            result += L'%';
+            i += 2;
+        } else if (const std::size_t length = FieldLength(pattern, i)) {
+            if (used < arguments.size()) {
+                result += arguments[used++];
             }
-            ++i;
-            continue;
+            i += length;
+        } else {
+            result += pattern[i++];
         }
-        result += pattern[i];
     }
     return result;
+}
+
+}  // namespace
+
+std::wstring FillTextFields(const std::wstring& pattern, std::span<const std::wstring> arguments)
+{
+    std::size_t used = 0;
+    return Fill(pattern, arguments, used);
+}
+
+std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<std::wstring> arguments)
+{
+    return FillTextFields(pattern, std::span<const std::wstring>(arguments.begin(), arguments.size()));
+}
+
+std::wstring FillTextFieldsNamingAll(const std::wstring& pattern, std::initializer_list<std::wstring> arguments,
+                                     const std::wstring& separator)
+{
+    const std::span<const std::wstring> given(arguments.begin(), arguments.size());
+    std::size_t used = 0;
+    std::wstring text = Fill(pattern, given, used);
+    for (const std::wstring& rest : given.subspan(used)) {
+        text += separator + rest;
+    }
+    return text;
 }
 
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second)

@@ -6,6 +6,7 @@
 // its own form.
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 // Two words of a label read as one: Chinese words stand together, Latin words get a
@@ -15,10 +16,19 @@
 // "Voltage harmonics [V] (L1)").
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second);
 
-// The pattern with the arguments put in place of its "%s" fields in turn ("%%" is a
-// percent sign); fields beyond the arguments are left out, arguments beyond the
-// fields are not used. A translated pattern can thus never read what is not given.
+// The one filler of the program's texts: the pattern with the arguments put in place
+// of its fields in turn. A field is "%s" or one of the printf fields the language
+// texts hold for numbers ("%d", "%02d", "%I64d", "%g", "%.1f"), each given already
+// formatted; "%%" is a percent sign. Fields beyond the arguments are left out,
+// arguments beyond the fields are not used: a translated pattern can thus never read
+// what is not given.
+std::wstring FillTextFields(const std::wstring& pattern, std::span<const std::wstring> arguments);
 std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<std::wstring> arguments);
+// The same, but an argument the pattern has no field for is put after it, set apart
+// by the separator: a name the words must give (a file's) is never lost to a
+// pattern without its field.
+std::wstring FillTextFieldsNamingAll(const std::wstring& pattern, std::initializer_list<std::wstring> arguments,
+                                     const std::wstring& separator);
 
 // Where a title with its unit stands: the statistic tables of the main window's
 // export, the COMTRADE tables, and the tables of the waveform-record window.

@@ -2,6 +2,7 @@
 
 #include "device/DeviceTexts.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "device/RemoteName.h"
 #include "platform/net/NetErrors.h"
 
@@ -62,14 +63,8 @@ DownloadOutcome OutcomeOfDownload(int result, const std::wstring& refusedName) {
     }
     outcome.refreshDevices = true;
     if (result == net::kErrorInvalidName && !refusedName.empty()) {
-        outcome.message = LoadDeviceString(kTextNameRefused);
-        const std::size_t at = outcome.message.find(L"%s");
-        const std::wstring shown = PrintableRemoteName(refusedName);
-        if (at != std::wstring::npos) {
-            outcome.message.replace(at, 2, shown);
-        } else {
-            outcome.message += shown;
-        }
+        outcome.message =
+            FillTextFieldsNamingAll(LoadDeviceString(kTextNameRefused), {PrintableRemoteName(refusedName)}, L"");
         return outcome;
     }
     outcome.message = KnownErrorText(result);

@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "core/NumberHelpers.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -93,11 +94,8 @@ int CBaseReporter::Init(std::wstring dataPath, int levelCode, const BasicInfo* r
         // Every title, label and verdict of a report is a report text: without them
         // the report would be numbers and lines only.
         if (!CRtfReportText::Instance().IsLoaded()) {
-            std::wstring message = CZVResourceManager::GetResourceManager()->LoadString(reporttext::kTextsMissing);
-            if (const std::size_t at = message.find(L"%s"); at != std::wstring::npos) {
-                message.replace(at, 2, platform::FromPath(CRtfReportText::LanguageFile()));
-            }
-            m_ErrorText = message;
+            m_ErrorText = FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(reporttext::kTextsMissing),
+                                         {platform::FromPath(CRtfReportText::LanguageFile())});
             return 0;
         }
         // The record count of the data as the model that serves the report reads it.

@@ -6,6 +6,7 @@
 
 #include "core/OndravaLog.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -20,15 +21,6 @@
 namespace {
 
 constexpr unsigned kPictureWriteFailed = 6620;  // "图片文件无法写入：%s"
-
-std::wstring ReplaceText(std::wstring pattern, const std::wstring& text)
-{
-    const std::size_t at = pattern.find(L"%s");
-    if (at != std::wstring::npos) {
-        pattern.replace(at, 2, text);
-    }
-    return pattern;
-}
 
 }  // namespace
 
@@ -83,8 +75,8 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
             return 0;
         }
         if (!m_FailedFile.empty()) {
-            SetReportName(ReplaceText(CZVResourceManager::GetResourceManager()->LoadString(kPictureWriteFailed),
-                                      m_FailedFile) +
+            SetReportName(FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(kPictureWriteFailed),
+                                         {m_FailedFile}) +
                           L"\n\n" + SystemErrorText(m_FailedError));
             return 0;
         }

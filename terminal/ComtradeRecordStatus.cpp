@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "terminal/TerminalTexts.h"
 
@@ -15,22 +16,6 @@ constexpr unsigned kComtradeUnreadableMark = 10570;  // "(无法读取)", the re
 // and in a few words for the list.
 constexpr unsigned kComtradeFirstWhy = 10610;
 constexpr unsigned kComtradeFirstShortWhy = 10630;
-
-// The text with each "%s" in turn replaced by the next value; values beyond the
-// fields are left out.
-std::wstring ComtradeFilled(std::wstring text, const std::vector<std::wstring>& values)
-{
-    std::size_t from = 0;
-    for (const std::wstring& value : values) {
-        const std::size_t at = text.find(L"%s", from);
-        if (at == std::wstring::npos) {
-            break;
-        }
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 // The values a damage's words name, in their order.
 std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& status)
@@ -93,9 +78,9 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status)
     case ComtradeRecordState::Unreadable:
         return UnreadableFileText(*status.AsUnreadable());
     case ComtradeRecordState::Damaged:
-        return ComtradeFilled(TerminalText(kComtradeDamagedText),
+        return FillTextFields(TerminalText(kComtradeDamagedText),
                               {platform::FromPath(status.file),
-                               ComtradeFilled(TerminalText(ComtradeDamageTextId(kComtradeFirstWhy, status.damage)),
+                               FillTextFields(TerminalText(ComtradeDamageTextId(kComtradeFirstWhy, status.damage)),
                                               ComtradeDamageValues(status))});
     default:
         return {};
@@ -110,8 +95,8 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
     if (status.state != ComtradeRecordState::Damaged) {
         return {};
     }
-    return ComtradeFilled(TerminalText(kComtradeDamagedMark),
-                          {ComtradeFilled(TerminalText(ComtradeDamageTextId(kComtradeFirstShortWhy, status.damage)),
+    return FillTextFields(TerminalText(kComtradeDamagedMark),
+                          {FillTextFields(TerminalText(ComtradeDamageTextId(kComtradeFirstShortWhy, status.damage)),
                                           ComtradeDamageValues(status))});
 }
 

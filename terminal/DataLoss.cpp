@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "terminal/TerminalTexts.h"
 
@@ -130,11 +131,5 @@ std::wstring DataLossText(const std::vector<std::filesystem::path>& files)
     for (const std::filesystem::path& file : files) {
         names += (names.empty() ? L"" : L"\n") + platform::FromPath(file);
     }
-    std::wstring text = TerminalText(kDataLossText);
-    if (const std::size_t at = text.find(L"%s"); at != std::wstring::npos) {
-        text.replace(at, 2, names);
-    } else {
-        text += L"\n\n" + names;
-    }
-    return text;
+    return FillTextFieldsNamingAll(TerminalText(kDataLossText), {names}, L"\n\n");
 }

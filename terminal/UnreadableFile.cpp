@@ -1,6 +1,7 @@
 #include "terminal/UnreadableFile.h"
 
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "terminal/TerminalTexts.h"
@@ -10,23 +11,6 @@ namespace {
 constexpr unsigned kNotRegularText = 10565;  // "%s 不是普通文件"
 constexpr unsigned kCannotReadText = 10566;  // "%s 无法读取：%s"
 constexpr unsigned kFilesText = 10567;       // "以下数据文件无法读取或已损坏：", then the files
-
-// The text with each "%s" in turn replaced by the next value.
-std::wstring Filled(std::wstring text, std::initializer_list<std::wstring> values)
-{
-    std::size_t from = 0;
-    for (const std::wstring& value : values) {
-        const std::size_t at = text.find(L"%s", from);
-        if (at == std::wstring::npos) {
-            text += L" " + value;
-            from = text.size();
-            continue;
-        }
-        text.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -43,9 +27,9 @@ std::wstring UnreadableFileText(const UnreadableFile& unreadable)
 {
     const std::wstring name = platform::FromPath(unreadable.file);
     if (platform::DataFile::IsNotRegularError(unreadable.error)) {
-        return Filled(TerminalText(kNotRegularText), {name});
+        return FillTextFieldsNamingAll(TerminalText(kNotRegularText), {name}, L" ");
     }
-    return Filled(TerminalText(kCannotReadText), {name, SystemErrorReadText(unreadable.error)});
+    return FillTextFieldsNamingAll(TerminalText(kCannotReadText), {name, SystemErrorReadText(unreadable.error)}, L" ");
 }
 
 std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files)
