@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <string>
 
 #include "lib/convert/BlockSizeLimit.h"
 #include "lib/convert/DataTransform.h"
@@ -67,13 +68,23 @@ const StatisticKey kStatisticKeys[4] = {
 
 std::optional<DescriptionFault> CheckStatisticKeys(const std::filesystem::path& statisticCfg)
 {
+    // The file read once for all its keys: it may lie on a slow drive.
+    const std::optional<std::string> bytes = platform::ReadFileBytes(statisticCfg);
+    const platform::ProfileSnapshot profile = bytes ? platform::ProfileSnapshot(*bytes) : platform::ProfileSnapshot();
     for (const StatisticKey& rule : kStatisticKeys) {
-        const std::optional<std::wstring> text = platform::ProfileGetString(statisticCfg, L"cfg", rule.key);
-        const bool missing = !text || text->empty();
-        const int value = missing ? 0 : platform::ParseProfileInt(*text);
-        if (missing || value < rule.low || value > rule.high) {
+        const std::wstring text = profile.Get(L"cfg", rule.key).value_or(L"");
+        const int value = platform::ParseProfileInt(text);
+        if (text.empty() || value < rule.low || value > rule.high) {
             DescriptionFault fault;
-            Refuse(0, &fault, statisticCfg, L"cfg", rule.key, FaultReason::OutOfRange, rule.low, rule.high);
+            fault.file = statisticCfg;
+            fault.section = L"cfg";
+            fault.key = rule.key;
+            fault.value = text;
+            fault.reason = text.empty() ? FaultReason::Missing : FaultReason::OutOfRange;
+            if (!text.empty()) {
+                fault.low = rule.low;
+                fault.high = rule.high;
+            }
             return fault;
         }
     }
