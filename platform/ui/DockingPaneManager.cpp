@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <numeric>
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
@@ -27,9 +26,6 @@ namespace {
 constexpr const wchar_t* kLayoutKey = L"Layout";
 constexpr const char* kClientName = "client";
 constexpr int kTabPadding = 10;
-// The padding beside each caption of a row too narrow for all its captions with the
-// padding above: tabs give up room around their captions before their captions.
-constexpr int kTightTabPadding = 2;
 constexpr int kIconGap = 4;
 constexpr int kNarrowestTab = 40;
 constexpr int kCaptionPadding = 3;
@@ -72,26 +68,16 @@ public:
 
     wxSize GetTabSize(wxDC&, wxWindow* window, const wxString& caption, const wxBitmapBundle& bitmap, bool, int,
                       int* xExtent) override {
-        m_padding = kTabPadding;
         int width = NaturalWidth(caption, bitmap);
-        // In a narrow group the tabs first close up around their captions, then the
-        // widest give up room (their captions cut short) rather than some tabs going
-        // out of sight; a row with room for every caption cuts none.
+        // In a narrow group the widest tabs give up room first (their captions cut
+        // short) rather than some tabs going out of sight; a row with room for every
+        // caption cuts none.
         if (m_rowWidth > 0) {
             if (auto* tabs = dynamic_cast<wxAuiTabContainer*>(window)) {
                 const wxAuiNotebookPageArray& pages = tabs->GetPages();
                 std::vector<int> natural;
-                const auto measure = [&] {
-                    natural.clear();
-                    for (std::size_t i = 0; i < pages.GetCount(); ++i) {
-                        natural.push_back(NaturalWidth(pages[i].caption, pages[i].bitmap));
-                    }
-                };
-                measure();
-                if (std::accumulate(natural.begin(), natural.end(), 0) > m_rowWidth) {
-                    m_padding = kTightTabPadding;
-                    measure();
-                    width = NaturalWidth(caption, bitmap);
+                for (std::size_t i = 0; i < pages.GetCount(); ++i) {
+                    natural.push_back(NaturalWidth(pages[i].caption, pages[i].bitmap));
                 }
                 const std::vector<int> fitted = FitTabWidths(natural, m_rowWidth, kNarrowestTab);
                 for (std::size_t i = 0; i < fitted.size(); ++i) {
@@ -131,8 +117,8 @@ public:
                 context.FillRect(area,
                                  gfx::Brush(page.active ? gfx::Color{255, 255, 255} : gfx::Color{220, 220, 220}));
             }
-            area.left += m_padding + iconWidth;
-            area.right -= m_padding;
+            area.left += kTabPadding + iconWidth;
+            area.right -= kTabPadding;
             context.SetFont(Font());
             context.SetTextColor(text);
             context.DrawText(page.caption.ToStdWstring(), area,
@@ -141,7 +127,7 @@ public:
         });
         if (page.bitmap.IsOk()) {
             const wxBitmap icon = page.bitmap.GetBitmap(page.bitmap.GetDefaultSize());
-            dc.DrawBitmap(icon, tab.x + m_padding, tab.y + (tab.height - icon.GetHeight()) / 2, true);
+            dc.DrawBitmap(icon, tab.x + kTabPadding, tab.y + (tab.height - icon.GetHeight()) / 2, true);
         }
         *outTabRect = tab;
         *outButtonRect = wxRect();
@@ -192,7 +178,7 @@ private:
 
     // The room a tab's caption and icon need.
     int NaturalWidth(const wxString& caption, const wxBitmapBundle& bitmap) {
-        int width = static_cast<int>(CaptionExtent(caption.ToStdWstring()).width) + 2 * m_padding;
+        int width = static_cast<int>(CaptionExtent(caption.ToStdWstring()).width) + 2 * kTabPadding;
         if (bitmap.IsOk()) {
             width += bitmap.GetDefaultSize().x + kIconGap;
         }
@@ -201,7 +187,6 @@ private:
 
     std::shared_ptr<DockingPaneManager*> m_owner;
     int m_rowWidth = 0;  // the room of the tab row
-    int m_padding = kTabPadding;  // beside each caption of the row
     const DockTheme* m_measuredWith = nullptr;
     std::map<std::wstring, gfx::Size> m_extents;
 };

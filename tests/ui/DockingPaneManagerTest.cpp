@@ -202,9 +202,7 @@ TEST_F(DockingPanes, ACutCaptionHasItsWholeNameAsItsTooltip) {
     int cut = 0;
     for (std::size_t i = 0; i < 4; ++i) {
         const wxAuiNotebookPage& page = tabs->GetPage(i);
-        // A tab closed up around its caption (2 pixels beside it where it had 10)
-        // still holds it whole.
-        const bool whole = page.rect.width >= natural[i] - 2 * (10 - 2);
+        const bool whole = page.rect.width >= natural[i];
         cut += whole ? 0 : 1;
         EXPECT_EQ(book->GetPageToolTip(i), whole ? wxString() : wxString(captions[i])) << captions[i];
         EXPECT_EQ(page.tooltip, book->GetPageToolTip(i)) << captions[i] << ": the row shows another tooltip";
