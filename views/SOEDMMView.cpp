@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/tokenzr.h>
 
@@ -93,7 +94,10 @@ void CSOEDMMView::FitColumns()
     if (m_pReport == nullptr || m_Needed.size() != kColumns) {
         return;
     }
-    const int inner = m_pReport->GetGridWindow()->GetClientSize().GetWidth();
+    // Beside the vertical scroll bar, which the toolkit may lay over the cells: a
+    // click on a value at the right edge then scrolls nothing out of sight.
+    const int inner = m_pReport->GetGridWindow()->GetClientSize().GetWidth() -
+                      std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pReport));
     std::vector<bool> wraps;
     for (int column = 0; column < kColumns; ++column) {
         wraps.push_back(IsNameColumn(column));
