@@ -1,5 +1,7 @@
 #include "app/NewDataSelectDlg.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <tuple>
 
@@ -7,6 +9,7 @@
 #include <wx/window.h>
 
 #include "app/AppText.h"
+#include "controls/ControlDrawing.h"
 #include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/MemoryStatus.h"
@@ -45,6 +48,8 @@ constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法�
 constexpr unsigned kStringMissingFolder = 10406;
 
 constexpr std::int64_t kDay = 86400;
+// The room the span and size label keeps beside and below its text.
+constexpr int kSizeLabelMargin = 4;
 
 constexpr std::uint32_t Rgb(unsigned red, unsigned green, unsigned blue) { return red | green << 8 | blue << 16; }
 constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
@@ -209,16 +214,18 @@ void CNewDataSelectDlg::OnSliderChanged() {
     PlaceSizeLabel();
 }
 
+std::wstring CNewDataSelectDlg::SizeLabelText(std::int64_t span, double bytes) {
+    return FormatSpan(String(span >= kDay ? kStringSelectedDays : kStringSelectedSpan), span) +
+           String(kStringSelectedSize) + FormatDataSize(bytes);
+}
+
 void CNewDataSelectDlg::UpdateSelectionInfo() {
     const CDataSelection::Figures figures =
         m_Record.Describe(m_StartFrac, m_EndFrac, QueryMemory(), m_ReadsBlockFiles);
     SetDlgItemText(kSelectedStart, L"[" + FormatSelectionTime(figures.start));
     SetDlgItemText(kSelectedEnd, FormatSelectionTime(figures.end) + L"]");
 
-    const std::int64_t span = figures.end - figures.start;
-    std::wstring sizeText = FormatSpan(String(span >= kDay ? kStringSelectedDays : kStringSelectedSpan), span);
-    sizeText += String(kStringSelectedSize) + FormatDataSize(figures.selectedBytes);
-    m_SizeLabel.SetText(sizeText, kWhite);
+    m_SizeLabel.SetText(SizeLabelText(figures.end - figures.start, figures.selectedBytes), kWhite);
 
     m_Verdict = figures.verdict;
     m_Notice = MemoryNotice(figures);
@@ -240,9 +247,16 @@ void CNewDataSelectDlg::PlaceSizeLabel() {
         return;
     }
     const wxRect slider = m_Slider.GetWx()->GetRect();
-    wxRect label = m_SizeLabel.GetWx()->GetRect();
-    label.x = SelectionLabelLeft(slider.x, slider.width, m_StartFrac, m_EndFrac, label.width,
-                                 GetWx()->GetClientSize().GetWidth());
+    const wxRect box = GetItemTemplateRect(kSizeLabelId).value_or(m_SizeLabel.GetWx()->GetRect());
+    // As wide and as high as its lines take, none of them wrapped, and never less
+    // than its box; a taller label grows upwards, clear of the slider.
+    const gfx::Size text = controls::TextLabelExtent(m_SizeLabel.GetText());
+    wxRect label = box;
+    label.width = std::min(std::max(box.width, static_cast<int>(std::ceil(text.width)) + kSizeLabelMargin),
+                           slider.width);
+    label.height = std::max(box.height, static_cast<int>(std::ceil(text.height)) + kSizeLabelMargin);
+    label.y = box.GetBottom() + 1 - label.height;
+    label.x = SelectionLabelLeft(slider.x, slider.width, m_StartFrac, m_EndFrac, label.width);
     m_SizeLabel.GetWx()->SetSize(label);
 }
 

@@ -40,6 +40,8 @@ public:
     CRangeSlider& GetSlider() { return m_Slider; }
     const CCustomStatic& GetSizeLabel() const { return m_SizeLabel; }
     const CCustomStatic& GetMemoryLabel() const { return m_MemoryLabel; }
+    // The label's text over the slider for a stretch of `span` seconds and `bytes`.
+    static std::wstring SizeLabelText(std::int64_t span, double bytes);
 
     static constexpr unsigned kTemplateId = 127;
     static constexpr unsigned kStartText = 9541;

@@ -56,6 +56,15 @@ void DrawTextLabel(gfx::Context& dc, int width, int height, gfx::Color backgroun
     dc.Restore();
 }
 
+gfx::Size TextLabelExtent(const std::wstring& text) {
+    gfx::Bitmap scratch(1, 1);
+    gfx::Context dc(scratch);
+    dc.SetFont(CaptionFont());
+    gfx::Rect box;
+    dc.DrawText(text, box, gfx::TextFormat::Left | gfx::TextFormat::Top | gfx::TextFormat::CalcRect);
+    return {box.Width(), box.Height()};
+}
+
 void DrawStretched(gfx::Context& dc, const gfx::Bitmap& picture, int width, int height) {
     if (picture.IsEmpty()) {
         return;

@@ -37,6 +37,8 @@ void DrawBanner(gfx::Context& dc, std::span<const gfx::Point> points, gfx::Color
 // a line wider than the area is wrapped at its words.
 void DrawTextLabel(gfx::Context& dc, int width, int height, gfx::Color background, gfx::Color textColor,
                    const std::wstring& text);
+// The room the text label's text takes on its own lines, none of them wrapped.
+gfx::Size TextLabelExtent(const std::wstring& text);
 // The picture stretched over the whole area; an empty picture draws nothing.
 void DrawStretched(gfx::Context& dc, const gfx::Bitmap& picture, int width, int height);
 // The collapse strip: its background, and the picture at the left edge, centred down.

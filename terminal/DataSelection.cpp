@@ -252,8 +252,9 @@ bool CDataSelection::HoldsARecord(double share) const
 double CDataSelection::OpenShare(const platform::MemoryStatus& memory, bool readsBlockFiles) const
 {
     // Whole where the machine has room and a record fits whole; else the index
-    // files', where the data are read from block files.
-    const double usable = CDataFileLoader::MemoryUsable(memory);
+    // files', where the data are read from block files. A margin of the memory is
+    // left for what the process takes while the dialog is shown and dragged.
+    const double usable = kOfferedShareOfUsable * CDataFileLoader::MemoryUsable(memory);
     const double whole = ShareIn(usable, 1.0);
     if (readsBlockFiles && (!CDataFileLoader::MachineHasRoom(memory) || !HoldsARecord(whole))) {
         return ShareIn(usable, 0.1);
@@ -451,11 +452,10 @@ std::wstring FormatSelectionTime(std::int64_t time)
     return text;
 }
 
-int SelectionLabelLeft(int sliderLeft, int sliderWidth, double startFrac, double endFrac, int labelWidth,
-                       int clientWidth)
+int SelectionLabelLeft(int sliderLeft, int sliderWidth, double startFrac, double endFrac, int labelWidth)
 {
     const int trackWidth = std::max(0, sliderWidth - 2 * kTrackInset);
     const double middle = sliderLeft + kTrackInset + (startFrac + endFrac) / 2.0 * trackWidth;
     const int left = static_cast<int>(std::lround(middle - labelWidth / 2.0));
-    return std::clamp(left, 0, std::max(0, clientWidth - labelWidth));
+    return std::clamp(left, sliderLeft, std::max(sliderLeft, sliderLeft + sliderWidth - labelWidth));
 }

@@ -66,10 +66,17 @@ public:
     // The instants a stretch of records covers: its first record's and its end's.
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
+    // The share of the memory an open may use that the span offered takes (the span
+    // to open and the stretch proposed): the rest is a margin for what the process
+    // itself takes between the proposal and the open (the dialog's windows, its
+    // drawing, each drag), so that a stretch offered still opens when the user has
+    // dragged away and returns to it, though the memory figures then are lower.
+    static constexpr double kOfferedShareOfUsable = 0.8;
+
     // The stretch proposed with these memory figures: the start of the record that
-    // opens at the finest resolution the memory allows (the span to open of
-    // Describe), the whole record when it all does; the whole record again when that
-    // start holds no record.
+    // opens at the finest resolution the memory allows with the margin above (the
+    // span to open of Describe), the whole record when it all does; the whole record
+    // again when that start holds no record.
     std::pair<double, double> ProposedRange(const platform::MemoryStatus& memory, bool readsBlockFiles = true) const;
 
     // The first instant and the last instant of the stretch.
@@ -113,9 +120,10 @@ public:
         // 80); and whether that memory is the control group's.
         int memoryInUsePercent = 0;
         bool groupMemory = false;
-        // The longest stretch that opens at the finest resolution the memory allows
+        // The longest stretch offered at the finest resolution the memory allows
         // now (whole where a fifth is free and a record fits whole, else from the
-        // index files), within the record: 0 when no record fits at all.
+        // index files), with the margin of kOfferedShareOfUsable, within the record:
+        // 0 when no record fits at all.
         std::int64_t shownSpan = 0;
         bool canOpen = false;  // a stretch of some length is selected
     };
@@ -173,6 +181,5 @@ std::wstring FormatSelectionTime(std::int64_t time);
 
 // The left edge of a label of `labelWidth` centred over the middle of the selected
 // part of a slider track (the slider's box inset by 20 pixels at each end), kept
-// within a client area of `clientWidth`.
-int SelectionLabelLeft(int sliderLeft, int sliderWidth, double startFrac, double endFrac, int labelWidth,
-                       int clientWidth);
+// within the slider's box: the dialog's margins stay clear at both ends.
+int SelectionLabelLeft(int sliderLeft, int sliderWidth, double startFrac, double endFrac, int labelWidth);

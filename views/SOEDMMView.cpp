@@ -1,18 +1,26 @@
 #include "views/SOEDMMView.h"
 
+#include <algorithm>
+
+#include <wx/dcclient.h>
 #include <wx/grid.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
+#include <wx/tokenzr.h>
 
 #include "core/ZVResourceManager.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/DataModel.h"
 #include "views/ViewMessages.h"
+#include "views/data/EventColumnLayout.h"
 #include "views/data/SOESceneDataManager.h"
 #include "views/data/ViewTexts.h"
 
 namespace {
 
 constexpr int kColumns = 6;
+// The names stand in the even columns, each beside its value.
+bool IsNameColumn(int column) { return column % 2 == 0; }
 const wxColour kLabelBackground(0xE6, 0xE8, 0xEB);  // COLORREF 0xEBE8E6
 
 }  // namespace
@@ -53,6 +61,11 @@ bool CSOEDMMView::OnInitDialog()
         m_pReport->SetColSize(column, widths[column]);
     }
     m_pReport->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+    for (int column = 0; column < kColumns; column += 2) {
+        auto* names = new wxGridCellAttr;
+        names->SetRenderer(new wxGridCellAutoWrapStringRenderer);
+        m_pReport->SetColAttr(column, names);
+    }
     m_pEmpty = new wxStaticText(m_pReport->GetGridWindow(), wxID_ANY, viewtext::Load(viewtext::kNoSceneData));
     const wxSize size = GetClientSize();
     Layout(size.GetWidth(), size.GetHeight());
@@ -73,6 +86,27 @@ void CSOEDMMView::Layout(int width, int height)
     if (m_pEmpty != nullptr) {
         m_pEmpty->Move(8, 8);
     }
+    FitColumns();
+}
+
+void CSOEDMMView::FitColumns()
+{
+    if (m_pReport == nullptr || m_Needed.size() != kColumns) {
+        return;
+    }
+    // Beside the vertical scroll bar, which the toolkit may lay over the cells: a
+    // click on a value at the right edge then scrolls nothing out of sight.
+    const int inner = m_pReport->GetGridWindow()->GetClientSize().GetWidth() -
+                      std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_pReport));
+    std::vector<bool> wraps;
+    for (int column = 0; column < kColumns; ++column) {
+        wraps.push_back(IsNameColumn(column));
+    }
+    const std::vector<int> widths = views::FitWrappingColumns(m_Needed, wraps, m_Least, inner);
+    for (int column = 0; column < kColumns; ++column) {
+        m_pReport->SetColSize(column, widths[static_cast<std::size_t>(column)]);
+    }
+    m_pReport->AutoSizeRows(false);
 }
 
 std::wstring CSOEDMMView::GetCaption() const
@@ -106,7 +140,35 @@ void CSOEDMMView::Fill(const CSoeScene& scene)
             m_pReport->SetCellValue(row, 2 * c + 1, SoeSceneValueText(cell, scene, m_RecordInfo.phaseMask));
         }
     }
-    m_pReport->AutoSizeColumns(false);
+    // The values as wide as they are; the names as wide as they are on one line and no
+    // narrower than their longest word.
+    m_Needed.assign(kColumns, 0);
+    m_Least.assign(kColumns, 0);
+    wxClientDC cells(m_pReport->GetGridWindow());
+    cells.SetFont(m_pReport->GetDefaultCellFont());
+    wxClientDC headings(m_pReport->GetGridColLabelWindow());
+    headings.SetFont(m_pReport->GetLabelFont());
+    for (int column = 0; column < kColumns; ++column) {
+        if (!IsNameColumn(column)) {
+            m_pReport->AutoSizeColumn(column, false);
+            m_Needed[static_cast<std::size_t>(column)] = m_pReport->GetColSize(column);
+            continue;
+        }
+        int& needed = m_Needed[static_cast<std::size_t>(column)];
+        int& least = m_Least[static_cast<std::size_t>(column)];
+        needed = headings.GetTextExtent(m_pReport->GetColLabelValue(column)).GetWidth();
+        for (int row = 0; row < m_pReport->GetNumberRows(); ++row) {
+            const wxString name = m_pReport->GetCellValue(row, column);
+            needed = std::max(needed, cells.GetTextExtent(name).GetWidth());
+            wxStringTokenizer words(name, L" ");
+            while (words.HasMoreTokens()) {
+                least = std::max(least, cells.GetTextExtent(words.GetNextToken()).GetWidth());
+            }
+        }
+        needed += views::kCellPadding;
+        least += views::kCellPadding;
+    }
+    FitColumns();
     if (m_pEmpty != nullptr) {
         m_pEmpty->Hide();
     }

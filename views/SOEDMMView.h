@@ -1,7 +1,9 @@
 #pragma once
 // CSOEDMMView: the scene view (view 40005). For the selected alarm event it shows
 // the field data the terminal stored with it: a read-only table of 45 rows of
-// power, voltage and current values, and the frequency in a caption line.
+// power, voltage and current values, and the frequency in a caption line. The
+// values are read whole: where the pane is narrower than the table, the names
+// beside them go on over more lines.
 
 #include <vector>
 
@@ -28,6 +30,8 @@ public:
 
 private:
     void Layout(int width, int height);
+    // The columns' widths for the names and values filled in and the pane's width.
+    void FitColumns();
     void ClearRows();
     void Fill(const CSoeScene& scene);
 
@@ -35,4 +39,7 @@ private:
     wxStaticText* m_pEmpty = nullptr;
     BasicInfo m_RecordInfo;
     std::vector<CSoeSceneRow> m_Rows;
+    // Each column's width for its texts on one line, and the narrowest it may take.
+    std::vector<int> m_Needed;
+    std::vector<int> m_Least;
 };

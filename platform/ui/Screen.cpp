@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/display.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 namespace ui {
@@ -29,6 +30,28 @@ wxRect WorkAreaOf(const wxWindow& window) {
     const int found = wxDisplay::GetFromWindow(&window);
     const wxRect area = wxDisplay(found != wxNOT_FOUND ? static_cast<unsigned>(found) : 0u).GetClientArea();
     return area.IsEmpty() ? wxRect(wxPoint(0, 0), wxGetDisplaySize()) : area;
+}
+
+void KeepRestoredOnScreen(wxTopLevelWindow& window) {
+    window.Bind(wxEVT_SIZE, [&window](wxSizeEvent& event) {
+        event.Skip();
+        if (window.IsMaximized() || window.IsIconized() || window.IsFullScreen() || !window.IsShown() ||
+            WorkAreaOf(window).Contains(window.GetRect())) {
+            return;
+        }
+        // Not within the size event that told the new size.
+        window.CallAfter([&window] {
+            const wxRect work = WorkAreaOf(window);
+            if (window.IsMaximized() || window.IsIconized() || work.Contains(window.GetRect())) {
+                return;
+            }
+            // The minimum, given before the frame was known, may now hold its frame
+            // past the work area too.
+            const wxSize minimum(std::min(window.GetMinSize().x, work.width), std::min(window.GetMinSize().y, work.height));
+            window.SetMinSize(minimum);
+            window.SetSize(RestoredRect(work, window.GetSize(), minimum));
+        });
+    });
 }
 
 }  // namespace ui

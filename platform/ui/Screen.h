@@ -3,6 +3,7 @@
 
 #include <wx/gdicmn.h>
 
+class wxTopLevelWindow;
 class wxWindow;
 
 namespace ui {
@@ -19,5 +20,11 @@ wxRect RestoredRect(const wxRect& work, const wxSize& wanted, const wxSize& mini
 
 // The work area of the monitor the window is on (the primary one before it is shown).
 wxRect WorkAreaOf(const wxWindow& window);
+
+// From now on the window, whenever it is restored from maximised with its frame
+// (borders and title bar) past its work area, is put back within it (RestoredRect):
+// the size it was given before the window manager had told how wide its frame is
+// may leave the frame's bottom border below the screen.
+void KeepRestoredOnScreen(wxTopLevelWindow& window);
 
 }  // namespace ui

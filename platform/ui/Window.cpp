@@ -260,6 +260,7 @@ void Window::ShowWindow(int command) {
             // gives a window that was never shown may lie half off the screen.
             if (!topLevel->IsShown()) {
                 topLevel->SetSize(RestoredRect(WorkAreaOf(*topLevel), topLevel->GetSize(), topLevel->GetMinSize()));
+                KeepRestoredOnScreen(*topLevel);
             }
             topLevel->Maximize(true);
         } else if (command == kShowMinimized) {

@@ -10,6 +10,7 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
+#include "controls/ControlDrawing.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/Dialog.h"
@@ -19,6 +20,7 @@
 #include "tests/support/LanguageChoice.h"
 #include "tests/support/MemoryScene.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/SampleSite.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace apptest {
@@ -165,6 +167,132 @@ TEST_F(DataSelectDlgTest, EachWayTheMemoryCheckGoesReadsAsOneMessage) {
                 break;
             }
         }
+    }
+}
+
+// The label over the slider, in both languages, holds its lines whole: as wide and
+// as high as they are, none wrapped inside its value, within the slider's ends
+// (clear of the dialog's edges) wherever the stretch lies; the longest span and size
+// it can say fit the slider. It once wrapped "3天 / 00:00:00" and cut its third line.
+TEST_F(DataSelectDlgTest, TheSpanAndSizeLabelHoldsItsLinesWithinTheSlider) {
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteSampleStatisticFolder(dir.Path()));
+    for (const int language : {0, 1}) {
+        WriteProgramFile("Language/Language.xml",
+                         testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), language));
+        Restart();
+        SCOPED_TRACE(language == 0 ? "Chinese" : "English");
+        MemoryFiguresDlg dialog(platform::MemoryStatus{std::uint64_t{12} << 30, std::uint64_t{16} << 30});
+        ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path())));
+        ui::SetDialogResponder([&](ui::Dialog&) {
+            const wxRect slider = dialog.GetSlider().GetWx()->GetRect();
+            for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{0.0, 0.0}, std::pair{1.0, 1.0},
+                                           std::pair{0.5, 0.75}}) {
+                dialog.GetSlider().SetPosition(from, to);
+                ui::SendMessage(&dialog, kMsgRangeChanged);
+                const std::wstring text = dialog.GetSizeLabel().GetText();
+                const gfx::Size lines = controls::TextLabelExtent(text);
+                const wxRect label = dialog.GetSizeLabel().GetWx()->GetRect();
+                const std::string what = platform::WideToUtf8(text) + " at " + std::to_string(from) + "-" +
+                                         std::to_string(to);
+                EXPECT_GE(label.width, lines.width) << what << " wraps";
+                EXPECT_GE(label.height, lines.height) << what << " is cut";
+                EXPECT_GE(label.x, slider.x) << what << " runs past the slider's start";
+                EXPECT_LE(label.GetRight(), slider.GetRight()) << what << " runs past the slider's end";
+                EXPECT_LT(label.GetBottom(), slider.y) << what << " covers the slider";
+            }
+            const gfx::Size longest =
+                controls::TextLabelExtent(CNewDataSelectDlg::SizeLabelText(9999 * 86400 + 86399, 99999.99 * 1048576));
+            EXPECT_LE(longest.width, slider.width) << "the longest span and size";
+            dialog.OnCancel();
+            return true;
+        });
+        dialog.DoModal();
+        ui::SetDialogResponder(nullptr);
+    }
+}
+
+// A process whose memory figures fall once its dialog is up: the stretch is proposed
+// before the dialog shows, every drag weighs it after.
+class GrowingProcessDlg : public CNewDataSelectDlg {
+public:
+    GrowingProcessDlg(testsupport::MemoryScene before, testsupport::MemoryScene after)
+        : m_before(std::move(before)), m_after(std::move(after)) {}
+
+protected:
+    platform::MemoryStatus QueryMemory() const override {
+        return testsupport::ReadMemoryScene(m_queries++ == 0 ? m_before : m_after);
+    }
+
+private:
+    testsupport::MemoryScene m_before;
+    testsupport::MemoryScene m_after;
+    mutable int m_queries = 0;
+};
+
+// Under an address-space limit and under a control group's limit that hold only a
+// part of the record, the stretch proposed still opens, held whole and without a
+// question, when the user has dragged to the whole record and back to it, though
+// the dialog's own windows and drawing took memory meanwhile: the proposal leaves a
+// margin. Without it the span offered needed the very memory available
+// ("4.69 MB / 4.69 MB") and was refused after one drag.
+TEST_F(DataSelectDlgTest, TheProposedStretchOpensAfterADragAwayAndBack) {
+    // The sample's three days, 66.54 MB.
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteSampleStatisticFolder(dir.Path()));
+    CDataSelection record;
+    ASSERT_EQ(record.Read(platform::FromPath(dir.Path())), CDataSelection::Description::Usable);
+    record.SetPresentBlocks(record.GetBlockCount());
+    const std::uint64_t data = record.GetTotalSize();
+    constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+    constexpr std::uint64_t kGiB = std::uint64_t{1} << 30;
+    using testsupport::MemoryScene;
+    const MemoryScene desktop = MemoryScene::Machine(16 * kGiB, 12 * kGiB);
+    const std::uint64_t mapped = kGiB;
+    // Room for half the record whole beyond the toolkit's headroom; the control
+    // group's limit 140 MB, of which the room is more than the fifth the machine-load
+    // rule asks to be free.
+    const std::uint64_t room = data / 2;
+    const std::uint64_t asLimit = mapped + platform::kToolkitAddressSpace + room;
+    const std::uint64_t groupLimit = 140 * kMiB;
+    const std::uint64_t held = groupLimit - platform::kToolkitMemory - room;
+    // What the dialog took once up, of the room: a tenth of it.
+    const std::uint64_t taken = room / 10;
+    struct Case {
+        const char* name;
+        MemoryScene before;
+        MemoryScene after;
+    };
+    const Case cases[] = {
+        {"an address-space limit", desktop.WithAddressSpaceLimit(asLimit, mapped),
+         desktop.WithAddressSpaceLimit(asLimit, mapped + taken)},
+        {"a control group's limit", desktop.WithGroupLimit(groupLimit, held),
+         desktop.WithGroupLimit(groupLimit, held + taken)},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        GrowingProcessDlg dialog(row.before, row.after);
+        ASSERT_TRUE(dialog.SetDataPath(platform::FromPath(dir.Path())));
+        const double start = dialog.GetStartFrac();
+        const double end = dialog.GetEndFrac();
+        EXPECT_EQ(start, 0.0);
+        EXPECT_GT(end, 0.3) << "the start of the record that fits";
+        EXPECT_LT(end, 0.5) << "the start of the record that fits";
+        ui::SetDialogResponder([&](ui::Dialog&) {
+            for (const auto& [from, to] : {std::pair{0.0, 1.0}, std::pair{start, end}}) {
+                dialog.GetSlider().SetPosition(from, to);
+                ui::SendMessage(&dialog, kMsgRangeChanged);
+            }
+            Boxes().Clear();
+            dialog.OnOK();
+            return true;
+        });
+        const int ended = dialog.DoModal();
+        ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(Boxes().shown.empty()) << "asked or refused: "
+                                           << (Boxes().shown.empty() ? "" : platform::WideToUtf8(Boxes().shown[0].text));
+        EXPECT_EQ(ended, ui::kIdOk);
+        EXPECT_EQ(dialog.GetEndFrac(), end) << "the stretch opened is the one proposed";
     }
 }
 

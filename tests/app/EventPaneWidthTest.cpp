@@ -1,10 +1,12 @@
-// The alarm list on a laptop's screen (a frame of 1366 x 768), in each language, as
-// the user reaches it: the sample opened, the All Data view, the Alarm Events tab
-// clicked. The event pane widens to what the list needs, within the share of the
-// frame the event lists may take; the limit values and times are whole in the list's
-// own font, the names have the rest, and the columns fit the list, which shows no
-// scroll bar below them. The Transient Events tab brought back leaves the pane as
-// wide as it was.
+// The alarm list on a laptop's screen (frames of 1366 x 768 and 1280 x 720), in each
+// language, as the user reaches it: the sample opened, the All Data view, the Alarm
+// Events tab clicked. The event pane widens to what the list needs, within the share
+// of the frame the event lists may take; the limit values and times are whole in the
+// list's own font, the names have the rest, and the columns fit the list, which shows
+// no scroll bar below them. The field data beside it show their values whole within
+// the pane, their names over more lines where they must; no tab of the event lists'
+// group nor of the field data's cuts its caption. The Transient Events tab brought
+// back leaves the pane as wide as it was.
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include <wx/aui/auibook.h>
+#include <wx/grid.h>
 #include <wx/listctrl.h>
 #include <wx/toplevel.h>
 
@@ -28,6 +31,7 @@
 #include "platform/ui/RibbonBar.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/SampleSite.h"
+#include "views/SOEDMMView.h"
 #include "views/SOEListView.h"
 #include "views/SOEVirtualList.h"
 #include "views/data/EventColumnLayout.h"
@@ -39,13 +43,19 @@ namespace fs = std::filesystem;
 
 constexpr std::uint32_t kTransientPane = 40001;
 constexpr std::uint32_t kAlarmPane = 40004;
+constexpr std::uint32_t kScenePane = 40005;
 constexpr int kTextMargin = 8;  // a cell's text is whole with this much room beside it
 
-class EventPaneWidth : public AppTest, public ::testing::WithParamInterface<const char*> {
+struct Setting {
+    const char* language;
+    wxSize frame;
+};
+
+class EventPaneWidth : public AppTest, public ::testing::WithParamInterface<Setting> {
 protected:
     void SetUp() override {
         AppTest::SetUp();
-        ASSERT_TRUE(CZVLanguageList::SaveSelectedId(std::string(GetParam()) == "English" ? 1 : 0));
+        ASSERT_TRUE(CZVLanguageList::SaveSelectedId(std::string(GetParam().language) == "English" ? 1 : 0));
         Restart();
         ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(m_sample); });
         ui::SetDialogResponder([](ui::Dialog& dialog) {
@@ -74,7 +84,7 @@ protected:
         auto* top = dynamic_cast<wxTopLevelWindow*>(Frame().GetWx());
         ASSERT_NE(top, nullptr);
         top->Maximize(false);
-        top->SetSize(1366, 768);
+        top->SetSize(GetParam().frame);
         Drain();
         m_sample = m_data.Path() / "sample";
         ASSERT_TRUE(gen::WriteSampleStatisticFolder(m_sample) && gen::WriteSampleComtrade(m_sample) &&
@@ -166,12 +176,49 @@ TEST_P(EventPaneWidth, TheAlarmListInFrontIsReadWholeOnALaptopsScreen) {
     EXPECT_LE(columns, list->GetClientSize().x) << "the columns run past the list's right edge";
     EXPECT_EQ(list->GetClientSize().y, list->GetSize().y) << "a scroll bar below the columns";
 
+    // The field data of the alarm in front: every value whole, the columns within the
+    // table, no name broken inside a word.
+    auto* scene = dynamic_cast<CSOEDMMView*>(Frame().GetPaneManager().GetView(kScenePane));
+    ASSERT_NE(scene, nullptr);
+    ASSERT_TRUE(Manager().IsPaneSelected(kScenePane)) << "the field data follow the alarm list";
+    wxGrid* table = scene->GetReport();
+    ASSERT_GT(table->GetNumberRows(), 0);
+    int tableColumns = 0;
+    for (int column = 0; column < table->GetNumberCols(); ++column) {
+        tableColumns += table->GetColSize(column);
+        if (column % 2 == 1) {
+            std::vector<std::wstring> values;
+            for (int row = 0; row < table->GetNumberRows(); ++row) {
+                values.push_back(table->GetCellValue(row, column).ToStdWstring());
+            }
+            EXPECT_GE(table->GetColSize(column), Widest(*table->GetGridWindow(), values))
+                << "the field data's column " << column << " cuts its values";
+        }
+    }
+    EXPECT_LE(tableColumns, table->GetGridWindow()->GetClientSize().x) << "the field data run past the pane";
+    // Every tab caption of the event lists and of the field data's group whole: a cut
+    // one would name itself in its tooltip.
+    for (const std::uint32_t id : {kTransientPane, kScenePane}) {
+        wxAuiNotebook* book = Manager().FindPane(id)->GetGroup()->book;
+        book->Refresh();
+        Drain();
+        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+            EXPECT_EQ(book->GetPageToolTip(page), wxString()) << "the tab \"" << book->GetPageText(page) << "\" is cut";
+        }
+    }
+
     // Back to the transient events: the pane does not jump back.
     ASSERT_NO_FATAL_FAILURE(ClickTab(kTransientPane));
     EXPECT_EQ(EventBook()->GetSize().x, pane);
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, EventPaneWidth, ::testing::Values("Chinese", "English"));
+INSTANTIATE_TEST_SUITE_P(Screens, EventPaneWidth,
+                         ::testing::Values(Setting{"Chinese", {1366, 768}}, Setting{"English", {1366, 768}},
+                                           Setting{"Chinese", {1280, 720}}, Setting{"English", {1280, 720}}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language) + std::to_string(info.param.frame.x) + "x" +
+                                    std::to_string(info.param.frame.y);
+                         });
 
 }  // namespace
 }  // namespace apptest

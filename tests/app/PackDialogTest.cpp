@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
+#include <wx/dcclient.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "core/ZVResourceManager.h"
@@ -90,10 +94,41 @@ TEST(PackDialog, EveryClassFromThePackSitsAsItsTemplateSaysWithThePacksTexts) {
     CZVResourceManager::SetResourceFile(L"");
 }
 
+// Whether a line may end between these two characters of a text: at a blank, or
+// between two Chinese characters or punctuation marks; never inside a word or a
+// value ("3天 00:00:00", "10/12").
+bool MayBreakBetween(wchar_t before, wchar_t after) {
+    const auto chinese = [](wchar_t c) {
+        return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF);
+    };
+    return before == L' ' || after == L' ' || (chinese(before) && chinese(after));
+}
+
+// The breaks the dialog put into the caption to show it (`shown`) that fall inside a
+// word or a value, as the text around them.
+std::vector<std::string> BreaksInsideWords(const std::wstring& caption, const std::wstring& shown) {
+    std::vector<std::string> faults;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < shown.size() && at <= caption.size(); ++i) {
+        if (shown[i] == L'\n' && (at == caption.size() || caption[at] != L'\n')) {
+            if (at > 0 && at < caption.size() && !MayBreakBetween(caption[at - 1], caption[at])) {
+                faults.push_back(platform::WideToUtf8(caption.substr(at > 8 ? at - 8 : 0, 16)));
+            }
+            if (at < caption.size() && caption[at] == L' ') {
+                ++at;  // the blank the line ended at is not shown
+            }
+            continue;
+        }
+        ++at;
+    }
+    return faults;
+}
+
 // Every dialog of each language pack, built as the program builds it, fits the
 // smallest laptop's screen (1280 x 720) with the window manager's frame around it; a
 // page or panel, which its sheet or view scrolls up and down, fits across. The
-// report wizard's first page once ran past the screen's width in English.
+// report wizard's first page once ran past the screen's width in English. Every text
+// of a dialog is shown whole in its box, its lines broken between words only.
 class PackDialogsOnASmallScreen : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
@@ -126,6 +161,23 @@ TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
         if (!page) {
             EXPECT_LE(size.y + kFrameHeight, kScreenHeight) << "dialog " << id << " is " << size.y << " high";
         }
+        for (std::size_t i = 0; i < info->items.size(); ++i) {
+            const DialogItemTemplateInfo& item = info->items[i];
+            auto* text = dynamic_cast<wxStaticText*>(dialog.GetItemAt(i));
+            if (text == nullptr || item.caption.empty() || (item.style & ui::kStyleVisible) == 0) {
+                continue;
+            }
+            const std::wstring shown = text->GetLabel().ToStdWstring();
+            const std::string what = "dialog " + std::to_string(id) + ": \"" + platform::WideToUtf8(item.caption) + "\"";
+            EXPECT_EQ(BreaksInsideWords(item.caption, shown), std::vector<std::string>{}) << what << " broken inside a word";
+            wxClientDC dc(text);
+            dc.SetFont(text->GetFont());
+            wxCoord width = 0;
+            wxCoord height = 0;
+            dc.GetMultiLineTextExtent(wxString(shown), &width, &height);
+            EXPECT_LE(width, text->GetSize().x) << what << " is wider than its box";
+            EXPECT_LE(height, text->GetSize().y) << what << " is taller than its box";
+        }
         dialog.DestroyWindow();
         ++built;
     }
@@ -134,5 +186,47 @@ TEST_P(PackDialogsOnASmallScreen, EveryDialogFitsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PackDialogsOnASmallScreen, ::testing::Values("Chinese", "English"));
+
+// The client sizes of every dialog of a pack, by id, built as the program builds them.
+std::map<unsigned, wxSize> DialogSizes(const char* language) {
+    const std::filesystem::path pack =
+        std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml";
+    std::ifstream in(pack, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<unsigned, wxSize> sizes;
+    if (!CZVResourceManager::SetResourceFile(platform::FromPath(pack))) {
+        return sizes;
+    }
+    const std::regex dialogId("<dialog id=\"([0-9]+)\"");
+    for (auto found = std::sregex_iterator(xml.begin(), xml.end(), dialogId); found != std::sregex_iterator();
+         ++found) {
+        const unsigned id = static_cast<unsigned>(std::stoul((*found)[1].str()));
+        ui::Dialog dialog(CZVResourceManager::GetResourceManager()->LoadDialogTemplate(id));
+        if (dialog.Create(nullptr)) {
+            sizes[id] = dialog.GetWx()->GetClientSize();
+            dialog.DestroyWindow();
+        }
+    }
+    CZVResourceManager::SetResourceFile(L"");
+    return sizes;
+}
+
+// A dialog in English is laid out for its longer words: its texts do not stretch it
+// (and every control in it with them) far beyond its Chinese size. The record
+// analysis settings were once half again as tall in English, their spin boxes and
+// buttons 48 pixels high.
+TEST(PackDialogs, EnglishTextsDoNotStretchADialogBeyondItsChineseSize) {
+    const std::map<unsigned, wxSize> chinese = DialogSizes("Chinese");
+    const std::map<unsigned, wxSize> english = DialogSizes("English");
+    ASSERT_GT(chinese.size(), 20u);
+    for (const auto& [id, size] : english) {
+        const auto other = chinese.find(id);
+        if (other == chinese.end()) {
+            continue;
+        }
+        EXPECT_LE(size.y, other->second.y * 5 / 4) << "dialog " << id << " is " << size.y << " high in English, "
+                                                   << other->second.y << " in Chinese";
+    }
+}
 
 }  // namespace

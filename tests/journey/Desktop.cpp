@@ -214,6 +214,8 @@ std::vector<TopWindow> Desktop::ShownWindows() {
         }
         XTranslateCoordinates(m_display, window.id, DefaultRootWindow(m_display), 0, 0, &x, &y, &child);
         window.rect = Rect{x, y, client.width, client.height};
+        window.frame = Rect{outer.x, outer.y, outer.width + 2 * attributes.border_width,
+                            outer.height + 2 * attributes.border_width};
         window.title = Property(window.id, "_NET_WM_NAME", "UTF8_STRING");
         if (window.title.empty()) {
             window.title = Property(window.id, "WM_NAME", "STRING");

@@ -26,7 +26,8 @@ namespace journey {
 struct TopWindow {
     ::Window id = 0;
     std::string title;
-    Rect rect;  // the client's area on the screen
+    Rect rect;   // the client's area on the screen
+    Rect frame;  // the whole window on the screen: the manager's frame and borders around the client
     bool managed = true;
     std::string type;  // _NET_WM_WINDOW_TYPE's last word ("NORMAL", "DIALOG", "TOOLTIP" ...)
     std::string role;  // WM_WINDOW_ROLE: "busy" for the program's busy indicator

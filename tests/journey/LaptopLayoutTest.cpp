@@ -369,27 +369,42 @@ public:
 TEST_F(LaptopInEnglish, TheAllDataViewAndTheReportWizardFitTheScreen) { Drive(); }
 
 // Restored from maximised by its title bar's button, the main window stands whole on
-// the screen, its title bar in reach: placed by the window manager it lay with its
-// corner in the screen's middle, half off the screen.
-TEST_F(LaptopInEnglish, ARestoredMainWindowStandsOnTheScreen) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
-    ASSERT_NO_FATAL_FAILURE(StartProgram());
-    const Rect maximised = m_frame->rect;
+// the screen, its title bar in reach and its frame's borders within the screen: placed
+// by the window manager it lay with its corner in the screen's middle, half off the
+// screen, and sized before the manager had told its frame, its bottom border lay below
+// the screen of the smallest laptop.
+void ExpectRestoredOnTheScreen(const TopWindow& maximised, const ScreenSize& screen, Desktop& desktop) {
     // The middle one of the three buttons at the title bar's right end.
-    m_desktop->Click(maximised.Right() - 27, maximised.y - 10);
+    desktop.Click(maximised.rect.Right() - 27, maximised.rect.y - 10);
     std::optional<TopWindow> restored;
-    ASSERT_TRUE(m_desktop->WaitUntil(
+    ASSERT_TRUE(desktop.WaitUntil(
         [&] {
-            restored = m_desktop->FindWindow([&](const TopWindow& w) { return w.id == m_frame->id; });
-            return restored && restored->rect.width < maximised.width;
+            restored = desktop.FindWindow([&](const TopWindow& w) { return w.id == maximised.id; });
+            return restored && restored->rect.width < maximised.rect.width;
         },
         10s))
         << "the window was not restored";
+    desktop.Settle(1s);
+    restored = desktop.FindWindow([&](const TopWindow& w) { return w.id == maximised.id; });
+    ASSERT_TRUE(restored);
     const Rect& rect = restored->rect;
-    EXPECT_GE(rect.x, 0);
+    const Rect& frame = restored->frame;
     EXPECT_GE(rect.y - 10, 0) << "the title bar is above the screen";
-    EXPECT_LE(rect.Right(), m_screen.width);
-    EXPECT_LE(rect.Bottom(), m_screen.height);
+    EXPECT_TRUE(frame.x >= 0 && frame.y >= 0 && frame.Right() <= screen.width && frame.Bottom() <= screen.height)
+        << "the restored window lies at " << frame.x << "," << frame.y << " " << frame.width << "x" << frame.height
+        << " with its frame, off the " << screen.width << "x" << screen.height << " screen";
+}
+
+TEST_F(LaptopInEnglish, ARestoredMainWindowStandsOnTheScreen) {
+    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ExpectRestoredOnTheScreen(*m_frame, m_screen, *m_desktop);
+}
+
+TEST_F(SmallScreenInEnglish, ARestoredMainWindowStandsOnTheScreen) {
+    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ExpectRestoredOnTheScreen(*m_frame, m_screen, *m_desktop);
 }
 
 TEST_F(LaptopInChinese, TheAllDataViewAndTheReportWizardFitTheScreen) { Drive(); }

@@ -425,9 +425,10 @@ TEST_F(DataSelectionTest, ProposesWhatFitsTheMemory)
     };
     const Case cases[] = {
         {"700 MB with 1 GB free: all of it", 700 * kMB, 1024 * kMB, 1.0},
-        {"the memory it needs fits just", 877 * kMB, 1024 * kMB, 1.0},
-        {"5 GB in 1 GB: the part that fits", 5120 * kMB, 1024 * kMB, 0.9 * 1024 / (1.05 * 5120)},
-        {"too large: the start of it", 102400 * kMB, 1024 * kMB, 0.9 * 1024 / (1.05 * 102400)},
+        {"the memory it needs fits just, but leaves no margin: the part that does", 877 * kMB, 1024 * kMB,
+         0.8 * 0.9 * 1024 / (1.05 * 877)},
+        {"5 GB in 1 GB: the part that fits with the margin", 5120 * kMB, 1024 * kMB, 0.8 * 0.9 * 1024 / (1.05 * 5120)},
+        {"too large: the start of it", 102400 * kMB, 1024 * kMB, 0.8 * 0.9 * 1024 / (1.05 * 102400)},
         {"no memory reported, empty record", 0, 0, 1.0},
     };
     for (const Case& row : cases) {
@@ -496,13 +497,15 @@ TEST_F(DataSelectionTest, FiguresWarnWhenMemoryIsShort)
     EXPECT_TRUE(shortOf.memoryShort);
     EXPECT_DOUBLE_EQ(shortOf.neededBytes, 1050.0 * kMB);
     EXPECT_DOUBLE_EQ(shortOf.availableBytes, 90.0 * kMB);
-    // The span to open is what 90 MB hold whole (not ten times as much, nor the record).
-    EXPECT_EQ(shortOf.shownSpan, 90 * 60000 / 1050);
+    // The span to open is what 90 MB hold whole with the margin (not ten times as
+    // much, nor the record).
+    EXPECT_EQ(shortOf.shownSpan, static_cast<std::int64_t>(0.8 * 90 * 60000 / 1050));
     const CDataSelection::Figures enough = selection.Describe(0.0, 0.5, {1024 * kMB, 2048 * kMB});
     EXPECT_FALSE(enough.memoryShort);
     EXPECT_DOUBLE_EQ(enough.selectedBytes, 500.0 * kMB);
-    // What 921.6 MB hold whole: less than the record, more than the half chosen.
-    EXPECT_EQ(enough.shownSpan, static_cast<std::int64_t>(0.9 * 1024 / 1050 * 60000));
+    // What 921.6 MB hold whole with the margin: less than the record, more than the
+    // half chosen.
+    EXPECT_EQ(enough.shownSpan, static_cast<std::int64_t>(0.8 * 0.9 * 1024 / 1050 * 60000));
     EXPECT_EQ(enough.end - enough.start, 30000);
 }
 
@@ -588,12 +591,16 @@ TEST_F(DataSelectionTest, WarnsExactlyWhenTheLoadTurnsToTheIndexFiles)
                   1)
             << row.row;
         EXPECT_EQ(loader.IsCacheMode(), row.held) << row.row;
-        // The stretch proposed for these figures opens without a warning when a fifth is free.
+        // The stretch proposed for these figures opens without a warning when a fifth
+        // is free: the whole of it where it needs no more than the share offered.
         const auto [first, last] = selection.ProposedRange(memory);
-        if (row.held) {
-            EXPECT_EQ(last, 1.0) << row.row;
-        } else if (fifthFree) {
+        if (fifthFree) {
             EXPECT_FALSE(selection.Describe(first, last, memory).memoryShort) << row.row;
+        }
+        if (row.held) {
+            const bool offeredWhole = 1.05 * static_cast<double>(info.DataSize) <=
+                                      0.8 * 0.9 * static_cast<double>(row.available);
+            EXPECT_EQ(last == 1.0, offeredWhole) << row.row;
         }
     }
 }
@@ -651,9 +658,10 @@ TEST_F(DataSelectionTest, EachWayTheMemoryCheckGoesHasOneOutcomeAndTheSpanThatFi
     const std::int64_t record = 72 * 3600;
     ASSERT_EQ(selection.GetEndTime() - selection.GetStartTime(), record);
     const double whole = 1.05 * 72 * kMB;
-    // The span of the whole records a room holds at a road's share of the records.
+    // The span of the whole records a room holds at a road's share of the records,
+    // the margin left.
     const auto spanIn = [&](double room, double road) {
-        return static_cast<std::int64_t>(room / (whole * road) * static_cast<double>(record));
+        return static_cast<std::int64_t>(0.8 * room / (whole * road) * static_cast<double>(record));
     };
     using Verdict = CDataSelection::MemoryVerdict;
     using testsupport::MemoryScene;
@@ -778,18 +786,22 @@ TEST(DataSelectionTexts, SizesSpansTimesAndTheLabelPlace)
 
     struct Case {
         const char* row;
+        int sliderLeft, sliderWidth;
         double from, to;
         int left;
     };
-    // A slider filling a client 500 wide (track 20 to 480), a label 100 wide.
+    // A label 100 wide over a slider 500 wide (its track 20 to 480 within it).
     const Case cases[] = {
-        {"whole track", 0.0, 1.0, 200},
-        {"start of the track: kept inside", 0.0, 0.1, 0},
-        {"end of the track: kept inside", 0.9, 1.0, 400},
-        {"over the stretch", 0.5, 0.7, 246},
+        {"whole track", 0, 500, 0.0, 1.0, 200},
+        {"start of the track: kept inside", 0, 500, 0.0, 0.1, 0},
+        {"end of the track: kept inside", 0, 500, 0.9, 1.0, 400},
+        {"over the stretch", 0, 500, 0.5, 0.7, 246},
+        {"start of a slider inset from the edge: within its box", 12, 500, 0.0, 0.0, 12},
+        {"end of a slider inset from the edge: within its box", 12, 500, 1.0, 1.0, 412},
+        {"a label wider than the slider starts with it", 12, 80, 0.5, 0.5, 12},
     };
     for (const Case& row : cases) {
-        EXPECT_EQ(SelectionLabelLeft(0, 500, row.from, row.to, 100, 500), row.left) << row.row;
+        EXPECT_EQ(SelectionLabelLeft(row.sliderLeft, row.sliderWidth, row.from, row.to, 100), row.left) << row.row;
     }
 }
 

@@ -83,4 +83,26 @@ TEST(EventColumnLayout, NoYieldingColumnLeavesTheWidthsAsNeeded) {
     EXPECT_EQ(views::FitColumns({}, 0, 40, 500), std::vector<int>{});
 }
 
+// The field data's names wrap where the table is narrower than its texts: the values
+// keep their width, the names share the rest by what they need, down to their
+// longest words.
+TEST(EventColumnLayout, WrappingColumnsGiveWayByWhatTheyNeedDownToTheirLongestWord) {
+    const std::vector<bool> wraps{true, false, true, false};
+    const std::vector<int> least{60, 0, 30, 0};
+    struct Case {
+        const char* row;
+        int inner;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"room for all", 600, {200, 100, 100, 100}},
+        {"exactly the room", 500, {200, 100, 100, 100}},
+        {"a hundred short: the names give it up two to one", 400, {133, 100, 66, 100}},
+        {"far too narrow: the longest words stay whole", 220, {60, 100, 30, 100}},
+    };
+    for (const Case& row : cases) {
+        EXPECT_EQ(views::FitWrappingColumns({200, 100, 100, 100}, wraps, least, row.inner), row.widths) << row.row;
+    }
+}
+
 }  // namespace

@@ -47,4 +47,25 @@ std::vector<int> FitColumns(const std::vector<int>& needed, std::size_t yielding
     return widths;
 }
 
+std::vector<int> FitWrappingColumns(const std::vector<int>& needed, const std::vector<bool>& wraps,
+                                    const std::vector<int>& least, int inner) {
+    std::vector<int> widths = needed;
+    if (std::accumulate(needed.begin(), needed.end(), 0) <= inner || wraps.size() != needed.size() ||
+        least.size() != needed.size()) {
+        return widths;
+    }
+    int kept = 0;
+    int wrapping = 0;
+    for (std::size_t i = 0; i < needed.size(); ++i) {
+        (wraps[i] ? wrapping : kept) += needed[i];
+    }
+    const double share = wrapping > 0 ? static_cast<double>(std::max(inner - kept, 0)) / wrapping : 0.0;
+    for (std::size_t i = 0; i < needed.size(); ++i) {
+        if (wraps[i]) {
+            widths[i] = std::max(static_cast<int>(needed[i] * share), std::min(least[i], needed[i]));
+        }
+    }
+    return widths;
+}
+
 }  // namespace views

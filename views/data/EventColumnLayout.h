@@ -35,4 +35,13 @@ inline constexpr std::size_t kAlarmNameColumn = 1;
 // the list's edge.
 std::vector<int> FitColumns(const std::vector<int>& needed, std::size_t yielding, int least, int inner);
 
+// The columns' widths in a table with `inner` pixels for its columns whose texts in
+// the columns marked `wraps` may go on over more lines (the field data's names): each
+// column as wide as its texts (`needed`) while all fit; else the other columns keep
+// that width and the wrapping ones share what is left in proportion to what they
+// need, none narrower than its `least` (its longest word): only where even that does
+// not fit do the columns run past the table's edge.
+std::vector<int> FitWrappingColumns(const std::vector<int>& needed, const std::vector<bool>& wraps,
+                                    const std::vector<int>& least, int inner);
+
 }  // namespace views
