@@ -4,7 +4,8 @@
 // wider than the toolkit's box, which breaks Chinese text between any two
 // characters ("已损 / 坏"). Its text stands in a scrolling area, each line whole;
 // the box, its buttons included, lies within the screen's work area whatever the
-// text's length. The buttons, the icon and the title are those of MessageBox.
+// text's length. The buttons, the icon and the title are those of MessageBox; the
+// program shows it for boxes that only tell (an OK alone).
 
 #include <string>
 
