@@ -20,6 +20,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/StaleTemporaries.h"
 #include "platform/base/TerminationCleanup.h"
+#include "platform/ui/ColorChooser.h"
 #include "platform/ui/ControlFactory.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -60,6 +61,8 @@ bool COndravaApp::InitInstance() {
     // The toolkit's own texts too: the buttons of message boxes, the choosers.
     platform::UseMessageLanguage(language.LangId());
     CZVResourceManager::SetResourceFile(CZVLanguageList::GetLanguageDir() + L"Ondrava.xml");
+    // The colour chooser in the interface language: the toolkit titles it in English.
+    ui::SetColorChooserTitle(apptext::String(kStringColorChooserTitle));
     // Pictures in dialogs (the about box's icon) come from the program's picture store.
     ui::SetPictureProvider(ui::PictureBitmap);
     // The record views' and the event views' panes, before the frame that shows

@@ -45,6 +45,7 @@ public:
     // The notice of one dump at the next start, in the interface language.
     static std::wstring CrashDumpNotice(const std::wstring& dumpPath);
     static constexpr unsigned kStringCrashDumpNotice = 6395;
+    static constexpr unsigned kStringColorChooserTitle = 10737;
 
 private:
     // Names the new dumps in one message box over the frame, and the program's

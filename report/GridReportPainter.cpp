@@ -164,9 +164,7 @@ void CGridReportPainter::DrawCell(const Cell& cell, bool wrapValue)
 {
     gfx::Context& g = *m_Graphics;
     if (cell.kind < 0) {
-        TextStyle style = Centred(NameFont());
-        style.shrinkToFit = true;
-        report::DrawString(g, cell.text, cell.rect, style);
+        report::DrawLabel(g, cell.text, cell.rect, Centred(NameFont()));
     } else if (cell.failed) {
         report::DrawString(g, cell.text, cell.rect, Centred(report::UnitFont(L"黑体", 20), report::Argb(255, 255, 0, 0)));
     } else {
@@ -208,13 +206,13 @@ int CGridReportPainter::DrawGridReport(const CReportTable& table)
 
     report::FillBox(g, gfx::Rect::FromSize(kNameWidth, kHeaderHeight, m_Width - 182, m_Height - 82),
                     report::Argb(255, 250, 250, 250));
-    report::DrawString(g, table.Headers().front().GetName(), gfx::Rect{0, 0, kNameWidth, kHeaderHeight},
-                       Centred(NameFont()));
+    report::DrawLabel(g, table.Headers().front().GetName(), gfx::Rect{0, 0, kNameWidth, kHeaderHeight},
+                      Centred(NameFont()));
     const std::vector<CReportColumn>& columns = table.Headers().front().Columns();
     for (std::size_t c = 0; c < layout.columns.size(); ++c) {
         const gfx::Rect& column = layout.columns[c];
         report::DrawLine(g, column.left, 0, column.left, m_Height, line);
-        report::DrawString(g, columns[c].GetName(), column, Centred(NameFont()));
+        report::DrawLabel(g, columns[c].GetName(), column, Centred(NameFont()));
     }
     const std::vector<CReportRow>& rows = table.Rows();
     for (std::size_t r = 0; r < layout.rows.size(); ++r) {

@@ -114,6 +114,22 @@ gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Re
     return font;
 }
 
+void DrawLabel(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, TextStyle style)
+{
+    style.shrinkToFit = true;
+    if (text.find_first_of(L" \n") != std::wstring::npos) {
+        DrawString(context, text, box, style);
+        return;
+    }
+    style.keepLines = true;
+    std::wstring lines = text;
+    const std::size_t unit = text.find(L'(');
+    if (unit != std::wstring::npos && unit > 0 && MeasureString(context, text, style.font).width > box.Width()) {
+        lines.insert(unit, 1, L'\n');
+    }
+    DrawString(context, lines, box, style);
+}
+
 gfx::Size MeasureString(gfx::Context& context, const std::wstring& text, const gfx::Font& font)
 {
     context.SetFont(font);

@@ -155,13 +155,24 @@ int CReportPageCanvas::BeginPage(std::uint32_t pageNumber, CPageHeader header)
     report::DrawString(g, header.heading, gfx::Rect::FromSize(left + 300, 18, 500, 74 - 18), heading);
     report::DrawString(g, header.subheading, gfx::Rect::FromSize(left + 300, 74, 500, 140),
                        Text(report::PointFont(kHei, 14), Align::Center));
+    // The date and the data's name stand on one line in the strip between the frame
+    // and the line under it, clear of both: a name too long for its room is set
+    // smaller, never wrapped below the line.
     const gfx::Font small = report::PointFont(kHei, 16);
+    const double stripTop = 3 + 4;
+    const double stripHeight = 35 - 2 - stripTop;
     TextStyle date = Text(small, Align::Near, true);
     date.wrap = false;
+    date.lineAlign = Align::Center;
     report::DrawString(g, report::DateText(static_cast<std::int64_t>(std::time(nullptr))),
-                       gfx::Rect::FromSize(left + 800, 9, 150, 40), date);
-    report::DrawString(g, header.corner, gfx::Rect::FromSize(left + 910, 9, 1237 - (left + 915), 22),
-                       Text(small, Align::Far));
+                       gfx::Rect::FromSize(left + 800, stripTop, 150, stripHeight), date);
+    TextStyle corner = Text(small, Align::Far, true);
+    corner.wrap = false;
+    corner.lineAlign = Align::Center;
+    corner.shrinkToFit = true;
+    corner.keepLines = true;
+    report::DrawString(g, header.corner,
+                       gfx::Rect::FromSize(left + 910, stripTop, 1237 - 4 - (left + 910), stripHeight), corner);
     if (!m_HeaderLogo.IsEmpty()) {
         const gfx::Size size = FitLogo(m_HeaderLogo.Width(), m_HeaderLogo.Height(), 294, 91);
         g.DrawBitmap(m_HeaderLogo, gfx::Rect::FromSize(0, 0, m_HeaderLogo.Width(), m_HeaderLogo.Height()),

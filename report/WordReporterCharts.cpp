@@ -307,7 +307,8 @@ int CWordReporter::WritePhaseTrendPage(const CReportTrendItem& item, std::uint32
         for (const CZVTrendCurve& curve : charts.curves) {
             picture.UpdateSummary(curve);
         }
-        written = WriteTrendPage(name, charts.List(), 0, 0) ? 1 : 0;
+        // Its footer sums the phases up, as every statistic chart's does.
+        written = WriteTrendPage(name, charts.List(), 1, 0) ? 1 : 0;
     }
     ComputeItemStats(2);
     return written;

@@ -14,6 +14,7 @@ namespace {
 
 std::mutex g_colorChooserResponderLock;
 ColorChooserResponder g_colorChooserResponder;
+std::wstring g_colorChooserTitle;
 
 ColorChooserResponder CurrentColorChooserResponder() {
     std::lock_guard guard(g_colorChooserResponderLock);
@@ -37,6 +38,16 @@ void SetColorChooserResponder(ColorChooserResponder responder) {
     g_colorChooserResponder = std::move(responder);
 }
 
+void SetColorChooserTitle(const std::wstring& title) {
+    std::lock_guard guard(g_colorChooserResponderLock);
+    g_colorChooserTitle = title;
+}
+
+std::wstring GetColorChooserTitle() {
+    std::lock_guard guard(g_colorChooserResponderLock);
+    return g_colorChooserTitle;
+}
+
 std::optional<std::uint32_t> ChooseColor(Window* owner, std::uint32_t initial, std::uint32_t defaultColor) {
     if (const ColorChooserResponder responder = CurrentColorChooserResponder()) {
         return responder(ColorChooserRequest{initial, defaultColor});
@@ -52,6 +63,9 @@ std::optional<std::uint32_t> ChooseColor(Window* owner, std::uint32_t initial, s
     // one click.
     data.SetCustomColour(0, ToWx(defaultColor));
     wxColourDialog dialog(parent, &data);
+    if (const std::wstring title = GetColorChooserTitle(); !title.empty()) {
+        dialog.SetTitle(wxString(title));
+    }
     if (dialog.ShowModal() != wxID_OK) {
         return std::nullopt;
     }

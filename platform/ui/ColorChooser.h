@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 namespace ui {
 
@@ -19,6 +20,10 @@ struct ColorChooserRequest {
 // The chosen colour, or nothing for a cancel; empty responder: the real chooser.
 using ColorChooserResponder = std::function<std::optional<std::uint32_t>(const ColorChooserRequest&)>;
 void SetColorChooserResponder(ColorChooserResponder responder);
+
+// The chooser's title in the program's language; the program sets it at start.
+void SetColorChooserTitle(const std::wstring& title);
+std::wstring GetColorChooserTitle();
 
 // Shows the chooser over the owner (user-interface thread only).
 std::optional<std::uint32_t> ChooseColor(Window* owner, std::uint32_t initial, std::uint32_t defaultColor);

@@ -10,6 +10,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ModalDialogs.h"
+#include "platform/ui/ScrollingMessageBox.h"
 #include "platform/ui/Window.h"
 
 // GTK 3, which wx is built on and links: two calls do not need its development files.
@@ -116,6 +117,10 @@ int MessageBox(Window* owner, const MessageBoxRequest& request) {
         wxWindow* parent = owner != nullptr && Window::SerialOf(owner) != 0 ? owner->GetWx() : nullptr;
         if (parent == nullptr && wxTheApp != nullptr) {
             parent = wxTheApp->GetTopWindow();
+        }
+        // A box that only tells (an OK alone) may hold a long list; a question keeps the toolkit's box.
+        if ((request.flags & kMbButtonMask) == kMbOk && NeedsScrollingMessageBox(request.text)) {
+            return ToResult(ShowScrollingMessageBox(parent, request));
         }
         wxMessageDialog dialog(parent, wxString(request.text), wxString(request.caption),
                                MessageDialogStyle(request.flags));

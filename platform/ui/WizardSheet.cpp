@@ -8,6 +8,7 @@
 #include <wx/dialog.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageQueue.h"
@@ -114,6 +115,20 @@ bool WizardSheet::OnInitDialog() {
     AddButton(m_texts.next, kIdWizardNext);
     AddButton(m_texts.finish, kIdWizardFinish);
     AddButton(m_texts.cancel, kIdCancel);
+    // Return in a page's text field presses the button that leads on, as in any
+    // dialog: the field itself does nothing with it.
+    window->Bind(wxEVT_CHAR_HOOK, [binding = Binding()](wxKeyEvent& event) {
+        auto* self = static_cast<WizardSheet*>(*binding);
+        const auto* field = dynamic_cast<const wxTextCtrl*>(wxWindow::FindFocus());
+        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (self == nullptr || !enter || event.HasAnyModifiers() || field == nullptr || field->IsMultiLine()) {
+            event.Skip();
+            return;
+        }
+        if (const unsigned id = self->LeadingButton(); id != 0) {
+            self->WindowProc(kMsgCommand, MakeWParam(id, kNotifyClicked), 0);
+        }
+    });
     m_pageArea = TemplatePageArea();
     Arrange();
     ApplyButtonStates();
@@ -200,7 +215,19 @@ void WizardSheet::ApplyButtonStates() {
             button->Enable(enabled);
         }
     }
+    if (wxButton* button = GetButton(LeadingButton())) {
+        button->SetDefault();
+    }
     KeepFocusInside();
+}
+
+unsigned WizardSheet::LeadingButton() const {
+    for (const unsigned id : {kIdWizardNext, kIdWizardFinish}) {
+        if (const wxButton* button = GetButton(id); button != nullptr && button->IsEnabled()) {
+            return id;
+        }
+    }
+    return 0;
 }
 
 void WizardSheet::KeepFocusInside() {

@@ -86,6 +86,8 @@ private:
     void OnBack();
     void OnFinish();
     void ApplyButtonStates();
+    // The button Return presses: Next when it may be pressed, else Finish; 0 for none.
+    unsigned LeadingButton() const;
     // The focus stays on a control of the sheet that takes keys: a button that had it
     // and may not be pressed now (Next on the last page, Back on the first), or a
     // page hidden with the focus in it, would leave the sheet deaf to Escape and

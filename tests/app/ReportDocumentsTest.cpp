@@ -104,6 +104,63 @@ bool HoldsLabel(const std::wstring& text, const std::wstring& label) {
     return false;
 }
 
+// A word as pdftotext -bbox reads it: its page (from 0), text and box in points.
+struct PageWord {
+    int page = 0;
+    std::wstring text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+
+std::vector<PageWord> PageWords(const std::string& html) {
+    std::vector<PageWord> words;
+    int page = -1;
+    const auto field = [&html](std::size_t from, const char* name) {
+        const std::size_t at = html.find(std::string(name) + "=\"", from);
+        return at == std::string::npos ? 0.0 : std::strtod(html.c_str() + at + std::strlen(name) + 2, nullptr);
+    };
+    for (std::size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
+        if (html.compare(at, 6, "<page ") == 0) {
+            ++page;
+        } else if (html.compare(at, 6, "<word ") == 0) {
+            const std::size_t open = html.find('>', at);
+            const std::size_t close = html.find("</word>", open);
+            words.push_back({page, platform::Utf8ToWide(html.substr(open + 1, close - open - 1)), field(at, "xMin"),
+                             field(at, "yMin"), field(at, "xMax"), field(at, "yMax")});
+        }
+    }
+    return words;
+}
+
+// The parts of a label that no line of a cell may break: it may break at its
+// blanks, after a hyphen and before its unit in parentheses only.
+std::vector<std::wstring> UnbreakableParts(const std::wstring& label) {
+    std::vector<std::wstring> parts(1);
+    for (const wchar_t c : label) {
+        if (c == L' ') {
+            parts.emplace_back();
+            continue;
+        }
+        if (c == L'(' && !parts.back().empty()) {
+            parts.emplace_back();
+        }
+        parts.back() += c;
+        if (c == L'-') {
+            parts.emplace_back();
+        }
+    }
+    parts.erase(std::remove(parts.begin(), parts.end(), std::wstring()), parts.end());
+    return parts;
+}
+
+// The number written after "caption:" in the text, if any.
+std::optional<double> NumberAfter(const std::wstring& text, const std::wstring& caption) {
+    const std::size_t at = text.find(caption + L":");
+    if (at == std::wstring::npos) {
+        return std::nullopt;
+    }
+    return std::wcstod(text.c_str() + at + caption.size() + 1, nullptr);
+}
+
 std::vector<fs::path> FilesIn(const fs::path& folder, const std::string& extension) {
     std::vector<fs::path> files;
     std::error_code ignored;
@@ -438,6 +495,124 @@ TEST_P(ReportDocuments, TheReportsOfTheProgramHoldTheirWordsAsTheirReadersSeeThe
         ++verdicts;
     }
     EXPECT_EQ(verdicts, 8);
+}
+
+// The RTF report in the reader's eyes (LibreOffice's PDF read by poppler): no label
+// or heading of the parameter and harmonic tables is broken inside a word; the
+// data's name in each page's header stands within its cell, above the line under it
+// and left of the frame; the Pst and Plt chart pages carry the footer of every trend
+// chart, whose figures are those of the spreadsheet report's flicker rows.
+TEST_P(ReportDocuments, TheRtfPagesKeepTheirWordsWholeTheHeaderInItsCellAndTheFlickerFooters) {
+    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    const std::string language = GetParam();
+    UseLanguage(language);
+    OpenReportFolder();
+    const CRtfReportText texts = TextsOf(language);
+    MakeReport(kCmdWordReport, kTextGenerateReport);
+    ASSERT_EQ(Frame().GetReportResult(), 1);
+    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
+    Convert(rtf, "pdf");
+    const fs::path pdf = m_work / "out" / (rtf.stem().string() + ".pdf");
+    const std::vector<PageWord> words = PageWords(Run("pdftotext -bbox " + Quoted(pdf) + " -", "boxes.html"));
+    ASSERT_FALSE(words.empty());
+    // The lines of the pages: words one after another at the same height, joined
+    // (poppler parts a word where the script or the font changes: "95%" "概率值").
+    std::vector<std::wstring> textLines;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const bool sameLine = i > 0 && words[i].page == words[i - 1].page &&
+                              std::fabs(words[i].yMin - words[i - 1].yMin) < 2.0 && words[i].xMin > words[i - 1].xMin;
+        if (!sameLine) {
+            textLines.emplace_back();
+        }
+        textLines.back() += words[i].text;
+    }
+    const auto onOneLine = [&](const std::wstring& part) {
+        return std::any_of(textLines.begin(), textLines.end(),
+                           [&](const std::wstring& line) { return line.find(part) != std::wstring::npos; });
+    };
+    std::vector<std::wstring> labels;
+    for (const char* key : {"ParamItem", "Fq", "NegUnbal", "Pst", "Plt", "VoltOffet", "BaseVolt", "BaseCurr", "VoltTHD",
+                            "PF", "MaxValue", "MinValue", "AvgValue", "C95Value", "GbValue", "TestTimes",
+                            "OverLimitTimes", "IsPass", "PassPercent"}) {
+        labels.push_back(texts.Text(RtfSection::ZvParam, key));
+    }
+    for (const RtfSection harmonics : {RtfSection::VHarm, RtfSection::AHarm}) {
+        for (const char* key : {"ParamItem", "MaxValue", "C95Value", "GbValue", "OverLimitTimes", "PassPercent"}) {
+            labels.push_back(texts.Text(harmonics, key));
+        }
+    }
+    for (const std::wstring& label : labels) {
+        for (const std::wstring& part : UnbreakableParts(label)) {
+            EXPECT_TRUE(onOneLine(part)) << language << ": \"" << platform::WideToUtf8(label) << "\" broken inside \""
+                                         << platform::WideToUtf8(part) << "\"";
+        }
+    }
+
+    // The header: the page picture (1240 by 1754 units) stands at the left margin at
+    // the size its goals and scales give it, its number "-n-" (the front page is
+    // page 0) from unit 1730 down.
+    // The strip of the date and the name ends at the line at unit 35; the frame's
+    // right edge is at unit 1235.
+    const std::string document = testsupport::ReadAll(rtf);
+    const auto number = [&document](const std::string& word) {
+        const std::size_t at = document.find("\\" + word);
+        return at == std::string::npos ? 0.0 : std::strtod(document.c_str() + at + word.size() + 1, nullptr);
+    };
+    const double scaleX = number("picwgoal") * number("picscalex") / 100.0 / 20.0 / 1240.0;
+    const double scaleY = number("pichgoal") * number("picscaley") / 100.0 / 20.0 / 1754.0;
+    const double left = number("margl") / 20.0;
+    ASSERT_GT(scaleX, 0.0);
+    std::map<int, double> pageTops;
+    for (const PageWord& word : words) {
+        if (word.page > 0 && word.text == L"-" + std::to_wstring(word.page) + L"-") {
+            pageTops[word.page] = word.yMin - 1730.0 * scaleY;
+        }
+    }
+    const std::wstring name = Squeezed(platform::FromPath(platform::ToPath(Frame().GetStatisticPath()).filename()));
+    int named = 0;
+    for (const PageWord& word : words) {
+        const auto page = pageTops.find(word.page);
+        if (page == pageTops.end() || word.yMin > page->second + 100.0 * scaleY ||
+            name.find(word.text) == std::wstring::npos || word.text.size() < 4) {
+            continue;
+        }
+        ++named;
+        const double top = page->second;
+        EXPECT_LE(word.yMax, top + 35.0 * scaleY)
+            << language << ": page " << word.page + 1 << " the name crosses the line (top " << top << ")";
+        EXPECT_LE(word.xMax, left + 1235.0 * scaleX)
+            << language << ": page " << word.page + 1 << " the name runs into the frame (left " << left << ")";
+    }
+    EXPECT_GT(named, 10) << language << ": the data's name in the pages' headers";
+
+    // The flicker pages' footers against the spreadsheet's flicker rows (maximum in
+    // column C, minimum in G; Pst lines 14-16, Plt 17-19).
+    std::vector<std::wstring> pages;
+    for (const PageWord& word : words) {
+        pages.resize(static_cast<std::size_t>(word.page) + 1);
+        pages[static_cast<std::size_t>(word.page)] += word.text + L" ";
+    }
+    const std::vector<std::vector<std::string>> lines = QualitySheetRows();
+    const auto cell = [&](std::size_t row, std::size_t column) { return SheetCell(lines, row, column); };
+    const std::wstring maxCaption = texts.Text(RtfSection::TrendGraph, "MaxValue");
+    const std::wstring minCaption = texts.Text(RtfSection::TrendGraph, "MinValue");
+    const std::pair<const char*, std::size_t> flicker[] = {{"ZV_TREND_NAME_PST", 14}, {"ZV_TREND_NAME_PLT", 17}};
+    for (const auto& [key, firstRow] : flicker) {
+        SCOPED_TRACE(key);
+        const std::wstring page = Squeezed(PageHolding(pages, texts.Text(RtfSection::TrendParam, key)));
+        ASSERT_FALSE(page.empty()) << language;
+        double highest = -1e30, lowest = 1e30;
+        for (std::size_t row = firstRow; row < firstRow + 3; ++row) {
+            highest = std::max(highest, std::wcstod(cell(row, 2).c_str(), nullptr));
+            lowest = std::min(lowest, std::wcstod(cell(row, 6).c_str(), nullptr));
+        }
+        const std::optional<double> maximum = NumberAfter(page, Squeezed(maxCaption));
+        const std::optional<double> minimum = NumberAfter(page, Squeezed(minCaption));
+        ASSERT_TRUE(maximum && minimum) << language << ": no footer on " << platform::WideToUtf8(page);
+        EXPECT_NEAR(*maximum, highest, 0.0015) << language;
+        EXPECT_NEAR(*minimum, lowest, 0.0015) << language;
+    }
 }
 
 // A recording whose block folder 002 is missing. A K7700's data are converted up to

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Clicks.h"
+#include "NativeDialog.h"
 #include "platform/ui/ColorButton.h"
 #include "platform/ui/ColorChooser.h"
 #include "platform/ui/Dialog.h"
@@ -74,6 +75,21 @@ TEST_F(ColorButtonTest, ACancelledChooserChangesNothing) {
     EXPECT_EQ(asked.size(), 1u);
     EXPECT_EQ(m_button->GetColor(), 0xABCDEFu);
     EXPECT_TRUE(notified.empty());
+}
+
+// The toolkit's chooser carries the title the program gives it, in its language.
+TEST(ColorChooserTitle, TheChooserIsTitledInTheProgramsLanguage) {
+    ui::SetColorChooserTitle(L"选择颜色");
+    std::string title;
+    {
+        const uitest::InNativeDialog user({[&](GtkWidget* dialog) {
+            title = uitest::WindowTitle(dialog);
+            uitest::Respond(dialog, uitest::kResponseCancel);
+        }});
+        EXPECT_FALSE(ui::ChooseColor(nullptr, 0x0000FF, 0x00FF00).has_value());
+    }
+    ui::SetColorChooserTitle(L"");
+    EXPECT_EQ(title, "选择颜色");
 }
 
 }  // namespace

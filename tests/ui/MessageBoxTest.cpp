@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/modalhook.h>
+
+#include "Clicks.h"
 #include "EventPump.h"
 #include "NativeDialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/ScrollingMessageBox.h"
 
 namespace {
 
@@ -63,6 +71,53 @@ TEST(MessageBoxWidth, ABoxIsAsWideAsItsTitleNeeds) {
     }
     EXPECT_GE(shownWidth, ui::MessageBoxWidthForTitle(caption));
     EXPECT_GT(ui::MessageBoxWidthForTitle(caption), ui::MessageBoxWidthForTitle(L"Ondrava"));
+}
+
+// A text the toolkit's box cannot show whole (a list of hundreds of files, a line it
+// would break between two Chinese characters) comes in a box that lies within the
+// screen's work area, its OK button too, with every line of the text in it whole.
+TEST(ScrollingMessageBox, ALongTextLiesWithinTheScreenAndItsOkAnswers) {
+    std::wstring list = L"以下数据文件无法读取或已损坏：\n";
+    for (int i = 0; i < 300; ++i) {
+        list += L"\n/data/COMTRADE/001/TR_" + std::to_wstring(i) + L".CFG 已损坏：文件不是配置文件";
+    }
+    const std::wstring line =
+        L"/home/user/数据/K7700_20260301_000000/COMTRADE/001/TR_20260301_120000_000.CFG 已损坏：其采样率不是正数";
+    struct Case {
+        const char* row;
+        std::wstring text;
+        bool scrolling;
+    };
+    const Case cases[] = {{"a short text", L"Done.", false}, {"300 files", list, true}, {"a long line", line, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        EXPECT_EQ(ui::NeedsScrollingMessageBox(c.text), c.scrolling);
+        if (!c.scrolling) {
+            continue;
+        }
+        struct Watch : wxModalDialogHook {
+            std::function<void(wxDialog*)> shown;
+            int Enter(wxDialog* dialog) override {
+                dialog->CallAfter([this, dialog] { shown(dialog); });
+                return wxID_NONE;
+            }
+            void Exit(wxDialog*) override {}
+        } watch;
+        bool seen = false;
+        watch.shown = [&](wxDialog* dialog) {
+            seen = true;
+            const wxRect work = wxGetClientDisplayRect();
+            EXPECT_TRUE(work.Contains(dialog->GetScreenRect())) << "the box lies off the screen";
+            auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
+            ASSERT_NE(ok, nullptr);
+            EXPECT_TRUE(work.Contains(ok->GetScreenRect())) << "its OK lies off the screen";
+            uitest::PressButton(ok);
+        };
+        watch.Register();
+        EXPECT_EQ(ui::MessageBox(nullptr, c.text, L"Ondrava", ui::kMbOk | ui::kMbIconExclamation), ui::kIdOk);
+        watch.Unregister();
+        EXPECT_TRUE(seen);
+    }
 }
 
 TEST_F(Responders, PickersPassTheirRequest) {

@@ -101,6 +101,12 @@ std::vector<std::string> ButtonTexts(GtkWidget* dialog)
     return texts;
 }
 
+std::string WindowTitle(GtkWidget* dialog)
+{
+    const char* title = Gtk<const char* (*)(void*)>("gtk_window_get_title")(dialog);
+    return title != nullptr ? title : "";
+}
+
 int ShownWidth(GtkWidget* dialog)
 {
     const auto width = Gtk<int (*)(void*)>("gtk_widget_get_allocated_width");

@@ -40,6 +40,8 @@ private:
 // The texts of the dialog's buttons as it shows them (mnemonic marks aside), in
 // the order of its widget tree.
 std::vector<std::string> ButtonTexts(GtkWidget* dialog);
+// The dialog's title, as the window manager shows it.
+std::string WindowTitle(GtkWidget* dialog);
 // The dialog's width on screen, in pixels.
 int ShownWidth(GtkWidget* dialog);
 // Answers the dialog with the toolkit's response (GTK_RESPONSE_*).

@@ -24,7 +24,10 @@
 
 namespace {
 
-DialogTemplateInfo PageTemplate(const wchar_t* caption, short cx = 160, short cy = 90) {
+constexpr unsigned kIdField = 300;
+
+// With a text field (kIdField) under the caption where asked.
+DialogTemplateInfo PageTemplate(const wchar_t* caption, short cx = 160, short cy = 90, bool field = false) {
     DialogTemplateInfo info;
     info.style = 0x40000000;
     info.cx = cx;
@@ -33,7 +36,10 @@ DialogTemplateInfo PageTemplate(const wchar_t* caption, short cx = 160, short cy
     info.fontFace = L"MS Sans Serif";
     info.fontSize = 8;
     info.items.push_back(uitest::Control(L"STATIC", 100, 0xC, 7, 7, 60, 8, caption));
-    info.itemCount = 1;
+    if (field) {
+        info.items.push_back(uitest::Control(L"EDIT", kIdField, 0x50810080, 7, 20, 100, 14, L""));
+    }
+    info.itemCount = static_cast<std::uint16_t>(info.items.size());
     return info;
 }
 
@@ -41,8 +47,9 @@ DialogTemplateInfo PageTemplate(const wchar_t* caption, short cx = 160, short cy
 // asks for the buttons it was given, as the program's pages do, by a posted message.
 class Page : public ui::WizardPage {
 public:
-    Page(const wchar_t* name, std::vector<std::wstring>& log, unsigned buttons, short cx = 160, short cy = 90)
-        : ui::WizardPage(PageTemplate(name, cx, cy)), m_name(name), m_log(log), m_buttons(buttons) {}
+    Page(const wchar_t* name, std::vector<std::wstring>& log, unsigned buttons, short cx = 160, short cy = 90,
+         bool field = false)
+        : ui::WizardPage(PageTemplate(name, cx, cy, field)), m_name(name), m_log(log), m_buttons(buttons) {}
 
     bool OnInitDialog() override {
         m_log.push_back(m_name + L" built");
@@ -163,6 +170,45 @@ TEST(WizardSheetTest, EscapeClosesTheWizardAfterNextAndAfterBack) {
         });
         EXPECT_EQ(sheet.DoModal(), ui::kIdCancel) << "Escape did not close the wizard (-5: it never heard it)";
     }
+}
+
+// Return typed in a page's text field presses the button that leads on: Next on a
+// page that allows it, else Finish.
+TEST(WizardSheetTest, ReturnInATextFieldPressesNextElseFinish) {
+    std::vector<std::wstring> log;
+    Page first(L"一", log, ui::kWizardNext, 160, 90, true);
+    Page last(L"二", log, ui::kWizardBack | ui::kWizardFinish, 160, 90, true);
+    ui::WizardSheet sheet(L"向导");
+    sheet.AddPage(&first);
+    sheet.AddPage(&last);
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sheet.EndDialog(-5); });
+    // Each page in turn, once it is shown with its button enabled: the focus into its
+    // field, then Return on the keyboard. The keys are heard by the wizard's own loop.
+    std::size_t step = 0;
+    wxTimer steps;
+    steps.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        Page* pages[] = {&first, &last};
+        if (step >= std::size(pages) || sheet.GetActiveIndex() != static_cast<int>(step) ||
+            !Enabled(sheet, step == 0 ? ui::kIdWizardNext : ui::kIdWizardFinish)) {
+            return;
+        }
+        wxWindow* field = pages[step]->GetDlgItem(kIdField);
+        ASSERT_NE(field, nullptr);
+        if (wxWindow::FindFocus() != field) {
+            field->SetFocus();
+            return;
+        }
+        ++step;
+        EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*sheet.GetWx(), XK_Return));
+    });
+    ui::PostToUiThread([&] {
+        guard.StartOnce(15000);
+        steps.Start(200);
+    });
+    EXPECT_EQ(sheet.DoModal(), static_cast<int>(ui::kIdWizardFinish)) << "-5: Return did nothing";
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"一 built", L"一 shown", L"一 next", L"二 built", L"二 shown",
+                                              L"二 finish"}));
 }
 
 // A page larger than the screen: the wizard keeps within the work area with its

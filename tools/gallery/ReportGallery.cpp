@@ -33,11 +33,10 @@
 #include "report/ReportConfig.h"
 #include "report/ReportPageCanvas.h"
 #include "report/RtfReportText.h"
+#include "report/WordReporter.h"
 #include "report/SeriesStatistics.h"
-#include "report/ZVReportUtil.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
-#include "terminal/ItemViewTable.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/StatisticFolder.h"
 
@@ -239,36 +238,18 @@ bool HarmonicPage(Data& data, CReportPageCanvas& canvas, const CBaseReporter& re
            WritePage(canvas, file);
 }
 
-// The parameter rows of the voltage RMS and the frequency, and the ITIC chart under them.
-bool TablePage(Data& data, ImageReporter& reporter, CReportPageCanvas& canvas, const fs::path& file)
+// The frequency's and the fundamental voltage's rows of the report's parameter table,
+// judged by the report's own rules, and the ITIC chart under them.
+bool TablePage(const CWordReporter& report, ImageReporter& reporter, CReportPageCanvas& canvas, const fs::path& file)
 {
-    auto value = [](float v) { return CReportValuePair(CZVReportUtil::FormatValue3(v), L""); };
+    const CReportTable whole = report.BuildParameterTable();
     CReportTable table;
-    CReportHeader header(Text(RtfSection::ZvParam, "ParamItem"));
-    for (const char* key : {"MaxValue", "MinValue", "AvgValue", "C95Value", "GbValue", "IsPass"}) {
-        header.AddColumn(CReportColumn(Text(RtfSection::ZvParam, key), 2));
+    table.AddHeader(whole.Headers().front());
+    for (const CReportRow& row : whole.Rows()) {
+        if (row.GetName() == Text(RtfSection::ZvParam, "Fq") || row.GetName() == Text(RtfSection::ZvParam, "BaseVolt")) {
+            table.AddRow(row);
+        }
     }
-    table.AddHeader(header);
-    CReportRow frequency(Text(RtfSection::ZvParam, "Fq"), 2);
-    const std::vector<float> f = data.Series(4, 2, 0, 0, kFrequencyItem);
-    const float fcp95 = GetCP95(f);
-    frequency.AddValues(CReportRowValues(L"", value(SeriesMax(data.Series(4, 0, 0, 0, kFrequencyItem))),
-                                         value(SeriesMin(data.Series(4, 1, 0, 0, kFrequencyItem))), value(SeriesMean(f)),
-                                         value(fcp95), L"±0.2", L"", L"", L"",
-                                         Text(RtfSection::ZvParam, std::fabs(fcp95 - 50.0f) <= 0.2f ? "Pass" : "Fail")));
-    table.AddRow(frequency);
-    CReportRow voltage(Text(RtfSection::ZvParam, "BaseVolt"), 3);
-    for (std::uint32_t phase = 0; phase < 3; ++phase) {
-        const std::vector<float> average = data.Series(phase, 2, 0, 0, 1);
-        // The gallery judges against a tight band so that a failed verdict shows.
-        const float cp95 = GetCP95(average);
-        voltage.AddValues(CReportRowValues(L"L" + std::to_wstring(phase + 1),
-                                           value(SeriesMax(data.Series(phase, 0, 0, 0, 1))),
-                                           value(SeriesMin(data.Series(phase, 1, 0, 0, 1))), value(SeriesMean(average)),
-                                           value(cp95), L"230±2%", L"", L"", L"",
-                                           Text(RtfSection::ZvParam, cp95 <= 229.43f ? "Pass" : "Fail")));
-    }
-    table.AddRow(voltage);
     CGridReportPainter grid;
     grid.BeginPicture(1234, 560);
     grid.DrawGridReport(table);
@@ -394,7 +375,10 @@ int main(int argc, char** argv)
     canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt") + L"：张工",
                          Text(RtfSection::FrontPage, "ReportDept") + L"：供电公司电能质量监测站");
     ok = WritePage(canvas, scene("report-page-front")) && ok;
-    ok = TablePage(data, reporter, canvas, scene("report-page-parameters")) && ok;
+    CWordReporter report;
+    ok = report.Init(platform::FromPath(data.Folder()), 3, &data.record, &config, &data.model, &data.model, &soe, 0) ==
+             1 &&
+         report.CollectReportData() == 1 && TablePage(report, reporter, canvas, scene("report-page-parameters")) && ok;
     ok = HarmonicPage(data, canvas, reporter, scene("report-page-harmonics")) && ok;
     ok = TrendPage(data, canvas, reporter, scene("report-page-trends")) && ok;
     ok = AlarmPage(canvas, reporter, scene("report-page-alarms")) && ok;

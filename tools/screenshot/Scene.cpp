@@ -83,8 +83,10 @@ bool SaveFromWindow(wxWindow* window, const wxString& file) {
     if (window == nullptr) {
         return false;
     }
+    // The surface the window draws on: a dialog's outer size would add its title
+    // bar's height of rows below the surface, which show black.
     wxWindowDC source(window);
-    return SavePicture(source, wxRect(window->GetSize()), file);
+    return SavePicture(source, wxRect(source.GetSize()), file);
 }
 
 }  // namespace screenshot

@@ -1,5 +1,7 @@
 #include "lib/viewer/data/TracelumeTexts.h"
 
+#include <algorithm>
+
 namespace tracelume {
 
 const CTinyResourceManager::StringTable& BuiltinTexts() {
@@ -97,6 +99,19 @@ std::wstring MenuText(std::uint32_t id) {
     const std::wstring text = Texts().GetString(id);
     const std::wstring menu = CTinyResourceManager::SplitTip(text, false);
     return menu.empty() ? text : menu;
+}
+
+std::wstring DialogTitle(std::uint32_t id) {
+    std::wstring title = MenuText(id);
+    if (const std::size_t key = title.find(L"(&"); key != std::wstring::npos && key + 3 < title.size() &&
+                                                   title[key + 3] == L')') {
+        title.erase(key, 4);
+    }
+    title.erase(std::remove(title.begin(), title.end(), L'&'), title.end());
+    while (!title.empty() && (title.back() == L'.' || title.back() == L' ' || title.back() == L'\u2026')) {
+        title.pop_back();
+    }
+    return title;
 }
 
 void LoadLanguageFile() {

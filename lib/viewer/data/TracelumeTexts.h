@@ -54,6 +54,9 @@ CTinyResourceManager& Texts();
 // The menu text of a command: the part of its text after the line feed, or the
 // whole text when it has no second part.
 std::wstring MenuText(std::uint32_t id);
+// The title of the dialog a command opens: its menu text without the access key
+// ("(&S)", "&") and the dots that promise the dialog.
+std::wstring DialogTitle(std::uint32_t id);
 
 // Fills the table from "TracelumeRecord.xml" in the chosen language's folder, as
 // every new viewer does; without that file the built-in texts serve.

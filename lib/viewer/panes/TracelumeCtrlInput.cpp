@@ -503,7 +503,7 @@ void CTracelumeCtrl::SavePicture() {
     if (platform == nullptr || picture.IsEmpty()) {
         return;
     }
-    const std::wstring file = platform->AskSaveFile(L"bitmap files(*.bmp)|*.bmp|All Files(*.*)|*.*||", L"*.bmp");
+    const std::wstring file = platform->AskSaveFile(DialogTitle(kCmdSavePicture), L"bitmap files(*.bmp)|*.bmp|All Files(*.*)|*.*||", L"*.bmp");
     if (file.empty()) {
         return;
     }

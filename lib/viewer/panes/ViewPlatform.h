@@ -45,7 +45,8 @@ public:
     virtual void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) = 0;
 
     // The file to save a picture to; empty when the user cancels.
-    virtual std::wstring AskSaveFile(const std::wstring& filter, const std::wstring& defaultExtension) = 0;
+    virtual std::wstring AskSaveFile(const std::wstring& title, const std::wstring& filter,
+                                     const std::wstring& defaultExtension) = 0;
     // True for yes.
     virtual bool AskYesNo(const std::wstring& text) = 0;
     virtual void ShowError(const std::wstring& text) = 0;

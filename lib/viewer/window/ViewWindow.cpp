@@ -206,8 +206,9 @@ void CViewWindow::PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visib
     m_strip->Show(visible);
 }
 
-std::wstring CViewWindow::AskSaveFile(const std::wstring& filter, const std::wstring& defaultExtension) {
-    return ui::SaveFileDialog(m_viewWindow.get(), L"", filter, defaultExtension, L"");
+std::wstring CViewWindow::AskSaveFile(const std::wstring& title, const std::wstring& filter,
+                                      const std::wstring& defaultExtension) {
+    return ui::SaveFileDialog(m_viewWindow.get(), title, filter, defaultExtension, L"");
 }
 
 bool CViewWindow::AskYesNo(const std::wstring& text) {

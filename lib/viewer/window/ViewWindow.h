@@ -34,7 +34,8 @@ public:
     int SetToolStrip(wxWindow* strip) override;
     double ToolStripWidth() const override;
     void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) override;
-    std::wstring AskSaveFile(const std::wstring& filter, const std::wstring& defaultExtension) override;
+    std::wstring AskSaveFile(const std::wstring& title, const std::wstring& filter,
+                             const std::wstring& defaultExtension) override;
     bool AskYesNo(const std::wstring& text) override;
     void ShowError(const std::wstring& text) override;
     int ChooseMark(IMarkManager& marks, double rate) override;

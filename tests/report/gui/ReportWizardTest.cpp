@@ -11,6 +11,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
@@ -258,6 +259,15 @@ TEST_F(ReportWizardTest, RtfWizardWalksEveryPageAndStoresTheChoices)
         ASSERT_EQ(selector.GetRowCount(), rows + 1);
         EXPECT_EQ(selector.GetRowLabel(rows), L"趋势图" + std::to_wstring(rows + 1));
         const int thirdTop = selector.GetRowTop(2);
+        {
+            // The remove sign is drawn as wide as the add sign, not as a dot-sized hyphen.
+            wxButton* add = selector.GetAddButton();
+            wxButton* remove = selector.GetRemoveButton(1);
+            wxClientDC dc(remove);
+            dc.SetFont(remove->GetFont());
+            EXPECT_GE(dc.GetTextExtent(remove->GetLabel()).x * 10, dc.GetTextExtent(add->GetLabel()).x * 9)
+                << remove->GetLabel().utf8_str().data();
+        }
         uitest::PressButton(selector.GetRemoveButton(1));
         ASSERT_EQ(selector.GetRowCount(), rows);
         EXPECT_EQ(selector.GetRowTop(1), thirdTop - CHarmSelectWnd::kRowPitch);

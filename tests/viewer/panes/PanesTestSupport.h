@@ -77,7 +77,10 @@ public:
     int SetToolStrip(wxWindow*) override { return 0; }
     double ToolStripWidth() const override { return stripWidth; }
     void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool) override { strip = {topLeft, maxWidth}; }
-    std::wstring AskSaveFile(const std::wstring&, const std::wstring&) override { return saveAnswer; }
+    std::wstring AskSaveFile(const std::wstring& title, const std::wstring&, const std::wstring&) override {
+        saveTitles.push_back(title);
+        return saveAnswer;
+    }
     bool AskYesNo(const std::wstring& text) override {
         questions.push_back(text);
         return yesAnswer;
@@ -98,6 +101,7 @@ public:
     double stripWidth = 0;
     std::pair<gfx::Point, double> strip{};
     std::wstring saveAnswer;
+    std::vector<std::wstring> saveTitles;
     bool yesAnswer = true;
     int markAnswer = -1;
     std::vector<std::wstring> questions;

@@ -122,6 +122,8 @@ TEST(TestHostTest, RowsZoomScrollMarksAndAPicture) {
     EXPECT_EQ(Int32At(bytes, 18), host.view().GetTreeWidth() + 3 + 200);
     EXPECT_EQ(Int32At(bytes, 22), 40 + 150);
     EXPECT_TRUE(host.platform->errors.empty());
+    // The file dialog is titled as the command, without its access key and dots.
+    EXPECT_EQ(host.platform->saveTitles, std::vector<std::wstring>{L"保存成图片"});
     // The same rectangle to the clipboard.
     surface.menuAnswer = [](const std::vector<MenuItem>&) { return kCmdCopyPicture; };
     host.Mouse(MouseEvent::LeftDown, 50, 10);
