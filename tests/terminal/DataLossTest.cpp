@@ -34,6 +34,7 @@
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
+#include "tests/support/DataFileChanges.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/ItemFiles.h"
@@ -824,6 +825,48 @@ TEST_F(DataLossTest, RecordsLookedAtFromSeveralThreadsWhileTheirFilesGo)
     std::vector<fs::path> lost = CDataLoss::Instance().TakeUntold();
     std::sort(lost.begin(), lost.end());
     EXPECT_EQ(lost, (std::vector<fs::path>{records.DataFile(2), records.DataFile(3)}));
+}
+
+// What is done to a data file's links, permissions or times while it is in use: a
+// link made to it in a backup (cp -al), its permissions (chmod) and its access time
+// (touch -a) leave it the file that was read; a new modification time (touch -m,
+// the size unchanged) does not. Reports and exports look from threads of their own
+// meanwhile, as the user chooses records.
+TEST_F(DataLossTest, OnlyANewModificationTimeOfAllThatLeavesTheBytesMakesAFileLost)
+{
+    for (const testsupport::DataFileMetadataChange& change : testsupport::kDataFileMetadataChanges) {
+        CDataLoss::Instance().Forget();
+        ShownRecords records(2);
+        ASSERT_EQ(records.Count(), 2u);
+        ASSERT_EQ(records.Choose(1), 6400u) << change.name;
+        ASSERT_EQ(records.Choose(0), 6400u) << change.name;
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> lookers;
+        for (int i = 0; i < 3; ++i) {
+            lookers.emplace_back([&stop] {
+                while (!stop) {
+                    CDataLoss::Instance().CheckNow();
+                }
+            });
+        }
+        const std::uintmax_t size = fs::file_size(records.DataFile(1));
+        change.apply(records.DataFile(1));
+        ASSERT_EQ(fs::file_size(records.DataFile(1)), size) << change.name;
+        for (int round = 0; round < 10; ++round) {
+            EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), change.lost && round % 2 == 1 ? 0u : 6400u)
+                << change.name << ", round " << round;
+        }
+        stop = true;
+        for (std::thread& looker : lookers) {
+            looker.join();
+        }
+        const std::vector<fs::path> expected =
+            change.lost ? std::vector<fs::path>{records.DataFile(1)} : std::vector<fs::path>{};
+        EXPECT_EQ(CDataLoss::Instance().CheckNow(), change.lost ? std::optional<fs::path>(records.DataFile(1))
+                                                                : std::nullopt)
+            << change.name;
+        EXPECT_EQ(CDataLoss::Instance().TakeUntold(), expected) << change.name;
+    }
 }
 
 // The user hears of a lost file once, unless the job that read it tells them itself.
