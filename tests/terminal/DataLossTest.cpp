@@ -757,6 +757,34 @@ private:
     CComtradeModel m_Model;
 };
 
+// Reports and exports looking, each from a thread of its own, until it goes.
+class Lookers {
+public:
+    Lookers()
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_Threads.emplace_back([this] {
+                while (!m_Stop) {
+                    CDataLoss::Instance().CheckNow();
+                }
+            });
+        }
+    }
+    ~Lookers()
+    {
+        m_Stop = true;
+        for (std::thread& thread : m_Threads) {
+            thread.join();
+        }
+    }
+    Lookers(const Lookers&) = delete;
+    Lookers& operator=(const Lookers&) = delete;
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::vector<std::thread> m_Threads;
+};
+
 // Records shown, then the data file of one of them changed in any way, or a pipe or a
 // folder put in its place: a report or an export that looks finds it without the
 // record being chosen again, and names that file only; the record shown beside it
@@ -799,27 +827,17 @@ TEST_F(DataLossTest, RecordsLookedAtFromSeveralThreadsWhileTheirFilesGo)
     for (std::size_t record = 0; record < records.Count(); ++record) {
         ASSERT_EQ(records.Choose(record), 6400u) << record;
     }
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> lookers;
-    for (int i = 0; i < 3; ++i) {
-        lookers.emplace_back([&stop] {
-            while (!stop) {
-                CDataLoss::Instance().CheckNow();
+    {
+        const Lookers lookers;
+        for (int round = 0; round < 40; ++round) {
+            if (round == 10) {
+                fs::remove(records.DataFile(2));
             }
-        });
-    }
-    for (int round = 0; round < 40; ++round) {
-        if (round == 10) {
-            fs::remove(records.DataFile(2));
+            if (round == 20) {
+                RewriteInPlace(records.DataFile(3));
+            }
+            EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), 6400u) << "round " << round;
         }
-        if (round == 20) {
-            RewriteInPlace(records.DataFile(3));
-        }
-        EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), 6400u) << "round " << round;
-    }
-    stop = true;
-    for (std::thread& looker : lookers) {
-        looker.join();
     }
     CDataLoss::Instance().CheckNow();
     std::vector<fs::path> lost = CDataLoss::Instance().TakeUntold();
@@ -840,25 +858,16 @@ TEST_F(DataLossTest, OnlyANewModificationTimeOfAllThatLeavesTheBytesMakesAFileLo
         ASSERT_EQ(records.Count(), 2u);
         ASSERT_EQ(records.Choose(1), 6400u) << change.name;
         ASSERT_EQ(records.Choose(0), 6400u) << change.name;
-        std::atomic<bool> stop{false};
-        std::vector<std::thread> lookers;
-        for (int i = 0; i < 3; ++i) {
-            lookers.emplace_back([&stop] {
-                while (!stop) {
-                    CDataLoss::Instance().CheckNow();
-                }
-            });
-        }
-        const std::uintmax_t size = fs::file_size(records.DataFile(1));
-        change.apply(records.DataFile(1));
-        ASSERT_EQ(fs::file_size(records.DataFile(1)), size) << change.name;
-        for (int round = 0; round < 10; ++round) {
-            EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), change.lost && round % 2 == 1 ? 0u : 6400u)
-                << change.name << ", round " << round;
-        }
-        stop = true;
-        for (std::thread& looker : lookers) {
-            looker.join();
+        {
+            const Lookers lookers;
+            const std::uintmax_t size = fs::file_size(records.DataFile(1));
+            change.apply(records.DataFile(1));
+            ASSERT_EQ(fs::file_size(records.DataFile(1)), size) << change.name;
+            for (int round = 0; round < 10; ++round) {
+                EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)),
+                          change.lost && round % 2 == 1 ? 0u : 6400u)
+                    << change.name << ", round " << round;
+            }
         }
         const std::vector<fs::path> expected =
             change.lost ? std::vector<fs::path>{records.DataFile(1)} : std::vector<fs::path>{};
