@@ -1,12 +1,16 @@
 // Times what the after-read check of a mapped data file costs: a block copied out of
 // a mapping (as the SOE reader copies a block, the COMTRADE reader a run of samples)
 // against the same copy followed by the region's Holds, which asks the file's size
-// after the read. 64 MB of a file with a warm page cache, in blocks of 64 B, 4 KiB
-// and 64 KiB: nanoseconds per block, min / median of 5 runs each, and the check's
-// cost per block. Run it pinned to one core (taskset -c N). Checks free disk first
+// after the read, and, for reference, the same block read with a system call
+// (pread). 64 MB of a file with a warm page cache, in blocks of 64 B, 4 KiB and
+// 64 KiB: nanoseconds per block, min / median of 5 runs each, and the check's cost
+// per block. Run it pinned to one core (taskset -c N). Checks free disk first
 // and removes what it writes.
 //
 //   terminal_mapped_hold_bench [DIR]   (DIR: where to write; default the system temp folder)
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -75,7 +79,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot map %s\n", file.c_str());
         return 1;
     }
-    std::printf("%10s %22s %22s %14s\n", "block", "copy (ns, min/median)", "copy+Holds (ns)", "check (ns)");
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::printf("%10s %22s %22s %14s %22s\n", "block", "copy (ns, min/median)", "copy+Holds (ns)", "check (ns)",
+                "pread (ns)");
     for (const std::size_t block : {std::size_t{64}, std::size_t{4096}, std::size_t{65536}}) {
         std::vector<unsigned char> copy(block);
         const std::size_t blocks = kFileBytes / block;
@@ -89,12 +95,18 @@ int main(int argc, char** argv)
         copyAll(false);  // the pages in memory
         const Spread plain = NanosecondsPerBlock(blocks, [&] { copyAll(false); });
         const Spread checked = NanosecondsPerBlock(blocks, [&] { copyAll(true); });
+        const Spread read = NanosecondsPerBlock(blocks, [&] {
+            for (std::size_t at = 0; at + block <= kFileBytes; at += block) {
+                held += ::pread(fd, copy.data(), block, static_cast<off_t>(at)) == static_cast<ssize_t>(block) ? 0 : 1;
+            }
+        });
         if (held != static_cast<std::size_t>(kRuns) * blocks) {
             std::fprintf(stderr, "the region did not hold every block\n");
             return 1;
         }
-        std::printf("%10zu %10.1f / %9.1f %10.1f / %9.1f %14.1f\n", block, plain.min, plain.median, checked.min,
-                    checked.median, checked.median - plain.median);
+        std::printf("%10zu %10.1f / %9.1f %10.1f / %9.1f %14.1f %10.1f / %9.1f\n", block, plain.min, plain.median,
+                    checked.min, checked.median, checked.median - plain.median, read.min, read.median);
     }
+    ::close(fd);
     return 0;
 }
