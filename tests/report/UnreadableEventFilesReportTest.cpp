@@ -143,6 +143,17 @@ std::wstring ThreeOfFiveRead()
     return line;
 }
 
+// Writes the RTF report of every section over the folder, keeping its pages.
+void WriteKeepingPages(OpenedReportFolder& folder, CWordReporter& reporter)
+{
+    ASSERT_TRUE(folder.Init(reporter));
+    reporter.SetSections(0, 1);
+    reporter.KeepPages(true);
+    testsupport::TempDir out;
+    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+        << platform::WideToUtf8(reporter.GetReportName());
+}
+
 TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissing)
 {
     for (const InPlace& in : kInPlace) {
@@ -150,12 +161,8 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
         UnreadableCase c = MakeCase(in);
         OpenedReportFolder& folder = *c.folder;
         CWordReporter reporter;
-        ASSERT_TRUE(folder.Init(reporter));
-        reporter.SetSections(0, 1);
-        reporter.KeepPages(true);
-        testsupport::TempDir out;
-        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
-            << platform::WideToUtf8(reporter.GetReportName());
+        WriteKeepingPages(folder, reporter);
+        ASSERT_FALSE(HasFailure());
 
         EXPECT_EQ(reporter.GetComtradeUnreadable(), c.records);
         ASSERT_TRUE(reporter.GetSoeUnreadable());
@@ -185,11 +192,8 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
     // Every file read: counts of every record and alarm, no note.
     OpenedReportFolder whole;
     CWordReporter reporter;
-    ASSERT_TRUE(whole.Init(reporter));
-    reporter.SetSections(0, 1);
-    reporter.KeepPages(true);
-    testsupport::TempDir out;
-    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1);
+    WriteKeepingPages(whole, reporter);
+    ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reporter.GetComtradeUnreadable().empty());
     EXPECT_FALSE(reporter.GetSoeUnreadable());
     EXPECT_EQ(reporter.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 2, 1, 1}));
@@ -242,17 +246,6 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
     ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1);
     EXPECT_TRUE(reporter.GetIticNote().empty());
     EXPECT_EQ(gfx::Bitmap::LoadPng(out / "itic.png").Height(), ImageReporter::kIticHeight);
-}
-
-// Writes the RTF report of every section over the folder, keeping its pages.
-void WriteKeepingPages(OpenedReportFolder& folder, CWordReporter& reporter)
-{
-    ASSERT_TRUE(folder.Init(reporter));
-    reporter.SetSections(0, 1);
-    reporter.KeepPages(true);
-    testsupport::TempDir out;
-    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
-        << platform::WideToUtf8(reporter.GetReportName());
 }
 
 // An SOE file found damaged (cut short, random bytes in its place): the RTF report is
