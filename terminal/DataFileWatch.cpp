@@ -54,10 +54,13 @@ void CDataFileWatch::Look()
         if (file.changed) {
             continue;
         }
-        const bool told = file.watch >= 0 && std::find(changes.files.begin(), changes.files.end(), file.watch) !=
-                                                 changes.files.end();
-        const bool asked = file.watch < 0 || changes.dropped;
-        file.changed = told || (asked && !file.opened.StillAt(file.path));
+        const auto told = [&file](const std::vector<int>& files) {
+            return file.watch >= 0 && std::find(files.begin(), files.end(), file.watch) != files.end();
+        };
+        // A notice of its attributes alone (a hard link made, its permissions or access
+        // time changed) says only that it may have changed: it is asked.
+        const bool asked = file.watch < 0 || changes.dropped || told(changes.touched);
+        file.changed = told(changes.files) || (asked && !file.opened.StillAt(file.path));
     }
 }
 

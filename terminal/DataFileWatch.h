@@ -1,8 +1,10 @@
 #pragma once
 // CDataFileWatch: whether the data files a reader opened are still the files it
 // read, the one check every reader of them asks (block, item, SOE and COMTRADE
-// files). A file cut, rewritten, touched, moved, replaced or removed since it was
-// opened has changed. The system's notices (platform::FileWatch) tell of it at the
+// files). A file cut, written, given another modification time, moved, replaced or
+// removed since it was opened has changed; a link made to it, its permissions or its
+// access time changed leave it the file that was read. The system's notices
+// (platform::FileWatch) tell of it at the
 // cost of one system call for all the files, through the one notice instance of the
 // process that carries every reader's watches: a folder's thousands of records are
 // opened and let go of without an instance each. A file the system will not watch (a

@@ -100,7 +100,9 @@ bool CMappedFile::Changed()
         return false;
     }
     m_Watch.Look();
-    return m_Watch.Changed(0);
+    // The file held open is asked too: a notice may come after the bytes a cut zeroed
+    // were read, its lowered size never does.
+    return m_Watch.Changed(0) || platform::FileIdentity::Of(m_File.Descriptor()) != m_File.Identity();
 }
 
 bool CMappedFile::ReadAt(std::uint64_t offset, void* destination, std::size_t length)

@@ -64,8 +64,9 @@ public:
     // Whether a mapping or a read found the file cut or gone since it was opened (kept
     // after Close, until the next Open).
     bool Lost() const { return m_Lost; }
-    // Whether the file is no longer as it was opened: written, cut, touched, replaced,
-    // moved or gone.
+    // Whether the file is no longer as it was opened: written, cut, given another
+    // modification time, replaced, moved or gone (its size and time asked now, its
+    // notices taken).
     bool Changed();
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);

@@ -36,10 +36,10 @@ public:
     std::size_t LostCount() const;
 
     // Whether every file is as it was mapped: false when one was found cut, changed or
-    // gone since the last call (it is lost then, and noted). A page the file no longer
-    // holds reads as zeros (the mapping guard marks its region lost), so does the rest
-    // of a page the file was cut inside, without a mark, and a file rewritten in place
-    // reads as its new bytes: the watch tells of those.
+    // gone since the last call (it is lost then, and noted). What a cut took reads as
+    // zeros, with or without the guard's mark: each region asks its file's size now
+    // (MappedRegion::Lost), whatever notice has come or not yet; a file rewritten in
+    // place reads as its new bytes: the watch tells of that.
     bool StillHeld();
     // Unmaps every file.
     void Clear();

@@ -35,9 +35,8 @@ bool WriteFloats(std::FILE* file, const std::vector<float>& values)
     return std::fwrite(values.data(), sizeof(float), values.size(), file) == values.size();
 }
 
-// Work folders of earlier conversions into this folder that a kill left behind
-// (those of older versions hold no process number), and what other killed writers
-// left beside it.
+// Work folders of earlier conversions into this folder that a kill left behind, and
+// what other killed writers left beside it.
 void RemoveStaleWorkFolders(const fs::path& parent, const std::string& folderName)
 {
     platform::RemoveStaleStages(parent, [&](const platform::StageNameParts& stage, const fs::path&) {

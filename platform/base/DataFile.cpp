@@ -1,6 +1,7 @@
 #include "platform/base/DataFile.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,30 @@ int NotRegularError(mode_t mode)
     return S_ISDIR(mode) ? EISDIR : EINVAL;
 }
 
+// Whether the process may now hold more files open than it could: its soft limit
+// raised to the hard one.
+bool RaiseOpenFileLimit()
+{
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) {
+        return false;
+    }
+    limit.rlim_cur = limit.rlim_max;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+// A descriptor from `open`, tried once more above a raised limit when the process
+// held as many as it could; -1 with errno set.
+template <typename Open>
+int WithRoomForDescriptors(Open open)
+{
+    const int fd = open();
+    if (fd < 0 && errno == EMFILE && RaiseOpenFileLimit()) {
+        return open();
+    }
+    return fd;
+}
+
 }  // namespace
 
 DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
@@ -25,7 +50,7 @@ DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
     WaitAsSlowDriveOpens();
     // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
     // terminal device become the program's controlling terminal.
-    m_Fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    m_Fd = WithRoomForDescriptors([&path] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     struct stat status {};
     if (m_Fd < 0) {
         m_Error = errno;
@@ -74,6 +99,23 @@ DataFile& DataFile::operator=(DataFile&& other) noexcept
     return *this;
 }
 
+DataFile DataFile::Duplicate() const
+{
+    DataFile copy;
+    copy.m_Path = m_Path;
+    if (m_Fd < 0) {
+        copy.m_Error = m_Error != 0 ? m_Error : EBADF;
+        return copy;
+    }
+    copy.m_Fd = WithRoomForDescriptors([this] { return ::fcntl(m_Fd, F_DUPFD_CLOEXEC, 0); });
+    if (copy.m_Fd < 0) {
+        copy.m_Error = errno;
+    } else {
+        copy.m_Identity = m_Identity;
+    }
+    return copy;
+}
+
 void DataFile::Close()
 {
     if (m_Fd >= 0) {
@@ -103,6 +145,15 @@ std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t siz
             break;
         }
         done += static_cast<std::size_t>(got);
+    }
+    // A file cut while it was read may have handed over zeros where the cut lay: the
+    // system lowers the size before it zeroes what it cut, so what the size no longer
+    // covers after the read is not counted as read.
+    struct stat status {};
+    if (done != 0 && ::fstat(m_Fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < offset + done) {
+        const auto size = static_cast<std::uint64_t>(status.st_size);
+        done = size > offset ? static_cast<std::size_t>(size - offset) : 0;
+        errno = 0;
     }
     return done;
 }

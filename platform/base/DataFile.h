@@ -7,6 +7,10 @@
 // its size and time) is kept, so that whoever comes back to it can tell whether it is
 // still the file that was read. Reads are made at explicit offsets, so that several
 // readers of one file never share a position. Closed when the object goes.
+// A process may hold a thousand files or so open by default, and whoever holds its
+// data files open while it reads them (a mapping keeps one) may hold more: an open
+// refused for want of descriptors raises the process's limit to what the system
+// allows it and is tried once more.
 
 #include <cerrno>
 #include <cstddef>
@@ -49,8 +53,13 @@ public:
     // The size when it was opened.
     std::uint64_t Size() const { return m_Identity.size; }
 
+    // Another handle of the same open file, with its own life; not open (Error()
+    // tells why) when the system gives none.
+    DataFile Duplicate() const;
+
     // Reads up to `size` bytes at `offset`; the number read, fewer only at the end of
-    // the file (errno is 0 then) or on an error (errno tells it).
+    // the file (errno is 0 then; the end as it is after the read: bytes of a file cut
+    // meanwhile are not counted) or on an error (errno tells it).
     std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
     void Close();
 

@@ -1,8 +1,6 @@
 #include "platform/base/FileWatch.h"
 
-#include <linux/magic.h>
 #include <sys/inotify.h>
-#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/LocalFileSystem.h"
 
 namespace platform {
 
@@ -20,29 +19,14 @@ namespace {
 // Writes and cuts, a new time or link count, a move or removal of the file itself;
 // the end of the watch (its file system unmounted) comes without asking.
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
+// What a notice of a file's attributes alone tells of: a link, its permissions, its times.
+constexpr std::uint32_t kAttributesOnly = IN_ATTRIB;
 
-// Whether the file lies on a file system whose notices miss what other computers do
-// to it: a network share, or one mounted through a user-space driver.
+// Whether the file lies on a file system whose notices may miss what other
+// computers do to it: any but those only this host writes (LocalFileSystem.h).
 bool NoticesMissOtherComputers(const char* path)
 {
-    struct statfs system {};
-    if (::statfs(path, &system) != 0) {
-        return false;
-    }
-    switch (static_cast<unsigned long>(system.f_type)) {
-    case NFS_SUPER_MAGIC:
-    case SMB_SUPER_MAGIC:
-    case CIFS_SUPER_MAGIC:
-    case SMB2_SUPER_MAGIC:
-    case AFS_SUPER_MAGIC:
-    case CEPH_SUPER_MAGIC:
-    case CODA_SUPER_MAGIC:
-    case V9FS_MAGIC:
-    case FUSE_SUPER_MAGIC:
-        return true;
-    default:
-        return false;
-    }
+    return !OnLocalFileSystem(ToPath(std::string_view(path)));
 }
 
 const FileWatch::Notices kSystemNotices = {
@@ -95,7 +79,7 @@ public:
 
     // The key of the file from now on, with the notices read of it so far; 0 with the
     // system's error when it cannot be watched.
-    std::uint64_t Watch(const std::filesystem::path& file, std::uint64_t& notices, int& error)
+    std::uint64_t Watch(const std::filesystem::path& file, Watched& watched, int& error)
     {
         const std::lock_guard hold(m_Lock);
         if (m_Fd < 0) {
@@ -121,9 +105,10 @@ public:
         if (added) {
             m_Files.emplace(m_NextKey++, File{number});
         }
-        File& watched = m_Files.at(at->second);
-        ++watched.holders;
-        notices = watched.notices;
+        File& held = m_Files.at(at->second);
+        ++held.holders;
+        watched.seen = held.notices;
+        watched.seenAttributes = held.attributeNotices;
         return at->second;
     }
 
@@ -152,11 +137,14 @@ public:
         const std::lock_guard hold(m_Lock);
         ReadQueue();
         for (std::size_t i = 0; i < files.size(); ++i) {
-            const std::uint64_t notices = m_Files.at(files[i].key).notices;
-            if (notices != files[i].seen) {
-                files[i].seen = notices;
+            const File& file = m_Files.at(files[i].key);
+            if (file.notices != files[i].seen) {
                 changes.files.push_back(static_cast<int>(i));
+            } else if (file.attributeNotices != files[i].seenAttributes) {
+                changes.touched.push_back(static_cast<int>(i));
             }
+            files[i].seen = file.notices;
+            files[i].seenAttributes = file.attributeNotices;
         }
         changes.dropped = m_Drops != dropsSeen;
         dropsSeen = m_Drops;
@@ -165,7 +153,8 @@ public:
 private:
     struct File {
         int number = -1;         // the system's watch number
-        std::uint64_t notices = 0;
+        std::uint64_t notices = 0;           // of writes, cuts, moves, removal, the watch's end
+        std::uint64_t attributeNotices = 0;  // of its attributes alone
         int holders = 0;         // the watchers of it
         bool ended = false;      // the system ended the watch (the file went, its disk was unmounted)
     };
@@ -198,7 +187,7 @@ private:
                     continue;  // a file let go of
                 }
                 File& file = m_Files.at(key->second);
-                ++file.notices;
+                ++((event.mask & ~kAttributesOnly) == 0 ? file.attributeNotices : file.notices);
                 if ((event.mask & IN_IGNORED) != 0) {
                     file.ended = true;
                     m_Keys.erase(key);
@@ -232,7 +221,7 @@ int FileWatch::Watch(const std::filesystem::path& file)
 {
     Watched watched;
     int error = 0;
-    watched.key = m_Instance.Watch(file, watched.seen, error);
+    watched.key = m_Instance.Watch(file, watched, error);
     if (watched.key == 0) {
         errno = error;
         return -1;

@@ -1,10 +1,12 @@
 #pragma once
-// FileWatch: whether files were written, cut, touched, moved or removed since they
-// were watched (the system's inotify). A reader asks it after each batch of reads at
+// FileWatch: whether files were written, cut, moved or removed since they were
+// watched, or had their attributes changed (links, permissions, times: the system's
+// inotify). A reader asks it after each batch of reads at
 // the cost of one system call for all its files, instead of asking every file for
 // its size and time. The system tells of what is done to a file on this machine
-// only: a file it cannot watch (no watch left, a file on a network share, whose
-// changes made from another computer it never tells) is left to its reader to check
+// only: a file it cannot watch (no watch left, a file on a file system that another
+// computer may write, a network share or one whose type cannot be learnt, whose
+// changes made from there it never tells: LocalFileSystem.h) is left to its reader to check
 // by other means, and so are all files when the system gives no notices at all or
 // dropped some. The system calls it rests on are one seam (Notices), so that tests
 // can take each of those ways.
@@ -30,7 +32,7 @@ public:
     // and read do for the watch (without waiting, the descriptor closed on exec).
     struct Notices {
         int (*open)();  // a descriptor, or -1 (errno set) when the system gives no notices
-        // A watch number, or -1 (errno set): refused, EREMOTE for a file on a share.
+        // A watch number, or -1 (errno set): refused, EREMOTE for a file not on a local file system.
         // A file watched already keeps its number.
         int (*watch)(int notices, const char* path, std::uint32_t events);
         void (*unwatch)(int notices, int watch);
@@ -49,8 +51,11 @@ public:
     int Watch(const std::filesystem::path& file);
 
     struct Changes {
-        std::vector<int> files;  // the numbers of the files changed
-        bool dropped = false;    // the system dropped notices: any file may have changed
+        std::vector<int> files;    // the numbers of the files written, cut, moved or gone
+        // The numbers of the other files whose attributes changed (a link added, the
+        // permissions, a time): whoever reads them asks what changed.
+        std::vector<int> touched;
+        bool dropped = false;      // the system dropped notices: any file may have changed
     };
     // What changed since the last call (since the watch, for a file not asked yet),
     // without waiting.
@@ -61,6 +66,7 @@ private:
     struct Watched {
         std::uint64_t key = 0;   // the file's in the instance; 0: not watched
         std::uint64_t seen = 0;  // the notices of it taken so far
+        std::uint64_t seenAttributes = 0;  // the notices of its attributes alone taken so far
     };
     Instance& m_Instance;
     std::vector<Watched> m_Files;

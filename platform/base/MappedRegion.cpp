@@ -1,9 +1,12 @@
 #include "platform/base/MappedRegion.h"
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <limits>
 #include <utility>
 
@@ -21,6 +24,7 @@ MappedRegion::MappedRegion(MappedRegion&& other) noexcept
       m_MapFailed(std::exchange(other.m_MapFailed, false)),
       m_Path(std::move(other.m_Path)),
       m_Identity(other.m_Identity),
+      m_File(std::move(other.m_File)),
       m_Guard(std::move(other.m_Guard)) {}
 
 MappedRegion& MappedRegion::operator=(MappedRegion&& other) noexcept {
@@ -35,6 +39,7 @@ MappedRegion& MappedRegion::operator=(MappedRegion&& other) noexcept {
         m_MapFailed = std::exchange(other.m_MapFailed, false);
         m_Path = std::move(other.m_Path);
         m_Identity = other.m_Identity;
+        m_File = std::move(other.m_File);
         m_Guard = std::move(other.m_Guard);
     }
     return *this;
@@ -52,19 +57,45 @@ void MappedRegion::Release() noexcept {
     m_Data = nullptr;
     m_Size = 0;
     m_Offset = 0;
+    m_File.Close();
+}
+
+bool MappedRegion::FileCovers(std::uint64_t end) const
+{
+    // The reads before are not moved after the question: the system lowers the size
+    // before it zeroes any byte it cut, so zeros read before it cannot pass for bytes
+    // the size still covers.
+    std::atomic_thread_fence(std::memory_order_acquire);
+    struct stat status {};
+    return ::fstat(m_File.Descriptor(), &status) == 0 && static_cast<std::uint64_t>(status.st_size) >= end;
 }
 
 MappedRegion MappedRegion::Map(const std::filesystem::path& path, std::uint64_t offset, std::uint64_t length) {
-    const DataFile file(path);
+    DataFile file(path);
     if (!file.IsOpen()) {
         MappedRegion region;
         region.m_OpenFailed = true;
         return region;
     }
-    return Map(file, offset, length);  // the mapping keeps the file
+    return MapKept(std::move(file), offset, length);
 }
 
 MappedRegion MappedRegion::Map(const DataFile& file, std::uint64_t offset, std::uint64_t length) {
+    if (!file.IsOpen()) {
+        MappedRegion region;
+        region.m_OpenFailed = true;
+        return region;
+    }
+    DataFile kept = file.Duplicate();
+    if (!kept.IsOpen()) {
+        MappedRegion region;
+        region.m_MapFailed = true;
+        return region;
+    }
+    return MapKept(std::move(kept), offset, length);
+}
+
+MappedRegion MappedRegion::MapKept(DataFile file, std::uint64_t offset, std::uint64_t length) {
     MappedRegion region;
     // What the file holds now: it may have been cut since it was opened.
     const std::optional<FileIdentity> identity =
@@ -105,6 +136,7 @@ MappedRegion MappedRegion::Map(const DataFile& file, std::uint64_t offset, std::
     region.m_Data = static_cast<const unsigned char*>(base) + (offset - start);
     region.m_Size = static_cast<std::size_t>(size);
     region.m_Offset = offset;
+    region.m_File = std::move(file);
     region.m_Guard = std::move(guard);
     return region;
 }

@@ -6,7 +6,9 @@
 // does it for itself). The guard's SIGBUS handler finds the mapping the fault lies
 // in, puts zero-filled private pages over it from the faulting page to its end, marks
 // the mapping lost from there and lets the read go on. Readers check the mark after
-// reading (Holds) and never take those zeros for the file's bytes. A fault outside
+// reading (Holds) and never take those zeros for the file's bytes. The mark is the
+// quick "no" only: the system may zero a cut page that stays mapped without any
+// fault, so whoever maps a file also asks its size (MappedRegion does). A fault outside
 // every registered mapping goes on to the handler that was installed before the
 // guard (the program's crash handler, a sanitizer's, or the default action).
 //

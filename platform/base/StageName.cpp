@@ -16,15 +16,11 @@ namespace platform {
 namespace {
 
 constexpr std::array<StageKindRow, 5> kStageKinds = {{
-    {StageKind::ReportDocument, ".~ZVRtf", false, "", StageTail::EightHexDigits, ".tmp", false, StageCheck::None,
-     LegacyName::Anywhere},
-    {StageKind::Table, ".~Tabulist", false, "", StageTail::Decimal, ".tmp", false, StageCheck::None, LegacyName::None},
-    {StageKind::ReportStage, ".", true, ".tmp-", StageTail::Decimal, "", true, StageCheck::HoldsFilesOnly,
-     LegacyName::None},
-    {StageKind::Conversion, ".", true, ".converting-", StageTail::SixLetters, "", true, StageCheck::HoldsFilesOnly,
-     LegacyName::WhereTargetNamed},
-    {StageKind::Replacement, "", true, ".tmp-", StageTail::Decimal, "", false, StageCheck::FileBeside,
-     LegacyName::None},
+    {StageKind::ReportDocument, ".~ZVRtf", false, "", StageTail::EightHexDigits, ".tmp", false, StageCheck::None},
+    {StageKind::Table, ".~Tabulist", false, "", StageTail::Decimal, ".tmp", false, StageCheck::None},
+    {StageKind::ReportStage, ".", true, ".tmp-", StageTail::Decimal, "", true, StageCheck::HoldsFilesOnly},
+    {StageKind::Conversion, ".", true, ".converting-", StageTail::SixLetters, "", true, StageCheck::HoldsFilesOnly},
+    {StageKind::Replacement, "", true, ".tmp-", StageTail::Decimal, "", false, StageCheck::FileBeside},
 }};
 
 constexpr std::size_t kLongestProcess = 9;
@@ -130,29 +126,19 @@ std::vector<std::string_view> DashParts(std::string_view text)
     }
 }
 
-// The writer and the tail after a kind's marker: "<process>-<origin>-<tail>", or an
-// older version's "<process>-<tail>" or "<tail>".
+// The writer and the tail after a kind's marker: "<process>-<origin>-<tail>".
 std::optional<StageWriter> WriterOf(const StageKindRow& row, std::string_view rest)
 {
     const std::vector<std::string_view> parts = DashParts(rest);
-    if (parts.size() > 3 || !TailFits(row.tail, parts.back())) {
+    if (parts.size() != 3 || !TailFits(row.tail, parts[2])) {
         return std::nullopt;
-    }
-    if (parts.size() == 1) {
-        return row.withoutProcess != LegacyName::None ? std::optional<StageWriter>(StageWriter{}) : std::nullopt;
     }
     const std::optional<std::int64_t> process = ProcessPart(parts[0]);
-    if (!process) {
+    const std::optional<StageOrigin> origin = OriginPart(parts[1]);
+    if (!process || !origin) {
         return std::nullopt;
     }
-    StageWriter writer{*process, std::nullopt};
-    if (parts.size() == 3) {
-        writer.origin = OriginPart(parts[1]);
-        if (!writer.origin) {
-            return std::nullopt;
-        }
-    }
-    return writer;
+    return StageWriter{*process, *origin};
 }
 
 std::optional<StageNameParts> ParseAs(const StageKindRow& row, std::string_view name)
@@ -207,13 +193,11 @@ std::string MakeStageName(StageKind kind, std::string_view target, std::string_v
     }
     name += row.marker;
     name += std::to_string(writer.process);
-    if (writer.origin) {
-        char origin[kOriginDigits + 1];
-        std::snprintf(origin, sizeof origin, "%04x%04x%08x", static_cast<unsigned>(writer.origin->host),
-                      static_cast<unsigned>(writer.origin->boot), static_cast<unsigned>(writer.origin->pidNamespace));
-        name += '-';
-        name += origin;
-    }
+    char origin[kOriginDigits + 1];
+    std::snprintf(origin, sizeof origin, "%04x%04x%08x", static_cast<unsigned>(writer.origin.host),
+                  static_cast<unsigned>(writer.origin.boot), static_cast<unsigned>(writer.origin.pidNamespace));
+    name += '-';
+    name += origin;
     name += '-';
     name += tail;
     name += row.suffix;

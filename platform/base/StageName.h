@@ -18,8 +18,8 @@
 //   "<file>.tmp-<writer>-<number>"                a file replaced whole, or a workbook
 //                                                 not yet in place (a file)
 // where <writer> is "<process>-<host><boot><namespace>" (4, 4 and 8 hexadecimal
-// digits). Older versions wrote "<process>" alone, and the first and the fourth
-// without even that.
+// digits). Only a name of this whole form is a stage: a name like one in every other
+// part ("photo.jpg.tmp-2023-05", one without the writer's host) is the user's.
 
 #include <cstdint>
 #include <optional>
@@ -45,8 +45,8 @@ struct StageOrigin {
 };
 
 struct StageWriter {
-    std::int64_t process = 0;           // 0: an older version's name that gives none
-    std::optional<StageOrigin> origin;  // nothing: an older version's name
+    std::int64_t process = 0;
+    StageOrigin origin;
 };
 
 // What follows the writer in a name.
@@ -60,10 +60,6 @@ enum class StageCheck {
     HoldsFilesOnly,  // in a user's folder only while it holds files alone, as ours do
 };
 
-// An older version's name without a process number: not ours, ours anywhere, or ours
-// only where the caller names the target (the name tells nothing else of it).
-enum class LegacyName { None, Anywhere, WhereTargetNamed };
-
 struct StageKindRow {
     StageKind kind;
     std::string_view lead;    // what every name of the kind begins with
@@ -73,7 +69,6 @@ struct StageKindRow {
     std::string_view suffix;  // what every name of the kind ends with
     bool folder;              // a folder, else a file
     StageCheck check;
-    LegacyName withoutProcess;
 };
 
 // The row of a kind.

@@ -35,10 +35,6 @@ bool HoldsFilesOnly(const std::filesystem::path& folder)
 bool PassesCheck(const StageNameParts& stage, const std::filesystem::path& entry, FolderOwner owner)
 {
     const StageKindRow& row = StageKindOf(stage.kind);
-    // An older version's name without a process tells nothing of its target.
-    if (stage.writer.process == 0 && row.withoutProcess != LegacyName::Anywhere) {
-        return false;
-    }
     if (owner == FolderOwner::Program) {
         return true;
     }
@@ -61,11 +57,8 @@ bool StageWriterGone(const StageWriter& writer, bool onLocalFileSystem)
     if (!onLocalFileSystem) {
         return false;
     }
-    if (!writer.origin) {
-        return writer.process == 0 || ProcessNumberFree(writer.process);
-    }
-    const StageOrigin here = *ThisStageWriter().origin;
-    const StageOrigin& there = *writer.origin;
+    const StageOrigin here = ThisStageWriter().origin;
+    const StageOrigin& there = writer.origin;
     // A part that either side could not learn tells nothing: the stage stays.
     if (here.host == 0 || there.host != here.host || here.boot == 0 || there.boot == 0) {
         return false;

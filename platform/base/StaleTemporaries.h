@@ -12,9 +12,8 @@
 // (LocalFileSystem.h), and its name gives this host and either another boot of it
 // (every process of that boot has ended) or this boot and this process-number
 // namespace with a process number that no process has. A process of another user
-// still running answers that it may not be signalled, and stays a writer. A name of
-// an older version, which gives no host, is taken by its process number alone, and
-// only on a local file system.
+// still running answers that it may not be signalled, and stays a writer. A name
+// that lacks any part of a stage's whole form is not a stage: it stays.
 
 #include <filesystem>
 #include <functional>

@@ -63,6 +63,7 @@
 #include "terminal/ConvertedFolder.h"
 #include "terminal/DescriptionFaultText.h"
 #include "tests/support/LanguageChoice.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/DescriptionFiles.h"
@@ -851,12 +852,13 @@ TEST_F(OpeningTest, AnOpenRemovesWhatEndedRunsLeftInTheFolder) {
     testsupport::TempDir dir;
     const fs::path folder = dir / "site";
     WriteTerminal(folder, Record(L"K7900"));
-    const std::string running = std::to_string(::getpid());
+    const std::string running = testsupport::StageWriterText(::getpid());
+    const std::string ended = testsupport::StageWriterText();
     const std::vector<std::pair<fs::path, bool>> entries = {
-        {folder / "Statistic/.newfiles.converting-999999999-a1B2c3/ESIN_VRMS.data", false},
+        {folder / ("Statistic/.newfiles.converting-" + ended + "-a1B2c3/ESIN_VRMS.data"), false},
         {folder / ("Statistic/.newfiles.converting-" + running + "-a1B2c3/ESIN_VRMS.data"), true},
-        {folder / ".~ZVRtf999999999-0badcafe.tmp", false},
-        {folder / "Statistic/notes.converting-999999999-a1B2c3", true},
+        {folder / (".~ZVRtf" + ended + "-0badcafe.tmp"), false},
+        {folder / ("Statistic/notes.converting-" + ended + "-a1B2c3"), true},
     };
     for (const auto& [file, kept] : entries) {
         fs::create_directories(file.parent_path());

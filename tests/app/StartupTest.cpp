@@ -29,6 +29,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/RibbonBar.h"
 #include "tests/support/LanguageChoice.h"
+#include "tests/support/StageNames.h"
 #include "tests/ui/NativeDialog.h"
 
 namespace apptest {
@@ -68,12 +69,13 @@ using StartupTest = AppTest;
 TEST_F(StartupTest, TheStartRemovesWhatEndedRunsLeftInTheProgramsFolders) {
     const std::filesystem::path cache = platform::ToPath(std::string_view(std::getenv("XDG_CACHE_HOME"))) /
                                         "ondrava" / "site-0123456789abcdef";
-    const std::string running = std::to_string(::getpid());
+    const std::string running = testsupport::StageWriterText(::getpid());
+    const std::string ended = testsupport::StageWriterText();
     const std::vector<std::pair<std::filesystem::path, bool>> entries = {
-        {ProgramFile("Ondrava.ini.tmp-999999999-3"), false},
+        {ProgramFile("Ondrava.ini.tmp-" + ended + "-3"), false},
         {ProgramFile("color.cfg.tmp-" + running + "-3"), true},
-        {ui::ProfileFile().parent_path() / "profile.ini.tmp-999999999-0", false},
-        {cache / ".newfiles.converting-999999999-a1B2c3/ESIN_VRMS.data", false},
+        {ui::ProfileFile().parent_path() / ("profile.ini.tmp-" + ended + "-0"), false},
+        {cache / (".newfiles.converting-" + ended + "-a1B2c3/ESIN_VRMS.data"), false},
         {cache / ("newfiles/ESIN_VRMS.data"), true},
     };
     for (const auto& [file, kept] : entries) {

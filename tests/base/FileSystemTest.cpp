@@ -10,6 +10,7 @@
 
 #include "platform/base/FileSystem.h"
 #include "platform/base/Encoding.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,11 +66,13 @@ TEST(FileSystem, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
 TEST(FileSystem, AtomicWriteRemovesTheTemporariesOfKilledWrites) {
     TempDir dir;
     const auto file = dir.Write("Ondrava.ini", "old");
-    const std::string running = "Ondrava.ini.tmp-" + std::to_string(::getpid()) + "-7";
+    const std::string ended = testsupport::StageWriterText();
+    const std::string running = "Ondrava.ini.tmp-" + testsupport::StageWriterText(::getpid()) + "-7";
     const std::vector<std::pair<std::string, bool>> entries = {
-        {"Ondrava.ini.tmp-999999999-3", false},  // its process is gone
-        {running, true},                         // a write of this process may still run
-        {"color.cfg.tmp-999999999-3", true},     // another file's: its own write takes it
+        {"Ondrava.ini.tmp-" + ended + "-3", false},  // its process is gone
+        {running, true},                             // a write of this process may still run
+        {"color.cfg.tmp-" + ended + "-3", true},     // another file's: its own write takes it
+        {"Ondrava.ini.tmp-999999999-3", true},       // a user's file named like one
         {"Ondrava.ini.tmp-notes", true},         // not a name of ours
         {"Ondrava.ini.bak", true},
     };

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/base/DataFile.h"
 #include "platform/base/MappedRegion.h"
 #include "tests/support/TempDir.h"
 
@@ -62,6 +63,34 @@ TEST(MappedRegion, MapsWhatTheFileHoldsOfTheStretch)
         const platform::MappedRegion none = platform::MappedRegion::Map(path, 0, 10);
         EXPECT_TRUE(none.OpenFailed()) << path;
         EXPECT_EQ(none.Size(), 0u) << path;
+    }
+}
+
+// A region asks the size of the file it mapped, through a handle of its own: mapped
+// from a file its caller has closed since, or from a path whose file was replaced
+// since, it holds what the file still covers and nothing of a cut, whether or not the
+// cut lies inside a page (no fault there).
+TEST(MappedRegion, HoldsOnlyWhatTheFileItMappedStillCovers)
+{
+    testsupport::TempDir dir;
+    const auto file = dir.Write("bytes.bin", std::string(10000, 'b'));
+    platform::DataFile opened(file);
+    const platform::MappedRegion fromFile = platform::MappedRegion::Map(opened, 0, 10000);
+    const platform::MappedRegion fromPath = platform::MappedRegion::Map(file, 0, 10000);
+    opened.Close();
+    std::filesystem::rename(file, dir / "moved.bin");
+    dir.Write("bytes.bin", std::string(20000, 'n'));
+    for (const platform::MappedRegion* region : {&fromFile, &fromPath}) {
+        EXPECT_TRUE(region->Holds(0, 10000));
+        EXPECT_FALSE(region->Lost());
+    }
+    std::filesystem::resize_file(dir / "moved.bin", 9000);
+    for (const platform::MappedRegion* region : {&fromFile, &fromPath}) {
+        EXPECT_EQ(region->Data()[8999], 'b');
+        EXPECT_EQ(region->Data()[9000], 0) << "the cut inside the page reads as zeros, with no fault";
+        EXPECT_TRUE(region->Holds(0, 9000));
+        EXPECT_FALSE(region->Holds(8999, 2));
+        EXPECT_TRUE(region->Lost());
     }
 }
 

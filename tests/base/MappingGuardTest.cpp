@@ -36,7 +36,7 @@ std::filesystem::path WritePages(const testsupport::TempDir& dir, const char* na
 }
 
 // The guard sees whole pages: the rest of the page a file was cut inside reads as
-// zeros without a fault, which the file's identity tells.
+// zeros without a fault, which the file's size, asked after the read, tells.
 TEST(MappingGuard, ReadsOfACutFileGiveZerosTheRegionKnowsAreNotTheFiles)
 {
     testsupport::TempDir dir;
@@ -70,15 +70,14 @@ TEST(MappingGuard, ReadsOfACutFileGiveZerosTheRegionKnowsAreNotTheFiles)
             return std::min(fileOffset > c.offset ? fileOffset - c.offset : 0, region.Size());
         };
         const std::size_t kept = inRegion(c.keptBytes);
-        const std::size_t held = inRegion((c.keptBytes + kPage - 1) / kPage * kPage);
         std::size_t wrong = 0;
         for (std::size_t i = 0; i < region.Size(); ++i) {
             wrong += i < kept ? copy[i] != static_cast<unsigned char>(1 + (c.offset + i) % 250) : copy[i] != 0;
         }
         EXPECT_EQ(wrong, 0u) << c.name;
         EXPECT_TRUE(region.Lost()) << c.name;
-        EXPECT_TRUE(region.Holds(0, held)) << c.name;
-        EXPECT_FALSE(region.Holds(held, 1)) << c.name;
+        EXPECT_TRUE(region.Holds(0, kept)) << c.name;
+        EXPECT_FALSE(region.Holds(kept, 1)) << c.name;
         EXPECT_FALSE(region.Holds(0, region.Size())) << c.name;
         EXPECT_FALSE(region.Identity().StillAt(file)) << c.name;
     }

@@ -1,6 +1,6 @@
 // What killed runs left where the program meets a folder. The stages' names: each
 // kind's name is read back as it was made, with its writer's process and host, boot
-// and namespace, and older versions' names are still read as theirs. The cleanup:
+// and namespace, and a name short of that whole form is no stage. The cleanup:
 // every kind of stage whose writer this host knows to be gone goes; those of a
 // process still running, of another host, boot or namespace, of another user's
 // running process, or on a network share stay, and so does every name that is not
@@ -20,6 +20,7 @@
 #include "platform/base/LocalFileSystem.h"
 #include "platform/base/StaleTemporaries.h"
 #include "tests/support/ReadDenied.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -31,7 +32,7 @@ using platform::StageKind;
 using platform::StageOrigin;
 using platform::StageWriter;
 
-constexpr std::int64_t kProcessNoneHas = 999999999;
+constexpr std::int64_t kProcessNoneHas = testsupport::kEndedProcess;
 
 // Every kind's stage as its writer would leave it in a folder.
 struct StageSample {
@@ -62,7 +63,7 @@ fs::path LeaveStage(const testsupport::TempDir& dir, const StageSample& sample, 
 // This process's origin with one part changed.
 StageOrigin OriginWith(void (*change)(StageOrigin&))
 {
-    StageOrigin origin = *platform::ThisStageWriter().origin;
+    StageOrigin origin = platform::ThisStageWriter().origin;
     change(origin);
     return origin;
 }
@@ -95,40 +96,50 @@ TEST(StageName, EachKindsNameIsReadBackWithItsWriter)
     }
 }
 
-TEST(StageName, OlderVersionsNamesAreReadAndOthersAreNot)
+// Only the whole form is a stage's name: one short of the writer's host, boot and
+// namespace, or of the process, is a user's file however like a stage it looks.
+TEST(StageName, OnlyANameOfTheWholeFormIsAStage)
 {
+    const std::string writer = "4242-0123456789abcdef";
     struct Case {
-        const char* name;
+        std::string name;
         bool folder;
         bool ours;
         StageKind kind;
-        std::int64_t process;
     };
-    const Case cases[] = {
-        {".~ZVRtf0badcafe.tmp", false, true, StageKind::ReportDocument, 0},
-        {".~ZVRtf4242-0badcafe.tmp", false, true, StageKind::ReportDocument, 4242},
-        {".~Tabulist4242-4.tmp", false, true, StageKind::Table, 4242},
-        {".K7700.tmp-4242-0", true, true, StageKind::ReportStage, 4242},
-        {".newfiles.converting-Xy12Zq", true, true, StageKind::Conversion, 0},
-        {".newfiles.converting-4242-Xy12Zq", true, true, StageKind::Conversion, 4242},
-        {"statistic.cfg.tmp-4242-3", false, true, StageKind::Replacement, 4242},
-        {"notes.tmp-draft", false, false, {}, 0},
-        {"report.tmp-4242", false, false, {}, 0},
-        {".~Tabulistx-1.tmp", false, false, {}, 0},
-        {".~Tabulist4.tmp", false, false, {}, 0},
-        {".~ZVRtf4242-0badcafe-0badcafe.tmp", false, false, {}, 0},  // no origin of 16 digits
-        {".newfiles.converting-notes", true, false, {}, 0},
-        {".newfiles.converting-4242-0123456789abcdef-a1B2c", true, false, {}, 0},
-        {".K7700.tmp-4242-0.png", false, false, {}, 0},
-        {"statistic.cfg.tmp-0-3", false, false, {}, 0},
+    const std::vector<Case> cases = {
+        {".~ZVRtf" + writer + "-0badcafe.tmp", false, true, StageKind::ReportDocument},
+        {".~Tabulist" + writer + "-4.tmp", false, true, StageKind::Table},
+        {".K7700.tmp-" + writer + "-0", true, true, StageKind::ReportStage},
+        {".newfiles.converting-" + writer + "-Xy12Zq", true, true, StageKind::Conversion},
+        {"statistic.cfg.tmp-" + writer + "-3", false, true, StageKind::Replacement},
+        {".~ZVRtf0badcafe.tmp", false, false, {}},
+        {".~ZVRtf4242-0badcafe.tmp", false, false, {}},
+        {".~Tabulist4242-4.tmp", false, false, {}},
+        {".K7700.tmp-4242-0", true, false, {}},
+        {".newfiles.converting-Xy12Zq", true, false, {}},
+        {".newfiles.converting-4242-Xy12Zq", true, false, {}},
+        {"statistic.cfg.tmp-4242-3", false, false, {}},
+        {"photo.jpg.tmp-2023-05", false, false, {}},
+        {"x.~ZVRtf1234.tmp", false, false, {}},
+        {".a.tmp-99-1", true, false, {}},
+        {"notes.tmp-draft", false, false, {}},
+        {"report.tmp-4242", false, false, {}},
+        {".~Tabulistx-1.tmp", false, false, {}},
+        {".~ZVRtf4242-0badcafe-0badcafe.tmp", false, false, {}},  // no origin of 16 digits
+        {".~ZVRtf4242-0123456789abcdeg-0badcafe.tmp", false, false, {}},
+        {".newfiles.converting-4242-0123456789abcdef-a1B2c", true, false, {}},
+        {".K7700.tmp-" + writer + "-0.png", false, false, {}},
+        {"statistic.cfg.tmp-0-0123456789abcdef-3", false, false, {}},
+        {"statistic.cfg.tmp-" + writer + "-3-1", false, false, {}},
     };
     for (const Case& row : cases) {
         const auto parts = ParseStageName(row.name, row.folder);
         ASSERT_EQ(parts.has_value(), row.ours) << row.name;
         if (parts) {
             EXPECT_EQ(parts->kind, row.kind) << row.name;
-            EXPECT_EQ(parts->writer.process, row.process) << row.name;
-            EXPECT_FALSE(parts->writer.origin.has_value()) << row.name;
+            EXPECT_EQ(parts->writer.process, 4242) << row.name;
+            EXPECT_EQ(parts->writer.origin, (StageOrigin{0x0123, 0x4567, 0x89abcdef})) << row.name;
         }
     }
 }
@@ -138,7 +149,7 @@ TEST(StageName, OlderVersionsNamesAreReadAndOthersAreNot)
 // number no process has.
 TEST(StageName, AWriterIsGoneOnlyWhereThisHostKnowsIt)
 {
-    const StageOrigin here = *platform::ThisStageWriter().origin;
+    const StageOrigin here = platform::ThisStageWriter().origin;
     const StageOrigin otherHost = OriginWith([](StageOrigin& o) { o.host ^= 1; });
     const StageOrigin otherBoot = OriginWith([](StageOrigin& o) { o.boot ^= 1; });
     const StageOrigin otherNamespace = OriginWith([](StageOrigin& o) { o.pidNamespace ^= 1; });
@@ -160,19 +171,15 @@ TEST(StageName, AWriterIsGoneOnlyWhereThisHostKnowsIt)
         {"an earlier boot on a network share", {running, otherBoot}, false, false},
         {"another namespace of this host", {kProcessNoneHas, otherNamespace}, true, false},
         {"a boot its writer could not learn", {kProcessNoneHas, unknownBoot}, true, false},
-        {"an older version's, an ended process", {kProcessNoneHas, std::nullopt}, true, true},
-        {"an older version's, a running process", {running, std::nullopt}, true, false},
-        {"an older version's on a network share", {kProcessNoneHas, std::nullopt}, false, false},
-        {"an older version's without a process", {0, std::nullopt}, true, true},
-        {"an older version's without a process, on a share", {0, std::nullopt}, false, false},
     };
     for (const Case& row : cases) {
         EXPECT_EQ(platform::StageWriterGone(row.writer, row.local), row.gone) << row.row;
     }
 }
 
-// The type of file system the tests' folders are taken to be on.
-std::int64_t g_fileSystemType = platform::kExt4FileSystem;
+// The type of file system the tests' folders are taken to be on; nothing: it cannot
+// be learnt.
+std::optional<std::int64_t> g_fileSystemType = platform::kExt4FileSystem;
 std::optional<std::int64_t> TestFileSystemType(const fs::path&) { return g_fileSystemType; }
 
 class StaleStages : public ::testing::Test {
@@ -190,7 +197,8 @@ private:
 
 TEST(StaleTemporaries, EveryKindOfAnEndedProcessGoesWhereTheProgramMeetsAFolder)
 {
-    const std::string running = std::to_string(::getpid());
+    const std::string running = testsupport::StageWriterText(::getpid());
+    const std::string ended = testsupport::StageWriterText();
     struct Case {
         std::string name;
         bool folder;
@@ -198,27 +206,26 @@ TEST(StaleTemporaries, EveryKindOfAnEndedProcessGoesWhereTheProgramMeetsAFolder)
         bool keptInOwnFolder;
     };
     const std::vector<Case> cases = {
-        {".~ZVRtf999999999-0badcafe.tmp", false, false, false},  // a report document's
-        {".~ZVRtf0badcafe.tmp", false, false, false},            // of an older version
+        {".~ZVRtf" + ended + "-0badcafe.tmp", false, false, false},  // a report document's
         {".~ZVRtf" + running + "-0badcafe.tmp", false, true, true},
-        {".~Tabulist999999999-4.tmp", false, false, false},      // a table's
+        {".~Tabulist" + ended + "-4.tmp", false, false, false},      // a table's
         {".~Tabulist" + running + "-4.tmp", false, true, true},
-        {".K7700_0301_2026-03-01.tmp-999999999-0", true, false, false},  // a spreadsheet report's stage
+        {".K7700_0301_2026-03-01.tmp-" + ended + "-0", true, false, false},  // a spreadsheet report's stage
         {".K7700_0301_2026-03-01.tmp-" + running + "-0", true, true, true},
-        {".newfiles.converting-999999999-a1B2c3", true, false, false},   // a conversion's work folder
+        {".newfiles.converting-" + ended + "-a1B2c3", true, false, false},   // a conversion's work folder
         {".newfiles.converting-" + running + "-a1B2c3", true, true, true},
-        {"statistic.cfg.tmp-999999999-3", false, false, false},  // a replaced file's, beside it
-        {"Ondrava.ini.tmp-999999999-3", false, true, false},     // of a file not there
+        {"statistic.cfg.tmp-" + ended + "-3", false, false, false},  // a replaced file's, beside it
+        {"Ondrava.ini.tmp-" + ended + "-3", false, true, false},     // of a file not there
         {"Ondrava.ini.tmp-" + running + "-3", false, true, true},
         // Not ours, or not of our kind.
-        {".newfiles.converting-Xy12Zq", true, true, true},  // an older version's: only where its folder is named
+        {".newfiles.converting-Xy12Zq", true, true, true},
         {".newfiles.converting-notes", true, true, true},
-        {".~Tabulist999999999-5.tmp", true, true, true},
-        {".K7700_0301_2026-03-01.tmp-999999999-0.png", false, true, true},
+        {".~Tabulist" + ended + "-5.tmp", true, true, true},
+        {".K7700_0301_2026-03-01.tmp-" + ended + "-0.png", false, true, true},
         {"notes.tmp-draft", false, true, true},
         {"report.tmp-999999999", false, true, true},
         {"statistic.cfg", false, true, true},
-        {".site.tmp-999999999-2/inner", true, true, false},  // a folder inside: not a stage of ours
+        {".site.tmp-" + ended + "-2/inner", true, true, false},  // a folder inside: not a stage of ours
     };
     for (const FolderOwner owner : {FolderOwner::User, FolderOwner::Program}) {
         testsupport::TempDir dir;
@@ -242,14 +249,14 @@ TEST(StaleTemporaries, EveryKindOfAnEndedProcessGoesWhereTheProgramMeetsAFolder)
 // writer this host knows to be gone loses its stage.
 TEST_F(StaleStages, AStageGoesOnlyWhenThisHostKnowsItsWriterIsGone)
 {
-    const StageOrigin here = *platform::ThisStageWriter().origin;
+    const StageOrigin here = platform::ThisStageWriter().origin;
     const StageOrigin otherHost = OriginWith([](StageOrigin& o) { o.host ^= 1; });
     const StageOrigin otherBoot = OriginWith([](StageOrigin& o) { o.boot ^= 1; });
     const StageOrigin otherNamespace = OriginWith([](StageOrigin& o) { o.pidNamespace ^= 1; });
     struct Case {
         const char* row;
         StageWriter writer;
-        std::int64_t fileSystem;
+        std::optional<std::int64_t> fileSystem;
         bool kept;
     };
     const Case cases[] = {
@@ -261,8 +268,7 @@ TEST_F(StaleStages, AStageGoesOnlyWhenThisHostKnowsItsWriterIsGone)
         {"on NFS", {kProcessNoneHas, here}, platform::kNfsFileSystem, true},
         {"on an SMB share", {kProcessNoneHas, here}, platform::kSmb2FileSystem, true},
         {"on sshfs", {kProcessNoneHas, otherBoot}, platform::kFuseFileSystem, true},
-        {"an older version's, its process ended", {kProcessNoneHas, std::nullopt}, platform::kExt4FileSystem, false},
-        {"an older version's on NFS", {kProcessNoneHas, std::nullopt}, platform::kNfsFileSystem, true},
+        {"on a file system whose type cannot be learnt", {kProcessNoneHas, here}, std::nullopt, true},
     };
     for (const Case& row : cases) {
         g_fileSystemType = row.fileSystem;

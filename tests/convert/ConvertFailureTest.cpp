@@ -12,6 +12,7 @@
 #include "ConvertTestSupport.h"
 #include "lib/convert/ErrorResult.h"
 #include "platform/base/PrivateProfile.h"
+#include "tests/support/StageNames.h"
 
 namespace {
 
@@ -238,10 +239,10 @@ TEST(ConvertFailure, NextRunRemovesTheWorkFoldersOfKilledRuns)
     options.items = {1, 7};
     options.records = 5;
     Terminal terminal(options);
-    const std::string running = ".newfiles.converting-" + std::to_string(::getpid()) + "-a1B2c3";
+    const std::string running = ".newfiles.converting-" + testsupport::StageWriterText(::getpid()) + "-a1B2c3";
     const std::vector<std::pair<std::string, bool>> entries = {
-        {".newfiles.converting-999999999-a1B2c3", false},  // its process is gone
-        {".newfiles.converting-Xy12Zq", false},           // an older version's name
+        {".newfiles.converting-" + testsupport::StageWriterText() + "-a1B2c3", false},  // its process is gone
+        {".newfiles.converting-Xy12Zq", true},  // named like one, short of a writer
         {running, true},
         {".newfiles.converting-notes", true},              // not a name of ours
         {".other.converting-Xy12Zq", true},

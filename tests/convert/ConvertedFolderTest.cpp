@@ -11,6 +11,7 @@
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/K7700StatisticAnalysis.h"
 #include "platform/base/TerminationCleanup.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/WriteFault.h"
 
@@ -232,34 +233,57 @@ TEST(ConvertedFolder, WorkFoldersOfEndedConversionsGoWhenTheFolderIsMetAgain)
     testsupport::TempDir cache;
     const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
     const fs::path cacheFolder = converted::CacheFolderOf(terminal.dir.Path());
-    const std::string running = ".newfiles.converting-" + std::to_string(::getpid()) + "-a1B2c3";
+    const std::string ended = testsupport::StageWriterText();
+    const std::string running = ".newfiles.converting-" + testsupport::StageWriterText(::getpid()) + "-a1B2c3";
     const std::vector<std::pair<fs::path, bool>> entries = {
-        {terminal.Statistic() / ".newfiles.converting-999999999-a1B2c3", false},
+        {terminal.Statistic() / (".newfiles.converting-" + ended + "-a1B2c3"), false},
         {terminal.Statistic() / running, true},
         {terminal.Statistic() / "notes", true},
-        {cacheFolder / ".newfiles.converting-999999999-Zz9Yy8", false},
+        {cacheFolder / (".newfiles.converting-" + ended + "-Zz9Yy8"), false},
         {cacheFolder / running, true},
     };
     for (const auto& [folder, kept] : entries) {
         fs::create_directories(folder);
         std::ofstream(folder / "ESIN_VRMS.data") << "values";
     }
-    std::ofstream(cacheFolder / "converted.ini.tmp-999999999-0") << "partial";
-    std::ofstream(terminal.Statistic() / "statistic.cfg.tmp-999999999-0") << "partial";
+    const fs::path endedIni = cacheFolder / ("converted.ini.tmp-" + ended + "-0");
+    const fs::path endedCfg = terminal.Statistic() / ("statistic.cfg.tmp-" + ended + "-0");
+    std::ofstream(endedIni) << "partial";
+    std::ofstream(endedCfg) << "partial";
 
     converted::RemoveStaleWork(terminal.dir.Path());
     for (const auto& [folder, kept] : entries) {
         EXPECT_EQ(fs::exists(folder), kept) << folder;
     }
-    EXPECT_FALSE(fs::exists(cacheFolder / "converted.ini.tmp-999999999-0"));
-    EXPECT_FALSE(fs::exists(terminal.Statistic() / "statistic.cfg.tmp-999999999-0"));
+    EXPECT_FALSE(fs::exists(endedIni));
+    EXPECT_FALSE(fs::exists(endedCfg));
     EXPECT_TRUE(fs::exists(terminal.Statistic() / "statistic.cfg"));
 
     // At the program's start, in the cache folders of every terminal folder.
-    fs::create_directories(cacheFolder / ".newfiles.converting-999999999-Qq1Ww2");
+    const fs::path endedWork = cacheFolder / (".newfiles.converting-" + ended + "-Qq1Ww2");
+    fs::create_directories(endedWork);
     converted::RemoveStaleWorkInCache();
-    EXPECT_FALSE(fs::exists(cacheFolder / ".newfiles.converting-999999999-Qq1Ww2"));
+    EXPECT_FALSE(fs::exists(endedWork));
     EXPECT_TRUE(fs::exists(cacheFolder / running));
+}
+
+// A user's files that only look like stages stay in the data folder opened and in
+// its statistic folder; the stages of an ended run beside them go.
+TEST(ConvertedFolder, AnOpenKeepsTheUsersFilesThatLookLikeStages)
+{
+    Terminal terminal(gen::StatisticFolderOptions{});
+    testsupport::TempDir cache;
+    const testsupport::ScopedEnvironment cacheHome("XDG_CACHE_HOME", cache.Path().string());
+    const std::vector<testsupport::StageEntry> entries = testsupport::LookAlikesBesideEndedStages();
+    for (const fs::path& folder : {terminal.dir.Path(), terminal.Statistic()}) {
+        testsupport::LayDown(folder, entries);
+    }
+    converted::RemoveStaleWork(terminal.dir.Path());
+    for (const fs::path& folder : {terminal.dir.Path(), terminal.Statistic()}) {
+        for (const testsupport::StageEntry& entry : entries) {
+            EXPECT_EQ(fs::exists(folder / entry.name), entry.kept) << folder / entry.name;
+        }
+    }
 }
 
 // The cache folder is one per terminal folder and stays under $XDG_CACHE_HOME/ondrava.

@@ -14,6 +14,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -125,9 +126,10 @@ TEST(ExcelAutomation, CopiesAreSavedUnderNamesOfTheirOwn)
 TEST(ExcelAutomation, TheWorkbooksOfKilledReportsGoWithTheNextReport)
 {
     testsupport::TempDir dir;
-    const std::string running = "数据_09-00-00.xlsx.tmp-" + std::to_string(::getpid()) + "-2";
+    const std::string running = "数据_09-00-00.xlsx.tmp-" + testsupport::StageWriterText(::getpid()) + "-2";
     const std::vector<std::pair<std::string, bool>> entries = {
-        {"数据_09-00-00.xlsx.tmp-999999999-0", false},  // its process is gone
+        {"数据_09-00-00.xlsx.tmp-" + testsupport::StageWriterText() + "-0", false},  // its process is gone
+        {"数据_09-00-00.xlsx.tmp-999999999-0", true},  // a user's file named like one
         {running, true},
         {"数据_09-00-00.xlsx", true},
         {"notes.xlsx.tmp-draft", true},  // not a name of ours

@@ -183,12 +183,26 @@ fs::path ShowFirstComtradeRecord(CComtradeModel& model, const fs::path& folder)
     return fs::path(configurations.front()).replace_extension(".DAT");
 }
 
-// A COMTRADE record shown, then its data file cut to nothing, removed or rewritten
-// where it lies with as many bytes: the RTF report with its event section fails
-// naming the file, without the record chosen again, and leaves nothing.
+// A COMTRADE record shown, then its data file cut to nothing, removed, rewritten
+// where it lies with as many bytes or given a new modification time: the RTF report
+// with its event section fails naming the file, without the record chosen again,
+// and leaves nothing. A link made to the file, its permissions or its access time
+// changed leave it the file shown: the report is written.
 TEST_F(LostDataReportTest, AComtradeRecordShownAndChangedSinceFailsTheReport)
 {
+    struct Change {
+        const char* name;
+        void (*apply)(const fs::path& file);
+        bool lost;
+    };
+    std::vector<Change> changes;
     for (const testsupport::DataFileChange& change : testsupport::kDataFileChanges) {
+        changes.push_back({change.name, change.apply, true});
+    }
+    for (const testsupport::DataFileMetadataChange& change : testsupport::kDataFileMetadataChanges) {
+        changes.push_back({change.name, change.apply, change.lost});
+    }
+    for (const Change& change : changes) {
         SCOPED_TRACE(change.name);
         CDataLoss::Instance().Forget();
         OpenedReportFolder folder;
@@ -202,9 +216,13 @@ TEST_F(LostDataReportTest, AComtradeRecordShownAndChangedSinceFailsTheReport)
         CWordReporter reporter;
         ASSERT_TRUE(folder.Init(reporter));
         reporter.SetSections(0, 1);
-        EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 0);
-        ExpectToldOf(reporter, dat);
-        EXPECT_TRUE(EntriesBelow(out.Path()).empty()) << testing::PrintToString(EntriesBelow(out.Path()));
+        EXPECT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), change.lost ? 0 : 1);
+        if (change.lost) {
+            ExpectToldOf(reporter, dat);
+            EXPECT_TRUE(EntriesBelow(out.Path()).empty()) << testing::PrintToString(EntriesBelow(out.Path()));
+        } else {
+            EXPECT_TRUE(fs::exists(out / "report.rtf"));
+        }
     }
 }
 

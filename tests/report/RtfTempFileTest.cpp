@@ -9,6 +9,7 @@
 #include "platform/base/Encoding.h"
 #include "report/RtfPageOutput.h"
 #include "report/RtfTempFile.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -153,10 +154,9 @@ TEST_F(RtfTempFileTest, DroppedWithoutFinishingLeavesNoFile)
 // same folder starts; only ours, and not those of a report still being written.
 TEST_F(RtfTempFileTest, NextReportRemovesTheTemporaryFilesOfKilledReports)
 {
-    const std::string running = ".~ZVRtf" + std::to_string(::getpid()) + "-0badcafe.tmp";
+    const std::string running = ".~ZVRtf" + testsupport::StageWriterText(::getpid()) + "-0badcafe.tmp";
     const std::vector<std::pair<std::string, bool>> entries = {
-        {".~ZVRtf999999999-0badcafe.tmp", false},  // its process is gone
-        {".~ZVRtf0badcafe.tmp", false},            // an older version's name
+        {".~ZVRtf" + testsupport::StageWriterText() + "-0badcafe.tmp", false},  // its process is gone
         {running, true},
         {".~ZVRtfnotes.tmp", true},                // not a name of ours
         {"报表.rtf", true},
@@ -169,6 +169,20 @@ TEST_F(RtfTempFileTest, NextReportRemovesTheTemporaryFilesOfKilledReports)
     const std::set<std::string> names = Entries(dir.Path());
     for (const auto& [name, kept] : entries) {
         EXPECT_EQ(names.count(name), kept ? 1u : 0u) << name;
+    }
+    file.Discard();
+}
+
+// A user's files that only look like stages stay in the folder a report goes to;
+// the stages of an ended run beside them go.
+TEST_F(RtfTempFileTest, AReportKeepsTheUsersFilesThatLookLikeStages)
+{
+    const std::vector<testsupport::StageEntry> entries = testsupport::LookAlikesBesideEndedStages();
+    testsupport::LayDown(dir.Path(), entries);
+    CRtfTempFile file;
+    ASSERT_EQ(file.Open(target), 1);
+    for (const testsupport::StageEntry& entry : entries) {
+        EXPECT_EQ(std::filesystem::exists(dir / entry.name), entry.kept) << entry.name;
     }
     file.Discard();
 }

@@ -25,6 +25,7 @@
 #include "report/WordReporter.h"
 #include "terminal/ComtradeEventFigures.h"
 #include "terminal/SOEDamage.h"
+#include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 
@@ -142,6 +143,17 @@ std::wstring ThreeOfFiveRead()
     return line;
 }
 
+// Writes the RTF report of every section over the folder, keeping its pages.
+void WriteKeepingPages(OpenedReportFolder& folder, CWordReporter& reporter)
+{
+    ASSERT_TRUE(folder.Init(reporter));
+    reporter.SetSections(0, 1);
+    reporter.KeepPages(true);
+    testsupport::TempDir out;
+    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+        << platform::WideToUtf8(reporter.GetReportName());
+}
+
 TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissing)
 {
     for (const InPlace& in : kInPlace) {
@@ -149,12 +161,8 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
         UnreadableCase c = MakeCase(in);
         OpenedReportFolder& folder = *c.folder;
         CWordReporter reporter;
-        ASSERT_TRUE(folder.Init(reporter));
-        reporter.SetSections(0, 1);
-        reporter.KeepPages(true);
-        testsupport::TempDir out;
-        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
-            << platform::WideToUtf8(reporter.GetReportName());
+        WriteKeepingPages(folder, reporter);
+        ASSERT_FALSE(HasFailure());
 
         EXPECT_EQ(reporter.GetComtradeUnreadable(), c.records);
         ASSERT_TRUE(reporter.GetSoeUnreadable());
@@ -184,11 +192,8 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
     // Every file read: counts of every record and alarm, no note.
     OpenedReportFolder whole;
     CWordReporter reporter;
-    ASSERT_TRUE(whole.Init(reporter));
-    reporter.SetSections(0, 1);
-    reporter.KeepPages(true);
-    testsupport::TempDir out;
-    ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1);
+    WriteKeepingPages(whole, reporter);
+    ASSERT_FALSE(HasFailure());
     EXPECT_TRUE(reporter.GetComtradeUnreadable().empty());
     EXPECT_FALSE(reporter.GetSoeUnreadable());
     EXPECT_EQ(reporter.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 2, 1, 1}));
@@ -265,12 +270,8 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlar
         options.soeFile = c.file;
         OpenedReportFolder folder(options);
         CWordReporter reporter;
-        ASSERT_TRUE(folder.Init(reporter));
-        reporter.SetSections(0, 1);
-        reporter.KeepPages(true);
-        testsupport::TempDir out;
-        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
-            << platform::WideToUtf8(reporter.GetReportName());
+        WriteKeepingPages(folder, reporter);
+        ASSERT_FALSE(HasFailure());
 
         ASSERT_EQ(reporter.GetSoeDamage(), c.damage);
         EXPECT_FALSE(reporter.GetSoeUnreadable()) << "it could be read";
@@ -283,6 +284,28 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlar
         EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
         EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
     }
+}
+
+// Alarms dated where no recording is (1970, 2100) are not among the report's alarms;
+// its alarm page says how many were left out, and the counts stay those of the period.
+TEST(UnreadableEventFilesReport, TheRtfReportSaysHowManyAlarmsAreDatedOutsideThePeriod)
+{
+    gen::ReportFolderOptions whole;
+    gen::ReportFolderOptions elsewhere;
+    elsewhere.alarmYearsElsewhere = {1970, 2100};
+    std::vector<std::vector<std::wstring>> counts;
+    for (const gen::ReportFolderOptions& options : {whole, elsewhere}) {
+        OpenedReportFolder folder(options);
+        CWordReporter reporter;
+        WriteKeepingPages(folder, reporter);
+        ASSERT_FALSE(HasFailure());
+        ASSERT_NE(AlarmsOutsidePeriodText(2).find(L"2"), std::wstring::npos) << "the words, with the count";
+        counts.push_back(Counts(reporter.BuildSoeEventTable()));
+        const bool left = !options.alarmYearsElsewhere.empty();
+        EXPECT_EQ(reporter.SoeEventNote(), left ? AlarmsOutsidePeriodText(2) : L"");
+        EXPECT_EQ(OnAPage(reporter.GetKeptPages(), AlarmsOutsidePeriodText(2)), left);
+    }
+    EXPECT_EQ(counts[0], counts[1]);
 }
 
 }  // namespace

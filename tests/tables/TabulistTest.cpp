@@ -20,6 +20,7 @@
 #include "platform/base/LocalTime.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScopedEnvironment.h"
+#include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/WriteFault.h"
 #include "tests/tables/TablesTestSupport.h"
@@ -342,11 +343,25 @@ TEST(TabulistSaveTest, AKilledSaveLeavesNoTableBehind) {
     EXPECT_EQ(Lines(testsupport::ReadAll(saved)).size(), 40002u);
 }
 
+// A user's files that only look like stages stay in the folder a table is exported
+// to; the stages of an ended run beside them go.
+TEST(TabulistSaveTest, AnExportKeepsTheUsersFilesThatLookLikeStages) {
+    testsupport::TempDir folder;
+    const std::vector<testsupport::StageEntry> entries = testsupport::LookAlikesBesideEndedStages();
+    testsupport::LayDown(folder.Path(), entries);
+    ITabulist* writer = WriterWithLargeTable();
+    EXPECT_TRUE(writer->Save(platform::FromPath(folder / "t"), kTabulistCsv));
+    writer->Release();
+    for (const testsupport::StageEntry& entry : entries) {
+        EXPECT_EQ(std::filesystem::exists(folder / entry.name), entry.kept) << entry.name;
+    }
+}
+
 // A full disk fails the save with its reason and leaves nothing; temporaries of
 // saves still running (this process) and files that only look like ours stay.
 TEST(TabulistSaveTest, AFullDiskFailsTheSaveWithItsReasonAndLeavesNothing) {
     testsupport::TempDir folder;
-    const std::string running = ".~Tabulist" + std::to_string(::getpid()) + "-999999.tmp";
+    const std::string running = ".~Tabulist" + testsupport::StageWriterText(::getpid()) + "-999999.tmp";
     const std::vector<std::filesystem::path> others = {folder.Write(running, "live"),
                                                        folder.Write(".~Tabulistx-1.tmp", "not ours")};
     for (const std::uint64_t fullAfter : {0, 4096, 1200000}) {

@@ -34,6 +34,7 @@
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
+#include "tests/support/DataFileChanges.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/ItemFiles.h"
@@ -756,6 +757,34 @@ private:
     CComtradeModel m_Model;
 };
 
+// Reports and exports looking, each from a thread of its own, until it goes.
+class Lookers {
+public:
+    Lookers()
+    {
+        for (int i = 0; i < 3; ++i) {
+            m_Threads.emplace_back([this] {
+                while (!m_Stop) {
+                    CDataLoss::Instance().CheckNow();
+                }
+            });
+        }
+    }
+    ~Lookers()
+    {
+        m_Stop = true;
+        for (std::thread& thread : m_Threads) {
+            thread.join();
+        }
+    }
+    Lookers(const Lookers&) = delete;
+    Lookers& operator=(const Lookers&) = delete;
+
+private:
+    std::atomic<bool> m_Stop{false};
+    std::vector<std::thread> m_Threads;
+};
+
 // Records shown, then the data file of one of them changed in any way, or a pipe or a
 // folder put in its place: a report or an export that looks finds it without the
 // record being chosen again, and names that file only; the record shown beside it
@@ -798,32 +827,55 @@ TEST_F(DataLossTest, RecordsLookedAtFromSeveralThreadsWhileTheirFilesGo)
     for (std::size_t record = 0; record < records.Count(); ++record) {
         ASSERT_EQ(records.Choose(record), 6400u) << record;
     }
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> lookers;
-    for (int i = 0; i < 3; ++i) {
-        lookers.emplace_back([&stop] {
-            while (!stop) {
-                CDataLoss::Instance().CheckNow();
+    {
+        const Lookers lookers;
+        for (int round = 0; round < 40; ++round) {
+            if (round == 10) {
+                fs::remove(records.DataFile(2));
             }
-        });
-    }
-    for (int round = 0; round < 40; ++round) {
-        if (round == 10) {
-            fs::remove(records.DataFile(2));
+            if (round == 20) {
+                RewriteInPlace(records.DataFile(3));
+            }
+            EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), 6400u) << "round " << round;
         }
-        if (round == 20) {
-            RewriteInPlace(records.DataFile(3));
-        }
-        EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)), 6400u) << "round " << round;
-    }
-    stop = true;
-    for (std::thread& looker : lookers) {
-        looker.join();
     }
     CDataLoss::Instance().CheckNow();
     std::vector<fs::path> lost = CDataLoss::Instance().TakeUntold();
     std::sort(lost.begin(), lost.end());
     EXPECT_EQ(lost, (std::vector<fs::path>{records.DataFile(2), records.DataFile(3)}));
+}
+
+// What is done to a data file's links, permissions or times while it is in use: a
+// link made to it in a backup (cp -al), its permissions (chmod) and its access time
+// (touch -a) leave it the file that was read; a new modification time (touch -m,
+// the size unchanged) does not. Reports and exports look from threads of their own
+// meanwhile, as the user chooses records.
+TEST_F(DataLossTest, OnlyANewModificationTimeOfAllThatLeavesTheBytesMakesAFileLost)
+{
+    for (const testsupport::DataFileMetadataChange& change : testsupport::kDataFileMetadataChanges) {
+        CDataLoss::Instance().Forget();
+        ShownRecords records(2);
+        ASSERT_EQ(records.Count(), 2u);
+        ASSERT_EQ(records.Choose(1), 6400u) << change.name;
+        ASSERT_EQ(records.Choose(0), 6400u) << change.name;
+        {
+            const Lookers lookers;
+            const std::uintmax_t size = fs::file_size(records.DataFile(1));
+            change.apply(records.DataFile(1));
+            ASSERT_EQ(fs::file_size(records.DataFile(1)), size) << change.name;
+            for (int round = 0; round < 10; ++round) {
+                EXPECT_EQ(records.Choose(static_cast<std::size_t>(round % 2)),
+                          change.lost && round % 2 == 1 ? 0u : 6400u)
+                    << change.name << ", round " << round;
+            }
+        }
+        const std::vector<fs::path> expected =
+            change.lost ? std::vector<fs::path>{records.DataFile(1)} : std::vector<fs::path>{};
+        EXPECT_EQ(CDataLoss::Instance().CheckNow(), change.lost ? std::optional<fs::path>(records.DataFile(1))
+                                                                : std::nullopt)
+            << change.name;
+        EXPECT_EQ(CDataLoss::Instance().TakeUntold(), expected) << change.name;
+    }
 }
 
 // The user hears of a lost file once, unless the job that read it tells them itself.

@@ -115,7 +115,8 @@ int main(int argc, char** argv) {
         });
         const volatile unsigned char* bytes = region.Data();
         const bool zeros = bytes[5000] == 0 && bytes[kCutFileBytes - 1] == 0;
-        return zeros && region.Lost() && region.Holds(0, 4096) && !region.Holds(4096, 1) ? 0 : 5;
+        // Cut to nothing: the region holds no byte of it any more, read or not.
+        return zeros && region.Lost() && !region.Holds(0, 1) && !region.Holds(4096, 1) ? 0 : 5;
     } else if (mode == "thread-throw") {
         std::thread worker(Throw);
         worker.join();
