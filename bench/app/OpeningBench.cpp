@@ -81,11 +81,11 @@
 #include "bench/support/UserDesktop.h"
 #include "bench/support/PaintClock.h"
 #include "bench/support/PointerClick.h"
+#include "bench/support/ProgramMessages.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/SlowDrive.h"
 #include "platform/gfx/FontConfig.h"
-#include "platform/ui/MessageBox.h"
 #include "terminal/DataFileLoader.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/ItemFiles.h"
@@ -265,10 +265,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
     std::error_code error;
     const bool itemFiles = fs::exists(folder / "Statistic" / "ESIN_VRMS.data", error);
     const std::vector<std::string> files = DataFiles(folder, itemFiles);
-    ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
-        std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
-        return ui::kIdOk;
-    });
+    const ProgramMessages messages;
     wxApp::SetInstance(new COndravaApp);
     int result = 0;
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
@@ -387,7 +384,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
         wxTheApp->OnExit();
     }
     wxEntryCleanup();
-    return result;
+    return result != 0 ? result : messages.Result();
 }
 
 // The first switch to each trend tab after a fresh open, by pane: milliseconds to the drawn view.
@@ -437,6 +434,10 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
     close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "the opening process failed (%d): none of its times count\n", status);
+        return {};
+    }
     std::vector<Run> result;
     std::istringstream lines(output);
     std::string word;
@@ -467,10 +468,6 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
             }
             result.push_back(run);
         }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the opening process failed (%d)\n", status);
-        return {};
     }
     return result;
 }
