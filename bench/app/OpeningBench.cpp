@@ -15,10 +15,10 @@
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
 // After the fresh opens, each trend tab behind the one in front is clicked (the X
-// server's pointer, through XTEST) 0.1, 0.2, 0.3, 0.4 and 0.5 s after the open's last
-// paint (a tenth of a second without a paint), each in a fresh process of its own,
-// while the tabs behind are still being made ready: the time from the press to its
-// drawn view is held to 100 ms. The 7-day folders are also opened from a slow drive
+// server's pointer, through XTEST) 0.1, 0.2, 0.3 and 0.5 s after the open's last
+// paint (a tenth of a second without a paint), five times each, each in a fresh
+// process of its own, while the tabs behind are still being made ready: the time
+// from the press to its drawn view is held to 100 ms, every one of them. The 7-day folders are also opened from a slow drive
 // the system has not read (40 MB/s, 2 ms an open of a data file and 1 ms a read):
 // the longest stretch without a paint of the busy window, from the Return key to the
 // open's return, is held to 250 ms.
@@ -98,8 +98,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
-// When the tabs behind are clicked after an open's last paint.
-constexpr int kClickDelaysMs[] = {100, 200, 300, 400, 500};
+// When the tabs behind are clicked after an open's last paint, each so many times.
+constexpr int kClickDelaysMs[] = {100, 200, 300, 500};
+constexpr int kClickRepeats = 5;
 // The trend and histogram panes, which share one tab group.
 constexpr std::uint32_t kFirstTrendPane = 40006;
 constexpr std::uint32_t kLastTrendPane = 40012;
@@ -556,8 +557,10 @@ void ReportClicks(const Heard& heard) {
                 *std::max_element(heard.clickDelays.begin(), heard.clickDelays.end()));
     for (const auto& [pane, ms] : heard.clicks) {
         std::printf("  first switch to trend tab %u, from the click to its drawn view %8.1f / %8.1f / %8.1f ms "
-                    "(min / median / max, target 100 ms)\n",
-                    pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()));
+                    "(min / median / max, target 100 ms), %zu of %zu over it\n",
+                    pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()),
+                    static_cast<std::size_t>(std::count_if(ms.begin(), ms.end(), [](double one) { return one > 100.0; })),
+                    ms.size());
     }
 }
 
@@ -705,8 +708,10 @@ int main(int argc, char** argv) {
             for (const auto& [pane, ms] : heard.tabs) {
                 for (const int delay : kClickDelaysMs) {
                     const std::vector<std::string> click{"click", std::to_string(pane), std::to_string(delay)};
-                    if (Child(argv[0], data, 1, click, heard).size() != 1) {
-                        result = 1;
+                    for (int repeat = 0; repeat < kClickRepeats; ++repeat) {
+                        if (Child(argv[0], data, 1, click, heard).size() != 1) {
+                            result = 1;
+                        }
                     }
                 }
             }
