@@ -78,6 +78,7 @@
 #include "bench/support/PageCache.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
+#include "bench/support/SelfChild.h"
 #include "bench/support/UserDesktop.h"
 #include "bench/support/PaintClock.h"
 #include "bench/support/PointerClick.h"
@@ -404,41 +405,17 @@ struct Heard {
 // "click TAB DELAY") says; its runs, or none when it failed.
 std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const std::vector<std::string>& mode,
                        Heard& heard) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
+    const bool plainOpen = mode.size() == 1 && (mode.front() == "warm" || mode.front() == "fresh");
+    std::vector<std::string> arguments{"--open", folder.string(), std::to_string(runs)};
+    arguments.insert(arguments.end(), mode.begin(), mode.end());
+    const SelfChildRun child = RunSelfChild(self, arguments,
+                                            other != nullptr && *other != '\0' && plainOpen ? other : "/proc/self/exe");
+    if (!child.succeeded) {
+        std::fprintf(stderr, "the opening process failed: none of its times count\n");
         return {};
     }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string count = std::to_string(runs);
-        const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
-        const bool plainOpen = mode.size() == 1 && (mode.front() == "warm" || mode.front() == "fresh");
-        const char* program = other != nullptr && *other != '\0' && plainOpen ? other : "/proc/self/exe";
-        std::vector<const char*> args{self, "--open", folder.c_str(), count.c_str()};
-        for (const std::string& word : mode) {
-            args.push_back(word.c_str());
-        }
-        args.push_back(nullptr);
-        execv(program, const_cast<char* const*>(args.data()));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the opening process failed (%d): none of its times count\n", status);
-        return {};
-    }
+    const std::string& output = child.output;
     std::vector<Run> result;
     std::istringstream lines(output);
     std::string word;

@@ -50,6 +50,7 @@
 #include "bench/support/ProgramMessages.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
+#include "bench/support/SelfChild.h"
 #include "bench/support/UserDesktop.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
@@ -259,29 +260,8 @@ struct Runs {
 
 Runs Child(const char* self, const fs::path& folder, int runs) {
     Runs result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return result;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string count = std::to_string(runs);
-        execl("/proc/self/exe", self, "--report", folder.c_str(), count.c_str(), nullptr);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const SelfChildRun child = RunSelfChild(self, {"--report", folder.string(), std::to_string(runs)});
+    const std::string& output = child.output;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
@@ -297,8 +277,8 @@ Runs Child(const char* self, const fs::path& folder, int runs) {
             result.desktop = line.substr(word.size() + 1);
         }
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the report process failed (%d)\n", status);
+    if (!child.succeeded) {
+        std::fprintf(stderr, "the report process failed\n");
         return {};
     }
     return result;
@@ -329,11 +309,9 @@ constexpr SheetParts kSheetParts[] = {
 // and prints "part INDEX MS" for each.
 int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
     wxApp::SetInstance(new COndravaApp);
-    int result = 0;
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
-        std::fprintf(stderr, "the program did not start\n");
-        result = 2;
-    } else {
+    const bool started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    int result = started ? 0 : 2;
+    if (started) {
         CMainFrame& frame = *static_cast<COndravaApp&>(*wxTheApp).GetMainFrame();
         {
             const ProgramMessages messages;
@@ -372,37 +350,19 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
 // Runs the parts' child on the folder and prints its row: min / median / max of each
 // choice of parts; false when the child failed.
 bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return false;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string count = std::to_string(runs);
-        execl("/proc/self/exe", self, "--parts", folder.c_str(), count.c_str(), nullptr);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
+    const SelfChildRun child = RunSelfChild(self, {"--parts", folder.string(), std::to_string(runs)});
     std::vector<std::vector<double>> ms(std::size(kSheetParts));
-    if (FILE* output = fdopen(pipeEnds[0], "r")) {
-        std::size_t part = 0;
-        double value = 0.0;
-        while (std::fscanf(output, " part %zu %lf", &part, &value) == 2) {
-            if (part < ms.size()) {
-                ms[part].push_back(value);
-            }
+    std::istringstream lines(child.output);
+    std::string word;
+    std::size_t part = 0;
+    double value = 0.0;
+    while (lines >> word >> part >> value) {
+        if (word == "part" && part < ms.size()) {
+            ms[part].push_back(value);
         }
-        std::fclose(output);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    const bool whole = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                       std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& part) {
-                           return part.size() == static_cast<std::size_t>(runs);
+    const bool whole = child.succeeded && std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& one) {
+                           return one.size() == static_cast<std::size_t>(runs);
                        });
     std::printf("spreadsheet report over the sample, by its parts (min / median / max of %d, from the wizard's "
                 "Finish to its last box):\n",
