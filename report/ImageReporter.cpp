@@ -10,7 +10,9 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/gfx/ImageCodec.h"
 #include "report/ReportConfig.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr unsigned kPictureWriteFailed = 6620;  // "图片文件无法写入：%s"
+constexpr int kPngCompression = 1;  // the fastest level
 
 }  // namespace
 
@@ -163,7 +166,10 @@ int ImageReporter::SavePng(const std::wstring& path)
     std::filesystem::create_directories(platform::ToPath(m_Folder), error);
     m_Graphics.reset();
     const std::wstring file = path + L".png";
-    const bool saved = m_Surface.SavePng(platform::ToPath(file));
+    // A chart is drawn on white: its colours alone, at the fastest level, which the
+    // many pictures of a report need a fraction of the default's time for.
+    const std::string bytes = gfx::EncodePng(m_Surface, gfx::PngOptions{true, kPngCompression});
+    const bool saved = !bytes.empty() && platform::AtomicWriteFile(platform::ToPath(file), bytes);
     const int why = errno;
     m_Surface = gfx::Bitmap();
     if (!saved) {

@@ -15,10 +15,10 @@
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
 // After the fresh opens, each trend tab behind the one in front is clicked (the X
-// server's pointer, through XTEST) 0.1, 0.2, 0.3, 0.4 and 0.5 s after the open's last
-// paint (a tenth of a second without a paint), each in a fresh process of its own,
-// while the tabs behind are still being made ready: the time from the press to its
-// drawn view is held to 100 ms. The 7-day folders are also opened from a slow drive
+// server's pointer, through XTEST) 0.1, 0.2, 0.3 and 0.5 s after the open's last
+// paint (a tenth of a second without a paint), five times each, each in a fresh
+// process of its own, while the tabs behind are still being made ready: the time
+// from the press to its drawn view is held to 100 ms, every one of them. The 7-day folders are also opened from a slow drive
 // the system has not read (40 MB/s, 2 ms an open of a data file and 1 ms a read):
 // the longest stretch without a paint of the busy window, from the Return key to the
 // open's return, is held to 250 ms.
@@ -78,14 +78,15 @@
 #include "bench/support/PageCache.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
+#include "bench/support/SelfChild.h"
 #include "bench/support/UserDesktop.h"
 #include "bench/support/PaintClock.h"
 #include "bench/support/PointerClick.h"
+#include "bench/support/ProgramMessages.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/SlowDrive.h"
 #include "platform/gfx/FontConfig.h"
-#include "platform/ui/MessageBox.h"
 #include "terminal/DataFileLoader.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/ItemFiles.h"
@@ -98,8 +99,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
-// When the tabs behind are clicked after an open's last paint.
-constexpr int kClickDelaysMs[] = {100, 200, 300, 400, 500};
+// When the tabs behind are clicked after an open's last paint, each so many times.
+constexpr int kClickDelaysMs[] = {100, 200, 300, 500};
+constexpr int kClickRepeats = 5;
 // The trend and histogram panes, which share one tab group.
 constexpr std::uint32_t kFirstTrendPane = 40006;
 constexpr std::uint32_t kLastTrendPane = 40012;
@@ -265,10 +267,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
     std::error_code error;
     const bool itemFiles = fs::exists(folder / "Statistic" / "ESIN_VRMS.data", error);
     const std::vector<std::string> files = DataFiles(folder, itemFiles);
-    ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
-        std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
-        return ui::kIdOk;
-    });
+    const ProgramMessages messages;
     wxApp::SetInstance(new COndravaApp);
     int result = 0;
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
@@ -387,7 +386,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
         wxTheApp->OnExit();
     }
     wxEntryCleanup();
-    return result;
+    return result != 0 ? result : messages.Result();
 }
 
 // The first switch to each trend tab after a fresh open, by pane: milliseconds to the drawn view.
@@ -406,37 +405,17 @@ struct Heard {
 // "click TAB DELAY") says; its runs, or none when it failed.
 std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const std::vector<std::string>& mode,
                        Heard& heard) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
+    const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
+    const bool plainOpen = mode.size() == 1 && (mode.front() == "warm" || mode.front() == "fresh");
+    std::vector<std::string> arguments{"--open", folder.string(), std::to_string(runs)};
+    arguments.insert(arguments.end(), mode.begin(), mode.end());
+    const SelfChildRun child = RunSelfChild(self, arguments,
+                                            other != nullptr && *other != '\0' && plainOpen ? other : "/proc/self/exe");
+    if (!child.succeeded) {
+        std::fprintf(stderr, "the opening process failed: none of its times count\n");
         return {};
     }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string count = std::to_string(runs);
-        const char* other = std::getenv("ONDRAVA_BENCH_CHILD");
-        const bool plainOpen = mode.size() == 1 && (mode.front() == "warm" || mode.front() == "fresh");
-        const char* program = other != nullptr && *other != '\0' && plainOpen ? other : "/proc/self/exe";
-        std::vector<const char*> args{self, "--open", folder.c_str(), count.c_str()};
-        for (const std::string& word : mode) {
-            args.push_back(word.c_str());
-        }
-        args.push_back(nullptr);
-        execv(program, const_cast<char* const*>(args.data()));
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string& output = child.output;
     std::vector<Run> result;
     std::istringstream lines(output);
     std::string word;
@@ -467,10 +446,6 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
             }
             result.push_back(run);
         }
-    }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the opening process failed (%d)\n", status);
-        return {};
     }
     return result;
 }
@@ -559,8 +534,10 @@ void ReportClicks(const Heard& heard) {
                 *std::max_element(heard.clickDelays.begin(), heard.clickDelays.end()));
     for (const auto& [pane, ms] : heard.clicks) {
         std::printf("  first switch to trend tab %u, from the click to its drawn view %8.1f / %8.1f / %8.1f ms "
-                    "(min / median / max, target 100 ms)\n",
-                    pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()));
+                    "(min / median / max, target 100 ms), %zu of %zu over it\n",
+                    pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()),
+                    static_cast<std::size_t>(std::count_if(ms.begin(), ms.end(), [](double one) { return one > 100.0; })),
+                    ms.size());
     }
 }
 
@@ -708,8 +685,10 @@ int main(int argc, char** argv) {
             for (const auto& [pane, ms] : heard.tabs) {
                 for (const int delay : kClickDelaysMs) {
                     const std::vector<std::string> click{"click", std::to_string(pane), std::to_string(delay)};
-                    if (Child(argv[0], data, 1, click, heard).size() != 1) {
-                        result = 1;
+                    for (int repeat = 0; repeat < kClickRepeats; ++repeat) {
+                        if (Child(argv[0], data, 1, click, heard).size() != 1) {
+                            result = 1;
+                        }
                     }
                 }
             }

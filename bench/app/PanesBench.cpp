@@ -23,12 +23,12 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ProgramMessages.h"
 #include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageBox.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
-        std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
-        return ui::kIdOk;
-    });
+    const ProgramMessages messages;
     Clock::time_point okPressed;
     ui::SetDialogResponder([&](ui::Dialog& dialog) {
         if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
@@ -140,7 +137,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the folder did not load whole\n");
             result = 1;
         }
-        std::printf("one day of all items (%.0f MB), %d opens, min / median\n", bytes / 1e6, kRuns);
+        result = result != 0 ? result : messages.Result();
+        std::printf("one day of all items (%.0f MB), %d opens, min / median%s\n", bytes / 1e6, kRuns,
+                    result != 0 ? ": FAILED, the figures do not count" : "");
         std::printf("%-52s %8.1f / %8.1f ms\n", "reference: the load into a model alone", model.Min(), model.Median());
         std::printf("%-52s %8.1f / %8.1f ms\n", "open: data selection OK to views shown, pumped", open.Min(),
                     open.Median());

@@ -9,7 +9,10 @@
 // and median of the five are reported, the first run apart (the first report reads
 // the records' figures, the ones after it find them kept), with the process's private
 // memory (RssAnon, what is not the page cache's) after all of them, and each folder
-// held to its target: within 1 s of the 3-record folder's median.
+// held to its target: within 1 s of the 3-record folder's median. Over the sample
+// with its 3 records, the spreadsheet report is made besides with every part on (the
+// workbook, the trend, histogram and ITIC pictures) and with each part alone, five
+// times each in a child of its own (`--parts FOLDER RUNS`): where its time goes.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
@@ -44,8 +47,10 @@
 #include "app/OndravaApp.h"
 #include "bench/support/FreeDisk.h"
 #include "bench/support/PaintClock.h"
+#include "bench/support/ProgramMessages.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
+#include "bench/support/SelfChild.h"
 #include "bench/support/UserDesktop.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
@@ -57,6 +62,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "report/ReportWizardSettings.h"
 #include "report/ui/ReportSheet.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/SampleSite.h"
@@ -254,29 +260,8 @@ struct Runs {
 
 Runs Child(const char* self, const fs::path& folder, int runs) {
     Runs result;
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) {
-        return result;
-    }
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeEnds[1], STDOUT_FILENO);
-        close(pipeEnds[0]);
-        close(pipeEnds[1]);
-        const std::string count = std::to_string(runs);
-        execl("/proc/self/exe", self, "--report", folder.c_str(), count.c_str(), nullptr);
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    std::string output;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        output.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
+    const SelfChildRun child = RunSelfChild(self, {"--report", folder.string(), std::to_string(runs)});
+    const std::string& output = child.output;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
@@ -292,8 +277,8 @@ Runs Child(const char* self, const fs::path& folder, int runs) {
             result.desktop = line.substr(word.size() + 1);
         }
     }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "the report process failed (%d)\n", status);
+    if (!child.succeeded) {
+        std::fprintf(stderr, "the report process failed\n");
         return {};
     }
     return result;
@@ -305,11 +290,102 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The spreadsheet report with every part on, and with each part alone, over one
+// folder: where the time of the whole goes.
+struct SheetParts {
+    const char* name;
+    ExcelReportParts parts;
+};
+constexpr SheetParts kSheetParts[] = {
+    {"every part (workbook, trends, histograms, ITIC)", {1, 1, 1, 1}},
+    {"  the workbook alone", {1, 0, 0, 0}},
+    {"  the trend pictures alone", {0, 1, 0, 0}},
+    {"  the histogram pictures alone", {0, 0, 1, 0}},
+    {"  the ITIC picture alone", {0, 0, 0, 1}},
+};
+
+// The child of the parts' row (`--parts FOLDER RUNS`): opens the folder, makes the
+// spreadsheet report `runs` times with each choice of parts, as the wizard keeps it,
+// and prints "part INDEX MS" for each.
+int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
+    wxApp::SetInstance(new COndravaApp);
+    const bool started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
+    int result = started ? 0 : 2;
+    if (started) {
+        CMainFrame& frame = *static_cast<COndravaApp&>(*wxTheApp).GetMainFrame();
+        {
+            const ProgramMessages messages;
+            const ReturnInNextDialog user;
+            frame.OpenStatistic(platform::FromPath(folder));
+            while (frame.IsCollecting()) {
+                wxYield();
+                wxMilliSleep(5);
+            }
+            result = frame.IsStatisticLoaded() == 0 ? 1 : messages.Result();
+        }
+        ReportUser user(folder.parent_path() / "reports");
+        // The other rows' choice is put back after these.
+        const ExcelReportParts chosen = CReportWizardSettings::ReadExcelParts();
+        for (std::size_t part = 0; result == 0 && part < std::size(kSheetParts); ++part) {
+            CReportWizardSettings::WriteExcelParts(kSheetParts[part].parts);
+            for (int i = 0; result == 0 && i < runs; ++i) {
+                const std::optional<double> ms =
+                    user.Make(frame, kCmdExcelReport, kTextSpreadsheetReport, kTextSpreadsheetDone);
+                if (!ms) {
+                    std::fprintf(stderr, "the spreadsheet report with %s was not made\n", kSheetParts[part].name);
+                    result = 1;
+                    break;
+                }
+                std::printf("part %zu %.3f\n", part, *ms);
+                std::fflush(stdout);
+            }
+        }
+        CReportWizardSettings::WriteExcelParts(chosen);
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    return result;
+}
+
+// Runs the parts' child on the folder and prints its row: min / median / max of each
+// choice of parts; false when the child failed.
+bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
+    const SelfChildRun child = RunSelfChild(self, {"--parts", folder.string(), std::to_string(runs)});
+    std::vector<std::vector<double>> ms(std::size(kSheetParts));
+    std::istringstream lines(child.output);
+    std::string word;
+    std::size_t part = 0;
+    double value = 0.0;
+    while (lines >> word >> part >> value) {
+        if (word == "part" && part < ms.size()) {
+            ms[part].push_back(value);
+        }
+    }
+    const bool whole = child.succeeded && std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& one) {
+                           return one.size() == static_cast<std::size_t>(runs);
+                       });
+    std::printf("spreadsheet report over the sample, by its parts (min / median / max of %d, from the wizard's "
+                "Finish to its last box):\n",
+                runs);
+    if (!whole) {
+        std::printf("  failed\n");
+        return false;
+    }
+    for (std::size_t part = 0; part < ms.size(); ++part) {
+        std::printf("  %-50s %8.1f / %8.1f / %8.1f ms\n", kSheetParts[part].name, Min(ms[part]), Median(ms[part]),
+                    *std::max_element(ms[part].begin(), ms[part].end()));
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--report") == 0) {
         return ReportInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
+    }
+    if (argc == 4 && std::strcmp(argv[1], "--parts") == 0) {
+        return SheetPartsInChild(argc, argv, fs::path(argv[2]), std::atoi(argv[3]));
     }
     const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
     std::vector<int> counts;
@@ -386,6 +462,9 @@ int main(int argc, char** argv) {
         line("RTF report with its event section", runs.word, wordSample);
         line("spreadsheet report with the ITIC picture", runs.sheet, sheetSample);
         std::printf("  private memory (RssAnon) after both reports %.0f MB (target 100 MB)\n", runs.privateMb);
+        if (count == kSampleTransients && !ReportSheetParts(argv[0], data, kRuns)) {
+            result = 1;
+        }
         std::fflush(stdout);
         fs::remove_all(data, error);
     }

@@ -47,6 +47,7 @@
 #include "bench/support/FreeDisk.h"
 #include "bench/support/PageCache.h"
 #include "bench/support/PaintClock.h"
+#include "bench/support/ProgramMessages.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
 #include "bench/support/UserDesktop.h"
@@ -55,7 +56,6 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tools/gen/WaveRecord.h"
@@ -120,10 +120,7 @@ ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
     const pid_t child = fork();
     if (child == 0) {
         close(fds[0]);
-        ui::SetMessageBoxResponder([](const ui::MessageBoxRequest& request) {
-            std::fprintf(stderr, "message: %s\n", platform::WideToUtf8(request.text).c_str());
-            return ui::kIdOk;
-        });
+        const ProgramMessages messages;
         ProgramOpen times;
         wxApp::SetInstance(new COndravaApp);
         if (wxEntryStart(argc, argv) && wxTheApp->CallOnInit()) {
@@ -162,6 +159,9 @@ ProgramOpen OpenInProgram(int argc, char** argv, const std::wstring& path)
                 times.drawn = std::chrono::duration<double, std::milli>(drawn - start).count();
             }
             wxTheApp->OnExit();
+        }
+        if (messages.Result() != 0) {
+            times = ProgramOpen{};
         }
         const std::string line = std::to_string(times.drained) + " " + std::to_string(times.drawn) + " " + times.desktop;
         const bool sent = write(fds[1], line.data(), line.size()) == static_cast<ssize_t>(line.size());

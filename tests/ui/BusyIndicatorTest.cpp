@@ -7,9 +7,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +32,9 @@
 #include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
+#include "tests/journey/ChildProcess.h"
+#include "tests/journey/Desktop.h"
+#include "tests/support/TempDir.h"
 #include "tests/ui/EventPump.h"
 
 // After the toolkit headers, whose names the X headers' macros would take.
@@ -58,11 +64,18 @@ public:
     Hand& operator=(const Hand&) = delete;
 
     bool Ready() const { return m_display != nullptr; }
+    // At a hand's pace, as the journey clicks: a window manager takes the press first
+    // (to give the window the focus) and hands it on.
     void Click(const wxWindow& window) {
         const wxPoint at = window.GetScreenRect().GetPosition() + window.GetSize() / 2;
         XTestFakeMotionEvent(m_display, -1, at.x, at.y, CurrentTime);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
         XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XSync(m_display, False);
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
         XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
     }
     // Keys pressed with the keyboard's focus in the top-level window.
     void Type(const wxTopLevelWindow& window, const std::vector<KeySym>& keys) {
@@ -276,6 +289,34 @@ TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingWhileItShows) {
     EXPECT_EQ(clicks, 1) << "the click did not act after the end";
     shownMeanwhile->frame->Destroy();
     held.frame->Destroy();
+}
+
+// The same hold under a window manager, as a user always has one: the test above run
+// again in a process of its own on a desktop with openbox (the journey's), where the
+// manager's own grabs and focus changes stand between the hand and the windows.
+TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingUnderAWindowManager) {
+    const testsupport::TempDir logs;
+    // The desktop's error handler is for its own connection's questions; the toolkit's
+    // handles the toolkit's connection, as before.
+    const XErrorHandler toolkits = XSetErrorHandler(nullptr);
+    XSetErrorHandler(toolkits);
+    std::optional<journey::Desktop> desktop;
+    try {
+        desktop.emplace(1280, 720, logs.Path());
+    } catch (const std::exception& problem) {
+        XSetErrorHandler(toolkits);
+        FAIL() << problem.what();
+    }
+    XSetErrorHandler(toolkits);
+    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
+    ASSERT_NE(folder, nullptr);
+    journey::ChildProcess run("/proc/self/exe",
+                              {"--gtest_filter=BusyIndicator.ClicksAndKeysElsewhereDoNothingWhileItShows"},
+                              {"DISPLAY=" + desktop->DisplayName(),
+                               "ONDRAVA_PROGRAM_DIR=" + std::string(folder) + "-window-manager"},
+                              logs.Path() / "run.log");
+    const std::optional<int> status = run.WaitForExit(std::chrono::minutes(5));
+    EXPECT_EQ(status, std::optional<int>(0)) << testsupport::ReadAll(logs.Path() / "run.log");
 }
 
 // Windows move while the input is held, as the docking panes park a view made

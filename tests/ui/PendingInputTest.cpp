@@ -1,10 +1,15 @@
 // Whether the user's input waits: a click or a key the X server has sent and the
 // toolkit has not handled counts, also before the toolkit has read it; a move of the
-// pointer does not; once the toolkit has handled the click, nothing waits.
+// pointer does not; once the toolkit has handled the click or the key, nothing waits.
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/textctrl.h>
 
 #include "platform/ui/PendingInput.h"
 #include "tests/ui/EventPump.h"
@@ -12,10 +17,11 @@
 // After the toolkit headers, whose names the X headers' macros would take.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 namespace {
 
-// The X server's pointer as a user's hand, on a connection of its own.
+// The X server's pointer and keyboard as a user's hand, on a connection of its own.
 class PendingInputHand {
 public:
     PendingInputHand() : m_display(XOpenDisplay(nullptr)) {}
@@ -39,16 +45,30 @@ public:
         // The server has sent the click on once it answers.
         XSync(m_display, False);
     }
+    // The keyboard's focus given to the top-level window, as a click on it gives it.
+    void Focus(const wxTopLevelWindow& window) {
+        // GTK 3, which wx is built on and loads: the window on the X server.
+        const auto windowOf = reinterpret_cast<void* (*)(GtkWidget*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        const auto xidOf = reinterpret_cast<::Window (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+        XSetInputFocus(m_display, xidOf(windowOf(window.GetHandle())), RevertToParent, CurrentTime);
+        XSync(m_display, False);
+    }
+    void Press(KeySym key) {
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
+        XSync(m_display, False);
+    }
 
 private:
     Display* m_display;
 };
 
-TEST(PendingInput, AClickWaitsUntilTheToolkitHasHandledItAndAMoveNever) {
+TEST(PendingInput, AClickOrAKeyWaitsUntilTheToolkitHasHandledItAndAMoveNever) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "pending", wxPoint(60, 60), wxSize(300, 200));
     auto* button = new wxButton(frame, wxID_ANY, "button", wxPoint(20, 20), wxSize(160, 60));
+    auto* text = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(20, 100), wxSize(160, 40));
     frame->Show();
-    ASSERT_TRUE(uitest::PumpUntil([&] { return button->IsShownOnScreen(); }));
+    ASSERT_TRUE(uitest::PumpUntil([&] { return button->IsShownOnScreen() && text->IsShownOnScreen(); }));
     int clicks = 0;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
     PendingInputHand hand;
@@ -59,11 +79,30 @@ TEST(PendingInput, AClickWaitsUntilTheToolkitHasHandledItAndAMoveNever) {
     EXPECT_FALSE(ui::IsInputPending()) << "a move of the pointer counted as input";
     ASSERT_TRUE(uitest::PumpUntil([] { return !ui::IsInputPending(); }));
 
-    hand.Click();
-    EXPECT_TRUE(ui::IsInputPending()) << "the click the server sent was not seen";
-    EXPECT_EQ(clicks, 0);
-    ASSERT_TRUE(uitest::PumpUntil([&] { return clicks == 1; }));
-    EXPECT_FALSE(ui::IsInputPending()) << "the click handled still counts as waiting";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> handled;
+    };
+    const Case cases[] = {
+        {"a click", [&] { hand.Click(); }, [&] { return clicks == 1; }},
+        {"a key press",
+         [&] {
+             text->SetFocus();
+             hand.Focus(*frame);
+             ASSERT_TRUE(uitest::PumpUntil([&] { return text->HasFocus() && !ui::IsInputPending(); }));
+             hand.Press(XK_a);
+         },
+         [&] { return text->GetValue() == wxString("a"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        EXPECT_TRUE(ui::IsInputPending()) << "what the server sent was not seen";
+        EXPECT_FALSE(c.handled()) << "handled before the toolkit was let run";
+        ASSERT_TRUE(uitest::PumpUntil(c.handled));
+        EXPECT_FALSE(ui::IsInputPending()) << "handled, it still counts as waiting";
+    }
     frame->Destroy();
 }
 

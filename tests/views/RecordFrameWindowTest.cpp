@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -28,6 +29,7 @@
 #include "platform/ui/PaneViewRegistry.h"
 #include "terminal/PaneManager.h"
 #include "terminal/ZVController.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/ui/EventPump.h"
 #include "controls/ResizeCtrl.h"
 #include "views/RecordAttribDlg.h"
@@ -478,11 +480,33 @@ private:
     ui::Window& m_host;
 };
 
+// A file of the program folder moved aside while it lives, and put back at its end.
+class LibraryAside {
+public:
+    explicit LibraryAside(std::filesystem::path file) : m_file(std::move(file)), m_aside(m_file.string() + ".aside")
+    {
+        std::filesystem::rename(m_file, m_aside);
+    }
+    ~LibraryAside()
+    {
+        std::error_code ignored;
+        std::filesystem::rename(m_aside, m_file, ignored);
+    }
+    LibraryAside(const LibraryAside&) = delete;
+    LibraryAside& operator=(const LibraryAside&) = delete;
+
+private:
+    std::filesystem::path m_file;
+    std::filesystem::path m_aside;
+};
+
 TEST_F(RecordFrameWindowTest, WithoutTheViewerLibraryTheVoltageFrameTellsAndIsNotBound)
 {
-    const std::filesystem::path library = platform::ProgramFolder() / "libTracelume.so";
-    const std::filesystem::path aside = platform::ProgramFolder() / "libTracelume.so.aside";
-    std::filesystem::rename(library, aside);
+    // The library is taken out of this test's own program folder, never the build's,
+    // which other tests and the benchmarks load it from meanwhile.
+    ASSERT_NE(std::filesystem::weakly_canonical(platform::ProgramFolder()),
+              std::filesystem::weakly_canonical(testsupport::BuildProgramFolder()));
+    const LibraryAside aside(platform::ProgramFolder() / "libTracelume.so");
     std::vector<ui::MessageBoxRequest> boxes;
     ui::SetMessageBoxResponder([&](const ui::MessageBoxRequest& request) {
         boxes.push_back(request);
@@ -517,7 +541,6 @@ TEST_F(RecordFrameWindowTest, WithoutTheViewerLibraryTheVoltageFrameTellsAndIsNo
         ui::RegisterPaneView(profile->viewId, nullptr);
     }
     ui::RegisterPaneView(40011, nullptr);
-    std::filesystem::rename(aside, library);
 }
 
 }  // namespace
