@@ -1,5 +1,7 @@
 #include "terminal/ComtradeEventStore.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -138,6 +140,11 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
         }
     }
     ReadAll(records, look, progress);
+    if (std::any_of(records.begin(), records.end(), [](const Wanted& record) { return record.read; })) {
+        // What the readers' threads took and gave back goes back to the system: their
+        // arenas would keep it, thousands of records' samples, as the process's own.
+        ::malloc_trim(0);
+    }
     result.figures.reserve(records.size());
     const std::lock_guard hold(m_Lock);
     for (Wanted& record : records) {
