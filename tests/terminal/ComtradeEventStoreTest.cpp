@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "TerminalTestSupport.h"
 #include "platform/base/FileWatch.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/ComtradeEventStore.h"
@@ -277,24 +278,6 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
     }
 }
 
-// A system that gives no notices of changes (as of files on a share): each report
-// lists the folders again and asks each record's files.
-const platform::FileWatch::Notices kNoNotices = {
-    [] {
-        errno = ENOSYS;
-        return -1;
-    },
-    [](int, const char*, std::uint32_t) {
-        errno = ENOSYS;
-        return -1;
-    },
-    [](int, int) {},
-    [](int, void*, std::size_t) -> long {
-        errno = EAGAIN;
-        return -1;
-    },
-};
-
 TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
 {
     struct Case {
@@ -303,7 +286,7 @@ TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
     };
     const Case cases[] = {
         {"the system's notices", platform::FileWatch::SystemNotices()},
-        {"no notices", kNoNotices},
+        {"no notices", terminaltest::NoNotices()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,15 +4,14 @@
 // every look where it tells of none), the records gone from it named.
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "TerminalTestSupport.h"
 #include "platform/base/FileWatch.h"
 #include "terminal/ComtradeFolderListing.h"
 #include "tests/support/TempDir.h"
@@ -20,22 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const platform::FileWatch::Notices kNoNotices = {
-    [] {
-        errno = ENOSYS;
-        return -1;
-    },
-    [](int, const char*, std::uint32_t) {
-        errno = ENOSYS;
-        return -1;
-    },
-    [](int, int) {},
-    [](int, void*, std::size_t) -> long {
-        errno = EAGAIN;
-        return -1;
-    },
-};
 
 void Touch(const fs::path& file, const std::string& bytes = "x")
 {
@@ -126,7 +109,8 @@ TEST(ComtradeFolderListing, ListsAgainOnlyTheFoldersAChangeWasToldOf)
             SCOPED_TRACE(std::string(c.name) + (notices ? "" : ", no notices"));
             testsupport::TempDir dir;
             WriteFolders(dir.Path());
-            CComtradeFolderListing listing(dir.Path(), notices ? platform::FileWatch::SystemNotices() : kNoNotices);
+            CComtradeFolderListing listing(dir.Path(),
+                                           notices ? platform::FileWatch::SystemNotices() : terminaltest::NoNotices());
             const fs::path comtrade = dir.Path() / "COMTRADE";
             c.change(comtrade);
             std::vector<fs::path> gone;
