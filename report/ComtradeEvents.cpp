@@ -7,15 +7,12 @@
 #include <limits>
 #include <string>
 
-#include "core/FileManager.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "report/BaseReporter.h"
 #include "report/ReportFormat.h"
 #include "terminal/ComtradeEventStore.h"
-#include "terminal/ComtradeModel.h"
 
 namespace {
 
@@ -29,44 +26,6 @@ constexpr std::int32_t kInterruption = 3;
 constexpr std::int32_t kInrush = 4;
 
 constexpr std::uint32_t kPhaseBits = 0x7;  // L1, L2, L3
-
-// The report's period as the record file filter takes it: start and end, 64-bit, low word first.
-std::array<std::uint32_t, 4> PeriodWords(const CBaseReporter& reporter)
-{
-    const auto start = static_cast<std::uint64_t>(reporter.GetStartTime().value_or(0));
-    const auto end = static_cast<std::uint64_t>(reporter.GetEndTime().value_or(0));
-    return {static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(start >> 32), static_cast<std::uint32_t>(end),
-            static_cast<std::uint32_t>(end >> 32)};
-}
-
-// The configuration files of the records of the reporter's folder and period, in
-// the order the folder lists them.
-std::vector<std::filesystem::path> ListRecords(const CBaseReporter& reporter)
-{
-    std::vector<std::wstring> names;
-    CFileManager files;
-    const std::wstring root = reporter.GetDataPath();
-    if (files.SetRootPath(root) != 0) {
-        const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
-        files.SetFileFilter(&CComtradeModel::RecordFileFilter, period[0], period[1], period[2], period[3]);
-        files.ListFileNames(L"COMTRADE", names);
-    }
-    std::vector<std::filesystem::path> records;
-    records.reserve(names.size());
-    for (const std::wstring& name : names) {
-        // The configuration file as it is named on the disk (a terminal's FAT drive may
-        // spell it in either case).
-        const std::filesystem::path base = platform::ToPath(root + L"/" + name);
-        std::filesystem::path configuration = std::filesystem::path(base) += ".CFG";
-        std::error_code error;
-        if (!std::filesystem::exists(configuration, error)) {
-            configuration = platform::FindNoCase(base.parent_path(), platform::FromPath(base.filename()) + L".CFG")
-                                .value_or(configuration);
-        }
-        records.push_back(configuration);
-    }
-    return records;
-}
 
 }  // namespace
 
@@ -129,19 +88,20 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
 {
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     NotifyHourglaze(resources->LoadString(kListingComtrade).c_str());
-    const std::vector<std::filesystem::path> records = ListRecords(reporter);
     const std::wstring counting = resources->LoadString(kCountingEvents);
     CComtradeEventStore here;
     CComtradeEventStore& store = reporter.GetComtradeEventStore() != nullptr ? *reporter.GetComtradeEventStore() : here;
-    const std::vector<CComtradeRecordFigures> figures =
-        store.Figures(records, [&counting](std::size_t done, std::size_t total) {
-            NotifyHourglaze(report::FormatCounts(counting, {static_cast<long long>(done), static_cast<long long>(total)})
-                                .c_str());
-        });
+    const CComtradeEventStore::Records records =
+        store.Figures(platform::ToPath(reporter.GetDataPath()), reporter.GetStartTime().value_or(0),
+                      reporter.GetEndTime().value_or(0), [&counting](std::size_t done, std::size_t total) {
+                          NotifyHourglaze(report::FormatCounts(counting, {static_cast<long long>(done),
+                                                                          static_cast<long long>(total)})
+                                              .c_str());
+                      });
 
     const double nominal = reporter.GetFloatField();
-    events.listed += figures.size();
-    for (const CComtradeRecordFigures& record : figures) {
+    events.listed += records.figures.size();
+    for (const CComtradeRecordFigures& record : records.figures) {
         if (!record.Read()) {
             events.notRead.push_back(*record.failure);
             continue;
@@ -155,17 +115,14 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
             events.pointRecords.push_back(record.record);
         }
     }
-    // Records listed before (at the open, at an earlier report) and gone since are not
-    // left out without a word.
-    const std::array<std::uint32_t, 4> period = PeriodWords(reporter);
-    const std::vector<std::filesystem::path> vanished =
-        store.Vanished(records, [&period](const std::filesystem::path& record) {
-            return CComtradeModel::RecordFileFilter(period[0], period[1], period[2], period[3],
-                                                    platform::FromPath(record.stem())) != 0;
-        });
-    events.listed += vanished.size();
-    for (const std::filesystem::path& record : vanished) {
+    // Records listed before (at the open, at an earlier report) and gone since, and the
+    // folders whose records cannot be known, are not left out without a word.
+    events.listed += records.vanished.size() + records.unlisted.size();
+    for (const std::filesystem::path& record : records.vanished) {
         events.notRead.push_back({record, ENOENT});
+    }
+    for (const UnreadableFile& folder : records.unlisted) {
+        events.notRead.push_back({folder.file, folder.error});
     }
     // Named in the order of their names, which is their time's within a folder.
     std::stable_sort(events.notRead.begin(), events.notRead.end(),

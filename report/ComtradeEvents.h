@@ -10,10 +10,12 @@
 // report to name it and to say how many of the records listed it read; it is never
 // counted as a record without events.
 //
-// The figures come from the reporter's store of the folder's records (the COMTRADE
-// model's, read once and kept), else from a reading of the records now. The busy
-// indicator hears of the listing and, while records are read, how far the reading
-// came at most every 100 ms.
+// The records and their figures come from the reporter's store of the folder's
+// records (the COMTRADE model's: the open's listing, figures read once and kept),
+// else from a listing and a reading of the records now. A sub-folder that cannot be
+// listed is named among those not read, with the system's why. The busy indicator
+// hears of the listing and, while records are read, how far the reading came at most
+// every 100 ms.
 
 #include <array>
 #include <cstdint>

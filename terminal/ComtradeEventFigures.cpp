@@ -8,7 +8,7 @@
 #include <tuple>
 
 #include "platform/base/Encoding.h"
-#include "platform/base/FileSystem.h"
+#include "platform/base/FileIdentity.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kVoltageRmsL1 = 5;  // the reader's series of the L1 voltage's cycle RMS; L2 and L3 follow
-
-enum RecordFile { kConfiguration, kData, kSideFile };
 
 // The lowest and the highest value; not a number for none, or when one is not finite.
 std::pair<float, float> ExtremesOf(std::span<const float> values)
@@ -41,12 +39,13 @@ std::pair<float, float> ExtremesOf(std::span<const float> values)
 
 // Why the reader did not load the record: a file that is not there or cannot be
 // opened, a record too large for the memory free, or else a damaged one, with why.
-CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const std::filesystem::path& configuration)
+CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
 {
-    const CComtradeRecordFiles files = CComtradeRecordFiles::Of(configuration);
-    for (const RecordFile file : {kConfiguration, kData}) {
-        if (!files.identities[file]) {
-            return {platform::ToPath(files.paths[file]), ENOENT};
+    const std::filesystem::path& configuration = files.configuration;
+    const std::filesystem::path data = files.data.value_or(std::filesystem::path(configuration).replace_extension(".DAT"));
+    for (const std::filesystem::path& file : {configuration, data}) {
+        if (!platform::FileIdentity::Of(file)) {
+            return {file, ENOENT};
         }
     }
     if (const std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(configuration)) {
@@ -62,48 +61,16 @@ CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const st
 
 }  // namespace
 
-CComtradeRecordFiles CComtradeRecordFiles::Of(const std::filesystem::path& configuration)
+CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
 {
-    CComtradeRecordFiles files;
-    const std::filesystem::path folder = configuration.has_parent_path() ? configuration.parent_path() : ".";
-    const std::wstring stem = platform::FromPath(configuration.stem());
-    const std::filesystem::path usual[] = {configuration, folder / platform::ToPath(stem + L".DAT"),
-                                           folder / platform::ToPath(stem + L".INF")};
-    for (std::size_t i = 0; i < files.paths.size(); ++i) {
-        std::filesystem::path file = usual[i];
-        files.identities[i] = platform::FileIdentity::Of(file);
-        // A name spelled in another case is looked for only when the usual one is not there.
-        if (!files.identities[i] && i != kConfiguration) {
-            if (const auto found = platform::FindNoCase(folder, platform::FromPath(file.filename()))) {
-                file = *found;
-                files.identities[i] = platform::FileIdentity::Of(file);
-            }
-        }
-        files.paths[i] = platform::PathToUtf8(file);
-    }
-    return files;
-}
-
-bool CComtradeRecordFiles::Unchanged() const
-{
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (platform::FileIdentity::Of(platform::ToPath(paths[i])) != identities[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-
-CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
-                                                const std::filesystem::path& configuration)
-{
+    const std::filesystem::path& configuration = files.configuration;
     CComtradeRecordFigures result;
     result.record = configuration;
     const bool loaded = reader.LoadFile(platform::FromPath(configuration), 0) != 0;
     // A record loaded from a data file shorter than declared is damaged all the same:
     // its figures would be those of a part of the event.
     if (!loaded || !reader.GetStatus().IsRead()) {
-        result.failure = WhyNotRead(reader, configuration);
+        result.failure = WhyNotRead(reader, files);
         if (result.failure->error != 0) {
             LogUnreadableFile({result.failure->file, result.failure->error});
         }

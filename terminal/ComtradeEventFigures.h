@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/base/FileIdentity.h"
+#include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 
 class CK7700ComtradeAnalysis;
@@ -60,20 +60,6 @@ struct CComtradeRecordFigures {
     bool Read() const { return !failure.has_value(); }
 };
 
-// The files a record is read from, found without regard to case beside its
-// configuration file, and what each was when looked at (nothing for one not there).
-// Kept for thousands of records: the paths as plain text (a path keeps a list of its
-// parts besides).
-struct CComtradeRecordFiles {
-    std::array<std::string, 3> paths;  // configuration, data, side file (UTF-8)
-    std::array<std::optional<platform::FileIdentity>, 3> identities;
-
-    static CComtradeRecordFiles Of(const std::filesystem::path& configuration);
-    // Whether each file is still the one it was (one not there is still not there).
-    bool Unchanged() const;
-};
-
-// Reads the record of the configuration file with the reader (which it leaves with
-// no record loaded).
-CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
-                                                const std::filesystem::path& configuration);
+// Reads the record of the files (as its folder's listing found them) with the reader
+// (which it leaves with no record loaded).
+CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files);

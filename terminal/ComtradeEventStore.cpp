@@ -1,11 +1,15 @@
 #include "terminal/ComtradeEventStore.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <thread>
 #include <unordered_set>
+
+#include "core/ZVTimeStamp.h"
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -20,10 +24,19 @@ constexpr unsigned kMostReaders = 4;
 // Fewer records than this a thread are read on fewer threads.
 constexpr std::size_t kRecordsPerReader = 32;
 
-// One record under one key however its path was spelled ("a//b", "a/./b").
-std::string StoreKey(const std::filesystem::path& record)
+// One folder however its path was spelled ("a//b", "a/./b", "a/").
+std::filesystem::path FolderKey(const std::filesystem::path& folder)
 {
-    return platform::PathToUtf8(record.lexically_normal());
+    return (folder / "").lexically_normal();
+}
+
+// What the record's configuration, data and side file are now.
+std::array<std::optional<platform::FileIdentity>, 3> IdentitiesOf(const ComtradeRecordFiles& files)
+{
+    const auto of = [](const std::optional<std::filesystem::path>& file) {
+        return file ? platform::FileIdentity::Of(*file) : std::nullopt;
+    };
+    return {platform::FileIdentity::Of(files.configuration), of(files.data), of(files.side)};
 }
 
 unsigned ReaderCount(std::size_t records)
@@ -42,33 +55,108 @@ std::uint64_t MemoryPerReader(unsigned readers)
 
 }  // namespace
 
-std::vector<CComtradeRecordFigures> CComtradeEventStore::Figures(const std::vector<std::filesystem::path>& records,
-                                                                 const Progress& progress)
+void CComtradeEventStore::Keep(CComtradeFolderListing listing)
 {
-    std::vector<Kept> results(records.size());
-    std::vector<bool> kept(records.size(), false);
-    {
-        const std::lock_guard hold(m_Lock);
-        for (std::size_t i = 0; i < records.size(); ++i) {
-            if (const auto found = m_Kept.find(StoreKey(records[i])); found != m_Kept.end()) {
-                results[i] = found->second;
-                kept[i] = true;
+    const std::lock_guard hold(m_Lock);
+    m_Listing = std::move(listing);
+    m_Listed = true;
+    m_Kept.clear();
+    m_Vanished.clear();
+}
+
+void CComtradeEventStore::LookAtFolder(const std::filesystem::path& root)
+{
+    if (!m_Listed || FolderKey(m_Listing.Root()) != FolderKey(root)) {
+        m_Listing = CComtradeFolderListing(root, m_Notices);
+        m_Listed = true;
+        m_Kept.clear();
+        m_Vanished.clear();
+        return;
+    }
+    const std::vector<std::filesystem::path> gone = m_Listing.LookAgain();
+    for (const std::filesystem::path& record : gone) {
+        m_Kept.erase(record.native());
+    }
+    m_Vanished.insert(m_Vanished.end(), gone.begin(), gone.end());
+    if (m_Vanished.empty() || m_Listing.Looks() == 0) {
+        return;
+    }
+    // A record gone and listed again since is no longer gone.
+    std::unordered_set<std::string> listed;
+    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+        if (folder.listedAt == m_Listing.Looks()) {
+            for (const CComtradeFolderListing::Record& record : folder.records) {
+                listed.insert((folder.path / record.configuration).native());
             }
         }
     }
-    ReadAll(records, results, kept, progress);
-    std::vector<CComtradeRecordFigures> figures;
-    figures.reserve(results.size());
-    const std::lock_guard hold(m_Lock);
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        figures.push_back({records[i], results[i].figures, results[i].failure});
-        m_Kept.insert_or_assign(StoreKey(records[i]), std::move(results[i]));
-    }
-    return figures;
+    std::erase_if(m_Vanished, [&listed](const std::filesystem::path& record) { return listed.count(record.native()) != 0; });
+    std::sort(m_Vanished.begin(), m_Vanished.end());
+    m_Vanished.erase(std::unique(m_Vanished.begin(), m_Vanished.end()), m_Vanished.end());
 }
 
-void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& records, std::vector<Kept>& results,
-                                  const std::vector<bool>& kept, const Progress& progress) const
+CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem::path& root, std::int64_t from,
+                                                          std::int64_t to, const Progress& progress)
+{
+    Records result;
+    std::vector<Wanted> records;
+    std::uint64_t look = 0;
+    {
+        const std::lock_guard hold(m_Lock);
+        LookAtFolder(root);
+        look = m_Listing.Looks();
+        result.unlisted = m_Listing.Unlisted();
+        for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+            for (const CComtradeFolderListing::Record& record : folder.records) {
+                if (record.time.m_seconds < from || record.time.m_seconds > to) {
+                    continue;
+                }
+                Wanted& wanted = records.emplace_back(Wanted{CComtradeFolderListing::FilesOf(folder, record)});
+                const auto found = m_Kept.find(wanted.files.configuration.native());
+                if (found == m_Kept.end()) {
+                    continue;
+                }
+                wanted.kept = found->second;
+                // Its folder listed again since its files were found as they were: are they still?
+                if (wanted.kept.checkedAt < folder.listedAt) {
+                    const auto now = IdentitiesOf(wanted.files);
+                    if (now != wanted.kept.identities) {
+                        wanted.kept.identities = now;
+                        wanted.kept.checkedAt = look;
+                        wanted.identified = true;
+                        continue;
+                    }
+                    wanted.kept.checkedAt = look;
+                }
+                wanted.read = false;
+            }
+        }
+        for (const std::filesystem::path& record : m_Vanished) {
+            CZVTimeStamp time;
+            if (ParseComtradeRecordName(platform::FromPath(record.stem()), time) && time.m_seconds >= from &&
+                time.m_seconds <= to) {
+                result.vanished.push_back(record);
+            }
+        }
+    }
+    ReadAll(records, look, progress);
+    if (std::any_of(records.begin(), records.end(), [](const Wanted& record) { return record.read; })) {
+        // What the readers' threads took and gave back goes back to the system: their
+        // arenas would keep it, thousands of records' samples, as the process's own.
+        ::malloc_trim(0);
+    }
+    result.figures.reserve(records.size());
+    const std::lock_guard hold(m_Lock);
+    for (Wanted& record : records) {
+        result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.failure});
+        if (m_Listing.Looks() == look) {
+            m_Kept.insert_or_assign(record.files.configuration.native(), std::move(record.kept));
+        }
+    }
+    return result;
+}
+
+void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t look, const Progress& progress) const
 {
     const std::size_t total = records.size();
     if (total == 0) {
@@ -84,20 +172,24 @@ void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& reco
         CK7700ComtradeAnalysis reader;
         reader.SetMemoryLimit(memory);
         for (std::size_t i; (i = next.fetch_add(1)) < total;) {
-            Kept& result = results[i];
-            if (!kept[i] || !result.files.Unchanged()) {
+            Wanted& record = records[i];
+            if (record.read) {
+                Kept& result = record.kept;
                 try {
                     // What the files were before they are read: a file that changes while it
                     // is read is read again next time.
-                    result.files = CComtradeRecordFiles::Of(records[i]);
-                    CComtradeRecordFigures read = ReadComtradeEventFigures(reader, records[i]);
+                    if (!record.identified) {
+                        result.identities = IdentitiesOf(record.files);
+                        result.checkedAt = look;
+                    }
+                    CComtradeRecordFigures read = ReadComtradeEventFigures(reader, record.files);
                     result.figures = read.figures;
                     result.failure = std::move(read.failure);
                 } catch (...) {
                     platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
                     reader.ReleaseFile();
                     result.figures = {};
-                    result.failure = CComtradeRecordFailure{records[i], 0};
+                    result.failure = CComtradeRecordFailure{record.files.configuration, 0};
                 }
             }
             const std::lock_guard hold(doneLock);
@@ -136,49 +228,6 @@ void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& reco
     }
 }
 
-void CComtradeEventStore::NoteListed(const std::vector<std::filesystem::path>& records)
-{
-    std::vector<std::string> keys;
-    keys.reserve(records.size());
-    for (const std::filesystem::path& record : records) {
-        keys.push_back(StoreKey(record));
-    }
-    const std::lock_guard hold(m_Lock);
-    m_Listed = std::move(keys);
-}
-
-std::vector<std::filesystem::path> CComtradeEventStore::Vanished(
-    const std::vector<std::filesystem::path>& listedNow,
-    const std::function<bool(const std::filesystem::path&)>& wanted) const
-{
-    std::unordered_set<std::string> now;
-    for (const std::filesystem::path& record : listedNow) {
-        now.insert(StoreKey(record));
-    }
-    std::vector<std::string> known;
-    {
-        const std::lock_guard hold(m_Lock);
-        known = m_Listed;
-        for (const auto& [key, kept] : m_Kept) {
-            known.push_back(key);
-        }
-    }
-    std::vector<std::filesystem::path> vanished;
-    std::unordered_set<std::string> named;
-    for (const std::string& key : known) {
-        if (now.count(key) != 0 || !named.insert(key).second) {
-            continue;
-        }
-        const std::filesystem::path record = platform::ToPath(key);
-        std::error_code error;
-        if (wanted(record) && !std::filesystem::exists(std::filesystem::symlink_status(record, error))) {
-            vanished.push_back(record);
-        }
-    }
-    std::sort(vanished.begin(), vanished.end());
-    return vanished;
-}
-
 std::size_t CComtradeEventStore::KeptCount() const
 {
     const std::lock_guard hold(m_Lock);
@@ -188,6 +237,8 @@ std::size_t CComtradeEventStore::KeptCount() const
 void CComtradeEventStore::Forget()
 {
     const std::lock_guard hold(m_Lock);
+    m_Listing = {};
+    m_Listed = false;
     m_Kept.clear();
-    m_Listed.clear();
+    m_Vanished.clear();
 }

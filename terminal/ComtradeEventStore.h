@@ -1,26 +1,35 @@
 #pragma once
 // CComtradeEventStore: the figures of a folder's transient records (kind, phase,
 // duration, the voltage's extremes per phase), read once and kept for every report
-// that follows. A record is read again only once one of its files changed since it
-// was read (its configuration, data or side file is no longer the file it was, or
-// is gone, or came): each report asks that of every file kept, a few thousand
-// look-ups where reading the records again would cost a read of each. Records not
+// that follows, with the folder's listing (CComtradeFolderListing: the open's, else
+// the first report's). The listing's watch checks the folder as a whole: a report
+// looks again only at the folders the system told of a change in (or cannot tell
+// of), lists each such folder again and asks of each record kept in it whether its
+// files (configuration, data, side file) are still the files they were (which file,
+// size, time); a record whose files changed, went or came is read again. Records not
 // kept are read on several threads at once; the one who asks hears how far the
 // reading came at most every 100 ms, never once per record. A store serves one
 // folder (the COMTRADE model keeps the open folder's, and forgets it with the
-// folder); it may be asked from any thread, one at a time. It also keeps which
-// records the folder's listing named, so that a record gone since is named too.
+// folder; asked of another, it lists that one); it may be asked from any thread,
+// one at a time. A record listed before and gone since is named, as is a folder that
+// cannot be listed.
 
+#include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/FileIdentity.h"
 #include "terminal/ComtradeEventFigures.h"
+#include "terminal/ComtradeFolderListing.h"
+#include "terminal/UnreadableFile.h"
 
 class CComtradeEventStore {
 public:
@@ -28,33 +37,55 @@ public:
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
     static constexpr std::chrono::milliseconds kProgressInterval{100};
 
-    // The figures of the records (their configuration files), in the order given.
-    std::vector<CComtradeRecordFigures> Figures(const std::vector<std::filesystem::path>& records,
-                                                const Progress& progress = {});
-    // The records a listing of the folder named (the open's): one of them gone from a
-    // later listing is named as such, not left out without a word.
-    void NoteListed(const std::vector<std::filesystem::path>& records);
-    // The records listed or read before whose configuration file is gone now and that
-    // `listedNow` therefore lacks, of those `wanted` takes (the report's period).
-    std::vector<std::filesystem::path> Vanished(const std::vector<std::filesystem::path>& listedNow,
-                                                const std::function<bool(const std::filesystem::path&)>& wanted) const;
+    // A folder it lists itself is watched through the notices.
+    explicit CComtradeEventStore(const platform::FileWatch::Notices& notices = platform::FileWatch::SystemNotices())
+        : m_Notices(notices)
+    {
+    }
+
+    // What a report takes of the folder's records of its period.
+    struct Records {
+        std::vector<CComtradeRecordFigures> figures;  // in the order listed
+        std::vector<std::filesystem::path> vanished;  // listed before, their configuration gone since
+        std::vector<UnreadableFile> unlisted;         // folders that cannot be listed
+    };
+
+    // The listing of the folder the open made (and the watch it started).
+    void Keep(CComtradeFolderListing listing);
+    // The figures of the records of the terminal folder `root` of a time from `from` to
+    // `to` (calendar seconds, both included).
+    Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
+                    const Progress& progress = {});
     // How many records are kept.
     std::size_t KeptCount() const;
     // Keeps nothing any more (another folder is open).
     void Forget();
 
 private:
-    // A record's figures as kept, its path being the key.
+    // A record's figures as kept, its configuration's path being the key.
     struct Kept {
         CComtradeEventFigures figures;
         std::optional<CComtradeRecordFailure> failure;
-        CComtradeRecordFiles files;
+        // What its configuration, data and side file were when it was read.
+        std::array<std::optional<platform::FileIdentity>, 3> identities;
+        std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were
     };
-    // Each record's kept figures while its files are unchanged, else those read now.
-    void ReadAll(const std::vector<std::filesystem::path>& records, std::vector<Kept>& results,
-                 const std::vector<bool>& needed, const Progress& progress) const;
+    // A record to give: its files, and whether it is to be read.
+    struct Wanted {
+        ComtradeRecordFiles files;
+        Kept kept;
+        bool read = true;
+        bool identified = false;  // kept.identities taken at this look
+    };
+    // Lists `root` when it is not the folder listed, else looks at it again.
+    void LookAtFolder(const std::filesystem::path& root);
+    // Reads the records wanted that are to be read.
+    void ReadAll(std::vector<Wanted>& records, std::uint64_t look, const Progress& progress) const;
 
+    const platform::FileWatch::Notices m_Notices;
     mutable std::mutex m_Lock;
+    CComtradeFolderListing m_Listing;
+    bool m_Listed = false;
     std::unordered_map<std::string, Kept> m_Kept;  // by the configuration file's path
-    std::vector<std::string> m_Listed;  // by their keys
+    std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
 };

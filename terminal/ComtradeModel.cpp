@@ -71,6 +71,7 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kCloseAll:
         m_Root.clear();
         m_Listing.clear();
+        m_Unlisted.clear();
         m_RecordStatus = {};
         m_EventStore.Forget();
         ForgetShownRecords();
@@ -89,6 +90,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     m_Root = request.text;
     m_Listing.clear();
+    m_Unlisted.clear();
     m_RecordStatus = {};
     m_EventStore.Forget();
     ForgetShownRecords();
@@ -110,15 +112,13 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_FilesPerFolder = CIni(TerminalFile(folder, L"recordinfo.cfg")).GetUInt(L"cfg", L"CFFC", 300);
     // Here, on the thread that opens the folder, and not when the list asks for the
     // records: the list asks on the user's thread, which would wait for thousands of files.
-    ComtradeScan scan = ScanComtradeRecords(folder, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
+    // The folder's listing and its watch serve the reports from now on.
+    CComtradeFolderListing listing(folder);
+    ComtradeScan scan = ScanComtradeRecords(listing, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
     m_Listing = std::move(scan.records);
+    m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
-    std::vector<std::filesystem::path> listed;
-    listed.reserve(m_Listing.size());
-    for (const CComtradeListItem& item : m_Listing) {
-        listed.push_back(platform::ToPath(m_Root + item.path));
-    }
-    m_EventStore.NoteListed(listed);
+    m_EventStore.Keep(std::move(listing));
     Notify(ctrl::kOpenComtrade, request.param1, request.param2);
     request.param2 = m_ScanScale;
     Notify(ctrl::kComtradeListReady, 0, 0);
@@ -261,6 +261,9 @@ void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
 {
     std::vector<ComtradeRecordStatus> faults;
+    for (const UnreadableFile& folder : m_Unlisted) {
+        faults.push_back(ComtradeRecordStatus::Unreadable(folder));
+    }
     for (const CComtradeListItem& item : m_Listing) {
         if (!item.status.IsRead()) {
             faults.push_back(item.status);

@@ -19,9 +19,10 @@
 // out, it would pass for one the terminal never recorded. The chosen record is looked
 // at again (its data file may have gone since the open) and once read, its status is
 // what the reading found (GetRecordStatus); GetRecordFaults names every record listed
-// that does not read, for the box after the load. The figures the reports
-// take of the folder's records are kept with the folder (GetEventStore), read at the
-// first report and again only for a record whose files changed since.
+// that does not read, and every sub-folder that cannot be listed, for the box after the
+// load. The figures the reports take of the folder's records are kept with the
+// folder's listing (GetEventStore), read at the first report and again only for a
+// record whose files changed since.
 
 #include <cstddef>
 #include <cstdint>
@@ -77,8 +78,9 @@ public:
     std::uint32_t GetFilesPerFolder() const { return m_FilesPerFolder; }
     const std::wstring& GetRoot() const { return m_Root; }
     const std::wstring& GetCurrentPath() const { return path; }
-    // The records of the folder that are damaged or cannot be read, with why, in the
-    // order listed; the chosen record as its reading found it.
+    // The folders that cannot be listed, then the records of the folder that are damaged
+    // or cannot be read, with why, in the order listed; the chosen record as its reading
+    // found it.
     std::vector<ComtradeRecordStatus> GetRecordFaults() const;
     // The chosen record: read, or why not (or why only in part); a record that reads
     // when none is chosen.
@@ -125,6 +127,7 @@ private:
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
     std::vector<CComtradeListItem> m_Listing;
+    std::vector<UnreadableFile> m_Unlisted;  // folders that cannot be listed
     ComtradeRecordStatus m_RecordStatus;
     CComtradeEventStore m_EventStore;
     // Last: it goes first, before what its look reads.

@@ -3,83 +3,32 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <map>
-#include <optional>
 #include <system_error>
 #include <thread>
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
 namespace {
 
-// Digits only, as the record name's fields are.
-bool ComtradeNameNumber(std::wstring_view text, int& value)
-{
-    value = 0;
-    for (wchar_t c : text) {
-        if (c < L'0' || c > L'9') {
-            return false;
-        }
-        value = value * 10 + (c - L'0');
-    }
-    return true;
-}
-
-// The files of one folder's listing by name without regard to case: a record's data
-// and side file beside its configuration, found as platform::FindNoCase finds them
-// (the exact name, else the first in sorted order), without a look at the disk each.
-class ComtradeRecordFiles {
-public:
-    explicit ComtradeRecordFiles(const std::vector<std::filesystem::directory_entry>& entries)
-    {
-        for (const auto& entry : entries) {
-            const std::wstring name = platform::FromPath(entry.path().filename());
-            m_Exact.emplace(name, entry.path());
-            m_NoCase.emplace(name, entry.path());
-        }
-    }
-    std::optional<std::filesystem::path> Find(const std::wstring& stem, const wchar_t* extension) const
-    {
-        const std::wstring name = stem + extension;
-        if (const auto exact = m_Exact.find(name); exact != m_Exact.end()) {
-            return exact->second;
-        }
-        if (const auto found = m_NoCase.find(name); found != m_NoCase.end()) {
-            return found->second;
-        }
-        return std::nullopt;
-    }
-
-private:
-    struct NoCaseLess {
-        bool operator()(const std::wstring& a, const std::wstring& b) const { return platform::CompareNoCase(a, b) < 0; }
-    };
-    std::map<std::wstring, std::filesystem::path> m_Exact;
-    std::map<std::wstring, std::filesystem::path, NoCaseLess> m_NoCase;
-};
-
 // A record listed, and where its files are.
 struct ComtradeCandidate {
-    std::filesystem::path cfg;
-    std::optional<std::filesystem::path> dat;
-    std::optional<std::filesystem::path> inf;
+    ComtradeRecordFiles files;
     CComtradeListItem item;
 };
 
 void LookAtComtradeRecord(ComtradeCandidate& record)
 {
     try {
-        CComtradeFile::ReadSideValues(record.inf, &record.item.kind, &record.item.phase);
-        record.item.status = CK7700ComtradeAnalysis::CheckRecord(record.cfg, record.dat);
+        CComtradeFile::ReadSideValues(record.files.side, &record.item.kind, &record.item.phase);
+        record.item.status = CK7700ComtradeAnalysis::CheckRecord(record.files.configuration, record.files.data);
     } catch (...) {
         // Memory for a configuration of absurd size: the record cannot be read.
         const int error = platform::CaughtExceptionError();
-        record.item.status = ComtradeRecordStatus::Unreadable({record.cfg, error != 0 ? error : EIO});
+        record.item.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
     }
 }
 
@@ -157,89 +106,41 @@ void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScan
 
 }  // namespace
 
-bool ParseComtradeRecordName(const std::wstring& stem, CZVTimeStamp& time)
-{
-    std::vector<std::wstring_view> parts;
-    std::wstring_view rest = stem;
-    for (;;) {
-        const std::size_t at = rest.find(L'_');
-        parts.push_back(rest.substr(0, at));
-        if (at == std::wstring_view::npos) {
-            break;
-        }
-        rest.remove_prefix(at + 1);
-    }
-    if (parts.size() < 4) {
-        return false;
-    }
-    const std::wstring_view prefix = parts[parts.size() - 4];
-    const std::wstring_view date = parts[parts.size() - 3];
-    const std::wstring_view clock = parts[parts.size() - 2];
-    const std::wstring_view millis = parts[parts.size() - 1];
-    if (prefix.size() != 2 || date.size() != 8 || clock.size() != 6 || millis.size() != 3) {
-        return false;
-    }
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
-    if (!ComtradeNameNumber(date.substr(0, 4), year) || !ComtradeNameNumber(date.substr(4, 2), month) ||
-        !ComtradeNameNumber(date.substr(6, 2), day) || !ComtradeNameNumber(clock.substr(0, 2), hour) ||
-        !ComtradeNameNumber(clock.substr(2, 2), minute) || !ComtradeNameNumber(clock.substr(4, 2), second) ||
-        !ComtradeNameNumber(millis, millisecond)) {
-        return false;
-    }
-    time = CZVTimeStamp(year, month, day, hour, minute, second, millisecond);
-    return time.m_seconds != 0;
-}
-
-ComtradeScan ScanComtradeRecords(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
+ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int64_t from, std::int64_t to,
                                  std::uint32_t filesPerFolder)
 {
     ComtradeScan scan;
-    const auto comtrade = platform::FindNoCase(root, L"COMTRADE");
-    std::vector<std::filesystem::path> folders;
-    if (comtrade) {
-        for (const auto& entry : platform::ListSorted(*comtrade)) {
-            std::error_code error;
-            if (entry.is_directory(error)) {
-                folders.push_back(entry.path());
-            }
-        }
+    scan.unlisted = listing.Unlisted();
+    for (const UnreadableFile& folder : scan.unlisted) {
+        LogUnreadableFile(folder);
+    }
+    const std::vector<CComtradeFolderListing::Folder>& folders = listing.Folders();
+    if (folders.empty()) {
+        return scan;
     }
     // Entries name the folder as it is on disk, so that the record can be opened again
     // from the path alone.
-    const std::wstring comtradeName = comtrade ? platform::FromPath(comtrade->filename()) : L"COMTRADE";
-    const std::size_t n = folders.size();
+    const std::wstring comtradeName = platform::FromPath(folders.front().path.filename());
+    const std::size_t n = folders.size() - 1;
     scan.scanScale = n > 2 ? 30 : (n == 2 ? 20 : 10);
 
     // The busy indicator moves by scanScale over the files the folders may hold.
     const double expected = std::max<double>(1.0, static_cast<double>(filesPerFolder) * static_cast<double>(n));
     ComtradeScanProgress progress(static_cast<double>(scan.scanScale) * ComtradeScanProgress::kFilesPerStep / expected);
-    // A folder at a time: what its records' files are found by goes with it.
-    for (const std::filesystem::path& sub : folders) {
-        const std::wstring subName = platform::FromPath(sub.filename());
-        const std::vector<std::filesystem::directory_entry> entries = platform::ListSorted(sub);
-        const ComtradeRecordFiles found(entries);
+    for (std::size_t f = 1; f < folders.size(); ++f) {
+        const CComtradeFolderListing::Folder& folder = folders[f];
+        const std::wstring subName = platform::FromPath(folder.path.filename());
         std::vector<ComtradeCandidate> records;
-        std::uint64_t files = 0;
-        for (const auto& entry : entries) {
-            const std::wstring name = platform::FromPath(entry.path().filename());
-            const bool configuration =
-                name.size() >= 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG");
-            std::error_code error;
-            if (!entry.is_regular_file(error) && !configuration) {
+        for (const CComtradeFolderListing::Record& listed : folder.records) {
+            if (listed.time.m_seconds < from || listed.time.m_seconds > to) {
                 continue;
             }
-            ++files;
-            CZVTimeStamp time;
-            const std::wstring stem = configuration ? name.substr(0, name.size() - 4) : std::wstring();
-            if (!configuration || !ParseComtradeRecordName(stem, time) || time.m_seconds < from || time.m_seconds > to) {
-                continue;
-            }
-            ComtradeCandidate record{entry.path(), found.Find(stem, L".DAT"), found.Find(stem, L".INF"), {}};
-            record.item.time = time;
-            record.item.path = L"/" + comtradeName + L"/" + subName + L"/" + name;
+            ComtradeCandidate record{CComtradeFolderListing::FilesOf(folder, listed), {}};
+            record.item.time = listed.time;
+            record.item.path = L"/" + comtradeName + L"/" + subName + L"/" + platform::FromPath(record.files.configuration.filename());
             records.push_back(std::move(record));
         }
-        progress.Folder(files, records.size());
+        progress.Folder(folder.files, records.size());
         LookAtComtradeRecords(records, progress);
         for (ComtradeCandidate& record : records) {
             if (!record.item.status.IsRead()) {

@@ -5,8 +5,8 @@
 // the phase of its ".INF" side file and whether it reads (a look at its configuration
 // and its data file's size, CK7700ComtradeAnalysis::CheckRecord: no data file is
 // mapped or watched). A folder's thousands of records are looked at by two hands,
-// each record's files found in the one listing of its folder; the busy indicator
-// moves as they are.
+// each record's files as the folder's listing found them (CComtradeFolderListing);
+// the busy indicator moves as they are.
 
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/ZVTimeStamp.h"
+#include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 
 // One listed record: its time, its path below the folder root, the two values of its
@@ -28,16 +29,15 @@ struct CComtradeListItem {
 
 struct ComtradeScan {
     std::vector<CComtradeListItem> records;  // in the order of the sorted sub-folders and names
+    // The folders that could not be listed, and why: their records are unknown.
+    std::vector<UnreadableFile> unlisted;
     // 10, 20 or 30 for one, two or more sub-folders: the busy indicator's share of the scan.
     std::uint32_t scanScale = 10;
 };
 
-// The records of the folder `root` of a time from `from` to `to` (calendar seconds, both
-// included). `filesPerFolder`: the files a sub-folder may hold ("CFFC"), over which the
-// busy indicator moves by the scan scale. A record that does not read is logged.
-ComtradeScan ScanComtradeRecords(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
+// The records of the listing (a terminal folder's) of a time from `from` to `to`
+// (calendar seconds, both included). `filesPerFolder`: the files a sub-folder may hold
+// ("CFFC"), over which the busy indicator moves by the scan scale. A record that does
+// not read is logged.
+ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int64_t from, std::int64_t to,
                                  std::uint32_t filesPerFolder);
-
-// The time of a record name (without extension): at least four parts split at "_",
-// of which the last four are 2, 8, 6 and 3 characters long; false for another name.
-bool ParseComtradeRecordName(const std::wstring& stem, CZVTimeStamp& time);

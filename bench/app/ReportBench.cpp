@@ -1,7 +1,7 @@
 // Times the two reports over the transient records of a folder as the user waits for
 // them: the sample folder (three days of a K7700) with its 3 transient records, and
-// with 1000 and 5000 (copies of its first, as a terminal's folder holds after weeks
-// or months in the field). The program opens the folder first, as the user does (its
+// with 1000, 5000 and 20,000 (copies of its first, as a terminal's folder holds after
+// weeks or months in the field). The program opens the folder first, as the user does (its
 // files read then, so in the page cache); then the RTF report with its event section
 // and the spreadsheet report with its ITIC picture are each made five times through
 // their wizards, in turn. Each is timed from the click on the wizard's Finish button
@@ -16,8 +16,8 @@
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
-//   (DIR: where to make the folders, default the system temp folder; RECORDS: 3, 1000
-//   or 5000, default all)
+//   (DIR: where to make the folders, default the system temp folder; RECORDS: 3, 1000,
+//   5000 or 20000, default all)
 //
 // Each folder is measured in a child process of this program (`--report FOLDER RUNS`).
 
@@ -75,6 +75,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRuns = 5;
 constexpr int kSampleTransients = 3;
 constexpr double kTargetMarginMs = 1000.0;
+constexpr double kFirstTargetMs = 1500.0;
+constexpr double kPrivateTargetMb = 100.0;
 constexpr std::chrono::milliseconds kQuiet{1500};
 constexpr std::chrono::milliseconds kPaintLimit{20000};
 // The caption of each report's wizard, its Finish button and its boxes.
@@ -285,6 +287,7 @@ Runs Child(const char* self, const fs::path& folder, int runs) {
 }
 
 double Min(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+double Max(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -393,10 +396,10 @@ int main(int argc, char** argv) {
         counts.push_back(std::atoi(argv[i]));
     }
     if (counts.empty()) {
-        counts = {kSampleTransients, 1000, 5000};
+        counts = {kSampleTransients, 1000, 5000, 20000};
     }
-    // The sample's statistic data and 5000 records of about 40 kB, the reports beside them.
-    if (!EnoughFreeDisk(base, std::uintmax_t{1} << 30)) {
+    // The sample's statistic data and 20,000 records of about 40 kB, the reports beside them.
+    if (!EnoughFreeDisk(base, std::uintmax_t{2} << 30)) {
         return 1;
     }
     const ScratchFolder scratchFolder(base, "ondrava-report-bench");
@@ -455,13 +458,15 @@ int main(int argc, char** argv) {
             } else if (count != kSampleTransients) {
                 std::snprintf(target, sizeof target, "within 1 s of the 3-record folder (not measured)");
             }
-            std::printf("  %-44s %8.1f / %8.1f ms (min / median of %d), first %8.1f ms, target %s\n", what, Min(ms),
-                        Median(ms), kRuns, ms.front(), target);
+            std::printf("  %-44s %8.1f / %8.1f / %8.1f ms (min / median / max of %d), first %8.1f ms (target %.0f), "
+                        "target %s\n",
+                        what, Min(ms), Median(ms), Max(ms), kRuns, ms.front(), kFirstTargetMs, target);
         };
         std::printf("sample, %d transient records:\n", count);
         line("RTF report with its event section", runs.word, wordSample);
         line("spreadsheet report with the ITIC picture", runs.sheet, sheetSample);
-        std::printf("  private memory (RssAnon) after both reports %.0f MB (target 100 MB)\n", runs.privateMb);
+        std::printf("  private memory (RssAnon) after both reports %.0f MB (target %.0f MB)\n", runs.privateMb,
+                    kPrivateTargetMb);
         if (count == kSampleTransients && !ReportSheetParts(argv[0], data, kRuns)) {
             result = 1;
         }

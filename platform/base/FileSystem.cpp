@@ -64,8 +64,13 @@ bool NamesEqualNoCase(std::wstring_view a, std::wstring_view b) {
 }
 
 std::vector<fs::directory_entry> ListSorted(const fs::path& folder) {
-    std::vector<std::pair<std::wstring, fs::directory_entry>> named;
     std::error_code error;
+    return ListSorted(folder, error);
+}
+
+std::vector<fs::directory_entry> ListSorted(const fs::path& folder, std::error_code& error) {
+    std::vector<std::pair<std::wstring, fs::directory_entry>> named;
+    error.clear();
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         named.emplace_back(FromPath(it->path().filename()), *it);
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -28,6 +29,8 @@ std::filesystem::path ResolveNoCase(const std::filesystem::path& base, std::wstr
 // The entries of a folder sorted by name without regard to case; empty when the
 // folder cannot be listed.
 std::vector<std::filesystem::directory_entry> ListSorted(const std::filesystem::path& folder);
+// The same; `error` tells why the folder could not be listed (or listed whole).
+std::vector<std::filesystem::directory_entry> ListSorted(const std::filesystem::path& folder, std::error_code& error);
 
 // The whole file, or nothing when it cannot be read (a regular file only, opened
 // without waiting, as DataFile opens one).

@@ -21,6 +21,10 @@ namespace {
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_MOVE_SELF | IN_DELETE_SELF;
 // What a notice of a file's attributes alone tells of: a link, its permissions, its times.
 constexpr std::uint32_t kAttributesOnly = IN_ATTRIB;
+// Of a folder besides: its files made, removed or renamed. Added to what another
+// watcher of it asked for, never in place of it.
+constexpr std::uint32_t kFolderChanges =
+    kChanges | IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR | IN_MASK_ADD;
 
 // Whether the file lies on a file system whose notices may miss what other
 // computers do to it: any but those only this host writes (LocalFileSystem.h).
@@ -79,7 +83,7 @@ public:
 
     // The key of the file from now on, with the notices read of it so far; 0 with the
     // system's error when it cannot be watched.
-    std::uint64_t Watch(const std::filesystem::path& file, Watched& watched, int& error)
+    std::uint64_t Watch(const std::filesystem::path& file, std::uint32_t events, Watched& watched, int& error)
     {
         const std::lock_guard hold(m_Lock);
         if (m_Fd < 0) {
@@ -94,7 +98,7 @@ public:
         // The end notices of numbers let go are read before the system can hand one of
         // them out again.
         ReadQueue();
-        const int number = m_Notices.watch(m_Fd, PathToUtf8(file).c_str(), kChanges);
+        const int number = m_Notices.watch(m_Fd, PathToUtf8(file).c_str(), events);
         if (number < 0) {
             error = errno;
             return 0;
@@ -219,9 +223,19 @@ FileWatch::~FileWatch()
 
 int FileWatch::Watch(const std::filesystem::path& file)
 {
+    return Add(file, kChanges);
+}
+
+int FileWatch::WatchFolder(const std::filesystem::path& folder)
+{
+    return Add(folder, kFolderChanges);
+}
+
+int FileWatch::Add(const std::filesystem::path& file, std::uint32_t events)
+{
     Watched watched;
     int error = 0;
-    watched.key = m_Instance.Watch(file, watched, error);
+    watched.key = m_Instance.Watch(file, events, watched, error);
     if (watched.key == 0) {
         errno = error;
         return -1;

@@ -49,6 +49,10 @@ public:
     // Starts watching the file: its number, counted from 0 in the order watched, or
     // -1 (errno set) when it cannot be watched.
     int Watch(const std::filesystem::path& file);
+    // Starts watching the folder: a notice comes when a file in it is made, removed,
+    // renamed, written, cut or touched, as for the folder itself. Its number as Watch
+    // gives one.
+    int WatchFolder(const std::filesystem::path& folder);
 
     struct Changes {
         std::vector<int> files;    // the numbers of the files written, cut, moved or gone
@@ -63,6 +67,7 @@ public:
 
 private:
     class Instance;
+    int Add(const std::filesystem::path& file, std::uint32_t events);
     struct Watched {
         std::uint64_t key = 0;   // the file's in the instance; 0: not watched
         std::uint64_t seen = 0;  // the notices of it taken so far

@@ -131,7 +131,7 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         ASSERT_EQ(records.size(), 5u);
         // The folder listed as the open lists it; the record never shown.
         CComtradeEventStore store;
-        store.NoteListed(records);
+        store.Keep(CComtradeFolderListing(folder.folder));
         c.befall(records[1]);
         // A damaged record is named with why, as the list names it.
         const ComtradeRecordStatus damage =

@@ -1,8 +1,10 @@
 // The figures of a folder's transient records as the reports take them. A folder of
-// 1000 records of every kind, duration and phase, with damaged and missing files
-// among them, read on several threads gives the figures that reading each record
-// alone gives; they are kept, served again without a read while the records' files
-// stay as they were, and read again for a record whose file changed or went.
+// 20,000 records (1000 of every kind, duration and phase, with damaged and missing
+// files among them, and short ones linked under 19,000 names more) read on several
+// threads gives the figures that reading each record alone gives; they are kept,
+// served again without a read while the records' files stay as they were, and read
+// again for a record whose file changed, went or came, whether the system tells of
+// changes in the folder or not.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -13,10 +15,13 @@
 #include <cmath>
 #include <numbers>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "TerminalTestSupport.h"
+#include "platform/base/FileWatch.h"
 #include "terminal/BasicInfo.h"
 #include "terminal/ComtradeEventStore.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -28,6 +33,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRecords = 1000;
+// Records linked to short ones of those, as a folder holds after months in the field.
+constexpr int kLinkedRecords = 19000;
+// A report's period that takes every record.
+constexpr std::pair<std::int64_t, std::int64_t> kAnyTime{0, INT64_MAX};
 constexpr int kRecordsPerFolder = 300;
 
 // What is wrong with a record of the folder, every so many records.
@@ -86,6 +95,13 @@ gen::ComtradeOptions VariedRecord(int i)
     return options;
 }
 
+fs::path RecordBase(const fs::path& folder, int i, const gen::DateTime& time)
+{
+    char sub[16];
+    std::snprintf(sub, sizeof sub, "%03d", 1 + i / kRecordsPerFolder);
+    return folder / "COMTRADE" / sub / gen::ComtradeRecordName("TR", time);
+}
+
 // Writes the records below COMTRADE/001, 002, ..., as a terminal fills its folders;
 // their configuration files in order.
 std::vector<fs::path> WriteVariedFolder(const fs::path& folder)
@@ -93,13 +109,34 @@ std::vector<fs::path> WriteVariedFolder(const fs::path& folder)
     std::vector<fs::path> records;
     for (int i = 0; i < kRecords; ++i) {
         const gen::ComtradeOptions options = VariedRecord(i);
-        char sub[16];
-        std::snprintf(sub, sizeof sub, "%03d", 1 + i / kRecordsPerFolder);
-        const fs::path base = folder / "COMTRADE" / sub / gen::ComtradeRecordName("TR", options.first);
+        const fs::path base = RecordBase(folder, i, options.first);
         EXPECT_TRUE(gen::WriteComtradeRecord(base, options)) << i;
         records.push_back(fs::path(base) += ".CFG");
     }
     return records;
+}
+
+// Links the files of the short whole records among them under `count` names more,
+// records kRecords on, one second apart as the others; the record each one is of.
+std::vector<std::size_t> LinkShortRecords(const fs::path& folder, const std::vector<fs::path>& records, int count)
+{
+    std::vector<std::size_t> shortOnes;
+    for (int i = 0; i < kRecords; ++i) {
+        if (DefectOf(i) == gen::ComtradeDefect::None && VariedRecord(i).samples <= (56 + 12) * 16) {
+            shortOnes.push_back(static_cast<std::size_t>(i));
+        }
+    }
+    std::vector<std::size_t> sources;
+    for (int j = kRecords; j < kRecords + count; ++j) {
+        const std::size_t source = shortOnes[static_cast<std::size_t>(j) % shortOnes.size()];
+        const fs::path base = RecordBase(folder, j, gen::AddMilliseconds(gen::DateTime{2026, 3, 1, 0, 0, 0, 0}, 1000LL * j));
+        fs::create_directories(base.parent_path());
+        for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+            fs::create_hard_link(fs::path(records[source]).replace_extension(extension), fs::path(base) += extension);
+        }
+        sources.push_back(source);
+    }
+    return sources;
 }
 
 // A record read alone, as the transient views read the one the user chooses; read
@@ -150,26 +187,48 @@ fs::path DataFileOf(const fs::path& record)
     return fs::path(record).replace_extension(".DAT");
 }
 
-TEST(ComtradeEventStore, AThousandRecordsReadTogetherGiveTheFiguresOfEachReadAlone)
+void WriteBytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachReadAlone)
 {
     testsupport::TempDir dir;
-    const std::vector<fs::path> records = WriteVariedFolder(dir.Path());
+    std::vector<fs::path> records = WriteVariedFolder(dir.Path());
     ASSERT_EQ(records.size(), static_cast<std::size_t>(kRecords));
+    const std::vector<std::size_t> sources = LinkShortRecords(dir.Path(), records, kLinkedRecords);
 
     CComtradeEventStore store;
     std::vector<std::pair<std::size_t, std::size_t>> told;
     const std::vector<CComtradeRecordFigures> figures =
-        store.Figures(records, [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); });
-    ASSERT_EQ(figures.size(), records.size());
+        store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second,
+                      [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); })
+            .figures;
+    ASSERT_EQ(figures.size(), records.size() + sources.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
         ExpectSameAsAlone(figures[i], records[i], "record " + std::to_string(i));
+    }
+    // A linked record has the figures of the one it is linked to; every 97th is read
+    // alone besides.
+    for (std::size_t j = 0; j < sources.size(); ++j) {
+        const CComtradeRecordFigures& linked = figures[records.size() + j];
+        const std::string row = "linked record " + std::to_string(j);
+        ASSERT_TRUE(linked.Read()) << row;
+        EXPECT_EQ(linked.figures.kind, figures[sources[j]].figures.kind) << row;
+        EXPECT_EQ(linked.figures.duration, figures[sources[j]].figures.duration) << row;
+        EXPECT_EQ(linked.figures.lowest, figures[sources[j]].figures.lowest) << row;
+        EXPECT_EQ(linked.figures.highest, figures[sources[j]].figures.highest) << row;
+        if (j % 97 == 0) {
+            ExpectSameAsAlone(linked, linked.record, row);
+        }
     }
     for (std::size_t i = 1; i < told.size(); ++i) {
         EXPECT_LE(told[i - 1].first, told[i].first) << "the progress never goes back";
     }
     for (const auto& [done, total] : told) {
         EXPECT_LT(done, total);
-        EXPECT_EQ(total, records.size());
+        EXPECT_EQ(total, figures.size());
     }
 
     // The figures say what the records hold: a dip of record 1 on its phase L2, the
@@ -201,61 +260,111 @@ TEST(ComtradeEventStore, AThousandRecordsReadTogetherGiveTheFiguresOfEachReadAlo
     const double rms = 180.0 + ((7 + 29) % 81);
     EXPECT_NEAR(dip.lowest[1], rms * (0.05 + 0.01 * 13), 0.5) << "the dip on L2";
     EXPECT_NEAR(dip.lowest[0], 180.0 + 7 % 81, 0.5) << "L1 untouched";
+
+    // The dip's configuration alone rewritten with gains twice as large: at the next
+    // report it is read again, and nothing else is.
+    gen::ComtradeOptions doubled = VariedRecord(1);
+    doubled.voltageA *= 2.0f;
+    WriteBytes(records[1], gen::ComtradeCfgBytes(doubled));
+    const std::vector<CComtradeRecordFigures> next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second).figures;
+    ASSERT_EQ(next.size(), figures.size());
+    ExpectSameAsAlone(next[1], records[1], "the record whose configuration was rewritten");
+    EXPECT_NEAR(next[1].figures.lowest[1], 2.0 * dip.lowest[1], 1.0);
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        if (i != 1) {
+            EXPECT_EQ(next[i].figures.highest, figures[i].figures.highest) << "record " << i;
+            EXPECT_EQ(next[i].failure, figures[i].failure) << "record " << i;
+        }
+    }
 }
 
 TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
 {
-    testsupport::TempDir dir;
-    std::vector<fs::path> records;
-    for (int i = 0; i < 3; ++i) {
-        const gen::ComtradeOptions options = VariedRecord(i);
-        const fs::path base = dir.Path() / "COMTRADE" / "001" / gen::ComtradeRecordName("TR", options.first);
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
-        records.push_back(fs::path(base) += ".CFG");
+    struct Case {
+        const char* name;
+        const platform::FileWatch::Notices& notices;
+    };
+    const Case cases[] = {
+        {"the system's notices", platform::FileWatch::SystemNotices()},
+        {"no notices", terminaltest::NoNotices()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        std::vector<fs::path> records;
+        const auto write = [&dir, &records](int i) {
+            const gen::ComtradeOptions options = VariedRecord(i);
+            const fs::path base = dir.Path() / "COMTRADE" / "001" / gen::ComtradeRecordName("TR", options.first);
+            EXPECT_TRUE(gen::WriteComtradeRecord(base, options));
+            records.push_back(fs::path(base) += ".CFG");
+        };
+        for (int i = 0; i < 3; ++i) {
+            write(i);
+        }
+        CComtradeEventStore store(c.notices);
+        const auto report = [&store, &dir] { return store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second); };
+        const std::vector<CComtradeRecordFigures> first = report().figures;
+        ASSERT_EQ(first.size(), 3u);
+        ASSERT_TRUE(first[0].Read());
+        EXPECT_EQ(store.KeptCount(), 3u);
+
+        // The data file rewritten in place, as long and as old as it was: the same file as
+        // far as can be told, whose kept figures stand (it is not read again).
+        const fs::path data = DataFileOf(records[0]);
+        struct stat before {};
+        ASSERT_EQ(::stat(data.c_str(), &before), 0);
+        gen::ComtradeOptions louder = VariedRecord(0);
+        louder.voltageA /= 1.5f;  // the same voltages in words half as large again
+        const std::string bytes = gen::ComtradeDatBytes(louder);
+        ASSERT_EQ(bytes.size(), fs::file_size(data));
+        {
+            std::FILE* file = std::fopen(data.c_str(), "r+b");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fclose(file);
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, data.c_str(), times, 0), 0);
+        EXPECT_EQ(report().figures[0].figures.highest, first[0].figures.highest) << "kept, not read again";
+
+        // Touched: read again, now with what it holds.
+        const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, data.c_str(), now, 0), 0);
+        const std::vector<CComtradeRecordFigures> again = report().figures;
+        ExpectSameAsAlone(again[0], records[0], "the record touched");
+        EXPECT_NEAR(again[0].figures.highest[0], first[0].figures.highest[0] * 1.5, 0.5);
+
+        // Its configuration alone rewritten, with gains three times as large: read again.
+        gen::ComtradeOptions tripled = VariedRecord(0);
+        tripled.voltageA *= 3.0f;
+        WriteBytes(records[0], gen::ComtradeCfgBytes(tripled));
+        const std::vector<CComtradeRecordFigures> rewritten = report().figures;
+        ExpectSameAsAlone(rewritten[0], records[0], "the record whose configuration was rewritten");
+        EXPECT_NEAR(rewritten[0].figures.highest[0], again[0].figures.highest[0] * 3.0, 2.0);
+
+        // Its data file removed since (never shown): named with why; its side file removed:
+        // read again, of no known kind now.
+        fs::remove(DataFileOf(records[1]));
+        fs::remove(fs::path(records[2]).replace_extension(".INF"));
+        const std::vector<CComtradeRecordFigures> later = report().figures;
+        EXPECT_EQ(later[1].failure, (CComtradeRecordFailure{DataFileOf(records[1]), ENOENT}));
+        ASSERT_TRUE(later[2].Read());
+        EXPECT_EQ(later[2].figures.kind, -1);
+        EXPECT_EQ(store.KeptCount(), 3u);
+
+        // A record gone whole is named as gone; one come since is read.
+        for (const char* extension : {".CFG", ".DAT"}) {
+            fs::remove(fs::path(records[2]).replace_extension(extension));
+        }
+        write(3);
+        const CComtradeEventStore::Records last = report();
+        ASSERT_EQ(last.figures.size(), 3u);
+        EXPECT_EQ(last.vanished, std::vector<fs::path>{records[2]});
+        ExpectSameAsAlone(last.figures[2], records[3], "the record come since");
+
+        store.Forget();
+        EXPECT_EQ(store.KeptCount(), 0u);
     }
-    CComtradeEventStore store;
-    const std::vector<CComtradeRecordFigures> first = store.Figures(records);
-    ASSERT_TRUE(first[0].Read());
-    EXPECT_EQ(store.KeptCount(), 3u);
-
-    // The data file rewritten in place, as long and as old as it was: the same file as
-    // far as can be told, whose kept figures stand (it is not read again).
-    const fs::path data = DataFileOf(records[0]);
-    struct stat before {};
-    ASSERT_EQ(::stat(data.c_str(), &before), 0);
-    gen::ComtradeOptions louder = VariedRecord(0);
-    louder.voltageA /= 1.5f;  // the same voltages in words half as large again
-    const std::string bytes = gen::ComtradeDatBytes(louder);
-    ASSERT_EQ(bytes.size(), fs::file_size(data));
-    {
-        std::FILE* file = std::fopen(data.c_str(), "r+b");
-        ASSERT_NE(file, nullptr);
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    const timespec times[2] = {before.st_atim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, data.c_str(), times, 0), 0);
-    EXPECT_EQ(store.Figures(records)[0].figures.highest, first[0].figures.highest) << "kept, not read again";
-
-    // Touched: read again, now with what it holds.
-    const timespec now[2] = {{0, UTIME_NOW}, {0, UTIME_NOW}};
-    ASSERT_EQ(::utimensat(AT_FDCWD, data.c_str(), now, 0), 0);
-    const std::vector<CComtradeRecordFigures> again = store.Figures(records);
-    ExpectSameAsAlone(again[0], records[0], "the record touched");
-    EXPECT_NEAR(again[0].figures.highest[0], first[0].figures.highest[0] * 1.5, 0.5);
-
-    // Its data file removed since (never shown): named with why; its side file removed:
-    // read again, of no known kind now.
-    fs::remove(DataFileOf(records[1]));
-    fs::remove(fs::path(records[2]).replace_extension(".INF"));
-    const std::vector<CComtradeRecordFigures> later = store.Figures(records);
-    EXPECT_EQ(later[1].failure, (CComtradeRecordFailure{DataFileOf(records[1]), ENOENT}));
-    ASSERT_TRUE(later[2].Read());
-    EXPECT_EQ(later[2].figures.kind, -1);
-    EXPECT_EQ(store.KeptCount(), 3u);
-
-    store.Forget();
-    EXPECT_EQ(store.KeptCount(), 0u);
 }
 
 }  // namespace

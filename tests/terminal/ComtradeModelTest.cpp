@@ -229,6 +229,34 @@ TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
         ::testing::ExitedWithCode(0), "");
 }
 
+// A sub-folder of records the user may not list: named with the system's why after
+// the open and to the reports, the records of the others listed and read as before.
+TEST_F(ComtradeModelDeathTest, ASubFolderThatMayNotBeListedIsNamed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    ASSERT_EQ(gen::WriteComtradeFolder(m_dir.Path(), options, {2, 1}).size(), 3u);
+    const fs::path sub = m_dir.Path() / "COMTRADE" / "002";
+    testsupport::DenyReading(m_dir.Path(), sub);
+    const UnreadableFile refused{sub, EACCES};
+    EXPECT_EXIT(
+        {
+            if (!testsupport::BecomeUserWithoutRights()) {
+                ::_exit(2);
+            }
+            auto selection = Selection(Seconds(0), Seconds(59));
+            Open(m_dir.Path(), selection);
+            const bool named = m_model.GetRecordFaults() == std::vector{ComtradeRecordStatus::Unreadable(refused)};
+            const CComtradeEventStore::Records records =
+                m_model.GetEventStore().Figures(m_dir.Path(), Seconds(0), Seconds(59));
+            const bool told = records.unlisted == std::vector{refused} && records.figures.size() == 2 &&
+                              records.figures[0].Read() && records.figures[1].Read();
+            ::_exit(List().size() == 2 && named && told ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 // A record whose data file (or configuration) cannot be read is named, with why, by
 // the listing (which opens each data file without mapping it) and when it is chosen;
 // one chosen after it that reads well names none.

@@ -182,4 +182,24 @@ void PutInPlace(const std::filesystem::path& file, const InPlace& in)
     }
 }
 
+const platform::FileWatch::Notices& NoNotices()
+{
+    static const platform::FileWatch::Notices notices = {
+        [] {
+            errno = ENOSYS;
+            return -1;
+        },
+        [](int, const char*, std::uint32_t) {
+            errno = ENOSYS;
+            return -1;
+        },
+        [](int, int) {},
+        [](int, void*, std::size_t) -> long {
+            errno = EAGAIN;
+            return -1;
+        },
+    };
+    return notices;
+}
+
 }  // namespace terminaltest

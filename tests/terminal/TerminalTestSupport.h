@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/FileWatch.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/DataFileLoader.h"
 #include "terminal/K7700ZVViewAnalysis.h"
@@ -130,5 +131,9 @@ protected:
 private:
     Path m_path;
 };
+
+// A system that gives no notices of changes (as of files on a share): whoever watches
+// through it looks at every file or folder again each time.
+const platform::FileWatch::Notices& NoNotices();
 
 }  // namespace terminaltest
