@@ -483,10 +483,6 @@ void CMainFrame::TellUnreadableFiles() {
     if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
         text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);
     }
-    // Alarms left out for their time: none of them is listed.
-    if (const std::uint32_t outside = m_SOEModel.GetAlarmsOutsidePeriod(); outside != 0) {
-        text += (text.empty() ? L"" : L"\n\n") + AlarmsOutsidePeriodText(outside);
-    }
     if (!text.empty()) {
         ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
     }

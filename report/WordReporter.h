@@ -330,7 +330,6 @@ private:
     std::array<CHarmonicSource, 2> m_HarmSources{SubgroupSource(false), SubgroupSource(true)};  // voltage, current
     std::optional<UnreadableFile> m_SoeUnreadable;
     std::optional<SOEDamage> m_SoeDamage;
-    std::uint32_t m_SoeOutsidePeriod = 0;  // alarms left out for their time
     std::filesystem::path m_SoeFile;  // the SOE file the report read
     int m_TrendSection = 0;
     int m_EventSection = 0;

@@ -92,7 +92,6 @@ int CWordReporter::CollectSoeEvents()
     m_SoeEvents.reset();
     m_SoeUnreadable.reset();
     m_SoeDamage.reset();
-    m_SoeOutsidePeriod = 0;
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
@@ -105,7 +104,6 @@ int CWordReporter::CollectSoeEvents()
         m_SoeUnreadable = model->GetUnreadableFile();
         m_SoeDamage = model->GetDamage();
         m_SoeFile = platform::ToPath(model->GetFilePath());
-        m_SoeOutsidePeriod = model->GetAlarmsOutsidePeriod();
     }
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     const std::uint64_t count = m_SoeEvents->GetCount();
@@ -153,17 +151,15 @@ std::wstring CWordReporter::IticNote() const
 
 std::wstring CWordReporter::SoeEventNote() const
 {
-    if (m_SoeUnreadable) {
-        return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Unreadable"),
-                                   {*m_SoeUnreadable}, platform::ToPath(GetDataPath()));
+    if (m_SoeDamage) {
+        return DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"), m_SoeFile, *m_SoeDamage,
+                              platform::ToPath(GetDataPath()));
     }
-    std::wstring note = m_SoeDamage ? DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"),
-                                                     m_SoeFile, *m_SoeDamage, platform::ToPath(GetDataPath()))
-                                    : std::wstring();
-    if (m_SoeOutsidePeriod != 0) {
-        note += (note.empty() ? L"" : L"\n") + AlarmsOutsidePeriodText(m_SoeOutsidePeriod);
+    if (!m_SoeUnreadable) {
+        return {};
     }
-    return note;
+    return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Unreadable"),
+                               {*m_SoeUnreadable}, platform::ToPath(GetDataPath()));
 }
 
 std::wstring CWordReporter::EventSummaryNote() const

@@ -153,7 +153,6 @@ void CK7700SOEAnalysis::Damaged(SOEDamage damage, std::uint64_t totalBefore)
 int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 {
     m_ActiveCount = 0;
-    m_OutsideCount = 0;
     if (!StillOpened()) {
         return 0;
     }
@@ -244,13 +243,10 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 
         CZVTimeStamp time;
         time.FromSystemTime(block.Time());
-        const auto alarms = static_cast<std::uint32_t>(
-            std::count_if(block.records.begin(), block.records.end(), [](const SOERecord& r) { return r.w[1] != 0; }));
         if (m_TimeFrom <= time.m_seconds && time.m_seconds <= m_TimeTo) {
-            m_ActiveCount += alarms;
+            m_ActiveCount += static_cast<std::uint32_t>(
+                std::count_if(block.records.begin(), block.records.end(), [](const SOERecord& r) { return r.w[1] != 0; }));
             sink->AddData(reinterpret_cast<std::uintptr_t>(&block));
-        } else {
-            m_OutsideCount += alarms;
         }
         if (progress) {
             UpdateHourglaze(start + static_cast<double>(total) * step);
@@ -262,7 +258,6 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
     // zeros or another file's events.
     if (!StillOpened()) {
         m_ActiveCount = 0;
-        m_OutsideCount = 0;
         m_Damage.reset();
         sink->Release();
         return 0;

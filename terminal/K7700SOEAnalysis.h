@@ -45,10 +45,6 @@ public:
     std::uint32_t GetEventCount() const { return m_EventCount; }
     std::uint64_t GetFileSize() const { return m_FileSize; }
     std::uint32_t GetActiveCount() const { return m_ActiveCount; }
-    // The alarms (counted as GetActiveCount counts them) of the blocks the last reading
-    // of all blocks left out for their time: dated outside the query's period, at a
-    // time no recording has (1970, 2100) among them.
-    std::uint32_t GetOutsideCount() const { return m_OutsideCount; }
     // The system error that kept the last LoadFile from opening its file (ENOENT: no
     // file there; EFBIG: too large to be addressed), kept after ReleaseFile until the
     // next LoadFile; 0 when it opened.
@@ -69,7 +65,6 @@ private:
     std::uint32_t m_EventCount = 0;
     std::uint64_t m_FileSize = 0;
     std::uint32_t m_ActiveCount = 0;
-    std::uint32_t m_OutsideCount = 0;
     std::int64_t m_TimeFrom = 0;
     std::int64_t m_TimeTo = 0;
     std::uint32_t m_ProgressSpan = kNoProgress;

@@ -2,12 +2,10 @@
 
 #include <cstring>
 
-#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700SOEAnalysis.h"
-#include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
 
 CSOEModel::~CSOEModel()
@@ -134,12 +132,6 @@ std::optional<SOEDamage> CSOEModel::GetDamage() const
     return loaded != 0 && reader != nullptr ? reader->GetDamage() : std::nullopt;
 }
 
-std::uint32_t CSOEModel::GetAlarmsOutsidePeriod() const
-{
-    const auto* reader = dynamic_cast<const CK7700SOEAnalysis*>(analysis);
-    return loaded != 0 && reader != nullptr ? reader->GetOutsideCount() : 0;
-}
-
 int CSOEModel::GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5)
 {
     if (analysis == nullptr || !Load()) {
@@ -159,10 +151,4 @@ int CSOEModel::QueryBasicInfo(BasicInfo* info)
     info->wiringName = m_RecordSet.wiringName;
     info->phaseMask = m_RecordSet.phaseMask;
     return 1;
-}
-
-std::wstring AlarmsOutsidePeriodText(std::uint32_t count)
-{
-    constexpr unsigned kAlarmsOutsidePeriodText = 10790;  // "时间不在所打开时段内、未列出的告警：%s条"
-    return FillTextFields(TerminalText(kAlarmsOutsidePeriodText), {std::to_wstring(count)});
 }

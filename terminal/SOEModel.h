@@ -39,9 +39,6 @@ public:
     const std::optional<UnreadableFile>& GetUnreadableFile() const { return m_Unreadable; }
     // Why a reading of the loaded file stopped before its end; nothing while none did.
     std::optional<SOEDamage> GetDamage() const;
-    // The alarms the last reading of the loaded file left out, dated outside the
-    // period opened; 0 while nothing is loaded.
-    std::uint32_t GetAlarmsOutsidePeriod() const;
     // Whether the folder's alarms are known whole: its file, when it has one, was read
     // and found sound.
     bool AlarmsKnown() const { return !m_Unreadable && !GetDamage(); }
@@ -55,7 +52,3 @@ private:
     BasicInfo m_RecordSet;
     std::optional<UnreadableFile> m_Unreadable;
 };
-
-// What the alarm list, the box after the load and the report say of the alarms left
-// out for their time: "Alarms dated outside the period opened, not listed: N".
-std::wstring AlarmsOutsidePeriodText(std::uint32_t count);

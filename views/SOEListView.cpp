@@ -137,19 +137,16 @@ void CSOEListView::Load()
 std::wstring CSOEListView::Caption(std::uint32_t count) const
 {
     // A file that could not be read leaves the alarms unknown: no count of none. One
-    // found damaged shows what was read before the damage, as that. Alarms left out
-    // for their time are said after the count.
+    // found damaged shows what was read before the damage, as that.
     const auto* model = dynamic_cast<const CSOEModel*>(m_pDataModel);
     if (model != nullptr && model->GetUnreadableFile()) {
         return viewtext::Load(viewtext::kAlarmEvents) + viewtext::Load(viewtext::kUnreadableSuffix);
     }
-    const std::uint32_t outside = model != nullptr ? model->GetAlarmsOutsidePeriod() : 0;
-    const std::wstring left = outside != 0 ? L" \u2014 " + AlarmsOutsidePeriodText(outside) : std::wstring();
     if (model != nullptr && model->GetDamage()) {
         return viewtext::Load(viewtext::kAlarmEvents) +
-               viewtext::Fill(viewtext::Load(viewtext::kIncompleteSuffix), std::to_wstring(count)) + left;
+               viewtext::Fill(viewtext::Load(viewtext::kIncompleteSuffix), std::to_wstring(count));
     }
-    return viewtext::CountCaption(viewtext::kAlarmEvents, count) + left;
+    return viewtext::CountCaption(viewtext::kAlarmEvents, count);
 }
 
 void CSOEListView::Clear()

@@ -251,38 +251,6 @@ TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
     }
 }
 
-// Alarms dated where no recording can be (1970, 2100) are not listed, and the
-// caption of the alarm list and the one box after the load say how many, in each
-// language; the alarms of the period are listed as before.
-TEST_F(UnreadableFileTest, AlarmsDatedOutsideThePeriodAreCountedAndSaid) {
-    struct Case {
-        int language;  // of the language list; 0: as shipped
-        const wchar_t* said;
-    };
-    const Case cases[] = {
-        {0, L"时间不在所打开时段内、未列出的告警：2条"},
-        {1, L"Alarms dated outside the period opened, not listed: 2"},
-    };
-    for (const Case& c : cases) {
-        if (c.language != 0) {
-            UseLanguage(c.language);
-        }
-        const fs::path folder = m_data / ("outside" + std::to_string(c.language));
-        WriteTerminal(folder);
-        auto blocks = gen::MakeSoeBlocks({2, 2, 2, 2});  // one alarm in each
-        blocks[1].time[0] = 1970;
-        blocks[3].time[0] = 2100;
-        ASSERT_TRUE(gen::WriteSoeFile(folder / "SOE/K7700.soe", blocks));
-        OpenAndLoad(folder);
-        EXPECT_EQ(Frame().GetSOEModel().GetAlarmsOutsidePeriod(), 2u);
-        EXPECT_EQ(AlarmsOutsidePeriodText(2), c.said);
-        ASSERT_EQ(Boxes().shown.size(), 1u) << c.language;
-        EXPECT_EQ(Boxes().shown[0].text, c.said);
-        EXPECT_EQ(PaneCaption(40004), AlarmCaption() + L" \u2014 " + c.said);
-        EXPECT_EQ(AlarmCaption(), viewtext::CountCaption(viewtext::kAlarmEvents, 2));
-    }
-}
-
 // A transient record's configuration replaced by a folder or a pipe: the record stays
 // in the list, marked as one that cannot be read, and the user is told which and why.
 TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {

@@ -25,7 +25,6 @@
 #include "report/WordReporter.h"
 #include "terminal/ComtradeEventFigures.h"
 #include "terminal/SOEDamage.h"
-#include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 
@@ -270,8 +269,12 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlar
         options.soeFile = c.file;
         OpenedReportFolder folder(options);
         CWordReporter reporter;
-        WriteKeepingPages(folder, reporter);
-        ASSERT_FALSE(HasFailure());
+        ASSERT_TRUE(folder.Init(reporter));
+        reporter.SetSections(0, 1);
+        reporter.KeepPages(true);
+        testsupport::TempDir out;
+        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
+            << platform::WideToUtf8(reporter.GetReportName());
 
         ASSERT_EQ(reporter.GetSoeDamage(), c.damage);
         EXPECT_FALSE(reporter.GetSoeUnreadable()) << "it could be read";
@@ -284,28 +287,6 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlar
         EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
         EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
     }
-}
-
-// Alarms dated where no recording is (1970, 2100) are not among the report's alarms;
-// its alarm page says how many were left out, and the counts stay those of the period.
-TEST(UnreadableEventFilesReport, TheRtfReportSaysHowManyAlarmsAreDatedOutsideThePeriod)
-{
-    gen::ReportFolderOptions whole;
-    gen::ReportFolderOptions elsewhere;
-    elsewhere.alarmYearsElsewhere = {1970, 2100};
-    std::vector<std::vector<std::wstring>> counts;
-    for (const gen::ReportFolderOptions& options : {whole, elsewhere}) {
-        OpenedReportFolder folder(options);
-        CWordReporter reporter;
-        WriteKeepingPages(folder, reporter);
-        ASSERT_FALSE(HasFailure());
-        ASSERT_NE(AlarmsOutsidePeriodText(2).find(L"2"), std::wstring::npos) << "the words, with the count";
-        counts.push_back(Counts(reporter.BuildSoeEventTable()));
-        const bool left = !options.alarmYearsElsewhere.empty();
-        EXPECT_EQ(reporter.SoeEventNote(), left ? AlarmsOutsidePeriodText(2) : L"");
-        EXPECT_EQ(OnAPage(reporter.GetKeptPages(), AlarmsOutsidePeriodText(2)), left);
-    }
-    EXPECT_EQ(counts[0], counts[1]);
 }
 
 }  // namespace

@@ -113,40 +113,6 @@ TEST(SOEAnalysis, TimeFilter)
     }
 }
 
-// Alarms of blocks dated outside the period read, at times no recording has among
-// them, are not delivered but counted, as the delivered ones are (w1 set).
-TEST(SOEAnalysis, AlarmsDatedOutsideThePeriodAreCounted)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::uint16_t> years;  // of the four blocks
-        std::uint32_t listed;
-        std::uint32_t outside;
-    };
-    const Case cases[] = {
-        {"all in the period", {2024, 2024, 2024, 2024}, 4, 0},
-        {"one dated 1970", {2024, 1970, 2024, 2024}, 3, 1},
-        {"one dated 1970, one 2100", {2024, 1970, 2100, 2024}, 2, 2},
-        {"all dated 2100", {2100, 2100, 2100, 2100}, 0, 4},
-    };
-    testsupport::TempDir dir;
-    for (const Case& c : cases) {
-        auto blocks = gen::MakeSoeBlocks({2, 2, 2, 2});  // one alarm (w1 set) in each
-        for (std::size_t b = 0; b < blocks.size(); ++b) {
-            blocks[b].time[0] = c.years[b];
-        }
-        ASSERT_TRUE(gen::WriteSoeFile(dir / "a.soe", blocks));
-        CK7700SOEAnalysis reader;
-        CSOEEventDataManager sink;
-        reader.SetQueryParams(Range(BlockSeconds(0), BlockSeconds(10)));
-        ASSERT_EQ(reader.LoadFile(Wide(dir / "a.soe"), 0), 1) << c.name;
-        EXPECT_EQ(ReadAll(reader, sink), 1) << c.name;
-        EXPECT_EQ(sink.GetCount(), 2u * c.listed) << c.name;
-        EXPECT_EQ(reader.GetActiveCount(), c.listed) << c.name;
-        EXPECT_EQ(reader.GetOutsideCount(), c.outside) << c.name;
-    }
-}
-
 TEST(SOEAnalysis, DamagedBlockEndsTheReadingAndTheFileShrinksToTheGoodBlocks)
 {
     struct Case {

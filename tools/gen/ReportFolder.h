@@ -46,9 +46,6 @@ struct ReportFolderOptions {
     double plausibleVoltage = 230.0;
     // How the SOE file is written: whole, or damaged (cut short, random bytes).
     SoeFileOptions soeFile;
-    // Years of further alarms after those, one each, dated where no recording is
-    // (a terminal's clock lost: 1970, 2100).
-    std::vector<std::uint16_t> alarmYearsElsewhere;
 };
 
 // The nominal phase voltage the folder describes (V).
