@@ -143,8 +143,11 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     events.listed += figures.size();
     for (const CComtradeRecordFigures& record : figures) {
         if (!record.Read()) {
-            events.notRead.push_back(*record.failure);
+            events.notRead.push_back(record.status);
             continue;
+        }
+        if (record.status.HasWords()) {
+            events.noted.push_back(record.status);
         }
         const std::int32_t kind = record.figures.kind;
         if (kind >= kSwell && kind <= kInrush) {
@@ -165,11 +168,11 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
         });
     events.listed += vanished.size();
     for (const std::filesystem::path& record : vanished) {
-        events.notRead.push_back({record, ENOENT});
+        events.notRead.push_back(ComtradeRecordStatus::Unreadable({record, ENOENT}));
     }
     // Named in the order of their names, which is their time's within a folder.
     std::stable_sort(events.notRead.begin(), events.notRead.end(),
-                     [](const CComtradeRecordFailure& a, const CComtradeRecordFailure& b) {
+                     [](const ComtradeRecordStatus& a, const ComtradeRecordStatus& b) {
                          return a.file.parent_path() < b.file.parent_path() ||
                                 (a.file.parent_path() == b.file.parent_path() && a.file.stem() < b.file.stem());
                      });

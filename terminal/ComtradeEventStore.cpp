@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <thread>
@@ -61,7 +62,7 @@ std::vector<CComtradeRecordFigures> CComtradeEventStore::Figures(const std::vect
     figures.reserve(results.size());
     const std::lock_guard hold(m_Lock);
     for (std::size_t i = 0; i < records.size(); ++i) {
-        figures.push_back({records[i], results[i].figures, results[i].failure});
+        figures.push_back({records[i], results[i].figures, results[i].status});
         m_Kept.insert_or_assign(StoreKey(records[i]), std::move(results[i]));
     }
     return figures;
@@ -92,12 +93,13 @@ void CComtradeEventStore::ReadAll(const std::vector<std::filesystem::path>& reco
                     result.files = CComtradeRecordFiles::Of(records[i]);
                     CComtradeRecordFigures read = ReadComtradeEventFigures(reader, records[i]);
                     result.figures = read.figures;
-                    result.failure = std::move(read.failure);
+                    result.status = std::move(read.status);
                 } catch (...) {
                     platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
                     reader.ReleaseFile();
                     result.figures = {};
-                    result.failure = CComtradeRecordFailure{records[i], 0};
+                    const int error = platform::CaughtExceptionError();
+                    result.status = ComtradeRecordStatus::Unreadable({records[i], error != 0 ? error : EIO});
                 }
             }
             const std::lock_guard hold(doneLock);

@@ -47,7 +47,7 @@ private:
     // A record's figures as kept, its path being the key.
     struct Kept {
         CComtradeEventFigures figures;
-        std::optional<CComtradeRecordFailure> failure;
+        ComtradeRecordStatus status;
         CComtradeRecordFiles files;
     };
     // Each record's kept figures while its files are unchanged, else those read now.

@@ -74,8 +74,12 @@ struct ComtradeCandidate {
 void LookAtComtradeRecord(ComtradeCandidate& record)
 {
     try {
-        CComtradeFile::ReadSideValues(record.inf, &record.item.kind, &record.item.phase);
+        const CComtradeSideValues side =
+            CComtradeFile::ReadSideValues(record.inf, std::filesystem::path(record.cfg).replace_extension(".INF"));
+        record.item.kind = side.first;
+        record.item.phase = side.second;
         record.item.status = CK7700ComtradeAnalysis::CheckRecord(record.cfg, record.dat);
+        side.NoteIn(record.item.status);
     } catch (...) {
         // Memory for a configuration of absurd size: the record cannot be read.
         const int error = platform::CaughtExceptionError();
@@ -242,7 +246,7 @@ ComtradeScan ScanComtradeRecords(const std::filesystem::path& root, std::int64_t
         progress.Folder(files, records.size());
         LookAtComtradeRecords(records, progress);
         for (ComtradeCandidate& record : records) {
-            if (!record.item.status.IsRead()) {
+            if (record.item.status.HasWords()) {
                 LogComtradeRecordStatus(record.item.status);
             }
             scan.records.push_back(std::move(record.item));
