@@ -14,13 +14,17 @@ constexpr unsigned kComtradeDamagedText = 10600;  // "%s 已损坏：%s"
 constexpr unsigned kComtradeDamagedMark = 10601;  // "(已损坏：%s)"
 constexpr unsigned kComtradeUnreadableMark = 10570;  // "(无法读取)", the record views' mark of a file that cannot be read
 
-// Why a record is damaged: in a sentence, and in a few words for the list.
-struct ComtradeDamageWords {
-    ComtradeDamage key;
+// Why a record is damaged or reads with a note: in a sentence, and in a few words for
+// the list.
+template <class Key>
+struct ComtradeWords {
+    Key key;
     unsigned why;
     unsigned shortWhy;
 };
-constexpr ComtradeDamageWords kComtradeDamageWords[] = {
+
+// Why a record is damaged.
+constexpr ComtradeWords<ComtradeDamage> kComtradeDamageWords[] = {
     {ComtradeDamage::ConfigurationLine, 10610, 10630},
     {ComtradeDamage::DataLayout, 10650, 10651},
     {ComtradeDamage::ConfigurationEnds, 10611, 10631},
@@ -44,27 +48,22 @@ constexpr ComtradeDamageWords kComtradeDamageWords[] = {
 static_assert(std::size(kComtradeDamageWords) == static_cast<std::size_t>(ComtradeDamage::Last),
               "every damage has its words");
 
-// The words of a table's row by its key; each key has its row.
-template <class Words, std::size_t N>
-const Words& WordsOf(const Words (&table)[N], decltype(Words::key) key)
-{
-    const auto* found =
-        std::find_if(std::begin(table), std::end(table), [key](const Words& words) { return words.key == key; });
-    return found != std::end(table) ? *found : table[0];
-}
-
-// A record that reads without what its side file should give: in a sentence (the
-// side file's own line wrapped where it cannot be read), and its mark in the list.
-struct ComtradeSideFileWords {
-    ComtradeSideFile key;
-    unsigned why;
-    unsigned mark;
-};
-constexpr ComtradeSideFileWords kComtradeSideFileWords[] = {
+// A record that reads without what its side file should give (the sentence wraps the
+// side file's own line where it cannot be read).
+constexpr ComtradeWords<ComtradeSideFile> kComtradeSideFileWords[] = {
     {ComtradeSideFile::Missing, 10656, 10659},
     {ComtradeSideFile::Damaged, 10657, 10660},
     {ComtradeSideFile::Unreadable, 10658, 10661},
 };
+
+// The words of a table's row by its key; each key has its row.
+template <class Key, std::size_t N>
+const ComtradeWords<Key>& WordsOf(const ComtradeWords<Key> (&table)[N], Key key)
+{
+    const auto* found = std::find_if(std::begin(table), std::end(table),
+                                     [key](const ComtradeWords<Key>& words) { return words.key == key; });
+    return found != std::end(table) ? *found : table[0];
+}
 
 // The text with each "%s" in turn replaced by the next value; values beyond the
 // fields are left out.
@@ -177,7 +176,7 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
         return ComtradeFilled(TerminalText(kComtradeDamagedMark), {ComtradeFilled(why, ComtradeDamageValues(status))});
     }
     if (status.sideFile != ComtradeSideFile::Read) {
-        return TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).mark);
+        return TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).shortWhy);
     }
     return {};
 }
