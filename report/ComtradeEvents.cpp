@@ -103,8 +103,11 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     events.listed += records.figures.size();
     for (const CComtradeRecordFigures& record : records.figures) {
         if (!record.Read()) {
-            events.notRead.push_back(*record.failure);
+            events.notRead.push_back(record.status);
             continue;
+        }
+        if (record.status.HasWords()) {
+            events.noted.push_back(record.status);
         }
         const std::int32_t kind = record.figures.kind;
         if (kind >= kSwell && kind <= kInrush) {
@@ -119,14 +122,14 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     // folders whose records cannot be known, are not left out without a word.
     events.listed += records.vanished.size() + records.unlisted.size();
     for (const std::filesystem::path& record : records.vanished) {
-        events.notRead.push_back({record, ENOENT});
+        events.notRead.push_back(ComtradeRecordStatus::Unreadable({record, ENOENT}));
     }
     for (const UnreadableFile& folder : records.unlisted) {
-        events.notRead.push_back({folder.file, folder.error});
+        events.notRead.push_back(ComtradeRecordStatus::Unreadable({folder.file, folder.error}));
     }
     // Named in the order of their names, which is their time's within a folder.
     std::stable_sort(events.notRead.begin(), events.notRead.end(),
-                     [](const CComtradeRecordFailure& a, const CComtradeRecordFailure& b) {
+                     [](const ComtradeRecordStatus& a, const ComtradeRecordStatus& b) {
                          return a.file.parent_path() < b.file.parent_path() ||
                                 (a.file.parent_path() == b.file.parent_path() && a.file.stem() < b.file.stem());
                      });

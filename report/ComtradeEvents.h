@@ -6,9 +6,10 @@
 // voltage (the highest RMS of the wired phases for a swell, the lowest for a dip or
 // an interruption, the one furthest from the nominal voltage for an event of another
 // kind). Every event is kept, two of equal duration too. A record that could not be
-// read (a file missing, unreadable or damaged) is kept apart with why, for the
-// report to name it and to say how many of the records listed it read; it is never
-// counted as a record without events.
+// read (a file missing, unreadable or damaged) is kept apart with its status, for the
+// report to name it with the words the list and the boxes give and to say how many of
+// the records listed it read; it is never counted as a record without events. A
+// record read without the event kind of its side file is counted read and named too.
 //
 // The records and their figures come from the reporter's store of the folder's
 // records (the COMTRADE model's: the open's listing, figures read once and kept),
@@ -32,7 +33,8 @@ struct CComtradeEvents {
     std::array<std::uint32_t, 4> counts{};
     std::vector<CIticEvent> points;
     std::vector<std::filesystem::path> pointRecords;  // the configuration file of each point's record
-    std::vector<CComtradeRecordFailure> notRead;      // the records not read, in the order listed
+    std::vector<ComtradeRecordStatus> notRead;        // the records not read, in the order listed
+    std::vector<ComtradeRecordStatus> noted;          // the records read with a note (no event kind), in that order
     std::size_t listed = 0;                           // the records of the period
 
     std::size_t ReadCount() const { return listed - notRead.size(); }

@@ -8,11 +8,8 @@
 #include <tuple>
 
 #include "platform/base/Encoding.h"
-#include "platform/base/FileIdentity.h"
 #include "terminal/BasicInfo.h"
-#include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
-#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -37,28 +34,6 @@ std::pair<float, float> ExtremesOf(std::span<const float> values)
     return {lowest, highest};
 }
 
-// Why the reader did not load the record: a file that is not there or cannot be
-// opened, a record too large for the memory free, or else a damaged one, with why.
-CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
-{
-    const std::filesystem::path& configuration = files.configuration;
-    const std::filesystem::path data = files.data.value_or(std::filesystem::path(configuration).replace_extension(".DAT"));
-    for (const std::filesystem::path& file : {configuration, data}) {
-        if (!platform::FileIdentity::Of(file)) {
-            return {file, ENOENT};
-        }
-    }
-    if (const std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(configuration)) {
-        return {unreadable->file, unreadable->error};
-    }
-    const ComtradeRecordStatus& status = reader.GetStatus();
-    if (const std::optional<UnreadableFile> unreadable = status.AsUnreadable()) {
-        return {unreadable->file, unreadable->error};
-    }
-    return {status.IsRead() ? configuration : status.file, 0,
-            status.state == ComtradeRecordState::Damaged ? status : ComtradeRecordStatus{}};
-}
-
 }  // namespace
 
 CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
@@ -67,13 +42,14 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, 
     CComtradeRecordFigures result;
     result.record = configuration;
     const bool loaded = reader.LoadFile(platform::FromPath(configuration), 0) != 0;
+    result.status = reader.GetStatus();
+    if (!loaded && result.status.IsRead()) {
+        // A refusal always says why; should one not, the record is still not counted read.
+        result.status = ComtradeRecordStatus::Unreadable({configuration, EIO});
+    }
     // A record loaded from a data file shorter than declared is damaged all the same:
     // its figures would be those of a part of the event.
-    if (!loaded || !reader.GetStatus().IsRead()) {
-        result.failure = WhyNotRead(reader, files);
-        if (result.failure->error != 0) {
-            LogUnreadableFile({result.failure->file, result.failure->error});
-        }
+    if (!result.status.IsRead()) {
         reader.ReleaseFile();
         return result;
     }

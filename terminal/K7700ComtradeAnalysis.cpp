@@ -149,7 +149,9 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::
         }
         return ComtradeRecordStatus::Unreadable({expected, ENOENT});
     }
-    return CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
+    ComtradeRecordStatus status = CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
+    CComtradeFile::ReadSideFile(*cfg).NoteIn(status);
+    return status;
 }
 
 ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& cfg,
@@ -198,6 +200,10 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeF
         if (!std::isfinite(low) || !std::isfinite(high)) {
             return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::Gain, number, 0, file.GetScaleText(k));
         }
+        // Every sample would read as the offset: a flat line, never a measurement.
+        if (channel.a == 0.0f) {
+            return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::GainZero, number, 0, file.GetScaleText(k));
+        }
     }
     return {};
 }
@@ -232,6 +238,7 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
             return Refuse(file.GetStatus());
         }
         m_Status = file.CheckData(file.GetDataFile());
+        file.GetSideValues().NoteIn(m_Status);
         if (!m_Status.ShowsData()) {
             return Refuse(m_Status);
         }

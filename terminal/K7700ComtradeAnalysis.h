@@ -59,8 +59,10 @@ public:
     // samples: its configuration parsed and checked, its data file's size (and, for
     // ASCII data, its first bytes) against it. What the open of a folder asks of each
     // of its records; a full reading (LoadFile) finds besides what only the samples
-    // tell. record: its ".CFG" or base path; dat: its data file where the caller
-    // found it already (a listing of its folder; nothing: it is missing).
+    // tell. record: its ".CFG" or base path (its side file is read too, for the note of
+    // a record that reads without one); dat: its data file where the caller found it
+    // already (a listing of its folder; nothing: it is missing), whose side file the
+    // caller reads.
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& record);
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& cfg,
                                             const std::optional<std::filesystem::path>& dat);

@@ -101,7 +101,7 @@ bool OnAPage(const std::vector<std::string>& pages, const std::wstring& text)
 
 struct UnreadableCase {
     std::unique_ptr<OpenedReportFolder> folder = std::make_unique<OpenedReportFolder>();
-    std::vector<CComtradeRecordFailure> records;  // the transient records' files, in time order
+    std::vector<ComtradeRecordStatus> records;  // the transient records' files, in time order
     UnreadableFile soe;
 };
 
@@ -118,7 +118,7 @@ UnreadableCase MakeCase(const InPlace& in)
     for (const fs::path& file : {cfg, dat, soe}) {
         PutInPlace(file, in);
     }
-    c.records = {{cfg, in.error}, {dat, in.error}};
+    c.records = {ComtradeRecordStatus::Unreadable({cfg, in.error}), ComtradeRecordStatus::Unreadable({dat, in.error})};
     c.soe = {soe, in.error};
     return c;
 }

@@ -89,6 +89,22 @@ std::string ComtradeChannelCountLine(const ComtradeOptions& options) {
     }
 }
 
+// The multiplier written for analog channel `channel`, as the defect has it.
+std::string GainText(const ComtradeOptions& options, int channel) {
+    switch (options.defect) {
+    case ComtradeDefect::HugeGain:
+        return channel == 0 ? "1e308" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::TextGain:
+        return channel == 0 ? "abc" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::ZeroGain:
+        return channel == 0 ? "0" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::TextGains:
+        return "abc";
+    default:
+        return FloatText(ComtradeA(options, channel));
+    }
+}
+
 // Bytes that follow no format, the same at every run.
 std::string ComtradeNoiseBytes(std::size_t count) {
     std::mt19937 random(20261103);
@@ -147,7 +163,7 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         const bool current = c >= 4 && c < 8;
         text += std::to_string(number) + "," + (current ? "I" : "U") + kPhases[c % 4] + "," + kPhases[c % 4] + ",," +
                 Unit(options, c) + "," +
-                (defect == ComtradeDefect::HugeGain && c == 0 ? std::string("1e308") : FloatText(ComtradeA(options, c))) +
+                GainText(options, c) +
                 "," + FloatText(ComtradeB(c)) +
                 ",0,-32768,32767";
         if (defect != ComtradeDefect::TenFieldAnalog) {
@@ -170,7 +186,7 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         text += "TEXT" + end;
     } else {
         const bool ascii = options.format == ComtradeFormat::Ascii || defect == ComtradeDefect::AsciiOverBinary;
-        text += (ascii ? "ASCII" : "BINARY") + end;
+        text += (defect == ComtradeDefect::Binary32Layout ? "BINARY32" : ascii ? "ASCII" : "BINARY") + end;
     }
     if (defect != ComtradeDefect::MissingTimeMultiplier) {
         text += "1" + end;
@@ -191,7 +207,12 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
     std::string bytes;
     const char* end = options.defect == ComtradeDefect::LfLineEnds ? "\n" : "\r\n";
     std::size_t truncateAt = 0;
-    for (std::uint32_t i = 0; i < options.samples; ++i) {
+    // The samples written whole: all but those the defect leaves out.
+    const std::uint32_t written = options.defect == ComtradeDefect::DatLastLineMissing && options.samples > 0
+                                      ? options.samples - 1
+                                  : options.defect == ComtradeDefect::DatFortyPercentShort ? options.samples * 3 / 5
+                                                                                            : options.samples;
+    for (std::uint32_t i = 0; i < written; ++i) {
         if (options.defect == ComtradeDefect::TruncatedDat && i == options.samples / 2) {
             truncateAt = bytes.size() + 5;
         }
@@ -245,7 +266,19 @@ bool WriteComtradeRecord(const std::filesystem::path& base, const ComtradeOption
     if (options.defect != ComtradeDefect::MissingDat && !WriteBytes(dat, ComtradeDatBytes(options))) {
         return false;
     }
-    return options.defect == ComtradeDefect::MissingInf || WriteBytes(inf, ComtradeInfBytes(options));
+    switch (options.defect) {
+    case ComtradeDefect::MissingInf:
+        return true;
+    case ComtradeDefect::RandomInf:
+        return WriteBytes(inf, ComtradeNoiseBytes(64));
+    case ComtradeDefect::FolderInf: {
+        std::error_code error;
+        std::filesystem::create_directories(inf, error);
+        return !error;
+    }
+    default:
+        return WriteBytes(inf, ComtradeInfBytes(options));
+    }
 }
 
 std::vector<std::string> WriteComtradeFolder(const std::filesystem::path& folder, const ComtradeOptions& options,

@@ -43,6 +43,14 @@ enum class ComtradeDefect {
     AsciiOverBinary,      // the ".CFG" says ASCII over a BINARY ".DAT"
     HugeGain,             // channel 1's multiplier written "1e308"
     DatOtherLayout,       // a BINARY ".DAT" written with one analog channel more than the ".CFG" declares
+    TextGain,             // channel 1's multiplier written "abc"
+    ZeroGain,             // channel 1's multiplier written "0"
+    TextGains,            // every analog channel's multiplier written "abc"
+    DatLastLineMissing,   // the ".DAT" without its last sample (an ASCII one: its last line)
+    DatFortyPercentShort, // the ".DAT" without the last 40 % of its samples
+    RandomInf,            // the ".INF" is 64 random bytes
+    FolderInf,            // a folder stands in the place of the ".INF"
+    Binary32Layout,       // the ".CFG" declares the 2013 layout's "BINARY32" data
 };
 
 struct ComtradeOptions {
