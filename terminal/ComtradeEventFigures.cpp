@@ -20,21 +20,22 @@ constexpr int kVoltageRmsL1 = 5;  // the reader's series of the L1 voltage's cyc
 
 enum RecordFile { kConfiguration, kData, kSideFile };
 
-// The lowest and the highest value; not a number for none, or when one is not finite.
+// The lowest and the highest of the values measured (those that are numbers); not a
+// number for none, or when one is infinite.
 std::pair<float, float> ExtremesOf(std::span<const float> values)
 {
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    if (values.empty()) {
-        return {kNone, kNone};
-    }
-    float lowest = values.front();
-    float highest = values.front();
+    float lowest = kNone;
+    float highest = kNone;
     for (const float value : values) {
-        if (!std::isfinite(value)) {
+        if (std::isinf(value)) {
             return {kNone, kNone};
         }
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
+        if (std::isnan(value)) {
+            continue;
+        }
+        lowest = std::isnan(lowest) ? value : std::min(lowest, value);
+        highest = std::isnan(highest) ? value : std::max(highest, value);
     }
     return {lowest, highest};
 }
@@ -101,8 +102,10 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
     result.record = configuration;
     const bool loaded = reader.LoadFile(platform::FromPath(configuration), 0) != 0;
     // A record loaded from a data file shorter than declared is damaged all the same:
-    // its figures would be those of a part of the event.
-    if (!loaded || !reader.GetStatus().IsRead()) {
+    // its figures would be those of a part of the event. One with samples not measured
+    // gives the figures of those measured, and says which are not.
+    const ComtradeRecordStatus& status = reader.GetStatus();
+    if (!loaded || !(status.IsRead() || status.damage == ComtradeDamage::SamplesMissing)) {
         result.failure = WhyNotRead(reader, configuration);
         if (result.failure->error != 0) {
             LogUnreadableFile({result.failure->file, result.failure->error});
@@ -113,6 +116,7 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader,
     BasicInfo info;
     reader.GetBasicInfo(&info);
     CComtradeEventFigures& figures = result.figures;
+    figures.unmeasured = status;
     figures.kind = info.value2;
     figures.phase = info.value1;
     figures.duration = info.value3;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Encoding.h"
+#include "terminal/ComtradeMissingSamples.h"
 #include "terminal/TerminalTexts.h"
 
 namespace {
@@ -44,6 +45,7 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
         return {text};
     case ComtradeDamage::Gain:
     case ComtradeDamage::NotVoltagesAndCurrents:
+    case ComtradeDamage::SamplesMissing:
         return {first, text};
     default:
         return {first, second};
@@ -52,6 +54,9 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
 
 unsigned ComtradeDamageTextId(unsigned firstId, ComtradeDamage damage)
 {
+    if (const auto missing = ComtradeMissingSamplesTextId(damage, firstId == kComtradeFirstShortWhy)) {
+        return *missing;
+    }
     return firstId + static_cast<unsigned>(damage) - static_cast<unsigned>(ComtradeDamage::ConfigurationLine);
 }
 

@@ -11,9 +11,11 @@
 // one has files that can be read but do not hold a record: its configuration does not
 // follow the layout or contradicts itself (channel counts, rates, sample counts), its
 // gains give no numbers, its data file is missing, empty, short, of another length or
-// of another kind than declared, or its values are not finite numbers. Of a data file
-// that holds fewer samples than declared, those it holds are shown all the same; of
-// any other damaged record, nothing.
+// of another kind than declared, its values are beyond any number, or its voltage
+// channels hold no measured value. Of a data file that holds fewer samples than
+// declared, those it holds are shown all the same, and so are the measured samples
+// of a record some of whose samples were not measured; of any other damaged record,
+// nothing.
 //
 // CK7700ComtradeAnalysis::CheckRecord tells the status of a record as cheaply as the
 // open of a folder of thousands of records needs; CK7700ComtradeAnalysis::GetStatus
@@ -47,6 +49,9 @@ enum class ComtradeDamage {
     DataLength,              // first: its bytes, second: the bytes of one sample
     DataNotText,             // ASCII declared over data that is no text
     DataChanged,             // the data file changed or went away while it was read
+    // Samples not measured (ComtradeMissingSamples):
+    SamplesMissing,          // first: the sample instants lacking a value, text: the channels ("U1, I1")
+    NoVoltageValue,          // no voltage channel holds a measured value
 };
 
 struct ComtradeRecordStatus {
@@ -64,9 +69,12 @@ struct ComtradeRecordStatus {
     static ComtradeRecordStatus Unreadable(const UnreadableFile& unreadable);
 
     bool IsRead() const { return state == ComtradeRecordState::Read; }
-    // Whether what the record holds is shown: all of it, or the samples of a data file
-    // shorter than declared.
-    bool ShowsData() const { return IsRead() || damage == ComtradeDamage::DataShort; }
+    // Whether what the record holds is shown: all of it, the samples of a data file
+    // shorter than declared, or the samples measured where some are not.
+    bool ShowsData() const
+    {
+        return IsRead() || damage == ComtradeDamage::DataShort || damage == ComtradeDamage::SamplesMissing;
+    }
     // The file that cannot be read, and why; nothing for a record that can.
     std::optional<UnreadableFile> AsUnreadable() const;
 
