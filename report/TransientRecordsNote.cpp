@@ -66,7 +66,17 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
         }
         AppendList(note, NoteText("Unreadable"), lines);
     }
+    std::vector<std::wstring> unmeasured;
+    for (ComtradeRecordStatus status : events.unmeasured) {
+        status.file = BelowFolder(status.file, dataFolder);
+        unmeasured.push_back(ComtradeRecordStatusText(status));
+    }
+    AppendList(note, NoteText("Unmeasured"), unmeasured);
     if (kind == TransientNoteKind::RecordsReadAndPlaced) {
+        // The inrush currents the legend counts as read but not placed, in words.
+        if (const std::uint32_t currents = events.counts[kComtradeInrushRow]; currents != 0) {
+            note += (note.empty() ? L"" : L"\n") + FillTextFields(NoteText("CurrentNotPlaced"), {std::to_wstring(currents)});
+        }
         std::vector<std::wstring> lines;
         for (const std::filesystem::path& record : events.UnplacedRecords()) {
             lines.push_back(platform::FromPath(BelowFolder(record, dataFolder)));
