@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cwctype>
 #include <filesystem>
 #include <string>
 
 #include "ReportFolderFixture.h"
+#include "ReportTestSupport.h"
 #include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
@@ -30,22 +30,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using reporttest::Squeezed;
 
 std::string Quoted(const fs::path& path)
 {
     return "'" + platform::PathToUtf8(path) + "'";
-}
-
-// The text without blanks and line breaks: cells and notes wrap over lines.
-std::wstring Squeezed(const std::wstring& text)
-{
-    std::wstring result;
-    for (const wchar_t c : text) {
-        if (!std::iswspace(c)) {
-            result += c;
-        }
-    }
-    return result;
 }
 
 // The folder's own five events (swell, two dips, interruption, inrush current) and
