@@ -55,12 +55,14 @@ std::optional<CIticEvent> IticPointOf(const CComtradeEventFigures& figures, doub
     const std::uint32_t phases = (phaseMask & kPhaseBits) != 0 ? phaseMask & kPhaseBits : kPhaseBits;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
-    bool known = true;
+    bool known = false;
     for (std::size_t phase = 0; phase < CComtradeEventFigures::kPhases; ++phase) {
-        if ((phases & (1u << phase)) == 0) {
+        // A phase none of whose cycles was measured whole holds no value to judge by.
+        if ((phases & (1u << phase)) == 0 || !std::isfinite(figures.lowest[phase]) ||
+            !std::isfinite(figures.highest[phase])) {
             continue;
         }
-        known = known && std::isfinite(figures.lowest[phase]) && std::isfinite(figures.highest[phase]);
+        known = true;
         lowest = std::min<double>(lowest, figures.lowest[phase]);
         highest = std::max<double>(highest, figures.highest[phase]);
     }
@@ -112,6 +114,11 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
         const std::int32_t kind = record.figures.kind;
         if (kind >= kSwell && kind <= kInrush) {
             ++events.counts[static_cast<std::size_t>(kind - 1)];
+        } else {
+            ++events.unknownKind;
+        }
+        if (!record.figures.unmeasured.IsRead()) {
+            events.unmeasured.push_back(record.figures.unmeasured);
         }
         if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
             events.points.push_back(*point);

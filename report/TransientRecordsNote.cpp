@@ -63,7 +63,16 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
         noted.push_back(RecordStatusLine(status, dataFolder));
     }
     AppendList(note, NoteText("KindUnknown"), noted);
+    std::vector<std::wstring> unmeasured;
+    for (const ComtradeRecordStatus& status : events.unmeasured) {
+        unmeasured.push_back(RecordStatusLine(status, dataFolder));
+    }
+    AppendList(note, NoteText("Unmeasured"), unmeasured);
     if (kind == TransientNoteKind::RecordsReadAndPlaced) {
+        // The inrush currents the legend counts as read but not placed, in words.
+        if (const std::uint32_t currents = events.counts[kComtradeInrushRow]; currents != 0) {
+            note += (note.empty() ? L"" : L"\n") + FillTextFields(NoteText("CurrentNotPlaced"), {std::to_wstring(currents)});
+        }
         std::vector<std::wstring> lines;
         for (const std::filesystem::path& record : events.UnplacedRecords()) {
             lines.push_back(platform::FromPath(BelowFolder(record, dataFolder)));

@@ -6,6 +6,7 @@
 #include <limits>
 #include <span>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/Encoding.h"
 #include "terminal/BasicInfo.h"
@@ -15,21 +16,22 @@ namespace {
 
 constexpr int kVoltageRmsL1 = 5;  // the reader's series of the L1 voltage's cycle RMS; L2 and L3 follow
 
-// The lowest and the highest value; not a number for none, or when one is not finite.
+// The lowest and the highest of the values measured (those that are numbers); not a
+// number for none, or when one is infinite.
 std::pair<float, float> ExtremesOf(std::span<const float> values)
 {
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    if (values.empty()) {
-        return {kNone, kNone};
-    }
-    float lowest = values.front();
-    float highest = values.front();
+    float lowest = kNone;
+    float highest = kNone;
     for (const float value : values) {
-        if (!std::isfinite(value)) {
+        if (std::isinf(value)) {
             return {kNone, kNone};
         }
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
+        if (std::isnan(value)) {
+            continue;
+        }
+        lowest = std::isnan(lowest) ? value : std::min(lowest, value);
+        highest = std::isnan(highest) ? value : std::max(highest, value);
     }
     return {lowest, highest};
 }
@@ -48,14 +50,19 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, 
         result.status = ComtradeRecordStatus::Unreadable({configuration, EIO});
     }
     // A record loaded from a data file shorter than declared is damaged all the same:
-    // its figures would be those of a part of the event.
-    if (!result.status.IsRead()) {
+    // its figures would be those of a part of the event. One with samples not measured
+    // gives the figures of those measured, is counted read, and says which are not.
+    const bool unmeasured = result.status.damage == ComtradeDamage::SamplesMissing;
+    if (!result.status.IsRead() && !unmeasured) {
         reader.ReleaseFile();
         return result;
     }
     BasicInfo info;
     reader.GetBasicInfo(&info);
     CComtradeEventFigures& figures = result.figures;
+    if (unmeasured) {
+        figures.unmeasured = std::exchange(result.status, ComtradeRecordStatus{});
+    }
     figures.kind = info.value2;
     figures.phase = info.value1;
     figures.duration = info.value3;

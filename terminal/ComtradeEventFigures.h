@@ -27,10 +27,13 @@ struct CComtradeEventFigures {
     std::int32_t kind = -1;   // 1 swell, 2 dip, 3 interruption, 4 inrush current; -1 without a side file
     std::int32_t phase = -1;  // as the side file gives it
     std::int32_t duration = 0;  // ms
-    // The lowest and highest cycle RMS of each phase's voltage (V); not a number
-    // without a whole cycle, or where a value is not finite.
+    // The lowest and highest cycle RMS of each phase's voltage (V), of the cycles
+    // whose samples were all measured; not a number without such a cycle.
     std::array<float, kPhases> lowest{};
     std::array<float, kPhases> highest{};
+    // Of a record some of whose samples were not measured, which (its status); a
+    // status that reads otherwise.
+    ComtradeRecordStatus unmeasured;
 };
 
 struct CComtradeRecordFigures {

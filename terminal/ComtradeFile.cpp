@@ -192,6 +192,17 @@ inline std::int16_t Int16At(const std::uint8_t* p)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
 }
 
+// The codes of a sample the recorder did not measure: the BINARY word 0x8000 and the
+// ASCII field 99999 of the 1999 layout; such a sample is no value (not a number).
+constexpr std::int16_t kMissingWord = std::numeric_limits<std::int16_t>::min();
+constexpr std::int64_t kMissingAsciiValue = 99999;
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+inline float AnalogValue(std::int16_t raw, float a, float b)
+{
+    return raw == kMissingWord ? kNoValue : static_cast<float>(raw) * a + b;
+}
+
 using AnalogFloats = float __attribute__((vector_size(16)));
 using AnalogWords = std::int16_t __attribute__((vector_size(16)));
 using AnalogInts = std::int32_t __attribute__((vector_size(16)));
@@ -224,6 +235,11 @@ inline void DecodeRecord(const std::uint8_t* p, const AnalogFloats* a, const Ana
     const AnalogInts second = __builtin_convertvector(__builtin_shufflevector(words, words, 4, 5, 6, 7), AnalogInts);
     low = __builtin_convertvector(first, AnalogFloats) * a[0] + b[0];
     high = __builtin_convertvector(second, AnalogFloats) * a[1] + b[1];
+    // A lane holding the missing-value word becomes no value: all its exponent and
+    // quiet bits set.
+    const AnalogInts noValue = __builtin_bit_cast(AnalogInts, AnalogFloats{kNoValue, kNoValue, kNoValue, kNoValue});
+    low = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, low) | ((first == kMissingWord) & noValue));
+    high = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, high) | ((second == kMissingWord) & noValue));
 }
 
 // Eight channels of binary records, four records at a time (turned from records into
@@ -277,7 +293,7 @@ void DecodeAnalog(const std::uint8_t* p, std::uint64_t record, std::uint64_t sam
     }
     for (; i < samples; ++i, p += record) {
         for (std::size_t c = 0; c < channels; ++c) {
-            outputs[c][i] = static_cast<float>(Int16At(p + 2 * c)) * a[c] + b[c];
+            outputs[c][i] = AnalogValue(Int16At(p + 2 * c), a[c], b[c]);
         }
     }
 }
@@ -949,7 +965,7 @@ std::uint64_t CComtradeFile::ReadBinary(std::uint64_t count, float* destination)
         const std::uint8_t* p = m_View + i * record + 8;
         float* out = destination + read * width;
         for (std::size_t c = 0; c < analog; ++c) {
-            out[c] = static_cast<float>(Int16At(p + 2 * c)) * a[c] + b[c];
+            out[c] = AnalogValue(Int16At(p + 2 * c), a[c], b[c]);
         }
         const std::uint8_t* bytes = p + 2 * analog;
         float* bitsOut = out + analog;
@@ -1021,7 +1037,8 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
         for (std::size_t c = 0; c < analog && !malformed; ++c) {
             malformed = !field(start, stop, false);
             if (!malformed) {
-                out[c] = static_cast<float>(integer(start, stop)) * m_A[c] + m_B[c];
+                const std::int64_t value = integer(start, stop);
+                out[c] = value == kMissingAsciiValue ? kNoValue : static_cast<float>(value) * m_A[c] + m_B[c];
             }
         }
         for (std::size_t d = 0; d < digital && !malformed; ++d) {

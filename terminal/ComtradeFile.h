@@ -5,7 +5,9 @@
 // the 2013 layout's 32-bit data is named as a layout not read), the ".DAT" mapped
 // read-only and its samples converted into scaled floats (analog channels, then
 // digital channels as 0.0 or 1.0), and the two values of the terminal's ".INF" side
-// file, or why it gave none.
+// file, or why it gave none. An analog
+// sample written as the layout's code of a value not measured (the BINARY word
+// 0x8000, the ASCII field 99999) is no value: not a number.
 // Lines may end in CR LF or LF alone; 0x1A padding after the text is ignored.
 // A data file cut or gone while it is read ends the reading at once: what the
 // mapping no longer held is not handed out, and Lost() tells it; DataChanged()

@@ -45,6 +45,8 @@ constexpr ComtradeWords<ComtradeDamage> kComtradeDamageWords[] = {
     {ComtradeDamage::DataLength, 10623, 10643},
     {ComtradeDamage::DataNotText, 10624, 10644},
     {ComtradeDamage::DataChanged, 10625, 10645},
+    {ComtradeDamage::SamplesMissing, 10664, 10665},
+    {ComtradeDamage::NoVoltageValue, 10666, 10667},
 };
 static_assert(std::size(kComtradeDamageWords) == static_cast<std::size_t>(ComtradeDamage::Last),
               "every damage has its words");
@@ -81,6 +83,7 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
     case ComtradeDamage::GainNotNumber:
     case ComtradeDamage::GainZero:
     case ComtradeDamage::NotVoltagesAndCurrents:
+    case ComtradeDamage::SamplesMissing:
         return {first, text};
     default:
         return {first, second};

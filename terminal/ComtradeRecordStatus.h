@@ -11,10 +11,11 @@
 // one has files that can be read but do not hold a record: its configuration does not
 // follow the layout or contradicts itself (channel counts, rates, sample counts), its
 // gains give no numbers, its data file is of a layout this program does not read, or is
-// missing, empty, short, of another length or of another kind than declared, or its
-// values are not finite numbers. Of a data file that holds fewer samples than
-// declared, those it holds are shown all the same; of any other damaged record,
-// nothing.
+// missing, empty, short, of another length or of another kind than declared, its
+// values are beyond any number, or its voltage channels hold no measured value. Of a
+// data file that holds fewer samples than declared, those it holds are shown all the
+// same, and so are the measured samples of a record some of whose samples were not
+// measured; of any other damaged record, nothing.
 //
 // A record that reads may carry a note: its side file (".INF") is missing, cannot be
 // read or gives no event kind and phase, so its event's kind is unknown. It is read and
@@ -55,7 +56,10 @@ enum class ComtradeDamage {
     DataLength,              // first: its bytes, second: the bytes of one sample
     DataNotText,             // ASCII declared over data that is no text
     DataChanged,             // the data file changed or went away while it was read
-    Last = DataChanged,
+    // Samples not measured (ComtradeMissingSamples):
+    SamplesMissing,          // first: the sample instants lacking a value, text: the channels ("U1, I1")
+    NoVoltageValue,          // no voltage channel holds a measured value
+    Last = NoVoltageValue,
 };
 
 // What the side file (".INF") of a record that reads gave: the event's kind and phase,
@@ -93,9 +97,12 @@ struct ComtradeRecordStatus {
     // The side file's outcome, kept for a record that reads (a record that does not
     // read is named by its fault alone).
     void NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error = 0);
-    // Whether what the record holds is shown: all of it, or the samples of a data file
-    // shorter than declared.
-    bool ShowsData() const { return IsRead() || damage == ComtradeDamage::DataShort; }
+    // Whether what the record holds is shown: all of it, the samples of a data file
+    // shorter than declared, or the samples measured where some are not.
+    bool ShowsData() const
+    {
+        return IsRead() || damage == ComtradeDamage::DataShort || damage == ComtradeDamage::SamplesMissing;
+    }
     // The file that cannot be read, and why; nothing for a record that can.
     std::optional<UnreadableFile> AsUnreadable() const;
 

@@ -3,7 +3,9 @@
 // Channels 1-4 are the voltages of phases 1-4, channels 5-8 the currents (their units
 // say so); the record is read once into per-phase float arrays with one RMS value per
 // cycle (the cycle length follows the record's sample rate and line frequency), and
-// any of sixteen series is handed to a data manager. A record that does not hold
+// any of sixteen series is handed to a data manager. A sample not measured (the
+// layout's missing-value code) is no value (not a number) in its series and makes
+// its cycle's RMS none either; GetStatus names such samples (ComtradeMissingSamples). A record that does not hold
 // one (ComtradeRecordStatus) is refused, and GetStatus tells why; of a ".DAT" that
 // holds fewer samples than the ".CFG" declares, the samples it holds are the record,
 // and GetStatus tells that it is damaged all the same.
@@ -89,9 +91,9 @@ private:
     // numbers).
     static ComtradeRecordStatus CheckConfiguration(const CComtradeFile& file);
     int ReadComtradeData(CComtradeFile& file);
-    // The first analog channel (1-8) of the record read whose values are not all
-    // finite numbers; 0 when all are.
-    int FirstChannelNotFinite(std::uint64_t present) const;
+    // The first analog channel (1-8) of the record read holding a value beyond any
+    // number (infinite); 0 when none does.
+    int FirstChannelInfinite(std::uint64_t present) const;
     // The record is not read: the status says why. 0.
     int Refuse(const ComtradeRecordStatus& status);
     std::uint64_t MemoryLimit() const;

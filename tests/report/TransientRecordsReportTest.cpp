@@ -168,12 +168,18 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         for (const std::wstring& text : {read, line}) {
             EXPECT_TRUE(OnSomePage(written.pages, text)) << platform::WideToUtf8(text);
         }
-        // Three voltage events placed, the record not read counted among those not placed.
-        EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":4 ")) << "the ITIC legend";
+        // Three voltage events placed and the inrush current read but not placed; the
+        // record not read is no event of the chart's.
+        EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":3 " + EventText("ITIC_Over") + L":1 " +
+                                                  EventText("ITIC_NotPlaced") + L":1 "))
+            << "the ITIC legend";
 
         ImageReporter pictures;
         ASSERT_TRUE(MakePictures(folder, store, pictures));
-        EXPECT_EQ(pictures.GetIticNote(), word.ComtradeEventNote());
+        // Under the chart besides, the inrush current read but not placed, in words.
+        const std::wstring inrush = FillTextFields(EventText("CurrentNotPlaced"), {L"1"});
+        EXPECT_EQ(word.IticNote(), word.ComtradeEventNote() + L"\n" + inrush);
+        EXPECT_EQ(pictures.GetIticNote(), word.IticNote());
         ASSERT_TRUE(pictures.GetTransientRecordsRead());
         EXPECT_EQ(pictures.GetTransientRecordsRead()->read, 4u);
     }
@@ -301,7 +307,7 @@ TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
     const Written written = WriteWordReport(folder, store, word);
     ASSERT_TRUE(written.ok);
     EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":6 "));
-    EXPECT_TRUE(word.IticNote().empty());
+    EXPECT_EQ(word.IticNote(), FillTextFields(EventText("CurrentNotPlaced"), {L"1"})) << "the inrush current alone";
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ std::uint32_t TimeStampMicroseconds(const ComtradeOptions& options, std::uint32_
     return static_cast<std::uint32_t>(static_cast<double>(sample) * 1e6 / options.sampleRate);
 }
 
+// The layout's code of a BINARY sample not measured.
+constexpr std::uint16_t kMissingWord = 0x8000;
+
+bool Missing(const ComtradeOptions& options, std::uint32_t sample, int channel) {
+    return options.missing && channel < options.analogChannels && options.missing(sample, channel);
+}
+
 // The raw word of an analog channel: the known pattern, or the signal through the
 // channel's a and b.
 std::int16_t SampleRaw(const ComtradeOptions& options, std::uint32_t sample, int channel) {
@@ -222,7 +229,7 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
             for (int c = 0; c < analog; ++c) {
                 // A channel the configuration does not declare has no signal of its own.
                 const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
-                PutU16(bytes, static_cast<std::uint16_t>(raw));
+                PutU16(bytes, Missing(options, i, c) ? kMissingWord : static_cast<std::uint16_t>(raw));
             }
             for (int w = 0; w < words; ++w) {
                 std::uint16_t word = 0;
@@ -235,7 +242,7 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
             bytes += std::to_string(i + 1) + "," + std::to_string(TimeStampMicroseconds(options, i));
             for (int c = 0; c < analog; ++c) {
                 const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
-                bytes += "," + std::to_string(raw);
+                bytes += Missing(options, i, c) ? std::string(",99999") : "," + std::to_string(raw);
             }
             for (int d = 0; d < digital; ++d) {
                 const bool longField = options.defect == ComtradeDefect::LongDigitalField && i == 3 && d == 0;

@@ -73,6 +73,10 @@ struct ComtradeOptions {
     // The analog channels' values in their units (sample, channel, both 0-based),
     // written through each channel's a and b; empty: the known pattern ComtradeRaw.
     std::function<double(std::uint32_t sample, int channel)> signal;
+    // The analog samples the recorder did not measure (sample, channel, both 0-based),
+    // written as the layout's missing-value code: the BINARY word 0x8000, the ASCII
+    // field 99999. Empty: every sample measured.
+    std::function<bool(std::uint32_t sample, int channel)> missing;
     // Primary and secondary of the voltage and current transformers, as the analog
     // channel lines give them.
     std::string voltageRatio = "10000,100";
