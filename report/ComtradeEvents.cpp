@@ -55,12 +55,14 @@ std::optional<CIticEvent> IticPointOf(const CComtradeEventFigures& figures, doub
     const std::uint32_t phases = (phaseMask & kPhaseBits) != 0 ? phaseMask & kPhaseBits : kPhaseBits;
     double lowest = std::numeric_limits<double>::infinity();
     double highest = -std::numeric_limits<double>::infinity();
-    bool known = true;
+    bool known = false;
     for (std::size_t phase = 0; phase < CComtradeEventFigures::kPhases; ++phase) {
-        if ((phases & (1u << phase)) == 0) {
+        // A phase none of whose cycles was measured whole holds no value to judge by.
+        if ((phases & (1u << phase)) == 0 || !std::isfinite(figures.lowest[phase]) ||
+            !std::isfinite(figures.highest[phase])) {
             continue;
         }
-        known = known && std::isfinite(figures.lowest[phase]) && std::isfinite(figures.highest[phase]);
+        known = true;
         lowest = std::min<double>(lowest, figures.lowest[phase]);
         highest = std::max<double>(highest, figures.highest[phase]);
     }
@@ -103,12 +105,20 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     events.listed += records.figures.size();
     for (const CComtradeRecordFigures& record : records.figures) {
         if (!record.Read()) {
-            events.notRead.push_back(*record.failure);
+            events.notRead.push_back(record.status);
             continue;
+        }
+        if (record.status.HasWords()) {
+            events.noted.push_back(record.status);
         }
         const std::int32_t kind = record.figures.kind;
         if (kind >= kSwell && kind <= kInrush) {
             ++events.counts[static_cast<std::size_t>(kind - 1)];
+        } else {
+            ++events.unknownKind;
+        }
+        if (!record.figures.unmeasured.IsRead()) {
+            events.unmeasured.push_back(record.figures.unmeasured);
         }
         if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
             events.points.push_back(*point);
@@ -119,14 +129,14 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     // folders whose records cannot be known, are not left out without a word.
     events.listed += records.vanished.size() + records.unlisted.size();
     for (const std::filesystem::path& record : records.vanished) {
-        events.notRead.push_back({record, ENOENT});
+        events.notRead.push_back(ComtradeRecordStatus::Unreadable({record, ENOENT}));
     }
     for (const UnreadableFile& folder : records.unlisted) {
-        events.notRead.push_back({folder.file, folder.error});
+        events.notRead.push_back(ComtradeRecordStatus::Unreadable({folder.file, folder.error}));
     }
     // Named in the order of their names, which is their time's within a folder.
     std::stable_sort(events.notRead.begin(), events.notRead.end(),
-                     [](const CComtradeRecordFailure& a, const CComtradeRecordFailure& b) {
+                     [](const ComtradeRecordStatus& a, const ComtradeRecordStatus& b) {
                          return a.file.parent_path() < b.file.parent_path() ||
                                 (a.file.parent_path() == b.file.parent_path() && a.file.stem() < b.file.stem());
                      });

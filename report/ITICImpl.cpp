@@ -175,8 +175,12 @@ void CITICImpl::DrawMark(gfx::Context& dc, gfx::Point centre, CIticEvent::Kind k
 
 std::wstring CITICImpl::LegendText() const
 {
-    return m_EventNumText + L":" + std::to_wstring(GetEventCount()) + L" " + m_OverText + L":" +
-           std::to_wstring(CountEvents(2, m_Durations, m_Magnitudes)) + L" ";
+    std::wstring legend = m_EventNumText + L":" + std::to_wstring(m_Durations.size()) + L" " + m_OverText + L":" +
+                          std::to_wstring(CountEvents(2, m_Durations, m_Magnitudes)) + L" ";
+    if (!m_NotPlacedText.empty()) {
+        legend += m_NotPlacedText + L":" + std::to_wstring(GetNotPlacedCount()) + L" ";
+    }
+    return legend;
 }
 
 void CITICImpl::DrawAxes(gfx::Context& dc, const gfx::Rect& plot)

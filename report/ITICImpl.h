@@ -4,14 +4,15 @@
 // (% of the nominal voltage, 0 to 250 %) over the voltage-tolerance curve, with a
 // legend counting all events and those above the upper curve. Events are kept one
 // by one: two events of equal duration are two points and both are counted. Each is
-// marked by its kind (a swell, a dip, an interruption, another event) with a shape
+// marked by its kind (a swell, a dip, an interruption, an event of unknown kind) with a shape
 // 10 pixels across with its outline, filled in the colour of its region, and a key
 // names the shapes. An event without a usable duration (0 or less) or magnitude
 // (not a number, as from a nominal voltage of 0) cannot be placed; it is left out of
-// the chart and counted apart (GetLeftOutCount). The legend's count of events holds the events placed and
-// those its caller names below the chart as not placed (those left out, and the
-// records it could not read, AddNotPlaced), so that it never counts fewer events
-// than the recording holds without saying which.
+// the chart and counted apart (GetLeftOutCount). The legend counts the events placed,
+// those of them above the upper curve and, beside them, the events read but not
+// placed: those left out and those its caller counts without handing them over
+// (AddNotPlaced: events of a kind the chart does not place, as a current's). A record
+// that could not be read holds no event the chart knows of and is never counted.
 //
 // The regions are closed at their limits: from 500 ms on the upper limit is 110 %,
 // from 3 ms to below 500 ms 120 %, below 3 ms (10 - duration) x 20 %; the lower
@@ -27,7 +28,8 @@
 #include "platform/gfx/Recording.h"
 
 struct CIticEvent {
-    // What the event did to the voltage: its mark on the chart.
+    // What the event did to the voltage: its mark on the chart. Other: a record's
+    // event of no known kind (its side file missing or naming none).
     enum class Kind { Swell, Dip, Interruption, Other };
 
     std::int32_t duration = 0;  // ms
@@ -63,9 +65,12 @@ public:
     bool AddEvents(const std::vector<CIticEvent>& events);
     // Whether an event can be placed: a duration above 0 and a finite magnitude.
     static bool CanPlace(const CIticEvent& event);
-    // Counts events that its caller names as not placed without handing them over
-    // (records that could not be read).
+    // Counts events read that its caller does not hand over, the chart not placing
+    // their kind (an inrush current is a current event).
     void AddNotPlaced(std::size_t count) { m_NotPlaced += count; }
+    // The legend's words for the events read but not placed; without them the legend
+    // counts the events placed alone.
+    void SetNotPlacedText(std::wstring text) { m_NotPlacedText = std::move(text); }
     // The names of the kinds in the key of the marks, in the order of CIticEvent::Kind;
     // without them no key is drawn.
     void SetKindNames(std::array<std::wstring, 4> names) { m_KindNames = std::move(names); }
@@ -84,9 +89,8 @@ public:
     const std::vector<float>& GetMagnitudes() const { return m_Magnitudes; }
     std::size_t GetLeftOutCount() const { return m_LeftOut; }
     const std::vector<CIticEvent::Kind>& GetKinds() const { return m_Kinds; }
-    // The events the legend counts: those placed, those left out and those named as
-    // not placed.
-    std::size_t GetEventCount() const { return m_Durations.size() + m_LeftOut + m_NotPlaced; }
+    // The events read but not placed: those left out and those counted as not placed.
+    std::size_t GetNotPlacedCount() const { return m_LeftOut + m_NotPlaced; }
     std::int32_t GetLongestDuration() const;
     // The plot area of a drawing of width x height, and where an event lands in it
     // (the centre of its mark; held to the plot area).
@@ -115,4 +119,5 @@ private:
     std::wstring m_YText;
     std::wstring m_EventNumText;
     std::wstring m_OverText;
+    std::wstring m_NotPlacedText;
 };

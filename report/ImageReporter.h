@@ -89,8 +89,10 @@ public:
     // could not be read, their events missing from the chart (GetIticNote). 1 when
     // written.
     int BuildIticPicture(const std::wstring& path);
-    // The words of that band; empty when every record was read.
+    // The words of that band; empty when every record was read and every event placed.
     const std::wstring& GetIticNote() const { return m_IticNote; }
+    // The legend the picture drew over the chart.
+    const std::wstring& GetIticLegend() const { return m_IticLegend; }
     // The transient events of the COMTRADE records of the report's span, in the
     // order of their files: the duration and the extreme voltage (highest of a
     // swell, lowest of a dip or an interruption) in % of the nominal voltage.
@@ -151,6 +153,7 @@ private:
     CPictureNames m_Names;
     std::vector<std::wstring> m_Written;
     std::wstring m_IticNote;
+    std::wstring m_IticLegend;
     std::wstring m_ItemKey;     // the key of the item being drawn, for names the wording lacks
     std::wstring m_FailedFile;  // the first picture that could not be written
     int m_FailedError = 0;      // and why (errno)

@@ -1,7 +1,7 @@
 // The ITIC picture of ImageReporter: the transient events of the COMTRADE records
 // within the report's span, placed by duration and magnitude over the tolerance curve,
-// and below it how many of the records were read, those that could not be read and
-// the events that could not be placed.
+// and below it how many of the records were read, those that could not be read, those
+// read with samples not measured and the events read but not placed.
 
 #include <cerrno>
 #include <string>
@@ -28,6 +28,7 @@ int ImageReporter::BuildIticPicture(const std::wstring& path)
     CollectComtradeEvents(*this, events);
     SetTransientRecordsRead({events.ReadCount(), events.listed});
     CITICImpl chart = MakeIticChart(events);
+    m_IticLegend = chart.LegendText();
     // Records that could not be read and events not placed are named below the chart:
     // the picture goes where its reader never sees this report's other words.
     m_IticNote = TransientRecordsNote(events, platform::ToPath(GetDataPath()), TransientNoteKind::RecordsReadAndPlaced);

@@ -61,7 +61,8 @@ constexpr std::string_view kComtradeEventKeys[] = {"Title"sv,    "EventKind"sv, 
                                                    "VoldDip"sv,  "CurInt"sv,    "CurFlush"sv, "ITIC_Y"sv,
                                                    "ITIC_X"sv,   "ITIC_EventNum"sv, "ITIC_Over"sv,
                                                    "Unreadable"sv, "ITIC_Other"sv, "RecordsRead"sv,
-                                                   "Damaged"sv,  "NotPlaced"sv,   "MoreRecords"sv};
+                                                   "KindUnknown"sv, "NotPlaced"sv, "MoreRecords"sv,
+                                                   "ITIC_NotPlaced"sv, "CurrentNotPlaced"sv, "Unmeasured"sv};
 
 constexpr std::string_view kSoeEventKeys[] = {"Title"sv,          "EventKind"sv,    "Times"sv,
                                               "THD_OFFLIMIT"sv,   "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv,

@@ -6,7 +6,6 @@
 #include "platform/base/Encoding.h"
 #include "report/RtfReportText.h"
 #include "terminal/ComtradeRecordStatus.h"
-#include "terminal/UnreadableFile.h"
 
 namespace {
 
@@ -39,18 +38,11 @@ void AppendList(std::wstring& note, const std::wstring& heading, const std::vect
 
 }  // namespace
 
-std::wstring NotReadLine(const CComtradeRecordFailure& failure, const std::filesystem::path& dataFolder)
+std::wstring RecordStatusLine(ComtradeRecordStatus status, const std::filesystem::path& dataFolder)
 {
-    const std::filesystem::path file = BelowFolder(failure.file, dataFolder);
-    if (failure.error != 0) {
-        return UnreadableFileText({file, failure.error});
-    }
-    if (!failure.damage.IsRead()) {
-        ComtradeRecordStatus damage = failure.damage;
-        damage.file = BelowFolder(damage.file, dataFolder);
-        return ComtradeRecordStatusText(damage);
-    }
-    return FillTextFields(NoteText("Damaged"), {platform::FromPath(file)});
+    status.file = BelowFolder(status.file, dataFolder);
+    status.sideFilePath = BelowFolder(status.sideFilePath, dataFolder);
+    return ComtradeRecordStatusText(status);
 }
 
 std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::filesystem::path& dataFolder,
@@ -61,12 +53,26 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
         note = FillTextFields(NoteText("RecordsRead"),
                               {std::to_wstring(events.ReadCount()), std::to_wstring(events.listed)});
         std::vector<std::wstring> lines;
-        for (const CComtradeRecordFailure& failure : events.notRead) {
-            lines.push_back(NotReadLine(failure, dataFolder));
+        for (const ComtradeRecordStatus& status : events.notRead) {
+            lines.push_back(RecordStatusLine(status, dataFolder));
         }
         AppendList(note, NoteText("Unreadable"), lines);
     }
+    std::vector<std::wstring> noted;
+    for (const ComtradeRecordStatus& status : events.noted) {
+        noted.push_back(RecordStatusLine(status, dataFolder));
+    }
+    AppendList(note, NoteText("KindUnknown"), noted);
+    std::vector<std::wstring> unmeasured;
+    for (const ComtradeRecordStatus& status : events.unmeasured) {
+        unmeasured.push_back(RecordStatusLine(status, dataFolder));
+    }
+    AppendList(note, NoteText("Unmeasured"), unmeasured);
     if (kind == TransientNoteKind::RecordsReadAndPlaced) {
+        // The inrush currents the legend counts as read but not placed, in words.
+        if (const std::uint32_t currents = events.counts[kComtradeInrushRow]; currents != 0) {
+            note += (note.empty() ? L"" : L"\n") + FillTextFields(NoteText("CurrentNotPlaced"), {std::to_wstring(currents)});
+        }
         std::vector<std::wstring> lines;
         for (const std::filesystem::path& record : events.UnplacedRecords()) {
             lines.push_back(platform::FromPath(BelowFolder(record, dataFolder)));

@@ -237,7 +237,7 @@ public:
     // The event files of the report that could not be read: the transient records
     // (missing, unreadable or damaged) and the SOE file; the pages say so and that
     // their events are missing (an SOE file's counts show "--", never 0).
-    const std::vector<CComtradeRecordFailure>& GetComtradeUnreadable() const { return m_Comtrade.notRead; }
+    const std::vector<ComtradeRecordStatus>& GetComtradeUnreadable() const { return m_Comtrade.notRead; }
     const std::optional<UnreadableFile>& GetSoeUnreadable() const { return m_SoeUnreadable; }
     // Why the reading of the SOE file stopped before its end; its counts show "--" too.
     const std::optional<SOEDamage>& GetSoeDamage() const { return m_SoeDamage; }

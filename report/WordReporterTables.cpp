@@ -250,7 +250,7 @@ CReportTable CWordReporter::BuildHarmTable(bool current, int first, int end) con
 
 CReportTable CWordReporter::BuildEventSummaryTable() const
 {
-    std::uint32_t comtrade = 0;
+    std::uint32_t comtrade = m_Comtrade.unknownKind;
     for (const std::uint32_t count : m_Comtrade.counts) {
         comtrade += count;
     }
@@ -263,7 +263,8 @@ CReportTable CWordReporter::BuildComtradeEventTable() const
     return CountTable(RtfSection::ComtradeEvent, {{"VoltFlush", m_Comtrade.counts[0]},
                                                   {"VoldDip", m_Comtrade.counts[1]},
                                                   {"CurInt", m_Comtrade.counts[2]},
-                                                  {"CurFlush", m_Comtrade.counts[3]}});
+                                                  {"CurFlush", m_Comtrade.counts[3]},
+                                                  {"ITIC_Other", m_Comtrade.unknownKind}});
 }
 
 CReportTable CWordReporter::BuildSoeEventTable() const

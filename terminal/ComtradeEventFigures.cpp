@@ -6,57 +6,34 @@
 #include <limits>
 #include <span>
 #include <tuple>
+#include <utility>
 
 #include "platform/base/Encoding.h"
-#include "platform/base/FileIdentity.h"
 #include "terminal/BasicInfo.h"
-#include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
-#include "terminal/UnreadableFile.h"
 
 namespace {
 
 constexpr int kVoltageRmsL1 = 5;  // the reader's series of the L1 voltage's cycle RMS; L2 and L3 follow
 
-// The lowest and the highest value; not a number for none, or when one is not finite.
+// The lowest and the highest of the values measured (those that are numbers); not a
+// number for none, or when one is infinite.
 std::pair<float, float> ExtremesOf(std::span<const float> values)
 {
     constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    if (values.empty()) {
-        return {kNone, kNone};
-    }
-    float lowest = values.front();
-    float highest = values.front();
+    float lowest = kNone;
+    float highest = kNone;
     for (const float value : values) {
-        if (!std::isfinite(value)) {
+        if (std::isinf(value)) {
             return {kNone, kNone};
         }
-        lowest = std::min(lowest, value);
-        highest = std::max(highest, value);
+        if (std::isnan(value)) {
+            continue;
+        }
+        lowest = std::isnan(lowest) ? value : std::min(lowest, value);
+        highest = std::isnan(highest) ? value : std::max(highest, value);
     }
     return {lowest, highest};
-}
-
-// Why the reader did not load the record: a file that is not there or cannot be
-// opened, a record too large for the memory free, or else a damaged one, with why.
-CComtradeRecordFailure WhyNotRead(const CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
-{
-    const std::filesystem::path& configuration = files.configuration;
-    const std::filesystem::path data = files.data.value_or(std::filesystem::path(configuration).replace_extension(".DAT"));
-    for (const std::filesystem::path& file : {configuration, data}) {
-        if (!platform::FileIdentity::Of(file)) {
-            return {file, ENOENT};
-        }
-    }
-    if (const std::optional<UnreadableFile> unreadable = CComtradeFile::FindUnreadable(configuration)) {
-        return {unreadable->file, unreadable->error};
-    }
-    const ComtradeRecordStatus& status = reader.GetStatus();
-    if (const std::optional<UnreadableFile> unreadable = status.AsUnreadable()) {
-        return {unreadable->file, unreadable->error};
-    }
-    return {status.IsRead() ? configuration : status.file, 0,
-            status.state == ComtradeRecordState::Damaged ? status : ComtradeRecordStatus{}};
 }
 
 }  // namespace
@@ -67,19 +44,25 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, 
     CComtradeRecordFigures result;
     result.record = configuration;
     const bool loaded = reader.LoadFile(platform::FromPath(configuration), 0) != 0;
+    result.status = reader.GetStatus();
+    if (!loaded && result.status.IsRead()) {
+        // A refusal always says why; should one not, the record is still not counted read.
+        result.status = ComtradeRecordStatus::Unreadable({configuration, EIO});
+    }
     // A record loaded from a data file shorter than declared is damaged all the same:
-    // its figures would be those of a part of the event.
-    if (!loaded || !reader.GetStatus().IsRead()) {
-        result.failure = WhyNotRead(reader, files);
-        if (result.failure->error != 0) {
-            LogUnreadableFile({result.failure->file, result.failure->error});
-        }
+    // its figures would be those of a part of the event. One with samples not measured
+    // gives the figures of those measured, is counted read, and says which are not.
+    const bool unmeasured = result.status.damage == ComtradeDamage::SamplesMissing;
+    if (!result.status.IsRead() && !unmeasured) {
         reader.ReleaseFile();
         return result;
     }
     BasicInfo info;
     reader.GetBasicInfo(&info);
     CComtradeEventFigures& figures = result.figures;
+    if (unmeasured) {
+        figures.unmeasured = std::exchange(result.status, ComtradeRecordStatus{});
+    }
     figures.kind = info.value2;
     figures.phase = info.value1;
     figures.duration = info.value3;

@@ -4,10 +4,10 @@
 // the voltage of each of L1, L2 and L3, from which a report places the event by its
 // worst phase. They are read through the COMTRADE reader (CK7700ComtradeAnalysis),
 // so they are what reading the record alone gives. A record that gives none is
-// named with why: a file of it that cannot be opened (missing, a folder in its
-// place, no permission) with that file and the system's error, a record that opens
-// but does not read as one (its configuration refused, no samples, channels that
-// are not voltages and currents) as damaged.
+// named with why by the reader's status of it (ComtradeRecordStatus), the one answer
+// the list and the boxes give too: a file of it that cannot be opened (missing, a
+// folder in its place, no permission) with that file and the system's error, a
+// record that opens but does not read as one as damaged.
 
 #include <array>
 #include <cstdint>
@@ -27,37 +27,23 @@ struct CComtradeEventFigures {
     std::int32_t kind = -1;   // 1 swell, 2 dip, 3 interruption, 4 inrush current; -1 without a side file
     std::int32_t phase = -1;  // as the side file gives it
     std::int32_t duration = 0;  // ms
-    // The lowest and highest cycle RMS of each phase's voltage (V); not a number
-    // without a whole cycle, or where a value is not finite.
+    // The lowest and highest cycle RMS of each phase's voltage (V), of the cycles
+    // whose samples were all measured; not a number without such a cycle.
     std::array<float, kPhases> lowest{};
     std::array<float, kPhases> highest{};
-};
-
-// Why a record gave no figures.
-struct CComtradeRecordFailure {
-    CComtradeRecordFailure() = default;
-    CComtradeRecordFailure(std::filesystem::path file, int error, ComtradeRecordStatus damage = {})
-        : file(std::move(file)), error(error), damage(std::move(damage))
-    {
-    }
-
-    std::filesystem::path file;  // the file at fault
-    // The system's error for a file that could not be opened (ENOENT: not there, ENOMEM:
-    // too large for the memory free); 0 for a record that opened but is damaged.
-    int error = 0;
-    // Of a damaged record, why, as its reading found it; a status that reads when the
-    // reading could not tell.
-    ComtradeRecordStatus damage;
-
-    bool operator==(const CComtradeRecordFailure&) const = default;
+    // Of a record some of whose samples were not measured, which (its status); a
+    // status that reads otherwise.
+    ComtradeRecordStatus unmeasured;
 };
 
 struct CComtradeRecordFigures {
     std::filesystem::path record;  // its configuration file
     CComtradeEventFigures figures;  // read unless it failed
-    std::optional<CComtradeRecordFailure> failure;
+    // What its reading found: read (perhaps with a note), or why not, in the words the
+    // list and the boxes give.
+    ComtradeRecordStatus status;
 
-    bool Read() const { return !failure.has_value(); }
+    bool Read() const { return status.IsRead(); }
 };
 
 // Reads the record of the files (as its folder's listing found them) with the reader

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdint>
 #include <thread>
@@ -148,7 +149,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
     result.figures.reserve(records.size());
     const std::lock_guard hold(m_Lock);
     for (Wanted& record : records) {
-        result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.failure});
+        result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.status});
         if (m_Listing.Looks() == look) {
             m_Kept.insert_or_assign(record.files.configuration.native(), std::move(record.kept));
         }
@@ -184,12 +185,13 @@ void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t lo
                     }
                     CComtradeRecordFigures read = ReadComtradeEventFigures(reader, record.files);
                     result.figures = read.figures;
-                    result.failure = std::move(read.failure);
+                    result.status = std::move(read.status);
                 } catch (...) {
                     platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
                     reader.ReleaseFile();
                     result.figures = {};
-                    result.failure = CComtradeRecordFailure{record.files.configuration, 0};
+                    const int error = platform::CaughtExceptionError();
+                    result.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
                 }
             }
             const std::lock_guard hold(doneLock);

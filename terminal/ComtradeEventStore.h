@@ -65,7 +65,7 @@ private:
     // A record's figures as kept, its configuration's path being the key.
     struct Kept {
         CComtradeEventFigures figures;
-        std::optional<CComtradeRecordFailure> failure;
+        ComtradeRecordStatus status;
         // What its configuration, data and side file were when it was read.
         std::array<std::optional<platform::FileIdentity>, 3> identities;
         std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were

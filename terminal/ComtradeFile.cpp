@@ -94,10 +94,11 @@ Number LeadingNumber(std::string_view text, bool* complete = nullptr)
     return value;
 }
 
-// A multiplier or an offset as the reader holds it: a float. One beyond what a float
-// holds is no finite number (infinite or, where the text is beyond even a double, not
-// a number), so that it is never taken for another value.
-float ComtradeScaleNumber(std::string_view text)
+// A multiplier or an offset as the reader holds it: a float; nothing for a text that is
+// no number. One beyond what a float holds is no finite number (infinite or, where the
+// text is beyond even a double, not a number), so that it is never taken for another
+// value.
+std::optional<float> ComtradeScaleNumber(std::string_view text)
 {
     text = Trim(text);
     if (!text.empty() && text.front() == '+') {
@@ -105,16 +106,35 @@ float ComtradeScaleNumber(std::string_view text)
     }
     double value = 0.0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ptr != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
     if (result.ec == std::errc::result_out_of_range) {
         return std::numeric_limits<float>::quiet_NaN();
     }
     if (result.ec != std::errc()) {
-        return 0.0f;
+        return std::nullopt;
     }
     if (std::abs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
         return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     }
     return static_cast<float>(value);
+}
+
+// A number field: its whole text a number, or, where the reader does without it, left
+// empty (the value stays as it was). False for a text that is no number.
+template <class Number>
+bool NumberField(std::string_view text, Number& value, bool mayBeEmpty)
+{
+    if (Trim(text).empty()) {
+        return mayBeEmpty;
+    }
+    bool complete = false;
+    const Number number = LeadingNumber<Number>(text, &complete);
+    if (complete) {
+        value = number;
+    }
+    return complete;
 }
 
 // "12A": the number before a one-letter suffix; it may be negative.
@@ -145,13 +165,9 @@ bool ParseTime(std::string_view line, CComtradeTime& time)
     };
     const std::string_view date = line.substr(0, comma);
     const std::string_view clock = line.substr(comma + 1);
-    time.day = LeadingNumber<std::int32_t>(part(date, '/', 0));
-    time.month = LeadingNumber<std::int32_t>(part(date, '/', 1));
-    time.year = LeadingNumber<std::int32_t>(part(date, '/', 2));
-    time.hour = LeadingNumber<std::int32_t>(part(clock, ':', 0));
-    time.minute = LeadingNumber<std::int32_t>(part(clock, ':', 1));
-    time.seconds = LeadingNumber<double>(part(clock, ':', 2));
-    return true;
+    return NumberField(part(date, '/', 0), time.day, false) && NumberField(part(date, '/', 1), time.month, false) &&
+           NumberField(part(date, '/', 2), time.year, false) && NumberField(part(clock, ':', 0), time.hour, false) &&
+           NumberField(part(clock, ':', 1), time.minute, false) && NumberField(part(clock, ':', 2), time.seconds, false);
 }
 
 std::optional<std::filesystem::path> FindWithExtension(const std::filesystem::path& base, const wchar_t* extension)
@@ -174,6 +190,17 @@ std::filesystem::path ComtradeRecordBase(const std::filesystem::path& record)
 inline std::int16_t Int16At(const std::uint8_t* p)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+// The codes of a sample the recorder did not measure: the BINARY word 0x8000 and the
+// ASCII field 99999 of the 1999 layout; such a sample is no value (not a number).
+constexpr std::int16_t kMissingWord = std::numeric_limits<std::int16_t>::min();
+constexpr std::int64_t kMissingAsciiValue = 99999;
+constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+
+inline float AnalogValue(std::int16_t raw, float a, float b)
+{
+    return raw == kMissingWord ? kNoValue : static_cast<float>(raw) * a + b;
 }
 
 using AnalogFloats = float __attribute__((vector_size(16)));
@@ -208,6 +235,11 @@ inline void DecodeRecord(const std::uint8_t* p, const AnalogFloats* a, const Ana
     const AnalogInts second = __builtin_convertvector(__builtin_shufflevector(words, words, 4, 5, 6, 7), AnalogInts);
     low = __builtin_convertvector(first, AnalogFloats) * a[0] + b[0];
     high = __builtin_convertvector(second, AnalogFloats) * a[1] + b[1];
+    // A lane holding the missing-value word becomes no value: all its exponent and
+    // quiet bits set.
+    const AnalogInts noValue = __builtin_bit_cast(AnalogInts, AnalogFloats{kNoValue, kNoValue, kNoValue, kNoValue});
+    low = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, low) | ((first == kMissingWord) & noValue));
+    high = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, high) | ((second == kMissingWord) & noValue));
 }
 
 // Eight channels of binary records, four records at a time (turned from records into
@@ -261,7 +293,7 @@ void DecodeAnalog(const std::uint8_t* p, std::uint64_t record, std::uint64_t sam
     }
     for (; i < samples; ++i, p += record) {
         for (std::size_t c = 0; c < channels; ++c) {
-            outputs[c][i] = static_cast<float>(Int16At(p + 2 * c)) * a[c] + b[c];
+            outputs[c][i] = AnalogValue(Int16At(p + 2 * c), a[c], b[c]);
         }
     }
 }
@@ -348,8 +380,7 @@ bool CComtradeFile::OpenData(const std::optional<std::filesystem::path>& dat)
             return false;
         }
     }
-    std::filesystem::path base = m_CfgPath;
-    ReadSideFile(base.replace_extension(), &m_InfFirst, &m_InfSecond);
+    m_Side = ReadSideFile(m_CfgPath);
     return true;
 }
 
@@ -361,19 +392,6 @@ std::optional<std::filesystem::path> CComtradeFile::FindConfiguration(const std:
 std::optional<std::filesystem::path> CComtradeFile::FindData(const std::filesystem::path& record)
 {
     return FindWithExtension(ComtradeRecordBase(record), L".DAT");
-}
-
-std::optional<UnreadableFile> CComtradeFile::FindUnreadable(const std::filesystem::path& record)
-{
-    const std::filesystem::path base = ComtradeRecordBase(record);
-    for (const wchar_t* extension : {L".CFG", L".DAT"}) {
-        if (const auto file = FindWithExtension(base, extension)) {
-            if (std::optional<UnreadableFile> unreadable = CheckReadable(*file)) {
-                return unreadable;
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 void CComtradeFile::Close()
@@ -399,7 +417,7 @@ void CComtradeFile::ResetConfiguration()
     m_Trigger = CComtradeTime{};
     m_FileType = "ASCII";
     m_TimeMultiplier = 1.0f;
-    m_InfFirst = m_InfSecond = -1;
+    m_Side = CComtradeSideValues{};
     m_ScaleTexts.clear();
     m_RateTexts.clear();
 }
@@ -490,7 +508,8 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
             return faulty();
         }
         fields = SplitFields(line);
-        if (LeadingNumber<std::int32_t>(fields[0]) != i) {
+        std::int32_t number = 0;
+        if (!NumberField(fields[0], number, false) || number != i) {
             return faulty();
         }
         CComtradeAnalogChannel channel;
@@ -499,18 +518,25 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         channel.phase = std::string(fields[2]);
         channel.component = std::string(fields[3]);
         channel.unit = std::string(Trim(fields[4]));
-        channel.a = ComtradeScaleNumber(fields[5]);
-        channel.b = ComtradeScaleNumber(fields[6]);
-        channel.skew = LeadingNumber<float>(fields[7]);
-        channel.min = LeadingNumber<std::int32_t>(fields[8]);
-        channel.max = LeadingNumber<std::int32_t>(fields[9]);
-        channel.primary = LeadingNumber<float>(fields[10]);
-        channel.secondary = LeadingNumber<float>(fields[11]);
+        const std::string scaleText = std::string(Trim(fields[5])) + "," + std::string(Trim(fields[6]));
+        const std::optional<float> a = ComtradeScaleNumber(fields[5]);
+        const std::optional<float> b = ComtradeScaleNumber(fields[6]);
+        if (!a || !b) {
+            return fault(ComtradeDamage::GainNotNumber, i, 0, scaleText);
+        }
+        channel.a = *a;
+        channel.b = *b;
+        // Fields the reader does without may be left empty, but hold numbers when written.
+        if (!NumberField(fields[7], channel.skew, true) || !NumberField(fields[8], channel.min, true) ||
+            !NumberField(fields[9], channel.max, true) || !NumberField(fields[10], channel.primary, true) ||
+            !NumberField(fields[11], channel.secondary, true)) {
+            return faulty();
+        }
         const std::string_view flag = Trim(fields[12]);
         if (!flag.empty()) {
             channel.primarySecondary = flag.front();
         }
-        m_ScaleTexts.push_back(std::string(Trim(fields[5])) + "," + std::string(Trim(fields[6])));
+        m_ScaleTexts.push_back(scaleText);
         m_Analog.push_back(std::move(channel));
     }
     for (std::int32_t i = 1; i <= m_DigitalCount; ++i) {
@@ -524,7 +550,8 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
             return faulty();
         }
         fields = SplitFields(line);
-        if (LeadingNumber<std::int32_t>(fields[0]) != i) {
+        std::int32_t number = 0;
+        if (!NumberField(fields[0], number, false) || number != i) {
             return faulty();
         }
         CComtradeDigitalChannel channel;
@@ -532,7 +559,9 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         channel.id = std::string(fields[1]);
         channel.phase = std::string(fields[2]);
         channel.component = std::string(fields[3]);
-        channel.normalState = LeadingNumber<std::int32_t>(fields[4]);
+        if (!NumberField(fields[4], channel.normalState, true)) {
+            return faulty();
+        }
         m_Digital.push_back(std::move(channel));
     }
 
@@ -543,11 +572,15 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         return ends();
     }
     if (Commas(line) == 0) {
-        m_LineFrequency = LeadingNumber<float>(line);
+        if (!NumberField(line, m_LineFrequency, true)) {
+            return faulty();
+        }
         if (!take(line)) {
             return ends();
         }
-        rateCount = LeadingNumber<std::int32_t>(line);
+        if (!NumberField(line, rateCount, false)) {
+            return faulty();
+        }
     } else {
         rateCount = LeadingNumber<std::int32_t>(lines[next - 2]);
         --next;
@@ -559,8 +592,11 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         take(line);
         const std::size_t comma = line.find(',');
         CComtradeSampleRate rate;
+        // A rate that is no positive number is named as such (CheckSections).
         rate.rate = LeadingNumber<float>(line.substr(0, comma));
-        rate.lastSample = comma == std::string_view::npos ? 0 : LeadingNumber<std::int32_t>(line.substr(comma + 1));
+        if (comma != std::string_view::npos && !NumberField(line.substr(comma + 1), rate.lastSample, false)) {
+            return faulty();
+        }
         m_TotalSamples += static_cast<std::uint64_t>(std::max<std::int32_t>(rate.lastSample, 0));
         m_Rates.push_back(rate);
         m_RateTexts.emplace_back(Trim(line.substr(0, comma)));
@@ -579,33 +615,54 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
     }
     m_FileType = std::string(line);
     if (m_FileType != "ASCII" && m_FileType != "ascii" && m_FileType != "BINARY" && m_FileType != "binary") {
+        // The 2013 layout's 32-bit data: a layout of the standard, not a fault of the file.
+        for (const wchar_t* layout : {L"BINARY32", L"FLOAT32"}) {
+            if (platform::NamesEqualNoCase(platform::Utf8ToWide(m_FileType), layout)) {
+                return fault(ComtradeDamage::DataLayout, 0, 0, m_FileType);
+            }
+        }
         return faulty();
     }
     if (!take(line)) {
         return ends();
     }
-    m_TimeMultiplier = LeadingNumber<float>(line);
+    if (!NumberField(line, m_TimeMultiplier, false)) {
+        return faulty();
+    }
     return true;
 }
 
-void CComtradeFile::ReadSideFile(const std::filesystem::path& base, std::int32_t* first, std::int32_t* second)
+CComtradeSideValues CComtradeFile::ReadSideFile(const std::filesystem::path& record)
 {
-    ReadSideValues(FindWithExtension(base, L".INF"), first, second);
+    std::filesystem::path expected = ComtradeRecordBase(record);
+    const std::optional<std::filesystem::path> found = FindWithExtension(expected, L".INF");
+    return ReadSideValues(found, expected += ".INF");
 }
 
-void CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& file, std::int32_t* first,
-                                   std::int32_t* second)
+CComtradeSideValues CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& file,
+                                                  const std::filesystem::path& expected)
 {
-    *first = -1;
-    *second = -1;
+    CComtradeSideValues side;
+    side.file = file.value_or(expected);
     if (!file) {
-        return;
+        return side;
     }
-    const auto text = platform::ReadFileBytes(*file);
-    if (!text) {
-        return;
+    const platform::DataFile opened(*file);
+    if (!opened.IsOpen()) {
+        side.outcome = ComtradeSideFile::Unreadable;
+        side.error = opened.Error();
+        return side;
     }
-    const Lines lines = SplitLines(*text);
+    // Its lines are a few short ones; what lies beyond is no side file's.
+    std::string text(static_cast<std::size_t>(std::min<std::uint64_t>(opened.Size(), 4096)), '\0');
+    errno = 0;
+    const std::size_t got = opened.ReadAt(0, text.data(), text.size());
+    if (got < text.size()) {
+        side.outcome = ComtradeSideFile::Unreadable;
+        side.error = errno != 0 ? errno : EIO;
+        return side;
+    }
+    const Lines lines = SplitLines(text);
     const auto value = [&](std::size_t index) {
         if (index >= lines.size()) {
             return std::int32_t{-1};
@@ -618,8 +675,10 @@ void CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& f
         const auto number = LeadingNumber<std::int32_t>(lines[index].substr(equal + 1), &complete);
         return complete ? number : std::int32_t{-1};
     };
-    *first = value(2);
-    *second = value(4);
+    side.first = value(2);
+    side.second = value(4);
+    side.outcome = side.first != -1 && side.second != -1 ? ComtradeSideFile::Read : ComtradeSideFile::Damaged;
+    return side;
 }
 
 ComtradeRecordStatus CComtradeFile::CheckSections() const
@@ -671,8 +730,8 @@ ComtradeRecordStatus CComtradeFile::CheckData(const platform::DataFile& dat) con
             return damaged(ComtradeDamage::DataNotText);
         }
         // The lines are counted only where the file cannot hold them even as the
-        // shortest lines.
-        if (GetSamplesInData(size) < m_TotalSamples) {
+        // shortest lines, or where its last line is cut or is not the last sample.
+        if (GetSamplesInData(size) < m_TotalSamples || !EndsWithLastSample(dat)) {
             const std::uint64_t lines = CountLines(dat);
             if (lines == 0) {
                 return damaged(ComtradeDamage::DataEmpty);
@@ -685,10 +744,12 @@ ComtradeRecordStatus CComtradeFile::CheckData(const platform::DataFile& dat) con
     return {};
 }
 
-std::uint64_t CComtradeFile::CountLines(const platform::DataFile& dat)
+std::uint64_t CComtradeFile::CountLines(const platform::DataFile& dat) const
 {
+    // A whole sample line holds the sample number, the time stamp and every channel.
+    const std::uint64_t commas = 1 + static_cast<std::uint64_t>(m_AnalogCount) + static_cast<std::uint64_t>(m_DigitalCount);
     std::uint64_t lines = 0;
-    bool inLine = false;
+    std::uint64_t inLine = 0;  // the commas of the line so far, plus one; 0 between lines
     std::array<char, 65536> chunk{};
     for (std::uint64_t at = 0; at < dat.Size();) {
         const std::size_t got = dat.ReadAt(at, chunk.data(), chunk.size());
@@ -696,13 +757,41 @@ std::uint64_t CComtradeFile::CountLines(const platform::DataFile& dat)
             break;
         }
         for (std::size_t i = 0; i < got; ++i) {
-            const bool end = chunk[i] == '\r' || chunk[i] == '\n' || chunk[i] == '\x1A';
-            lines += !end && !inLine ? 1 : 0;
-            inLine = !end;
+            const char c = chunk[i];
+            if (c == '\r' || c == '\n' || c == '\x1A') {
+                lines += inLine > commas ? 1 : 0;
+                inLine = 0;
+            } else {
+                inLine += inLine == 0 ? 1 : 0;
+                inLine += c == ',' ? 1 : 0;
+            }
         }
         at += got;
     }
-    return lines;
+    return lines + (inLine > commas ? 1 : 0);
+}
+
+bool CComtradeFile::EndsWithLastSample(const platform::DataFile& dat) const
+{
+    // Far more than the longest line of a terminal's record.
+    constexpr std::uint64_t kTail = 4096;
+    const std::uint64_t size = dat.Size();
+    const std::uint64_t from = size > kTail ? size - kTail : 0;
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    tail.resize(dat.ReadAt(from, tail.data(), tail.size()));
+    std::string_view text = tail;
+    while (!text.empty() && (text.back() == '\x1A' || text.back() == '\r' || text.back() == '\n')) {
+        text.remove_suffix(1);
+    }
+    const std::size_t start = text.find_last_of("\r\n");
+    if (start == std::string_view::npos && from != 0) {
+        return false;  // no line end in the tail: no sample line
+    }
+    const std::string_view last = start == std::string_view::npos ? text : text.substr(start + 1);
+    const std::uint64_t commas = 1 + static_cast<std::uint64_t>(m_AnalogCount) + static_cast<std::uint64_t>(m_DigitalCount);
+    std::int64_t number = 0;
+    return Commas(last) >= commas && NumberField(last.substr(0, last.find(',')), number, false) &&
+           number >= static_cast<std::int64_t>(m_TotalSamples);
 }
 
 std::uint64_t CComtradeFile::GetSamplesInData() const
@@ -876,7 +965,7 @@ std::uint64_t CComtradeFile::ReadBinary(std::uint64_t count, float* destination)
         const std::uint8_t* p = m_View + i * record + 8;
         float* out = destination + read * width;
         for (std::size_t c = 0; c < analog; ++c) {
-            out[c] = static_cast<float>(Int16At(p + 2 * c)) * a[c] + b[c];
+            out[c] = AnalogValue(Int16At(p + 2 * c), a[c], b[c]);
         }
         const std::uint8_t* bytes = p + 2 * analog;
         float* bitsOut = out + analog;
@@ -948,7 +1037,8 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
         for (std::size_t c = 0; c < analog && !malformed; ++c) {
             malformed = !field(start, stop, false);
             if (!malformed) {
-                out[c] = static_cast<float>(integer(start, stop)) * m_A[c] + m_B[c];
+                const std::int64_t value = integer(start, stop);
+                out[c] = value == kMissingAsciiValue ? kNoValue : static_cast<float>(value) * m_A[c] + m_B[c];
             }
         }
         for (std::size_t d = 0; d < digital && !malformed; ++d) {

@@ -1,8 +1,13 @@
 #pragma once
 // CComtradeFile: one COMTRADE record of a terminal (1999 layout): the ".CFG" parsed
-// into channel, rate and time-stamp records, the ".DAT" mapped read-only and its
-// samples converted into scaled floats (analog channels, then digital channels as
-// 0.0 or 1.0), and the two values of the terminal's ".INF" side file.
+// into channel, rate and time-stamp records (a number field that holds no number is
+// a fault of its line, never taken as 0; a gain that is no number names its channel;
+// the 2013 layout's 32-bit data is named as a layout not read), the ".DAT" mapped
+// read-only and its samples converted into scaled floats (analog channels, then
+// digital channels as 0.0 or 1.0), and the two values of the terminal's ".INF" side
+// file, or why it gave none. An analog
+// sample written as the layout's code of a value not measured (the BINARY word
+// 0x8000, the ASCII field 99999) is no value: not a number.
 // Lines may end in CR LF or LF alone; 0x1A padding after the text is ignored.
 // A data file cut or gone while it is read ends the reading at once: what the
 // mapping no longer held is not handed out, and Lost() tells it; DataChanged()
@@ -34,6 +39,20 @@ struct CComtradeAnalogChannel {
     float primary = 0.0f;
     float secondary = 0.0f;
     char primarySecondary = 0;  // 'P' or 'S'; 0 when the field is empty
+};
+
+// The two values of a record's ".INF" side file (each -1 where it gives none), and
+// what reading it gave: read, missing, unreadable (with the system's error) or damaged
+// (it reads but gives no value on its third or fifth line).
+struct CComtradeSideValues {
+    std::int32_t first = -1;
+    std::int32_t second = -1;
+    ComtradeSideFile outcome = ComtradeSideFile::Missing;
+    std::filesystem::path file;  // the side file, or where it was looked for
+    int error = 0;
+
+    // Notes the outcome in the status of the record (kept for one that reads).
+    void NoteIn(ComtradeRecordStatus& status) const { status.NoteSideFile(outcome, file, error); }
 };
 
 struct CComtradeDigitalChannel {
@@ -87,9 +106,11 @@ public:
     // with a rate that is a positive number and samples. A damaged status when not.
     ComtradeRecordStatus CheckSections() const;
     // Whether the data file holds the samples the configuration declares, told from its
-    // size and, for ASCII data, its first bytes (its lines are counted only where it is
-    // too short to hold them): empty, fewer samples than declared, longer than declared
-    // by no whole number of BINARY samples, or no text under ASCII give a damaged status.
+    // size and, for ASCII data, its first bytes and its last line (its lines are counted
+    // only where it is too short to hold them, or its last line is cut or numbers a
+    // sample before the last declared): empty, fewer samples than declared, longer than
+    // declared by no whole number of BINARY samples, or no text under ASCII give a
+    // damaged status.
     ComtradeRecordStatus CheckData(const platform::DataFile& dat) const;
     // The ".CFG" and the ".DAT" of a record (its ".CFG" or its base path), found without
     // regard to case; nothing for a file that is not there.
@@ -112,19 +133,14 @@ public:
     // other channels are passed over without being converted.
     std::uint64_t ReadAnalog(std::span<float* const> outputs, std::uint64_t count);
     void Close();
-    // The two values of the ".INF" side file of a record (base path without
-    // extension), each -1 when the file or its line is missing; without mapping or
-    // parsing anything else of the record.
-    static void ReadSideFile(const std::filesystem::path& base, std::int32_t* first, std::int32_t* second);
-    // The same of the side file found already (nothing: there is none).
-    static void ReadSideValues(const std::optional<std::filesystem::path>& file, std::int32_t* first,
-                               std::int32_t* second);
-    // The configuration or the data file of a record (its ".CFG" or its base path)
-    // that stands there but cannot be opened (a folder or a pipe in its place, no
-    // permission to read it), and why; nothing when both open or one is missing. Only
-    // opens them: whoever asks after a record that would not load learns whether it
-    // was unreadable rather than damaged.
-    static std::optional<UnreadableFile> FindUnreadable(const std::filesystem::path& record);
+    // The ".INF" side file of a record found already (nothing: there is none; `expected`
+    // is where it was looked for), without mapping or parsing anything else of the
+    // record.
+    static CComtradeSideValues ReadSideValues(const std::optional<std::filesystem::path>& file,
+                                              const std::filesystem::path& expected);
+    // The same of the record (its ".CFG" or its base path), its side file found
+    // without regard to case.
+    static CComtradeSideValues ReadSideFile(const std::filesystem::path& record);
 
     const std::string& GetStationName() const { return m_StationName; }
     const std::string& GetDeviceId() const { return m_DeviceId; }
@@ -145,8 +161,10 @@ public:
     // Analog channel c's (0-based) multiplier and offset as the file writes them, "a,b".
     const std::string& GetScaleText(std::size_t c) const { return m_ScaleTexts.at(c); }
     float GetTimeMultiplier() const { return m_TimeMultiplier; }
-    std::int32_t GetInfFirst() const { return m_InfFirst; }
-    std::int32_t GetInfSecond() const { return m_InfSecond; }
+    std::int32_t GetInfFirst() const { return m_Side.first; }
+    std::int32_t GetInfSecond() const { return m_Side.second; }
+    // The side file as OpenData read it.
+    const CComtradeSideValues& GetSideValues() const { return m_Side; }
     bool IsBinary() const { return m_FileType != "ASCII" && m_FileType != "ascii"; }
     // Bytes of the mapped data file.
     std::uint64_t GetDataSize() const { return m_Dat.Size(); }
@@ -168,8 +186,11 @@ private:
     void ResetConfiguration();
     // Parses the text; false with the fault in m_Status when it does not parse.
     bool ParseConfiguration(const std::string& text);
-    // The samples of ASCII data: its sample lines, counted through the file.
-    static std::uint64_t CountLines(const platform::DataFile& dat);
+    // The samples of ASCII data: its whole sample lines, counted through the file.
+    std::uint64_t CountLines(const platform::DataFile& dat) const;
+    // Whether the last line of ASCII data is a whole sample line numbered at least as
+    // the last sample declared, read from the file's end.
+    bool EndsWithLastSample(const platform::DataFile& dat) const;
     // Bytes of one sample of a BINARY data file: number, time stamp, analog values and
     // the digital channels in 16-bit words.
     std::uint64_t BinaryRecordBytes() const;
@@ -197,8 +218,7 @@ private:
     CComtradeTime m_Trigger;
     std::string m_FileType = "ASCII";
     float m_TimeMultiplier = 1.0f;
-    std::int32_t m_InfFirst = -1;
-    std::int32_t m_InfSecond = -1;
+    CComtradeSideValues m_Side;
 
     std::filesystem::path m_CfgPath;
     ComtradeRecordStatus m_Status;

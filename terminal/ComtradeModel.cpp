@@ -62,7 +62,7 @@ int CComtradeModel::OpenData(void* item)
         // Looked at again: its files may have gone or changed since the open.
         m_RecordStatus = {};
         SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
-        if (!m_RecordStatus.IsRead()) {
+        if (m_RecordStatus.HasWords()) {
             LogComtradeRecordStatus(m_RecordStatus);
         }
         Release();
@@ -265,7 +265,7 @@ std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
         faults.push_back(ComtradeRecordStatus::Unreadable(folder));
     }
     for (const CComtradeListItem& item : m_Listing) {
-        if (!item.status.IsRead()) {
+        if (item.status.HasWords()) {
             faults.push_back(item.status);
         }
     }

@@ -78,9 +78,9 @@ public:
     std::uint32_t GetFilesPerFolder() const { return m_FilesPerFolder; }
     const std::wstring& GetRoot() const { return m_Root; }
     const std::wstring& GetCurrentPath() const { return path; }
-    // The folders that cannot be listed, then the records of the folder that are damaged
-    // or cannot be read, with why, in the order listed; the chosen record as its reading
-    // found it.
+    // The folders that cannot be listed, then the records of the folder that are damaged,
+    // cannot be read or read with a note (no event kind from their side file), with why,
+    // in the order listed; the chosen record as its reading found it.
     std::vector<ComtradeRecordStatus> GetRecordFaults() const;
     // The chosen record: read, or why not (or why only in part); a record that reads
     // when none is chosen.

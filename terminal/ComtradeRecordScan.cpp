@@ -23,8 +23,12 @@ struct ComtradeCandidate {
 void LookAtComtradeRecord(ComtradeCandidate& record)
 {
     try {
-        CComtradeFile::ReadSideValues(record.files.side, &record.item.kind, &record.item.phase);
+        const CComtradeSideValues side = CComtradeFile::ReadSideValues(
+            record.files.side, std::filesystem::path(record.files.configuration).replace_extension(".INF"));
+        record.item.kind = side.first;
+        record.item.phase = side.second;
         record.item.status = CK7700ComtradeAnalysis::CheckRecord(record.files.configuration, record.files.data);
+        side.NoteIn(record.item.status);
     } catch (...) {
         // Memory for a configuration of absurd size: the record cannot be read.
         const int error = platform::CaughtExceptionError();
@@ -143,7 +147,7 @@ ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int
         progress.Folder(folder.files, records.size());
         LookAtComtradeRecords(records, progress);
         for (ComtradeCandidate& record : records) {
-            if (!record.item.status.IsRead()) {
+            if (record.item.status.HasWords()) {
                 LogComtradeRecordStatus(record.item.status);
             }
             scan.records.push_back(std::move(record.item));

@@ -1,6 +1,8 @@
 #include "terminal/ComtradeRecordStatus.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "core/TextJoin.h"
@@ -12,10 +14,59 @@ namespace {
 constexpr unsigned kComtradeDamagedText = 10600;  // "%s 已损坏：%s"
 constexpr unsigned kComtradeDamagedMark = 10601;  // "(已损坏：%s)"
 constexpr unsigned kComtradeUnreadableMark = 10570;  // "(无法读取)", the record views' mark of a file that cannot be read
-// Why a record is damaged, by ComtradeDamage from ConfigurationLine on: in a sentence,
-// and in a few words for the list.
-constexpr unsigned kComtradeFirstWhy = 10610;
-constexpr unsigned kComtradeFirstShortWhy = 10630;
+
+// Why a record is damaged or reads with a note: in a sentence, and in a few words for
+// the list.
+template <class Key>
+struct ComtradeWords {
+    Key key;
+    unsigned why;
+    unsigned shortWhy;
+};
+
+// Why a record is damaged.
+constexpr ComtradeWords<ComtradeDamage> kComtradeDamageWords[] = {
+    {ComtradeDamage::ConfigurationLine, 10610, 10630},
+    {ComtradeDamage::DataLayout, 10650, 10651},
+    {ComtradeDamage::ConfigurationEnds, 10611, 10631},
+    {ComtradeDamage::ChannelCounts, 10612, 10632},
+    {ComtradeDamage::ChannelLines, 10613, 10633},
+    {ComtradeDamage::SampleRate, 10614, 10634},
+    {ComtradeDamage::NoSamples, 10615, 10635},
+    {ComtradeDamage::Gain, 10616, 10636},
+    {ComtradeDamage::GainNotNumber, 10652, 10653},
+    {ComtradeDamage::GainZero, 10654, 10655},
+    {ComtradeDamage::Values, 10617, 10637},
+    {ComtradeDamage::TooFewChannels, 10618, 10638},
+    {ComtradeDamage::NotVoltagesAndCurrents, 10619, 10639},
+    {ComtradeDamage::DataMissing, 10620, 10640},
+    {ComtradeDamage::DataEmpty, 10621, 10641},
+    {ComtradeDamage::DataShort, 10622, 10642},
+    {ComtradeDamage::DataLength, 10623, 10643},
+    {ComtradeDamage::DataNotText, 10624, 10644},
+    {ComtradeDamage::DataChanged, 10625, 10645},
+    {ComtradeDamage::SamplesMissing, 10664, 10665},
+    {ComtradeDamage::NoVoltageValue, 10666, 10667},
+};
+static_assert(std::size(kComtradeDamageWords) == static_cast<std::size_t>(ComtradeDamage::Last),
+              "every damage has its words");
+
+// A record that reads without what its side file should give (the sentence wraps the
+// side file's own line where it cannot be read).
+constexpr ComtradeWords<ComtradeSideFile> kComtradeSideFileWords[] = {
+    {ComtradeSideFile::Missing, 10656, 10659},
+    {ComtradeSideFile::Damaged, 10657, 10660},
+    {ComtradeSideFile::Unreadable, 10658, 10661},
+};
+
+// The words of a table's row by its key; each key has its row.
+template <class Key, std::size_t N>
+const ComtradeWords<Key>& WordsOf(const ComtradeWords<Key> (&table)[N], Key key)
+{
+    const auto* found = std::find_if(std::begin(table), std::end(table),
+                                     [key](const ComtradeWords<Key>& words) { return words.key == key; });
+    return found != std::end(table) ? *found : table[0];
+}
 
 // The values a damage's words name, in their order.
 std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& status)
@@ -26,18 +77,17 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
     switch (status.damage) {
     case ComtradeDamage::ChannelCounts:
     case ComtradeDamage::SampleRate:
+    case ComtradeDamage::DataLayout:
         return {text};
     case ComtradeDamage::Gain:
+    case ComtradeDamage::GainNotNumber:
+    case ComtradeDamage::GainZero:
     case ComtradeDamage::NotVoltagesAndCurrents:
+    case ComtradeDamage::SamplesMissing:
         return {first, text};
     default:
         return {first, second};
     }
-}
-
-unsigned ComtradeDamageTextId(unsigned firstId, ComtradeDamage damage)
-{
-    return firstId + static_cast<unsigned>(damage) - static_cast<unsigned>(ComtradeDamage::ConfigurationLine);
 }
 
 }  // namespace
@@ -64,6 +114,16 @@ ComtradeRecordStatus ComtradeRecordStatus::Unreadable(const UnreadableFile& unre
     return status;
 }
 
+void ComtradeRecordStatus::NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error)
+{
+    if (!IsRead()) {
+        return;
+    }
+    sideFile = outcome;
+    sideFilePath = outcome == ComtradeSideFile::Read ? std::filesystem::path() : file;
+    sideFileError = outcome == ComtradeSideFile::Unreadable ? error : 0;
+}
+
 std::optional<UnreadableFile> ComtradeRecordStatus::AsUnreadable() const
 {
     if (state != ComtradeRecordState::Unreadable) {
@@ -78,13 +138,20 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status)
     case ComtradeRecordState::Unreadable:
         return UnreadableFileText(*status.AsUnreadable());
     case ComtradeRecordState::Damaged:
-        return FillTextFields(TerminalText(kComtradeDamagedText),
-                              {platform::FromPath(status.file),
-                               FillTextFields(TerminalText(ComtradeDamageTextId(kComtradeFirstWhy, status.damage)),
-                                              ComtradeDamageValues(status))});
+        return FillTextFields(
+            TerminalText(kComtradeDamagedText),
+            {platform::FromPath(status.file),
+             FillTextFields(TerminalText(WordsOf(kComtradeDamageWords, status.damage).why), ComtradeDamageValues(status))});
     default:
+        break;
+    }
+    if (status.sideFile == ComtradeSideFile::Read) {
         return {};
     }
+    const std::wstring file = status.sideFile == ComtradeSideFile::Unreadable
+                                  ? UnreadableFileText({status.sideFilePath, status.sideFileError})
+                                  : platform::FromPath(status.sideFilePath);
+    return FillTextFields(TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).why), {file});
 }
 
 std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
@@ -92,18 +159,24 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
     if (status.state == ComtradeRecordState::Unreadable) {
         return TerminalText(kComtradeUnreadableMark);
     }
-    if (status.state != ComtradeRecordState::Damaged) {
-        return {};
+    if (status.state == ComtradeRecordState::Damaged) {
+        const std::wstring why = TerminalText(WordsOf(kComtradeDamageWords, status.damage).shortWhy);
+        return FillTextFields(TerminalText(kComtradeDamagedMark), {FillTextFields(why, ComtradeDamageValues(status))});
     }
-    return FillTextFields(TerminalText(kComtradeDamagedMark),
-                          {FillTextFields(TerminalText(ComtradeDamageTextId(kComtradeFirstShortWhy, status.damage)),
-                                          ComtradeDamageValues(status))});
+    if (status.sideFile != ComtradeSideFile::Read) {
+        return TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).shortWhy);
+    }
+    return {};
 }
 
 void LogComtradeRecordStatus(const ComtradeRecordStatus& status)
 {
     if (const std::optional<UnreadableFile> unreadable = status.AsUnreadable()) {
         LogUnreadableFile(*unreadable);
+    } else if (status.sideFile != ComtradeSideFile::Read) {
+        TerminalLog(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
+                    L" gives no event kind (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
+                    L", system error " + std::to_wstring(status.sideFileError) + L")");
     } else if (status.state == ComtradeRecordState::Damaged) {
         TerminalLog(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +
                     std::to_wstring(static_cast<int>(status.damage)) + L": " + std::to_wstring(status.first) + L", " +

@@ -10,10 +10,16 @@
 // a pipe in its place, no permission to read it, no memory for its samples). A damaged
 // one has files that can be read but do not hold a record: its configuration does not
 // follow the layout or contradicts itself (channel counts, rates, sample counts), its
-// gains give no numbers, its data file is missing, empty, short, of another length or
-// of another kind than declared, or its values are not finite numbers. Of a data file
-// that holds fewer samples than declared, those it holds are shown all the same; of
-// any other damaged record, nothing.
+// gains give no numbers, its data file is of a layout this program does not read, or is
+// missing, empty, short, of another length or of another kind than declared, its
+// values are beyond any number, or its voltage channels hold no measured value. Of a
+// data file that holds fewer samples than declared, those it holds are shown all the
+// same, and so are the measured samples of a record some of whose samples were not
+// measured; of any other damaged record, nothing.
+//
+// A record that reads may carry a note: its side file (".INF") is missing, cannot be
+// read or gives no event kind and phase, so its event's kind is unknown. It is read and
+// counted as read, and named with why wherever a damaged one is.
 //
 // CK7700ComtradeAnalysis::CheckRecord tells the status of a record as cheaply as the
 // open of a folder of thousands of records needs; CK7700ComtradeAnalysis::GetStatus
@@ -32,12 +38,15 @@ enum class ComtradeRecordState { Read, Damaged, Unreadable };
 enum class ComtradeDamage {
     None,
     ConfigurationLine,       // first: the line of the configuration that does not follow the layout
+    DataLayout,              // text: the data file type declared, a layout of the standard not read here
     ConfigurationEnds,       // first: the lines it holds; it ends before the record is described
     ChannelCounts,           // text: the channel line; its counts are negative or do not add up
     ChannelLines,            // first: the channels declared, second: those it describes
     SampleRate,              // text: the sampling rate as written (0, negative, not a number)
     NoSamples,               // no rate section, or one without samples
     Gain,                    // first: the channel; text: its multiplier and offset as written
+    GainNotNumber,           // first: the channel; text: its multiplier and offset as written
+    GainZero,                // first: the channel; text: its multiplier and offset as written
     Values,                  // first: the channel whose values are not finite numbers
     TooFewChannels,          // first: the analog channels (a terminal's record has 8)
     NotVoltagesAndCurrents,  // first: the channel; text: its unit
@@ -47,6 +56,19 @@ enum class ComtradeDamage {
     DataLength,              // first: its bytes, second: the bytes of one sample
     DataNotText,             // ASCII declared over data that is no text
     DataChanged,             // the data file changed or went away while it was read
+    // Samples not measured (ComtradeMissingSamples):
+    SamplesMissing,          // first: the sample instants lacking a value, text: the channels ("U1, I1")
+    NoVoltageValue,          // no voltage channel holds a measured value
+    Last = NoVoltageValue,
+};
+
+// What the side file (".INF") of a record that reads gave: the event's kind and phase,
+// or why it gave none.
+enum class ComtradeSideFile {
+    Read,
+    Missing,     // no side file beside the configuration
+    Unreadable,  // it stands there but cannot be read (sideFileError)
+    Damaged,     // it reads but holds no kind and phase
 };
 
 struct ComtradeRecordStatus {
@@ -58,26 +80,40 @@ struct ComtradeRecordStatus {
     std::int64_t first = 0;
     std::int64_t second = 0;
     std::string text;  // a field as the file has it
+    // Of a record that reads: what its side file gave, the side file (where it was looked
+    // for when missing) and, when it cannot be read, the system error.
+    ComtradeSideFile sideFile = ComtradeSideFile::Read;
+    std::filesystem::path sideFilePath;
+    int sideFileError = 0;
 
     static ComtradeRecordStatus Damaged(const std::filesystem::path& file, ComtradeDamage damage,
                                         std::int64_t first = 0, std::int64_t second = 0, std::string text = {});
     static ComtradeRecordStatus Unreadable(const UnreadableFile& unreadable);
 
     bool IsRead() const { return state == ComtradeRecordState::Read; }
-    // Whether what the record holds is shown: all of it, or the samples of a data file
-    // shorter than declared.
-    bool ShowsData() const { return IsRead() || damage == ComtradeDamage::DataShort; }
+    // Whether the record is damaged, cannot be read, or reads with a note: what the
+    // boxes, the list's marks and the reports name.
+    bool HasWords() const { return !IsRead() || sideFile != ComtradeSideFile::Read; }
+    // The side file's outcome, kept for a record that reads (a record that does not
+    // read is named by its fault alone).
+    void NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error = 0);
+    // Whether what the record holds is shown: all of it, the samples of a data file
+    // shorter than declared, or the samples measured where some are not.
+    bool ShowsData() const
+    {
+        return IsRead() || damage == ComtradeDamage::DataShort || damage == ComtradeDamage::SamplesMissing;
+    }
     // The file that cannot be read, and why; nothing for a record that can.
     std::optional<UnreadableFile> AsUnreadable() const;
 
     bool operator==(const ComtradeRecordStatus&) const = default;
 };
 
-// The line that names the record's file and why it is damaged or cannot be read, for
-// the boxes and the reports; empty for a record that reads.
+// The line that names the record's file and why it is damaged, cannot be read or reads
+// with a note, for the boxes and the reports; empty for a record that reads whole.
 std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status);
-// The short mark after the time of the record's line in the list: "(damaged: ...)" or
-// "(cannot be read)"; empty for a record that reads.
+// The short mark after the time of the record's line in the list: "(damaged: ...)",
+// "(cannot be read)" or "(kind unknown: ...)"; empty for a record that reads whole.
 std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status);
 // One line in the log for a record that does not read.
 void LogComtradeRecordStatus(const ComtradeRecordStatus& status);

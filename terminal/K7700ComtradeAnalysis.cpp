@@ -15,6 +15,7 @@
 #include "platform/base/DataFile.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/ComtradeFile.h"
+#include "terminal/ComtradeMissingSamples.h"
 #include "terminal/DataLoss.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
@@ -149,7 +150,9 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::
         }
         return ComtradeRecordStatus::Unreadable({expected, ENOENT});
     }
-    return CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
+    ComtradeRecordStatus status = CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
+    CComtradeFile::ReadSideFile(*cfg).NoteIn(status);
+    return status;
 }
 
 ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& cfg,
@@ -198,6 +201,10 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeF
         if (!std::isfinite(low) || !std::isfinite(high)) {
             return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::Gain, number, 0, file.GetScaleText(k));
         }
+        // Every sample would read as the offset: a flat line, never a measurement.
+        if (channel.a == 0.0f) {
+            return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::GainZero, number, 0, file.GetScaleText(k));
+        }
     }
     return {};
 }
@@ -232,6 +239,7 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
             return Refuse(file.GetStatus());
         }
         m_Status = file.CheckData(file.GetDataFile());
+        file.GetSideValues().NoteIn(m_Status);
         if (!m_Status.ShowsData()) {
             return Refuse(m_Status);
         }
@@ -369,8 +377,21 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         }
         // A value beyond a float (an ASCII sample far beyond its word, a gain that
         // overflows) would be drawn as a line at the edge or as nothing.
-        if (const int channel = FirstChannelNotFinite(present); channel != 0) {
+        if (const int channel = FirstChannelInfinite(present); channel != 0) {
             return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::Values, channel));
+        }
+        // Samples not measured are gaps; a record without any measured voltage holds no event.
+        std::array<std::span<const float>, kComtradeSampledChannels> sampled;
+        for (int k = 0; k < kPhases; ++k) {
+            sampled[static_cast<std::size_t>(k)] = std::span<const float>(m_Voltage[k].data(), present);
+            sampled[static_cast<std::size_t>(k + kPhases)] = std::span<const float>(m_Current[k].data(), present);
+        }
+        if (ComtradeRecordStatus missing = ComtradeMissingSamplesStatus(dataPath, sampled); !missing.IsRead()) {
+            if (!missing.ShowsData()) {
+                return Refuse(missing);
+            }
+            LogComtradeRecordStatus(missing);
+            m_Status = std::move(missing);
         }
         if (present < declared) {
             TerminalLog(L"CK7700ComtradeAnalysis::ReadComtradeData " + m_Path + L": the data file holds " +
@@ -404,22 +425,21 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
     }
 }
 
-int CK7700ComtradeAnalysis::FirstChannelNotFinite(std::uint64_t present) const
+int CK7700ComtradeAnalysis::FirstChannelInfinite(std::uint64_t present) const
 {
-    // A value that is no finite number makes the RMS of its cycle none either; the
-    // samples after the last whole cycle are looked at one by one.
-    const std::uint64_t tail = present / m_SamplesPerRms * m_SamplesPerRms;
-    const auto finite = [&](const std::vector<float>& rms, const platform::BulkVector<float>& samples) {
-        return std::all_of(rms.begin(), rms.end(), [](float v) { return std::isfinite(v); }) &&
-               std::all_of(samples.begin() + static_cast<std::ptrdiff_t>(tail),
-                           samples.begin() + static_cast<std::ptrdiff_t>(present),
-                           [](float v) { return std::isfinite(v); });
+    // Looked at sample by sample: a sample not measured (no value) hides an infinite
+    // one in its cycle's RMS.
+    const auto infinite = [present](const platform::BulkVector<float>& samples) {
+        return std::any_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(present),
+                           [](float v) { return std::isinf(v); });
     };
     for (int k = 0; k < kPhases; ++k) {
-        if (!finite(m_VoltageRms[k], m_Voltage[k])) {
+        if (infinite(m_Voltage[k])) {
             return k + 1;
         }
-        if (!finite(m_CurrentRms[k], m_Current[k])) {
+    }
+    for (int k = 0; k < kPhases; ++k) {
+        if (infinite(m_Current[k])) {
             return k + 1 + kPhases;
         }
     }

@@ -3,7 +3,9 @@
 // Channels 1-4 are the voltages of phases 1-4, channels 5-8 the currents (their units
 // say so); the record is read once into per-phase float arrays with one RMS value per
 // cycle (the cycle length follows the record's sample rate and line frequency), and
-// any of sixteen series is handed to a data manager. A record that does not hold
+// any of sixteen series is handed to a data manager. A sample not measured (the
+// layout's missing-value code) is no value (not a number) in its series and makes
+// its cycle's RMS none either; GetStatus names such samples (ComtradeMissingSamples). A record that does not hold
 // one (ComtradeRecordStatus) is refused, and GetStatus tells why; of a ".DAT" that
 // holds fewer samples than the ".CFG" declares, the samples it holds are the record,
 // and GetStatus tells that it is damaged all the same.
@@ -59,8 +61,10 @@ public:
     // samples: its configuration parsed and checked, its data file's size (and, for
     // ASCII data, its first bytes) against it. What the open of a folder asks of each
     // of its records; a full reading (LoadFile) finds besides what only the samples
-    // tell. record: its ".CFG" or base path; dat: its data file where the caller
-    // found it already (a listing of its folder; nothing: it is missing).
+    // tell. record: its ".CFG" or base path (its side file is read too, for the note of
+    // a record that reads without one); dat: its data file where the caller found it
+    // already (a listing of its folder; nothing: it is missing), whose side file the
+    // caller reads.
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& record);
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& cfg,
                                             const std::optional<std::filesystem::path>& dat);
@@ -87,9 +91,9 @@ private:
     // numbers).
     static ComtradeRecordStatus CheckConfiguration(const CComtradeFile& file);
     int ReadComtradeData(CComtradeFile& file);
-    // The first analog channel (1-8) of the record read whose values are not all
-    // finite numbers; 0 when all are.
-    int FirstChannelNotFinite(std::uint64_t present) const;
+    // The first analog channel (1-8) of the record read holding a value beyond any
+    // number (infinite); 0 when none does.
+    int FirstChannelInfinite(std::uint64_t present) const;
     // The record is not read: the status says why. 0.
     int Refuse(const ComtradeRecordStatus& status);
     std::uint64_t MemoryLimit() const;

@@ -161,7 +161,7 @@ int RunSample(const Arguments& args) {
     return 0;
 }
 
-// The sample folder with the twelve damaged transient records beside its own.
+// The sample folder with its damaged transient records beside its own.
 int RunDamagedComtrade(const Arguments& args) {
     if (const int written = RunSample(args); written != 0) {
         return written;
@@ -183,8 +183,8 @@ struct Command {
 constexpr Command kCommands[] = {
     {"sample", 1, "sample DIR                 a sample data folder for a new user", RunSample},
     {"damaged-comtrade", 1,
-     "damaged-comtrade DIR       the sample data folder with twelve damaged transient records\n"
-     "                           beside its own, below COMTRADE/100",
+     "damaged-comtrade DIR       the sample data folder with damaged transient records (and\n"
+     "                           some without their side file) beside its own, below COMTRADE/100",
      RunDamagedComtrade},
     {"description", 1,
      "description DIR [--encoding gbk|utf8|utf8bom|utf16le] [--lines crlf|lf] [--device K7700]\n"

@@ -114,7 +114,7 @@ void CComtradeListView::FitTimeColumn()
     }
     std::set<std::wstring> marks;
     for (const CComtradeListRow& row : m_Rows) {
-        if (!row.status.IsRead()) {
+        if (row.status.HasWords()) {
             marks.insert(ComtradeRecordStatusMark(row.status));
         }
     }

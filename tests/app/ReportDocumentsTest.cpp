@@ -914,15 +914,32 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         fs::create_directory(file);
     }
     ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    // The list and the box after the open name each record as the reports do below.
+    std::wstring boxes;
+    for (const auto& box : Boxes().shown) {
+        boxes += box.text + L"\n";
+    }
+    const std::vector<ComtradeRecordStatus> listed = Frame().GetComtradeModel().GetRecordFaults();
+    for (const fs::path& record : {damaged, cfg, fs::path(dat).replace_extension(".CFG")}) {
+        const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(record);
+        EXPECT_NE(std::find(listed.begin(), listed.end(), status), listed.end()) << platform::PathToUtf8(record);
+        EXPECT_NE(boxes.find(ComtradeRecordStatusText(status)), std::wstring::npos) << platform::PathToUtf8(record);
+    }
     fs::remove(removed);
     const auto line = [&folder](const fs::path& file, int error) {
         return UnreadableFileText({file.lexically_relative(folder), error});
     };
-    // The damaged record named with why, as the list names it.
-    const CComtradeRecordFailure damage{damaged, 0, CK7700ComtradeAnalysis::CheckRecord(damaged)};
-    ASSERT_EQ(damage.damage.state, ComtradeRecordState::Damaged);
-    const std::vector<std::wstring> recordLines = {NotReadLine(damage, folder), line(cfg, EINVAL),
-                                                   line(dat, EISDIR), line(removed, ENOENT)};
+    // Each record named with the words the list gives it: the same file and the same why.
+    const auto listLine = [&folder](const fs::path& record) {
+        return RecordStatusLine(CK7700ComtradeAnalysis::CheckRecord(record), folder);
+    };
+    ASSERT_EQ(CK7700ComtradeAnalysis::CheckRecord(damaged).state, ComtradeRecordState::Damaged);
+    ASSERT_EQ(CK7700ComtradeAnalysis::CheckRecord(fs::path(removed).replace_extension(".CFG")).damage,
+              ComtradeDamage::DataMissing);
+    const std::vector<std::wstring> recordLines = {listLine(damaged), line(cfg, EINVAL), line(dat, EISDIR),
+                                                   listLine(fs::path(removed).replace_extension(".CFG"))};
+    EXPECT_EQ(recordLines[1], listLine(cfg));
+    EXPECT_EQ(recordLines[2], listLine(fs::path(dat).replace_extension(".CFG")));
     const std::wstring read = FillTextFields(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), {L"1", L"5"});
     const std::wstring shortfall = FillTextFields(String(kTextRecordsNotRead), {L"1", L"5"});
     const std::wstring soeLine = line(soe, EISDIR);

@@ -313,11 +313,13 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
     }
 }
 
-// The sample opens without a word; with the generator's twelve damaged transient
-// records beside its own three, each is listed and marked with a few words of why, the
-// one box after the load names every one with why, and choosing one names it again and
-// draws no data, but for the whole samples of the one whose data file is cut short.
-// The sample's own records read and draw as before, without a word.
+// The sample opens without a word; with the generator's damaged transient records
+// beside its own three, each is listed and marked with a few words of why, the one box
+// after the load names every one with why, and choosing a damaged one names it again
+// and draws no data, but for the whole samples of those whose data file is cut short.
+// One whose side file gives no event kind is marked and named in the box so, and draws
+// its data without another box. The sample's own records read and draw as before,
+// without a word.
 TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     const fs::path folder = m_data / "damaged";
     ASSERT_TRUE(gen::WriteSampleStatisticFolder(folder) && gen::WriteSampleComtrade(folder) &&
@@ -333,14 +335,15 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRows().size(), 3 + damaged.size());
-    EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 15));
+    EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, static_cast<std::int64_t>(3 + damaged.size())));
 
     // Each damaged record's line, and the line that names it in a box.
     std::vector<long> rows;
     std::vector<std::wstring> lines;
     for (const fs::path& cfg : damaged) {
         const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(cfg);
-        ASSERT_EQ(status.state, ComtradeRecordState::Damaged) << platform::PathToUtf8(cfg);
+        ASSERT_TRUE(status.HasWords()) << platform::PathToUtf8(cfg);
+        const bool kindKnown = status.sideFile == ComtradeSideFile::Read;
         const std::wstring name = L"/COMTRADE/100/" + platform::FromPath(cfg.filename());
         const auto& all = list->GetRows();
         const auto row = std::find_if(all.begin(), all.end(), [&](const CComtradeListRow& r) { return r.name == name; });
@@ -348,10 +351,11 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
         rows.push_back(static_cast<long>(row - all.begin()));
         EXPECT_EQ(row->status, status) << platform::PathToUtf8(cfg);
         const std::wstring mark = ComtradeRecordStatusMark(status);
-        EXPECT_EQ(mark.rfind(L"(已损坏：", 0), 0u) << platform::WideToUtf8(mark);
+        EXPECT_NE(mark.find(status.IsRead() ? L".INF" : L"(已损坏："), std::wstring::npos) << platform::WideToUtf8(mark);
         EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 2).ToStdWstring(), row->timeText + L" " + mark);
-        EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 0).ToStdWstring(), String(viewtext::kSwell + 1))
-            << "its side file still tells a dip";
+        EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 0).ToStdWstring(),
+                  kindKnown ? String(viewtext::kSwell + 1) : std::wstring())
+            << "its side file tells a dip where it can be read";
         lines.push_back(ComtradeRecordStatusText(status));
         EXPECT_NE(lines.back().find(platform::FromPath(status.file)), std::wstring::npos);
     }
@@ -378,20 +382,33 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     auto* voltage = dynamic_cast<CComtradeVoltage*>(Frame().GetPaneManager().GetView(40002));
     ASSERT_NE(voltage, nullptr);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ComtradeRecordStatus& status = list->GetRows()[static_cast<std::size_t>(rows[i])].status;
+        const ComtradeRecordStatus status = list->GetRows()[static_cast<std::size_t>(rows[i])].status;
         SCOPED_TRACE(platform::PathToUtf8(damaged[i]));
         Boxes().Clear();
         list->SelectRow(rows[i]);
         Drain();
-        ASSERT_EQ(Boxes().shown.size(), 1u);
-        EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText({ComtradeRecordStatusText(status)}));
+        EXPECT_EQ(list->GetRows()[static_cast<std::size_t>(rows[i])].status, status) << "its reading finds the same";
+        if (status.IsRead()) {
+            EXPECT_TRUE(Boxes().shown.empty()) << "named in the box after the load and by its mark";
+        } else {
+            ASSERT_EQ(Boxes().shown.size(), 1u);
+            EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText({ComtradeRecordStatusText(status)}));
+        }
         const bool shows = status.ShowsData();
         EXPECT_EQ(voltage->GetLogic().GetWaveformRow() != nullptr, shows) << "a damaged record draws no data";
-        EXPECT_EQ(voltage->GetLogic().Waveform(0).GetCount(), shows ? 640u : 0u);
+        EXPECT_EQ(voltage->GetLogic().Waveform(0).GetCount(),
+                  !shows ? 0u : status.IsRead() ? 1280u : static_cast<std::size_t>(status.first));
     }
 
     // The sample's own records.
-    for (const long row : {0L, 14L}) {
+    std::vector<long> own;
+    for (long row = 0; row < static_cast<long>(list->GetRows().size()); ++row) {
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
+            own.push_back(row);
+        }
+    }
+    ASSERT_EQ(own.size(), 3u);
+    for (const long row : own) {
         Boxes().Clear();
         list->SelectRow(row);
         Drain();

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "ReportTestSupport.h"
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
 #include "report/ITICImpl.h"
 #include "report/ImageReporter.h"
 #include "report/ReportConfig.h"
+#include "report/RtfReportText.h"
 #include "tests/gfx/PixelAssert.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
@@ -89,15 +91,17 @@ TEST(ITIC, EventsAreKeptOneByOneAndUnplaceableOnesLeftOut)
                                  {200, std::numeric_limits<float>::infinity()}, {1000, 115}}));
     EXPECT_EQ(chart.GetDurations(), (std::vector<std::int32_t>{100, 100, 1000})) << "equal durations are two events";
     EXPECT_EQ(chart.GetLeftOutCount(), 4u);
-    // The legend counts every event, those left out (their caller names them) too,
-    // and the records named as not placed.
-    EXPECT_EQ(chart.LegendText(), L"事件数:7 越限数:2 ");
+    // The legend counts the events placed and, beside them, those read but not
+    // placed: those left out and those counted without being handed over.
+    EXPECT_EQ(chart.LegendText(), L"事件数:3 越限数:2 ");
+    chart.SetNotPlacedText(L"已读未标示数");
+    EXPECT_EQ(chart.LegendText(), L"事件数:3 越限数:2 已读未标示数:4 ");
     chart.AddNotPlaced(2);
-    EXPECT_EQ(chart.LegendText(), L"事件数:9 越限数:2 ");
+    EXPECT_EQ(chart.LegendText(), L"事件数:3 越限数:2 已读未标示数:6 ");
     EXPECT_EQ(chart.GetLongestDuration(), 1000);
     EXPECT_EQ(chart.Release(), 1);
     EXPECT_TRUE(chart.GetDurations().empty());
-    EXPECT_EQ(chart.LegendText(), L"事件数:0 越限数:0 ");
+    EXPECT_EQ(chart.LegendText(), L"事件数:0 越限数:0 已读未标示数:0 ");
 }
 
 TEST(ITIC, EventsAreDrawnInTheColourOfTheirRegion)
@@ -336,7 +340,11 @@ TEST(ITIC, TheSamplesVoltageEventsLieWhereTheirWorstPhasePutsThem)
     const std::filesystem::path file = f.dir.Path() / "out" / "itic.png";
     std::filesystem::create_directories(file.parent_path());
     ASSERT_EQ(f.reporter.BuildIticPicture(platform::FromPath(file)), 1);
-    EXPECT_TRUE(f.reporter.GetIticNote().empty());
+    // Every record read and every voltage event placed: the note names the inrush
+    // current, read but not placed, alone.
+    EXPECT_EQ(f.reporter.GetIticNote(), FillTextFields(CRtfReportText::Instance().Text(RtfSection::ComtradeEvent,
+                                                                                       "CurrentNotPlaced"),
+                                                       {L"1"}));
     const gfx::Bitmap picture = gfx::Bitmap::LoadPng(file);
     const CITICImpl chart = MakeChart();
     const gfx::Rect plot = CITICImpl::PlotArea(700, 500);

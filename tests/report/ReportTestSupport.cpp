@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <stdexcept>
 
 #include "platform/gfx/FontConfig.h"
@@ -43,6 +44,17 @@ int Reporter::Prepare(std::wstring subLogo, std::wstring mainLogo)
     preparedSubLogo = std::move(subLogo);
     preparedMainLogo = std::move(mainLogo);
     return prepareResult;
+}
+
+std::wstring Squeezed(const std::wstring& text)
+{
+    std::wstring result;
+    for (const wchar_t c : text) {
+        if (!std::iswspace(c)) {
+            result += c;
+        }
+    }
+    return result;
 }
 
 }  // namespace reporttest

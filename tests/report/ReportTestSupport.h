@@ -37,4 +37,8 @@ public:
     std::wstring preparedMainLogo;
 };
 
+// The text without blanks and line breaks, as a document converted to text wraps
+// its cells and notes over lines.
+std::wstring Squeezed(const std::wstring& text);
+
 }  // namespace reporttest

@@ -25,8 +25,10 @@
 #include "report/WordReporter.h"
 #include "terminal/ComtradeEventStore.h"
 #include "terminal/K7700ComtradeAnalysis.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
+#include "tools/gen/SampleSite.h"
 
 namespace {
 
@@ -93,15 +95,25 @@ Written WriteWordReport(OpenedReportFolder& folder, CComtradeEventStore& store, 
     return written;
 }
 
+// The spreadsheet report's pictures (the ITIC picture alone) of the folder; true when made.
+bool MakePictures(OpenedReportFolder& folder, CComtradeEventStore& store, ImageReporter& pictures)
+{
+    if (!folder.Init(pictures)) {
+        return false;
+    }
+    pictures.SetComtradeEventStore(&store);
+    pictures.SetOptions(0, 0, 1);
+    testsupport::TempDir out;
+    return pictures.ReportOutput(platform::FromPath(out.Path()), 0) == 1;
+}
+
 TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
 {
-    // What befalls the second record (a dip) after the folder was listed, and what the
-    // reports then name.
+    // What befalls the second record (a dip) after the folder was listed; the reports
+    // name it in the words the list gives it.
     struct Case {
         const char* name;
         void (*befall)(const fs::path& configuration);
-        bool dataFileNamed;  // else its configuration
-        int error;
     };
     const Case cases[] = {
         {"its configuration overwritten with random bytes",
@@ -111,18 +123,20 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
                  noise[i] = static_cast<char>((i * 7919 + 13) % 251);
              }
              WriteBytes(cfg, noise);
-         },
-         false, 0},
-        {"its configuration cut to 120 bytes", [](const fs::path& cfg) { fs::resize_file(cfg, 120); }, false, 0},
-        {"its data file removed", [](const fs::path& cfg) { fs::remove(fs::path(cfg).replace_extension(".DAT")); },
-         true, ENOENT},
+         }},
+        {"its configuration cut to 120 bytes", [](const fs::path& cfg) { fs::resize_file(cfg, 120); }},
+        {"its data file removed", [](const fs::path& cfg) { fs::remove(fs::path(cfg).replace_extension(".DAT")); }},
+        {"its configuration a link to itself",
+         [](const fs::path& cfg) {
+             fs::remove(cfg);
+             fs::create_symlink(cfg.filename(), cfg);
+         }},
         {"all its files removed",
          [](const fs::path& cfg) {
              for (const char* extension : {".CFG", ".DAT", ".INF"}) {
                  fs::remove(fs::path(cfg).replace_extension(extension));
              }
-         },
-         false, ENOENT},
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,19 +147,19 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         CComtradeEventStore store;
         store.Keep(CComtradeFolderListing(folder.folder));
         c.befall(records[1]);
-        // A damaged record is named with why, as the list names it.
-        const ComtradeRecordStatus damage =
-            c.error == 0 ? CK7700ComtradeAnalysis::CheckRecord(records[1]) : ComtradeRecordStatus{};
-        ASSERT_EQ(damage.state, c.error == 0 ? ComtradeRecordState::Damaged : ComtradeRecordState::Read);
-        const CComtradeRecordFailure failure{
-            c.dataFileNamed ? fs::path(records[1]).replace_extension(".DAT") : records[1], c.error, damage};
-        const std::wstring line = NotReadLine(failure, folder.folder);
+        // What the list says of it when it looks again (a record gone whole: its
+        // configuration not there).
+        const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(records[1]);
+        ASSERT_FALSE(status.IsRead());
+        const std::wstring line = RecordStatusLine(status, folder.folder);
+        EXPECT_NE(line.find(platform::FromPath(status.file.lexically_relative(folder.folder))), std::wstring::npos)
+            << platform::WideToUtf8(line);
         const std::wstring read = FillTextFields(EventText("RecordsRead"), {L"4", L"5"});
 
         CWordReporter word;
         const Written written = WriteWordReport(folder, store, word);
         ASSERT_TRUE(written.ok) << platform::WideToUtf8(word.GetReportName());
-        EXPECT_EQ(word.GetComtradeUnreadable(), std::vector<CComtradeRecordFailure>{failure});
+        EXPECT_EQ(word.GetComtradeUnreadable(), std::vector<ComtradeRecordStatus>{status});
         ASSERT_TRUE(word.GetTransientRecordsRead());
         EXPECT_EQ(word.GetTransientRecordsRead()->read, 4u);
         EXPECT_EQ(word.GetTransientRecordsRead()->listed, 5u);
@@ -154,18 +168,81 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         for (const std::wstring& text : {read, line}) {
             EXPECT_TRUE(OnSomePage(written.pages, text)) << platform::WideToUtf8(text);
         }
-        // Three voltage events placed, the record not read counted among those not placed.
-        EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":4 ")) << "the ITIC legend";
+        // Three voltage events placed and the inrush current read but not placed; the
+        // record not read is no event of the chart's.
+        EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":3 " + EventText("ITIC_Over") + L":1 " +
+                                                  EventText("ITIC_NotPlaced") + L":1 "))
+            << "the ITIC legend";
 
         ImageReporter pictures;
-        ASSERT_TRUE(folder.Init(pictures));
-        pictures.SetComtradeEventStore(&store);
-        pictures.SetOptions(0, 0, 1);
-        testsupport::TempDir out;
-        ASSERT_EQ(pictures.ReportOutput(platform::FromPath(out.Path()), 0), 1);
-        EXPECT_EQ(pictures.GetIticNote(), word.ComtradeEventNote());
+        ASSERT_TRUE(MakePictures(folder, store, pictures));
+        // Under the chart besides, the inrush current read but not placed, in words.
+        const std::wstring inrush = FillTextFields(EventText("CurrentNotPlaced"), {L"1"});
+        EXPECT_EQ(word.IticNote(), word.ComtradeEventNote() + L"\n" + inrush);
+        EXPECT_EQ(pictures.GetIticNote(), word.IticNote());
         ASSERT_TRUE(pictures.GetTransientRecordsRead());
         EXPECT_EQ(pictures.GetTransientRecordsRead()->read, 4u);
+    }
+}
+
+// The generator's damaged records beside the folder's five: both reports count those
+// read (those read without their side file's event kind among them) of all listed, and
+// name each of the others, and each read without its kind, in the very words the list
+// and the box after the load give it (its status as the open finds it): the same file
+// and the same why.
+TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
+{
+    OpenedReportFolder folder;
+    const std::vector<fs::path> damaged =
+        gen::WriteDamagedComtrade(folder.folder, gen::DateTime{2026, 3, 1, 0, 2, 30, 0}, 5 * 60 * 1000);
+    ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
+    std::vector<ComtradeRecordStatus> notRead;
+    std::vector<std::wstring> notReadLines;
+    std::vector<std::wstring> notedLines;
+    for (const fs::path& cfg : damaged) {
+        const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(cfg);
+        ASSERT_TRUE(status.HasWords()) << platform::PathToUtf8(cfg);
+        (status.IsRead() ? notedLines : notReadLines).push_back(RecordStatusLine(status, folder.folder));
+        if (!status.IsRead()) {
+            notRead.push_back(status);
+        }
+    }
+    const std::size_t listed = 5 + damaged.size();
+    const std::size_t read = listed - notRead.size();
+    const std::wstring readLine =
+        FillTextFields(EventText("RecordsRead"), {std::to_wstring(read), std::to_wstring(listed)});
+    std::wstring note = readLine + L"\n" + EventText("Unreadable");
+    for (const std::wstring& line : notReadLines) {
+        note += L"\n" + line;
+    }
+    note += L"\n" + EventText("KindUnknown");
+    for (const std::wstring& line : notedLines) {
+        note += L"\n" + line;
+    }
+
+    CComtradeEventStore store;
+    CWordReporter word;
+    const Written written = WriteWordReport(folder, store, word);
+    ASSERT_TRUE(written.ok) << platform::WideToUtf8(word.GetReportName());
+    EXPECT_EQ(word.GetComtradeUnreadable(), notRead);
+    ASSERT_TRUE(word.GetTransientRecordsRead());
+    EXPECT_EQ(word.GetTransientRecordsRead()->read, read);
+    EXPECT_EQ(word.GetTransientRecordsRead()->listed, listed);
+    EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 2, 1, 1})) << "the folder's own five";
+    EXPECT_EQ(word.ComtradeEventNote(), note);
+    for (const std::wstring& line : notReadLines) {
+        EXPECT_TRUE(OnSomePage(written.pages, line)) << platform::WideToUtf8(line);
+    }
+
+    ImageReporter pictures;
+    ASSERT_TRUE(MakePictures(folder, store, pictures));
+    ASSERT_TRUE(pictures.GetTransientRecordsRead());
+    EXPECT_EQ(pictures.GetTransientRecordsRead()->read, read);
+    for (const std::wstring& line : notReadLines) {
+        EXPECT_NE(pictures.GetIticNote().find(line), std::wstring::npos) << platform::WideToUtf8(line);
+    }
+    for (const std::wstring& line : notedLines) {
+        EXPECT_NE(pictures.GetIticNote().find(line), std::wstring::npos) << platform::WideToUtf8(line);
     }
 }
 
@@ -230,7 +307,7 @@ TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
     const Written written = WriteWordReport(folder, store, word);
     ASSERT_TRUE(written.ok);
     EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":6 "));
-    EXPECT_TRUE(word.IticNote().empty());
+    EXPECT_EQ(word.IticNote(), FillTextFields(EventText("CurrentNotPlaced"), {L"1"})) << "the inrush current alone";
 }
 
 }  // namespace

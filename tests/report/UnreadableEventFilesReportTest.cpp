@@ -100,7 +100,7 @@ bool OnAPage(const std::vector<std::string>& pages, const std::wstring& text)
 
 struct UnreadableCase {
     std::unique_ptr<OpenedReportFolder> folder = std::make_unique<OpenedReportFolder>();
-    std::vector<CComtradeRecordFailure> records;  // the transient records' files, in time order
+    std::vector<ComtradeRecordStatus> records;  // the transient records' files, in time order
     UnreadableFile soe;
 };
 
@@ -117,7 +117,7 @@ UnreadableCase MakeCase(const InPlace& in)
     for (const fs::path& file : {cfg, dat, soe}) {
         PutInPlace(file, in);
     }
-    c.records = {{cfg, in.error}, {dat, in.error}};
+    c.records = {ComtradeRecordStatus::Unreadable({cfg, in.error}), ComtradeRecordStatus::Unreadable({dat, in.error})};
     c.soe = {soe, in.error};
     return c;
 }
@@ -217,8 +217,11 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
         ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out.Path()), 0), 1)
             << platform::WideToUtf8(reporter.GetReportName());
         const std::vector<std::wstring> lines = NamedLines(c.records, folder.folder);
+        // Besides, in words, the inrush current read but not placed.
+        std::wstring inrush = Text(RtfSection::ComtradeEvent, "CurrentNotPlaced");
+        inrush.replace(inrush.find(L"%s"), 2, L"1");
         const std::wstring note = ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
-                                  lines[0] + L"\n" + lines[1];
+                                  lines[0] + L"\n" + lines[1] + L"\n" + inrush;
         EXPECT_EQ(reporter.GetIticNote(), note);
 
         // The chart as before, the band below it holds the words in the legend's ink.
@@ -237,7 +240,12 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
         EXPECT_GT(ink, 500) << "the words drawn";
     }
 
-    OpenedReportFolder whole;
+    // Every record read and every event placed (no inrush current, read but not
+    // placed): no band.
+    gen::ReportFolderOptions voltageEvents;
+    voltageEvents.comtradeKinds = {1, 2, 3, 2};
+    voltageEvents.comtradeDurations = {40, 120, 800, 3000};
+    OpenedReportFolder whole(voltageEvents);
     ImageReporter reporter;
     ASSERT_TRUE(whole.Init(reporter));
     reporter.SetOptions(0, 0, 1);

@@ -14,13 +14,13 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "ReportFolderFixture.h"
+#include "ReportTestSupport.h"
 #include "WordReportFixture.h"
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Bitmap.h"
@@ -36,6 +36,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using reporttest::Squeezed;
 
 std::string Quoted(const fs::path& path)
 {
@@ -45,18 +46,6 @@ std::string Quoted(const fs::path& path)
 int Shell(const std::string& command)
 {
     return std::system(command.c_str());
-}
-
-// The text without blanks and line breaks: cells wrap their texts over lines.
-std::wstring Squeezed(const std::wstring& text)
-{
-    std::wstring result;
-    for (const wchar_t c : text) {
-        if (!std::iswspace(c)) {
-            result += c;
-        }
-    }
-    return result;
 }
 
 // Whether the page picture (PNG) and the image poppler took out of the PDF (PPM:

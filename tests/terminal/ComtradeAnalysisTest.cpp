@@ -279,11 +279,13 @@ TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
 
 // The damaged records of the generator's fixture, one of each way a worn card or a
 // faulty copy leaves a record: each is named with why, as the open finds it without
-// reading its samples and as a reading finds it. None is read as data, but the one
-// whose data file is cut short, whose whole samples are.
+// reading its samples and as a reading finds it. None is read as data, but those whose
+// data file is cut short, whose whole samples are, and those whose side file gives no
+// event kind, which read with that note.
 TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
 {
     using D = ComtradeDamage;
+    using S = ComtradeSideFile;
     struct Case {
         gen::ComtradeDefect defect;
         ComtradeDamage damage;
@@ -291,21 +293,31 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         std::int64_t first;
         std::int64_t second;
         std::string text;
+        ComtradeSideFile sideFile;  // of a record that reads
     };
     // The sample's transient: 8 analog channels, 1280 samples of 24 bytes.
     const Case cases[] = {
-        {gen::ComtradeDefect::RandomCfg, D::ConfigurationLine, false, 1, 0, ""},
-        {gen::ComtradeDefect::CutCfg, D::ConfigurationEnds, false, 4, 0, ""},
-        {gen::ComtradeDefect::HugeChannelCount, D::ChannelLines, false, 99999, 8, ""},
-        {gen::ComtradeDefect::NegativeChannelCount, D::ChannelCounts, false, 0, 0, "-5,-5A,0D"},
-        {gen::ComtradeDefect::WrongTotal, D::ChannelCounts, false, 0, 0, "9,8A,0D"},
-        {gen::ComtradeDefect::HugeDigitalCount, D::ChannelLines, false, 100007, 8, ""},
-        {gen::ComtradeDefect::ZeroSampleRate, D::SampleRate, false, 0, 0, "0"},
-        {gen::ComtradeDefect::AsciiOverBinary, D::DataNotText, true, 0, 0, ""},
-        {gen::ComtradeDefect::HugeGain, D::Gain, false, 1, 0, "1e308,0.5"},
-        {gen::ComtradeDefect::MissingDat, D::DataMissing, false, 0, 0, ""},
-        {gen::ComtradeDefect::TruncatedDat, D::DataShort, true, 640, 1280, ""},
-        {gen::ComtradeDefect::DatOtherLayout, D::DataLength, true, 1280 * 26, 24, ""},
+        {gen::ComtradeDefect::RandomCfg, D::ConfigurationLine, false, 1, 0, "", S::Read},
+        {gen::ComtradeDefect::CutCfg, D::ConfigurationEnds, false, 4, 0, "", S::Read},
+        {gen::ComtradeDefect::HugeChannelCount, D::ChannelLines, false, 99999, 8, "", S::Read},
+        {gen::ComtradeDefect::NegativeChannelCount, D::ChannelCounts, false, 0, 0, "-5,-5A,0D", S::Read},
+        {gen::ComtradeDefect::WrongTotal, D::ChannelCounts, false, 0, 0, "9,8A,0D", S::Read},
+        {gen::ComtradeDefect::HugeDigitalCount, D::ChannelLines, false, 100007, 8, "", S::Read},
+        {gen::ComtradeDefect::ZeroSampleRate, D::SampleRate, false, 0, 0, "0", S::Read},
+        {gen::ComtradeDefect::AsciiOverBinary, D::DataNotText, true, 0, 0, "", S::Read},
+        {gen::ComtradeDefect::HugeGain, D::Gain, false, 1, 0, "1e308,0.5", S::Read},
+        {gen::ComtradeDefect::MissingDat, D::DataMissing, false, 0, 0, "", S::Read},
+        {gen::ComtradeDefect::TruncatedDat, D::DataShort, true, 640, 1280, "", S::Read},
+        {gen::ComtradeDefect::DatOtherLayout, D::DataLength, true, 1280 * 26, 24, "", S::Read},
+        {gen::ComtradeDefect::TextGain, D::GainNotNumber, false, 1, 0, "abc,0.5", S::Read},
+        {gen::ComtradeDefect::ZeroGain, D::GainZero, false, 1, 0, "0,0.5", S::Read},
+        {gen::ComtradeDefect::TextGains, D::GainNotNumber, false, 1, 0, "abc,0.5", S::Read},
+        {gen::ComtradeDefect::DatLastLineMissing, D::DataShort, true, 1279, 1280, "", S::Read},
+        {gen::ComtradeDefect::DatFortyPercentShort, D::DataShort, true, 768, 1280, "", S::Read},
+        {gen::ComtradeDefect::Binary32Layout, D::DataLayout, false, 0, 0, "BINARY32", S::Read},
+        {gen::ComtradeDefect::MissingInf, D::None, false, 0, 0, "", S::Missing},
+        {gen::ComtradeDefect::RandomInf, D::None, false, 0, 0, "", S::Damaged},
+        {gen::ComtradeDefect::FolderInf, D::None, false, 0, 0, "", S::Unreadable},
     };
     testsupport::TempDir dir;
     const std::vector<fs::path> written = gen::WriteSampleDamagedComtrade(dir.Path());
@@ -318,18 +330,29 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
                                     [&](const Case& candidate) { return candidate.defect == kinds[i].defect; });
         ASSERT_NE(c, std::end(cases)) << row;
         const fs::path& cfg = written[i];
-        const ComtradeRecordStatus expected = ComtradeRecordStatus::Damaged(
-            c->dataFile ? fs::path(cfg).replace_extension(".DAT") : cfg, c->damage, c->first, c->second, c->text);
+        ComtradeRecordStatus expected;
+        if (c->damage != D::None) {
+            expected = ComtradeRecordStatus::Damaged(c->dataFile ? fs::path(cfg).replace_extension(".DAT") : cfg,
+                                                     c->damage, c->first, c->second, c->text);
+        }
+        expected.NoteSideFile(c->sideFile, fs::path(cfg).replace_extension(".INF"),
+                              c->sideFile == S::Unreadable ? EISDIR : 0);
         EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << row;
 
         CK7700ComtradeAnalysis reader;
-        const bool shows = c->damage == D::DataShort;
+        const bool shows = c->damage == D::DataShort || c->damage == D::None;
         EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), shows ? 1 : 0) << row;
         EXPECT_EQ(reader.GetStatus(), expected) << row;
         EXPECT_EQ(reader.GetStatus().ShowsData(), shows) << row;
-        EXPECT_EQ(reader.GetSeries(1).size(), shows ? 640u : 0u) << row;
+        EXPECT_EQ(reader.GetSeries(1).size(), static_cast<std::size_t>(!shows ? 0 : c->damage == D::None ? 1280 : c->first))
+            << row;
         for (const float value : reader.GetSeries(1)) {
             ASSERT_TRUE(std::isfinite(value)) << row;
+        }
+        BasicInfo info;
+        if (shows) {
+            ASSERT_EQ(reader.GetBasicInfo(&info), 1) << row;
+            EXPECT_EQ(info.value2, c->sideFile == S::Read ? 2 : -1) << row << ": the kind, a dip, as the side file gives it";
         }
     }
 }

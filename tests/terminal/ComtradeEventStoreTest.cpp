@@ -25,6 +25,7 @@
 #include "terminal/BasicInfo.h"
 #include "terminal/ComtradeEventStore.h"
 #include "terminal/K7700ComtradeAnalysis.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 
@@ -232,26 +233,27 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
     }
 
     // The figures say what the records hold: a dip of record 1 on its phase L2, the
-    // damaged records by why.
-    // A damaged record is named with why, as the list names it.
-    const auto damaged = [&records](int record, ComtradeDamage why) {
-        const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(records[static_cast<std::size_t>(record)]);
-        EXPECT_EQ(status.damage, why) << "record " << record;
-        return CComtradeRecordFailure{status.file, 0, status};
-    };
+    // damaged records by why, in the very status the list gives each.
     struct Case {
         int record;
-        std::optional<CComtradeRecordFailure> failure;
+        ComtradeRecordState state;
+        ComtradeDamage why;
+        ComtradeSideFile sideFile;
     };
     const Case cases[] = {
-        {96, CComtradeRecordFailure{DataFileOf(records[96]), ENOENT}},
-        {88, damaged(88, ComtradeDamage::ChannelCounts)},
-        {82, damaged(82, ComtradeDamage::ConfigurationLine)},
-        {78, damaged(78, ComtradeDamage::DataShort)},
-        {72, std::nullopt},
+        {96, ComtradeRecordState::Damaged, ComtradeDamage::DataMissing, ComtradeSideFile::Read},
+        {88, ComtradeRecordState::Damaged, ComtradeDamage::ChannelCounts, ComtradeSideFile::Read},
+        {82, ComtradeRecordState::Damaged, ComtradeDamage::ConfigurationLine, ComtradeSideFile::Read},
+        {78, ComtradeRecordState::Damaged, ComtradeDamage::DataShort, ComtradeSideFile::Read},
+        {72, ComtradeRecordState::Read, ComtradeDamage::None, ComtradeSideFile::Missing},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(figures[static_cast<std::size_t>(c.record)].failure, c.failure) << "record " << c.record;
+        const ComtradeRecordStatus& status = figures[static_cast<std::size_t>(c.record)].status;
+        EXPECT_EQ(status, CK7700ComtradeAnalysis::CheckRecord(records[static_cast<std::size_t>(c.record)]))
+            << "record " << c.record;
+        EXPECT_EQ(status.state, c.state) << "record " << c.record;
+        EXPECT_EQ(status.damage, c.why) << "record " << c.record;
+        EXPECT_EQ(status.sideFile, c.sideFile) << "record " << c.record;
     }
     EXPECT_EQ(figures[72].figures.kind, -1) << "no side file, no kind";
     const CComtradeEventFigures& dip = figures[1].figures;
@@ -273,7 +275,7 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
     for (std::size_t i = 0; i < next.size(); ++i) {
         if (i != 1) {
             EXPECT_EQ(next[i].figures.highest, figures[i].figures.highest) << "record " << i;
-            EXPECT_EQ(next[i].failure, figures[i].failure) << "record " << i;
+            EXPECT_EQ(next[i].status, figures[i].status) << "record " << i;
         }
     }
 }
@@ -347,9 +349,10 @@ TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
         fs::remove(DataFileOf(records[1]));
         fs::remove(fs::path(records[2]).replace_extension(".INF"));
         const std::vector<CComtradeRecordFigures> later = report().figures;
-        EXPECT_EQ(later[1].failure, (CComtradeRecordFailure{DataFileOf(records[1]), ENOENT}));
+        EXPECT_EQ(later[1].status, ComtradeRecordStatus::Damaged(records[1], ComtradeDamage::DataMissing));
         ASSERT_TRUE(later[2].Read());
         EXPECT_EQ(later[2].figures.kind, -1);
+        EXPECT_EQ(later[2].status.sideFile, ComtradeSideFile::Missing);
         EXPECT_EQ(store.KeptCount(), 3u);
 
         // A record gone whole is named as gone; one come since is read.

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "terminal/ComtradeFile.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 
@@ -145,12 +147,13 @@ TEST(ComtradeFile, InfValuesAndNamesWithoutRegardToCase)
     struct Case {
         const char* inf;
         std::int32_t first, second;
+        ComtradeSideFile outcome;
     };
     const Case cases[] = {
-        {"[a]\r\nx=1\r\nEventType=12\r\ny=0\r\nPhase=7\r\n", 12, 7},
-        {"[a]\nx=1\nEventType=5\ny=0\nPhase=0\n", 5, 0},
-        {"[a]\r\nx=1\r\nEventType 5\r\ny=0\r\nPhase=abc\r\n", -1, -1},
-        {"[a]\r\nx=1\r\n", -1, -1},
+        {"[a]\r\nx=1\r\nEventType=12\r\ny=0\r\nPhase=7\r\n", 12, 7, ComtradeSideFile::Read},
+        {"[a]\nx=1\nEventType=5\ny=0\nPhase=0\n", 5, 0, ComtradeSideFile::Read},
+        {"[a]\r\nx=1\r\nEventType 5\r\ny=0\r\nPhase=abc\r\n", -1, -1, ComtradeSideFile::Damaged},
+        {"[a]\r\nx=1\r\nEventType=2\r\n", 2, -1, ComtradeSideFile::Damaged},
     };
     testsupport::TempDir dir;
     gen::ComtradeOptions options;
@@ -163,6 +166,88 @@ TEST(ComtradeFile, InfValuesAndNamesWithoutRegardToCase)
         ASSERT_EQ(file.Open(dir / "case/rec"), 1) << c.inf;
         EXPECT_EQ(file.GetInfFirst(), c.first) << c.inf;
         EXPECT_EQ(file.GetInfSecond(), c.second) << c.inf;
+        EXPECT_EQ(file.GetSideValues().outcome, c.outcome) << c.inf;
+        EXPECT_EQ(file.GetSideValues().file, dir / "case/rec.inf") << c.inf;
+    }
+    // None beside the record, or a folder in its place: named where it was looked for.
+    fs::remove(dir / "case/rec.inf");
+    EXPECT_EQ(CComtradeFile::ReadSideFile(dir / "case/rec.cfg").outcome, ComtradeSideFile::Missing);
+    EXPECT_EQ(CComtradeFile::ReadSideFile(dir / "case/rec.cfg").file, dir / "case/rec.INF");
+    fs::create_directory(dir / "case/rec.inf");
+    const CComtradeSideValues folder = CComtradeFile::ReadSideFile(dir / "case/rec.cfg");
+    EXPECT_EQ(folder.outcome, ComtradeSideFile::Unreadable);
+    EXPECT_EQ(folder.error, EISDIR);
+    EXPECT_EQ(folder.first, -1);
+}
+
+// A configuration's number fields are read whole: one that holds no number is a fault
+// of its line (of its channel's gain, for a multiplier or an offset), never taken as 0.
+// Fields the reader does without may be left empty. The 2013 layout's 32-bit data is
+// named as a layout not read.
+TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
+{
+    // The default record: lines 3-10 the analog channels, 11-12 the digital ones, 13 the
+    // line frequency, 14 the rate count, 15 the rate, 16-17 the time stamps, 18 the
+    // file type, 19 the time multiplier.
+    struct Case {
+        const char* name;
+        std::size_t line;  // 1-based
+        int field;         // 0-based; -1 the whole line
+        const char* text;
+        ComtradeDamage damage;  // None: it opens
+        std::int64_t first;
+        std::string fieldText;
+    };
+    using D = ComtradeDamage;
+    const Case cases[] = {
+        {"multiplier abc", 4, 5, "abc", D::GainNotNumber, 2, "abc,0.5"},
+        {"multiplier 0.01abc", 3, 5, "0.01abc", D::GainNotNumber, 1, "0.01abc,0.5"},
+        {"offset empty", 9, 6, "", D::GainNotNumber, 7, "0.001,"},
+        {"skew x", 3, 7, "x", D::ConfigurationLine, 3, ""},
+        {"minimum 1O", 5, 8, "1O", D::ConfigurationLine, 5, ""},
+        {"primary empty", 3, 10, "", D::None, 0, ""},
+        {"channel number 2a", 4, 0, "2a", D::ConfigurationLine, 4, ""},
+        {"normal state on", 11, 4, "on", D::ConfigurationLine, 11, ""},
+        {"line frequency fifty", 13, -1, "fifty", D::ConfigurationLine, 13, ""},
+        {"rate count one", 14, -1, "one", D::ConfigurationLine, 14, ""},
+        {"last sample 64O", 15, 1, "64O", D::ConfigurationLine, 15, ""},
+        {"month xx", 16, -1, "05/xx/2023,10:15:30.123000", D::ConfigurationLine, 16, ""},
+        {"time multiplier empty", 19, -1, "", D::ConfigurationLine, 19, ""},
+        {"file type TEXT", 18, -1, "TEXT", D::ConfigurationLine, 18, ""},
+        {"file type BINARY32", 18, -1, "BINARY32", D::DataLayout, 0, "BINARY32"},
+        {"file type float32", 18, -1, "float32", D::DataLayout, 0, "float32"},
+    };
+    testsupport::TempDir dir;
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    for (const Case& c : cases) {
+        std::vector<std::string> lines;
+        const std::string cfg = gen::ComtradeCfgBytes(options);
+        for (std::size_t at = 0, end = 0; (end = cfg.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            lines.push_back(cfg.substr(at, end - at));
+        }
+        std::string& line = lines.at(c.line - 1);
+        if (c.field < 0) {
+            line = c.text;
+        } else {
+            std::size_t start = 0;
+            for (int k = 0; k < c.field; ++k) {
+                start = line.find(',', start) + 1;
+            }
+            line.replace(start, line.find(',', start) - start, c.text);
+        }
+        std::string edited;
+        for (const std::string& each : lines) {
+            edited += each + "\r\n";
+        }
+        dir.Write("edited.CFG", edited);
+        dir.Write("edited.DAT", gen::ComtradeDatBytes(options));
+        CComtradeFile file;
+        EXPECT_EQ(file.Open(dir / "edited"), c.damage == D::None ? 1 : 0) << c.name;
+        const ComtradeRecordStatus expected =
+            c.damage == D::None ? ComtradeRecordStatus{}
+                                : ComtradeRecordStatus::Damaged(dir / "edited.CFG", c.damage, c.first, 0, c.fieldText);
+        EXPECT_EQ(file.GetStatus(), expected) << c.name;
     }
 }
 

@@ -304,7 +304,7 @@ TEST_F(ComtradeModelTest, AChosenRecordWhoseFileCannotBeReadIsNamed)
 }
 
 // The sample's records with the generator's damaged ones beside them: every record is
-// listed, each damaged one with why, as a look at it alone finds it; the box after the
+// listed, each damaged one (or one read without its side file's event kind) with why, as a look at it alone finds it; the box after the
 // load names them in the order listed. A record whose data file goes after the open is
 // named when it is chosen, and from then on with the others.
 TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
@@ -321,13 +321,14 @@ TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
     std::vector<ComtradeRecordStatus> expected;
     for (const fs::path& cfg : damaged) {
         expected.push_back(CK7700ComtradeAnalysis::CheckRecord(cfg));
-        EXPECT_FALSE(expected.back().IsRead()) << platform::PathToUtf8(cfg);
+        EXPECT_TRUE(expected.back().HasWords()) << platform::PathToUtf8(cfg);
         const auto listed = std::find_if(items.begin(), items.end(), [&](const CComtradeListItem& item) {
             return m_dir.Path() / platform::ToPath(item.path.substr(1)) == cfg;
         });
         ASSERT_NE(listed, items.end()) << platform::PathToUtf8(cfg);
         EXPECT_EQ(listed->status, expected.back()) << platform::PathToUtf8(cfg);
-        EXPECT_EQ(listed->kind, 2) << "the side file's event kind, a dip";
+        EXPECT_EQ(listed->kind, expected.back().sideFile == ComtradeSideFile::Read ? 2 : -1)
+            << "the side file's event kind, a dip, where it gives one";
     }
     EXPECT_EQ(m_model.GetRecordFaults(), expected);
 

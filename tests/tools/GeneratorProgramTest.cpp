@@ -7,6 +7,7 @@
 #include "core/Ini.h"
 #include "platform/base/Encoding.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/SampleSite.h"
 #include "tools/gen/DescriptionFiles.h"
 
 namespace {
@@ -40,8 +41,9 @@ TEST(GeneratorProgramTest, CommandsWriteFoldersThatCIniReads) {
         return found;
     };
     EXPECT_EQ(count(dir / "damaged/COMTRADE/001", ".CFG"), 3);
-    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".CFG"), 12);
-    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".DAT"), 11) << "one record's data file is missing";
+    const auto damaged = static_cast<int>(gen::SampleDamagedRecords().size());
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".CFG"), damaged);
+    EXPECT_EQ(count(dir / "damaged/COMTRADE/100", ".DAT"), damaged - 1) << "one record's data file is missing";
     EXPECT_TRUE(std::filesystem::exists(gen::StatisticCfgPath(dir / "damaged")));
 }
 

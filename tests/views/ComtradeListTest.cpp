@@ -1,6 +1,6 @@
 // The transient-event list's rows from a generated folder: order, side-file texts,
-// the mark on a record whose data file is shorter than its configuration and the
-// mark on one whose configuration cannot be read.
+// the mark on a record without its side file, on one whose data file is shorter than
+// its configuration and on one whose configuration cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -57,7 +57,7 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
         {L"/COMTRADE/001/TR_20230405_101530_123.CFG", L"电压暂降", L"L2", L"2023-04-05 10:15:30.123"},
         {L"/COMTRADE/002/TR_20230405_101530_123.CFG", L"电压中断", L"L1", L"2023-04-05 10:15:30.123"},
         {L"/COMTRADE/001/TR_20230405_101531_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:15:31.123"},
-        {L"/COMTRADE/003/TR_20230405_101630_123.CFG", L"", L"", L"2023-04-05 10:16:30.123"},
+        {L"/COMTRADE/003/TR_20230405_101630_123.CFG", L"", L"", L"2023-04-05 10:16:30.123 (缺.INF)"},
         {L"/COMTRADE/004/TR_20230405_101730_123.CFG", L"电压暂降", L"L1", L"2023-04-05 10:17:30.123 (已损坏：数据不完整)"},
         {L"/COMTRADE/005/TR_20230405_101830_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:18:30.123 (无法读取)"},
     };

@@ -54,6 +54,13 @@ std::uint32_t TimeStampMicroseconds(const ComtradeOptions& options, std::uint32_
     return static_cast<std::uint32_t>(static_cast<double>(sample) * 1e6 / options.sampleRate);
 }
 
+// The layout's code of a BINARY sample not measured.
+constexpr std::uint16_t kMissingWord = 0x8000;
+
+bool Missing(const ComtradeOptions& options, std::uint32_t sample, int channel) {
+    return options.missing && channel < options.analogChannels && options.missing(sample, channel);
+}
+
 // The raw word of an analog channel: the known pattern, or the signal through the
 // channel's a and b.
 std::int16_t SampleRaw(const ComtradeOptions& options, std::uint32_t sample, int channel) {
@@ -86,6 +93,22 @@ std::string ComtradeChannelCountLine(const ComtradeOptions& options) {
         return std::to_string(analog + kHuge) + "," + std::to_string(analog) + "A," + std::to_string(kHuge) + "D";
     default:
         return std::to_string(analog + digital) + "," + std::to_string(analog) + "A," + std::to_string(digital) + "D";
+    }
+}
+
+// The multiplier written for analog channel `channel`, as the defect has it.
+std::string GainText(const ComtradeOptions& options, int channel) {
+    switch (options.defect) {
+    case ComtradeDefect::HugeGain:
+        return channel == 0 ? "1e308" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::TextGain:
+        return channel == 0 ? "abc" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::ZeroGain:
+        return channel == 0 ? "0" : FloatText(ComtradeA(options, channel));
+    case ComtradeDefect::TextGains:
+        return "abc";
+    default:
+        return FloatText(ComtradeA(options, channel));
     }
 }
 
@@ -147,7 +170,7 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         const bool current = c >= 4 && c < 8;
         text += std::to_string(number) + "," + (current ? "I" : "U") + kPhases[c % 4] + "," + kPhases[c % 4] + ",," +
                 Unit(options, c) + "," +
-                (defect == ComtradeDefect::HugeGain && c == 0 ? std::string("1e308") : FloatText(ComtradeA(options, c))) +
+                GainText(options, c) +
                 "," + FloatText(ComtradeB(c)) +
                 ",0,-32768,32767";
         if (defect != ComtradeDefect::TenFieldAnalog) {
@@ -170,7 +193,7 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         text += "TEXT" + end;
     } else {
         const bool ascii = options.format == ComtradeFormat::Ascii || defect == ComtradeDefect::AsciiOverBinary;
-        text += (ascii ? "ASCII" : "BINARY") + end;
+        text += (defect == ComtradeDefect::Binary32Layout ? "BINARY32" : ascii ? "ASCII" : "BINARY") + end;
     }
     if (defect != ComtradeDefect::MissingTimeMultiplier) {
         text += "1" + end;
@@ -191,7 +214,12 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
     std::string bytes;
     const char* end = options.defect == ComtradeDefect::LfLineEnds ? "\n" : "\r\n";
     std::size_t truncateAt = 0;
-    for (std::uint32_t i = 0; i < options.samples; ++i) {
+    // The samples written whole: all but those the defect leaves out.
+    const std::uint32_t written = options.defect == ComtradeDefect::DatLastLineMissing && options.samples > 0
+                                      ? options.samples - 1
+                                  : options.defect == ComtradeDefect::DatFortyPercentShort ? options.samples * 3 / 5
+                                                                                            : options.samples;
+    for (std::uint32_t i = 0; i < written; ++i) {
         if (options.defect == ComtradeDefect::TruncatedDat && i == options.samples / 2) {
             truncateAt = bytes.size() + 5;
         }
@@ -201,7 +229,7 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
             for (int c = 0; c < analog; ++c) {
                 // A channel the configuration does not declare has no signal of its own.
                 const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
-                PutU16(bytes, static_cast<std::uint16_t>(raw));
+                PutU16(bytes, Missing(options, i, c) ? kMissingWord : static_cast<std::uint16_t>(raw));
             }
             for (int w = 0; w < words; ++w) {
                 std::uint16_t word = 0;
@@ -214,7 +242,7 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
             bytes += std::to_string(i + 1) + "," + std::to_string(TimeStampMicroseconds(options, i));
             for (int c = 0; c < analog; ++c) {
                 const std::int16_t raw = c < options.analogChannels ? SampleRaw(options, i, c) : ComtradeRaw(options, i, c);
-                bytes += "," + std::to_string(raw);
+                bytes += Missing(options, i, c) ? std::string(",99999") : "," + std::to_string(raw);
             }
             for (int d = 0; d < digital; ++d) {
                 const bool longField = options.defect == ComtradeDefect::LongDigitalField && i == 3 && d == 0;
@@ -245,7 +273,19 @@ bool WriteComtradeRecord(const std::filesystem::path& base, const ComtradeOption
     if (options.defect != ComtradeDefect::MissingDat && !WriteBytes(dat, ComtradeDatBytes(options))) {
         return false;
     }
-    return options.defect == ComtradeDefect::MissingInf || WriteBytes(inf, ComtradeInfBytes(options));
+    switch (options.defect) {
+    case ComtradeDefect::MissingInf:
+        return true;
+    case ComtradeDefect::RandomInf:
+        return WriteBytes(inf, ComtradeNoiseBytes(64));
+    case ComtradeDefect::FolderInf: {
+        std::error_code error;
+        std::filesystem::create_directories(inf, error);
+        return !error;
+    }
+    default:
+        return WriteBytes(inf, ComtradeInfBytes(options));
+    }
 }
 
 std::vector<std::string> WriteComtradeFolder(const std::filesystem::path& folder, const ComtradeOptions& options,

@@ -43,6 +43,14 @@ enum class ComtradeDefect {
     AsciiOverBinary,      // the ".CFG" says ASCII over a BINARY ".DAT"
     HugeGain,             // channel 1's multiplier written "1e308"
     DatOtherLayout,       // a BINARY ".DAT" written with one analog channel more than the ".CFG" declares
+    TextGain,             // channel 1's multiplier written "abc"
+    ZeroGain,             // channel 1's multiplier written "0"
+    TextGains,            // every analog channel's multiplier written "abc"
+    DatLastLineMissing,   // the ".DAT" without its last sample (an ASCII one: its last line)
+    DatFortyPercentShort, // the ".DAT" without the last 40 % of its samples
+    RandomInf,            // the ".INF" is 64 random bytes
+    FolderInf,            // a folder stands in the place of the ".INF"
+    Binary32Layout,       // the ".CFG" declares the 2013 layout's "BINARY32" data
 };
 
 struct ComtradeOptions {
@@ -65,6 +73,10 @@ struct ComtradeOptions {
     // The analog channels' values in their units (sample, channel, both 0-based),
     // written through each channel's a and b; empty: the known pattern ComtradeRaw.
     std::function<double(std::uint32_t sample, int channel)> signal;
+    // The analog samples the recorder did not measure (sample, channel, both 0-based),
+    // written as the layout's missing-value code: the BINARY word 0x8000, the ASCII
+    // field 99999. Empty: every sample measured.
+    std::function<bool(std::uint32_t sample, int channel)> missing;
     // Primary and secondary of the voltage and current transformers, as the analog
     // channel lines give them.
     std::string voltageRatio = "10000,100";

@@ -276,6 +276,7 @@ const std::vector<SampleDamagedRecord>& SampleDamagedRecords()
 {
     using D = ComtradeDefect;
     constexpr ComtradeFormat kBinary = ComtradeFormat::Binary;
+    constexpr ComtradeFormat kAscii = ComtradeFormat::Ascii;
     static const std::vector<SampleDamagedRecord> records = {
         {"random bytes", D::RandomCfg, kBinary},
         {"cut to 120 bytes", D::CutCfg, kBinary},
@@ -289,21 +290,34 @@ const std::vector<SampleDamagedRecord>& SampleDamagedRecords()
         {"data file missing", D::MissingDat, kBinary},
         {"data file short", D::TruncatedDat, kBinary},
         {"data file of another layout", D::DatOtherLayout, kBinary},
+        {"gain abc", D::TextGain, kBinary},
+        {"gain 0", D::ZeroGain, kBinary},
+        {"gain abc on every channel", D::TextGains, kBinary},
+        {"ASCII data short by its last line", D::DatLastLineMissing, kAscii},
+        {"ASCII data short by 40 %", D::DatFortyPercentShort, kAscii},
+        {"32-bit data of the 2013 layout", D::Binary32Layout, kBinary},
+        {"side file missing", D::MissingInf, kBinary},
+        {"side file random bytes", D::RandomInf, kBinary},
+        {"a folder in place of the side file", D::FolderInf, kBinary},
     };
     return records;
 }
 
 std::vector<std::filesystem::path> WriteSampleDamagedComtrade(const std::filesystem::path& folder)
 {
+    return WriteDamagedComtrade(folder, DateTime{2026, 11, 3, 2, 0, 0, 0}, 10 * 60 * 1000);
+}
+
+std::vector<std::filesystem::path> WriteDamagedComtrade(const std::filesystem::path& folder, const DateTime& first,
+                                                        std::int64_t apartMs)
+{
     const SiteValues values;
-    constexpr DateTime kFirst{2026, 11, 3, 2, 0, 0, 0};
-    constexpr std::int64_t kApartMs = 10 * 60 * 1000;
     std::vector<std::filesystem::path> written;
     std::int64_t at = 0;
     for (const SampleDamagedRecord& damaged : SampleDamagedRecords()) {
         SampleTransient transient = SampleTransients().front();
-        transient.start = AddMilliseconds(kFirst, at);
-        at += kApartMs;
+        transient.start = AddMilliseconds(first, at);
+        at += apartMs;
         ComtradeOptions options = TransientRecord(values, transient);
         options.defect = damaged.defect;
         options.format = damaged.format;

@@ -69,19 +69,24 @@ bool WriteSampleSoe(const std::filesystem::path& folder);
 bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count);
 
 // A damaged transient record, as a worn card or a faulty copy leaves one: a copy of
-// the sample's first transient (a voltage dip, its side file whole) at a time of its
-// own inside the span, broken in one way.
+// the sample's first transient (a voltage dip) at a time of its own inside the span,
+// broken in one way; some read all the same, without the event kind of their side
+// file.
 struct SampleDamagedRecord {
     const char* what;  // "random bytes", "cut to 120 bytes", ...
     ComtradeDefect defect;
     ComtradeFormat format;
 };
-// The twelve damaged records, one of each way.
+// The damaged records, one of each way.
 const std::vector<SampleDamagedRecord>& SampleDamagedRecords();
 // Writes them below "COMTRADE/100" beside the sample's own records; the path of each
 // one's ".CFG" (also where the ".CFG" is missing or the ".DAT" is), in the order of
 // SampleDamagedRecords. Empty when a file cannot be written.
 std::vector<std::filesystem::path> WriteSampleDamagedComtrade(const std::filesystem::path& folder);
+// The same records below "COMTRADE/100" of any folder: the first at `first`, each
+// `apartMs` after the one before.
+std::vector<std::filesystem::path> WriteDamagedComtrade(const std::filesystem::path& folder, const DateTime& first,
+                                                        std::int64_t apartMs);
 bool WriteSampleWaveRecord(const std::filesystem::path& folder);
 
 }  // namespace gen

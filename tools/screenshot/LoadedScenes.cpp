@@ -128,7 +128,7 @@ const screenshot::SceneRegistrar kDamagedAlarmsLaptop(
     screenshot::kLaptopScreen);
 
 // The All Data view on a laptop's screen with the transient-event list of the sample
-// and its twelve damaged records: each listed with its mark and why after its time.
+// and its damaged records: each listed with its mark and why after its time.
 const screenshot::SceneRegistrar kDamagedRecordsLaptop(
     "views-damaged-transient-records-laptop",
     [](screenshot::SceneContext& context) {

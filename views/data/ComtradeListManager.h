@@ -2,8 +2,9 @@
 // The rows of the transient-event list and the manager through which the COMTRADE
 // model delivers them. The listing gives each record's time, path, the event kind
 // and the phase of its ".INF" side file (0 or -1, an empty cell, without one) and
-// whether it reads; a record that is damaged or cannot be read is marked so, with a
-// few words of why, after its time.
+// whether it reads; a record that is damaged or cannot be read, or reads without the
+// event kind its side file should give, is marked so, with a few words of why, after
+// its time.
 
 #include <cstdint>
 #include <string>
@@ -37,5 +38,5 @@ private:
 void SortComtradeRows(std::vector<CComtradeListRow>& rows);
 
 // The text of a cell: column 0 the event kind, 1 the phase, 2 the time (followed by
-// the "damaged" or the "cannot be read" mark for such a record).
+// the "damaged", "cannot be read" or "kind unknown" mark for such a record).
 std::wstring ComtradeListCellText(const CComtradeListRow& row, int column);

@@ -1,0 +1,160 @@
+// Samples a recorder did not measure (the BINARY word 0x8000, the ASCII field 99999)
+// are no value: gaps in the waveform and in the RMS of their cycles, left out of the
+// event's figures, and named by the record's status; a record without any measured
+// voltage is damaged.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "TerminalTestSupport.h"
+#include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
+#include "platform/base/ProgramFolder.h"
+#include "terminal/ComtradeDataManager.h"
+#include "terminal/ComtradeEventFigures.h"
+#include "terminal/K7700ComtradeAnalysis.h"
+#include "terminal/SimpleDataManager.h"
+#include "tests/support/ComtradeRecordStatusPrint.h"
+#include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using terminaltest::Wide;
+
+constexpr std::uint32_t kFirstMissing = 100;  // in the second cycle of 64 samples
+constexpr std::uint32_t kMissingCount = 20;
+
+bool InGap(std::uint32_t sample)
+{
+    return sample >= kFirstMissing && sample < kFirstMissing + kMissingCount;
+}
+
+TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
+{
+    struct Case {
+        const char* name;
+        gen::ComtradeFormat format;
+        bool (*missing)(std::uint32_t sample, int channel);
+        ComtradeDamage damage;
+        std::int64_t instants;
+        std::string channels;
+    };
+    const Case cases[] = {
+        {"BINARY 0x8000 in U1 and I1", gen::ComtradeFormat::Binary,
+         [](std::uint32_t s, int c) { return (c == 0 || c == 4) && InGap(s); }, ComtradeDamage::SamplesMissing,
+         kMissingCount, "U1, I1"},
+        {"ASCII 99999 in U1", gen::ComtradeFormat::Ascii, [](std::uint32_t s, int c) { return c == 0 && InGap(s); },
+         ComtradeDamage::SamplesMissing, kMissingCount, "U1"},
+        {"BINARY 0x8000 in U2 and in U3 at other samples", gen::ComtradeFormat::Binary,
+         [](std::uint32_t s, int c) { return (c == 1 && InGap(s)) || (c == 2 && InGap(s - 10)); },
+         ComtradeDamage::SamplesMissing, kMissingCount + 10, "U2, U3"},
+        {"BINARY 0x8000 in every voltage sample", gen::ComtradeFormat::Binary,
+         [](std::uint32_t, int c) { return c < 4; }, ComtradeDamage::NoVoltageValue, 0, ""},
+        {"ASCII 99999 in every voltage sample", gen::ComtradeFormat::Ascii, [](std::uint32_t, int c) { return c < 4; },
+         ComtradeDamage::NoVoltageValue, 0, ""},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ComtradeOptions options;
+        options.format = c.format;
+        options.samples = 640;
+        options.missing = c.missing;
+        const fs::path base = dir / "rec";
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const fs::path cfg = fs::path(base).concat(".CFG");
+        const fs::path dat = fs::path(base).concat(".DAT");
+
+        CK7700ComtradeAnalysis reader;
+        const bool shown = c.damage == ComtradeDamage::SamplesMissing;
+        ASSERT_EQ(reader.LoadFile(Wide(cfg), 0), shown ? 1 : 0);
+        EXPECT_EQ(reader.GetStatus(), ComtradeRecordStatus::Damaged(dat, c.damage, c.instants, 0, c.channels));
+        EXPECT_EQ(reader.GetStatus().ShowsData(), shown);
+        if (!shown) {
+            EXPECT_TRUE(reader.GetSeries(1).empty());
+            EXPECT_FALSE(ReadComtradeEventFigures(reader, {cfg, dat, {}}).Read());
+            continue;
+        }
+        // Each channel: no value exactly where the file says none was measured, and
+        // no RMS value for the cycles those samples fall in.
+        for (int channel = 0; channel < 8; ++channel) {
+            const int series = channel < 4 ? 1 + channel : 9 + channel - 4;
+            const auto samples = reader.GetSeries(series);
+            const auto rms = reader.GetSeries(series + 4);
+            ASSERT_EQ(samples.size(), options.samples);
+            ASSERT_EQ(rms.size(), options.samples / 64);
+            for (std::uint32_t i = 0; i < options.samples; ++i) {
+                ASSERT_EQ(std::isnan(samples[i]), c.missing(i, channel)) << "channel " << channel + 1 << ", sample " << i;
+            }
+            for (std::uint32_t cycle = 0; cycle < rms.size(); ++cycle) {
+                bool gap = false;
+                for (std::uint32_t i = cycle * 64; i < (cycle + 1) * 64; ++i) {
+                    gap = gap || c.missing(i, channel);
+                }
+                EXPECT_EQ(std::isnan(rms[cycle]), gap) << "channel " << channel + 1 << ", cycle " << cycle;
+            }
+        }
+        // The waveform pane's source walks a sample without value as a gap.
+        CComtradeDataManager source;
+        ASSERT_EQ(reader.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&source)), 1);
+        const double low = -1000.0;
+        const double high = 1000.0;
+        source.SetYRange(&low, &high);
+        for (const std::uint32_t at : {kFirstMissing - 1, kFirstMissing, kFirstMissing + kMissingCount}) {
+            std::int64_t index = at;
+            std::int64_t position = 0;
+            ASSERT_TRUE(source.GetNext(&index, &position));
+            EXPECT_EQ(position == kNoValuePosition, c.missing(at, 0)) << "sample " << at;
+        }
+        // The event's figures: the extremes of the cycles measured, as a record
+        // without the gap gives them.
+        const CComtradeRecordFigures figures = ReadComtradeEventFigures(reader, {cfg, dat, {}});
+        ASSERT_TRUE(figures.Read());
+        EXPECT_EQ(figures.figures.unmeasured, ComtradeRecordStatus::Damaged(dat, c.damage, c.instants, 0, c.channels));
+        gen::ComtradeOptions whole = options;
+        whole.missing = nullptr;
+        ASSERT_TRUE(gen::WriteComtradeRecord(dir / "whole", whole));
+        const CComtradeRecordFigures measured = ReadComtradeEventFigures(reader, {dir / "whole.CFG", dir / "whole.DAT", {}});
+        ASSERT_TRUE(measured.Read());
+        for (std::size_t phase = 0; phase < 3; ++phase) {
+            EXPECT_TRUE(std::isfinite(figures.figures.lowest[phase])) << phase;
+            EXPECT_NEAR(figures.figures.lowest[phase], measured.figures.lowest[phase], 0.02) << phase;
+            EXPECT_NEAR(figures.figures.highest[phase], measured.figures.highest[phase], 0.02) << phase;
+        }
+        EXPECT_EQ(figures.figures.duration, measured.figures.duration);
+    }
+}
+
+TEST(ComtradeMissingSamples, TheWordsNameTheSamplesAndTheChannelsInBothLanguages)
+{
+    const ComtradeRecordStatus some =
+        ComtradeRecordStatus::Damaged("/data/COMTRADE/001/TR.DAT", ComtradeDamage::SamplesMissing, 20, 0, "U1, I1");
+    const ComtradeRecordStatus none = ComtradeRecordStatus::Damaged("/data/COMTRADE/001/TR.DAT", ComtradeDamage::NoVoltageValue);
+    struct Case {
+        const char* language;
+        const wchar_t* some;
+        const wchar_t* someMark;
+        const wchar_t* none;
+    };
+    const Case cases[] = {
+        {"Chinese", L"20个采样点缺测（U1, I1）", L"采样点缺测", L"电压通道无任何实测值"},
+        {"English", L"20 samples missing in U1, I1", L"samples missing", L"its voltage channels hold no measured value"},
+    };
+    for (const Case& row : cases) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(platform::ProgramFolder() / "Language" / row.language / "Ondrava.xml")));
+        const std::wstring text = ComtradeRecordStatusText(some);
+        EXPECT_NE(text.find(L"/data/COMTRADE/001/TR.DAT"), std::wstring::npos) << row.language;
+        EXPECT_NE(text.find(row.some), std::wstring::npos) << row.language << ": " << platform::WideToUtf8(text);
+        EXPECT_NE(ComtradeRecordStatusMark(some).find(row.someMark), std::wstring::npos) << row.language;
+        EXPECT_NE(ComtradeRecordStatusText(none).find(row.none), std::wstring::npos) << row.language;
+    }
+    CZVResourceManager::SetResourceFile(platform::FromPath(platform::ProgramFolder() / "Language/Chinese/Ondrava.xml"));
+}
+
+}  // namespace
