@@ -196,11 +196,11 @@ inline std::int16_t Int16At(const std::uint8_t* p)
 // ASCII field 99999 of the 1999 layout; such a sample is no value (not a number).
 constexpr std::int16_t kMissingWord = std::numeric_limits<std::int16_t>::min();
 constexpr std::int64_t kMissingAsciiValue = 99999;
-constexpr float kNoValue = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMissingSample = std::numeric_limits<float>::quiet_NaN();
 
 inline float AnalogValue(std::int16_t raw, float a, float b)
 {
-    return raw == kMissingWord ? kNoValue : static_cast<float>(raw) * a + b;
+    return raw == kMissingWord ? kMissingSample : static_cast<float>(raw) * a + b;
 }
 
 using AnalogFloats = float __attribute__((vector_size(16)));
@@ -237,7 +237,7 @@ inline void DecodeRecord(const std::uint8_t* p, const AnalogFloats* a, const Ana
     high = __builtin_convertvector(second, AnalogFloats) * a[1] + b[1];
     // A lane holding the missing-value word becomes no value: all its exponent and
     // quiet bits set.
-    const AnalogInts noValue = __builtin_bit_cast(AnalogInts, AnalogFloats{kNoValue, kNoValue, kNoValue, kNoValue});
+    const AnalogInts noValue = __builtin_bit_cast(AnalogInts, AnalogFloats{kMissingSample, kMissingSample, kMissingSample, kMissingSample});
     low = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, low) | ((first == kMissingWord) & noValue));
     high = __builtin_bit_cast(AnalogFloats, __builtin_bit_cast(AnalogInts, high) | ((second == kMissingWord) & noValue));
 }
@@ -1038,7 +1038,7 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
             malformed = !field(start, stop, false);
             if (!malformed) {
                 const std::int64_t value = integer(start, stop);
-                out[c] = value == kMissingAsciiValue ? kNoValue : static_cast<float>(value) * m_A[c] + m_B[c];
+                out[c] = value == kMissingAsciiValue ? kMissingSample : static_cast<float>(value) * m_A[c] + m_B[c];
             }
         }
         for (std::size_t d = 0; d < digital && !malformed; ++d) {

@@ -32,7 +32,7 @@ namespace {
 namespace fs = std::filesystem;
 using reporttest::Squeezed;
 
-std::string Quoted(const fs::path& path)
+std::string QuotedForShell(const fs::path& path)
 {
     return "'" + platform::PathToUtf8(path) + "'";
 }
@@ -94,13 +94,13 @@ TEST_P(TransientCountsDocument, TheSummaryKindRowsIticLegendAndRecordsReadAgree)
     testsupport::TempDir work;
     const fs::path rtf = work / "report.rtf";
     ASSERT_EQ(word.ReportOutput(platform::FromPath(rtf), 0), 1) << platform::WideToUtf8(word.GetReportName());
-    const std::string convert = "cd " + Quoted(work.Path()) +
+    const std::string convert = "cd " + QuotedForShell(work.Path()) +
                                 " && flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
                                 platform::PathToUtf8(work / "profile") +
                                 " --headless --convert-to pdf --outdir out report.rtf > convert.log 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0) << testsupport::ReadAll(work / "convert.log");
     const std::string extract =
-        "pdftotext -enc UTF-8 " + Quoted(work / "out" / "report.pdf") + " " + Quoted(work / "report.txt");
+        "pdftotext -enc UTF-8 " + QuotedForShell(work / "out" / "report.pdf") + " " + QuotedForShell(work / "report.txt");
     ASSERT_EQ(std::system(extract.c_str()), 0);
     const std::wstring document = Squeezed(platform::Utf8ToWide(testsupport::ReadAll(work / "report.txt")));
     const auto holds = [&document](const std::wstring& part) {

@@ -285,7 +285,7 @@ TEST_F(DataSelectionTest, BlocksPresentAndWhatIsMissing)
 }
 
 // A K7900's own item files, read where they lie beside its block files.
-gen::StatisticFolderOptions ItemFolder()
+gen::StatisticFolderOptions SelectionItemFolder()
 {
     gen::StatisticFolderOptions options;
     options.deviceType = L"K7900";
@@ -302,7 +302,7 @@ TEST_F(DataSelectionTest, AnItemFileThatCannotBeReadIsNamedWithWhy)
     for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
         SCOPED_TRACE(in.name);
         testsupport::TempDir dir;
-        const gen::StatisticFolderOptions options = ItemFolder();
+        const gen::StatisticFolderOptions options = SelectionItemFolder();
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
         const std::wstring folder = platform::FromPath(dir.Path());
@@ -327,7 +327,7 @@ TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7900);
     testsupport::TempDir dir;
-    const gen::StatisticFolderOptions options = ItemFolder();
+    const gen::StatisticFolderOptions options = SelectionItemFolder();
     ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
     ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
     const fs::path item = dir / "Statistic/ESIN_VRMS.data";
