@@ -421,6 +421,8 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
     m_Coverage = dialog.GetCoverage();
+    // The alarms' dates are weighed against what the terminal recorded, not the selection.
+    m_SOEModel.SetRecordingPeriod(m_Coverage.recordedStart, m_Coverage.recordedEnd);
     m_StatisticPath = path;
     m_WavePath.clear();
     if (m_IsWaveShown != 0) {
@@ -482,6 +484,9 @@ void CMainFrame::TellUnreadableFiles() {
     // A damaged alarm file in the same box: its alarms after the damage are missing.
     if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
         text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);
+    }
+    if (const std::uint32_t misdated = m_SOEModel.GetMisdatedAlarms(); misdated != 0) {
+        text += (text.empty() ? L"" : L"\n\n") + MisdatedAlarmsText(misdated);
     }
     if (!text.empty()) {
         ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);

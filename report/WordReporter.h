@@ -243,10 +243,13 @@ public:
     const std::optional<SOEDamage>& GetSoeDamage() const { return m_SoeDamage; }
     // Whether the SOE counts are known: its file, when there is one, was read whole.
     bool SoeCountsKnown() const { return !m_SoeUnreadable && !m_SoeDamage; }
+    // The alarms of the SOE file dated where the recording cannot be: not in the
+    // counts, said in the SOE page's note.
+    std::uint32_t GetSoeMisdated() const { return m_SoeMisdated; }
     // The note of the summary, the transient-event and the SOE page on those files
-    // (the transient ones with how many of the records the report read); empty when
-    // every file was read. The ITIC chart's note names besides the events it could
-    // not place.
+    // (the transient ones with how many of the records the report read; the SOE one
+    // with its misdated alarms); empty when every file was read whole. The ITIC
+    // chart's note names besides the events it could not place.
     std::wstring EventSummaryNote() const;
     std::wstring ComtradeEventNote() const;
     std::wstring IticNote() const;
@@ -330,6 +333,7 @@ private:
     std::array<CHarmonicSource, 2> m_HarmSources{SubgroupSource(false), SubgroupSource(true)};  // voltage, current
     std::optional<UnreadableFile> m_SoeUnreadable;
     std::optional<SOEDamage> m_SoeDamage;
+    std::uint32_t m_SoeMisdated = 0;  // alarms misdated, not listed
     std::filesystem::path m_SoeFile;  // the SOE file the report read
     int m_TrendSection = 0;
     int m_EventSection = 0;

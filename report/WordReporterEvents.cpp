@@ -92,6 +92,7 @@ int CWordReporter::CollectSoeEvents()
     m_SoeEvents.reset();
     m_SoeUnreadable.reset();
     m_SoeDamage.reset();
+    m_SoeMisdated = 0;
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
@@ -104,6 +105,7 @@ int CWordReporter::CollectSoeEvents()
         m_SoeUnreadable = model->GetUnreadableFile();
         m_SoeDamage = model->GetDamage();
         m_SoeFile = platform::ToPath(model->GetFilePath());
+        m_SoeMisdated = model->GetMisdatedAlarms();
     }
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     const std::uint64_t count = m_SoeEvents->GetCount();
@@ -151,15 +153,17 @@ std::wstring CWordReporter::IticNote() const
 
 std::wstring CWordReporter::SoeEventNote() const
 {
-    if (m_SoeDamage) {
-        return DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"), m_SoeFile, *m_SoeDamage,
-                              platform::ToPath(GetDataPath()));
+    if (m_SoeUnreadable) {
+        return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Unreadable"),
+                                   {*m_SoeUnreadable}, platform::ToPath(GetDataPath()));
     }
-    if (!m_SoeUnreadable) {
-        return {};
+    std::wstring note = m_SoeDamage ? DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"),
+                                                     m_SoeFile, *m_SoeDamage, platform::ToPath(GetDataPath()))
+                                    : std::wstring();
+    if (m_SoeMisdated != 0) {
+        note += (note.empty() ? L"" : L"\n") + MisdatedAlarmsText(m_SoeMisdated);
     }
-    return UnreadableEventNote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Unreadable"),
-                               {*m_SoeUnreadable}, platform::ToPath(GetDataPath()));
+    return note;
 }
 
 std::wstring CWordReporter::EventSummaryNote() const

@@ -150,9 +150,22 @@ void CK7700SOEAnalysis::Damaged(SOEDamage damage, std::uint64_t totalBefore)
     TerminalLog(L"CK7700SOEAnalysis::GetData romove dirty data(" + m_Path + L").");
 }
 
+bool CK7700SOEAnalysis::Misdated(const SOEBlock& block, std::int64_t seconds) const
+{
+    if (!block.NamesARealDay()) {
+        return true;
+    }
+    if (!m_RecordingPeriod) {
+        return false;
+    }
+    const auto [start, end] = *m_RecordingPeriod;
+    return seconds < start || (end > start && seconds > end);
+}
+
 int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 {
     m_ActiveCount = 0;
+    m_MisdatedCount = 0;
     if (!StillOpened()) {
         return 0;
     }
@@ -243,9 +256,12 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
 
         CZVTimeStamp time;
         time.FromSystemTime(block.Time());
-        if (m_TimeFrom <= time.m_seconds && time.m_seconds <= m_TimeTo) {
-            m_ActiveCount += static_cast<std::uint32_t>(
-                std::count_if(block.records.begin(), block.records.end(), [](const SOERecord& r) { return r.w[1] != 0; }));
+        const auto alarms = static_cast<std::uint32_t>(
+            std::count_if(block.records.begin(), block.records.end(), [](const SOERecord& r) { return r.w[1] != 0; }));
+        if (Misdated(block, time.m_seconds)) {
+            m_MisdatedCount += alarms;
+        } else if (m_TimeFrom <= time.m_seconds && time.m_seconds <= m_TimeTo) {
+            m_ActiveCount += alarms;
             sink->AddData(reinterpret_cast<std::uintptr_t>(&block));
         }
         if (progress) {
@@ -258,6 +274,7 @@ int CK7700SOEAnalysis::ReadAllBlocks(IZVDataManager* sink)
     // zeros or another file's events.
     if (!StillOpened()) {
         m_ActiveCount = 0;
+        m_MisdatedCount = 0;
         m_Damage.reset();
         sink->Release();
         return 0;

@@ -6,6 +6,10 @@
 // ends the reading: what came before stays delivered, the reader shrinks to that
 // part and keeps why (GetDamage), so that the file is told as damaged, never as one
 // that ends there.
+// A block dated where the recording it belongs to cannot be (outside the period the
+// terminal recorded, or on a day its month has not) is misdated: never handed on,
+// its alarms counted (GetMisdatedCount), so that they are said rather than dropped.
+// Blocks of the period that the query's range leaves out are neither.
 // The file stays open while the folder is; every later reading checks that it is
 // still the file as opened (CMappedFile::Changed, and every byte read its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
 // it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss).
@@ -14,6 +18,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "terminal/DevFileAnalysis.h"
@@ -21,6 +26,7 @@
 #include "terminal/SOEDamage.h"
 
 class IZVDataManager;
+struct SOEBlock;
 
 class CK7700SOEAnalysis : public IDevFileAnalysis {
 public:
@@ -45,6 +51,15 @@ public:
     std::uint32_t GetEventCount() const { return m_EventCount; }
     std::uint64_t GetFileSize() const { return m_FileSize; }
     std::uint32_t GetActiveCount() const { return m_ActiveCount; }
+    // The period the terminal recorded, its first and last instant (calendar
+    // seconds), for the readings of all blocks to come. A period of no length (a
+    // recording of no record) bounds the dates from below only; without a period
+    // only a day its month has not is misdated.
+    using RecordingPeriod = std::pair<std::int64_t, std::int64_t>;
+    void SetRecordingPeriod(std::optional<RecordingPeriod> period) { m_RecordingPeriod = period; }
+    // The alarms (records with w1 set, as GetActiveCount counts them) of the
+    // misdated blocks the last reading of all blocks met.
+    std::uint32_t GetMisdatedCount() const { return m_MisdatedCount; }
     // The system error that kept the last LoadFile from opening its file (ENOENT: no
     // file there; EFBIG: too large to be addressed), kept after ReleaseFile until the
     // next LoadFile; 0 when it opened.
@@ -57,6 +72,8 @@ private:
     int ReadAllBlocks(IZVDataManager* sink);
     int ReadScene(std::uint64_t position, IZVDataManager* sink);
     void Damaged(SOEDamage damage, std::uint64_t totalBefore);
+    // Whether a block of this time (its calendar seconds beside it) is misdated.
+    bool Misdated(const SOEBlock& block, std::int64_t seconds) const;
     // Whether the open file is still the one opened; once it is not, never again.
     bool StillOpened();
 
@@ -65,6 +82,8 @@ private:
     std::uint32_t m_EventCount = 0;
     std::uint64_t m_FileSize = 0;
     std::uint32_t m_ActiveCount = 0;
+    std::uint32_t m_MisdatedCount = 0;
+    std::optional<RecordingPeriod> m_RecordingPeriod;
     std::int64_t m_TimeFrom = 0;
     std::int64_t m_TimeTo = 0;
     std::uint32_t m_ProgressSpan = kNoProgress;

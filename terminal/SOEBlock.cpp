@@ -33,6 +33,18 @@ bool SOEBlock::HasBlockTime() const
            time.minute <= 59 && time.second <= 59 && time.milliseconds <= 999;
 }
 
+bool SOEBlock::NamesARealDay() const
+{
+    const SystemTime time = Time();
+    if (time.year < 1900 || time.month < 1 || time.month > 12) {
+        return time.year < 1900;
+    }
+    static constexpr std::uint16_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (time.year % 4 == 0 && time.year % 100 != 0) || time.year % 400 == 0;
+    const std::uint16_t days = time.month == 2 && leap ? 29 : kDays[time.month - 1];
+    return time.day >= 1 && time.day <= days;
+}
+
 std::uint32_t SOEBlock::DeclaredCount() const
 {
     const std::uint8_t* p = header.data() + 24;

@@ -2,10 +2,12 @@
 
 #include <cstring>
 
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700SOEAnalysis.h"
+#include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
 
 CSOEModel::~CSOEModel()
@@ -102,6 +104,9 @@ void CSOEModel::OpenFolder(const CCtrlItem& request)
         analysis->SetQueryParams(words);
     }
     analysis->SetOption(static_cast<std::uint32_t>(request.param2));
+    if (auto* reader = dynamic_cast<CK7700SOEAnalysis*>(analysis)) {
+        reader->SetRecordingPeriod(m_RecordingPeriod);
+    }
     const std::wstring recordSet = TerminalFile(folder, L"recordset.ini");
     ReadSysInfor(recordSet, m_RecordSet);
     ReadWiring(recordSet, m_RecordSet);
@@ -132,6 +137,12 @@ std::optional<SOEDamage> CSOEModel::GetDamage() const
     return loaded != 0 && reader != nullptr ? reader->GetDamage() : std::nullopt;
 }
 
+std::uint32_t CSOEModel::GetMisdatedAlarms() const
+{
+    const auto* reader = dynamic_cast<const CK7700SOEAnalysis*>(analysis);
+    return loaded != 0 && reader != nullptr ? reader->GetMisdatedCount() : 0;
+}
+
 int CSOEModel::GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5)
 {
     if (analysis == nullptr || !Load()) {
@@ -151,4 +162,10 @@ int CSOEModel::QueryBasicInfo(BasicInfo* info)
     info->wiringName = m_RecordSet.wiringName;
     info->phaseMask = m_RecordSet.phaseMask;
     return 1;
+}
+
+std::wstring MisdatedAlarmsText(std::uint32_t count)
+{
+    constexpr unsigned kMisdatedAlarmsText = 10790;  // "%s条告警的时间在记录时段之外或不是有效日期，未列出"
+    return FillTextFields(TerminalText(kMisdatedAlarmsText), {std::to_wstring(count)});
 }

@@ -6,11 +6,14 @@
 // place, no permission to read it) is kept as that (GetUnreadableFile): the folder's
 // alarms are then unknown, not none. One that a reading found damaged (cut short,
 // overwritten) says why (GetDamage): its alarms before the damage are what was read
-// of an incomplete file.
+// of an incomplete file. Alarms dated where the recording cannot be (outside the
+// period the terminal recorded, on a day that is not) are not listed but counted
+// (GetMisdatedAlarms); those the selection leaves out are neither.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
@@ -39,6 +42,13 @@ public:
     const std::optional<UnreadableFile>& GetUnreadableFile() const { return m_Unreadable; }
     // Why a reading of the loaded file stopped before its end; nothing while none did.
     std::optional<SOEDamage> GetDamage() const;
+    // The period the terminal recorded, its first and last instant (calendar
+    // seconds), for the opens of folders to come: what the open of a folder hands
+    // its reader, against which the alarms' dates are weighed.
+    void SetRecordingPeriod(std::int64_t start, std::int64_t end) { m_RecordingPeriod = {start, end}; }
+    // The alarms the last reading of the loaded file found misdated and did not
+    // list; 0 while nothing is loaded.
+    std::uint32_t GetMisdatedAlarms() const;
     // Whether the folder's alarms are known whole: its file, when it has one, was read
     // and found sound.
     bool AlarmsKnown() const { return !m_Unreadable && !GetDamage(); }
@@ -51,4 +61,10 @@ private:
 
     BasicInfo m_RecordSet;
     std::optional<UnreadableFile> m_Unreadable;
+    std::optional<std::pair<std::int64_t, std::int64_t>> m_RecordingPeriod;
 };
+
+// What the alarm list, the box after the load and the report say of the misdated
+// alarms: "Alarms dated outside the recording period or on a day that does not
+// exist, not listed: N".
+std::wstring MisdatedAlarmsText(std::uint32_t count);

@@ -137,16 +137,20 @@ void CSOEListView::Load()
 std::wstring CSOEListView::Caption(std::uint32_t count) const
 {
     // A file that could not be read leaves the alarms unknown: no count of none. One
-    // found damaged shows what was read before the damage, as that.
+    // found damaged shows what was read before the damage, as that. Misdated alarms,
+    // not listed, are said after the count.
     const auto* model = dynamic_cast<const CSOEModel*>(m_pDataModel);
     if (model != nullptr && model->GetUnreadableFile()) {
         return viewtext::Load(viewtext::kAlarmEvents) + viewtext::Load(viewtext::kUnreadableSuffix);
     }
+    const std::uint32_t misdated = model != nullptr ? model->GetMisdatedAlarms() : 0;
+    const std::wstring notListed =
+        misdated != 0 ? viewtext::Fill(viewtext::Load(viewtext::kMisdatedSuffix), std::to_wstring(misdated)) : L"";
     if (model != nullptr && model->GetDamage()) {
         return viewtext::Load(viewtext::kAlarmEvents) +
-               viewtext::Fill(viewtext::Load(viewtext::kIncompleteSuffix), std::to_wstring(count));
+               viewtext::Fill(viewtext::Load(viewtext::kIncompleteSuffix), std::to_wstring(count)) + notListed;
     }
-    return viewtext::CountCaption(viewtext::kAlarmEvents, count);
+    return viewtext::CountCaption(viewtext::kAlarmEvents, count) + notListed;
 }
 
 void CSOEListView::Clear()

@@ -54,6 +54,7 @@
 #include "report/ui/ReportSheet.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/SOEDamage.h"
+#include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
@@ -349,6 +350,12 @@ protected:
         MakeReport(kCmdWordReport, kTextGenerateReport);
         EXPECT_EQ(Frame().GetReportResult(), 1)
             << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
+        return ConvertedPages();
+    }
+
+    // The RTF report made last, converted to PDF by LibreOffice, page by page as
+    // pdftotext reads it.
+    std::vector<std::wstring> ConvertedPages() {
         const fs::path rtf = platform::ToPath(Frame().GetReportPath());
         Convert(rtf, "pdf");
         const std::wstring all = platform::Utf8ToWide(
@@ -380,15 +387,31 @@ protected:
     std::wstring m_selectionNote;
 };
 
-class ReportDocuments : public ReportDocumentsTest, public ::testing::WithParamInterface<const char*> {};
+// The reports read as their readers read them (LibreOffice converts, poppler reads),
+// in the language of the test's parameter.
+class ReportDocuments : public ReportDocumentsTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        ReportDocumentsTest::SetUp();
+        ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
+            << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+    }
+
+    // The program started again in the test's language, with these settings when
+    // given; the report wording of that language.
+    CRtfReportText InTheLanguage(const std::string& settings = {}) {
+        if (!settings.empty()) {
+            WriteProgramFile("Ondrava.ini", settings);
+        }
+        UseLanguage(GetParam());
+        return TextsOf(GetParam());
+    }
+};
 
 TEST_P(ReportDocuments, TheReportsOfTheProgramHoldTheirWordsAsTheirReadersSeeThem) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
-    UseLanguage(language);
+    const CRtfReportText texts = InTheLanguage();
     OpenReportFolder();
-    const CRtfReportText texts = TextsOf(language);
     auto text = [&](RtfSection section, const char* key) { return texts.Text(section, key); };
 
     // --- The RTF report
@@ -503,12 +526,9 @@ TEST_P(ReportDocuments, TheReportsOfTheProgramHoldTheirWordsAsTheirReadersSeeThe
 // and left of the frame; the Pst and Plt chart pages carry the footer of every trend
 // chart, whose figures are those of the spreadsheet report's flicker rows.
 TEST_P(ReportDocuments, TheRtfPagesKeepTheirWordsWholeTheHeaderInItsCellAndTheFlickerFooters) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
-    UseLanguage(language);
+    const CRtfReportText texts = InTheLanguage();
     OpenReportFolder();
-    const CRtfReportText texts = TextsOf(language);
     MakeReport(kCmdWordReport, kTextGenerateReport);
     ASSERT_EQ(Frame().GetReportResult(), 1);
     const fs::path rtf = platform::ToPath(Frame().GetReportPath());
@@ -622,11 +642,8 @@ TEST_P(ReportDocuments, TheRtfPagesKeepTheirWordsWholeTheHeaderInItsCellAndTheFl
 // whose item files hold every record loads them all: its selection names no missing
 // folder and its reports leave nothing out.
 TEST_P(ReportDocuments, TheReportsSayWhatTheyLeaveOutOfTheRecording) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
-    UseLanguage(language);
-    const CRtfReportText texts = TextsOf(language);
+    const CRtfReportText texts = InTheLanguage();
     const auto text = [&](const char* key) { return texts.Text(RtfSection::FrontPage, key); };
     // 120 records of a minute, 20 a block file and two files a block folder: 001
     // holds the first 40, 002 is missing, 003 and 004 hold the other 80.
@@ -698,11 +715,8 @@ TEST_P(ReportDocuments, TheReportsSayWhatTheyLeaveOutOfTheRecording) {
 // the spreadsheet report's flicker rows hold no figure of 0, with a line above its
 // grid.
 TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSaySo) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
-    UseLanguage(language);
-    const CRtfReportText texts = TextsOf(language);
+    const CRtfReportText texts = InTheLanguage();
     gen::ReportFolderOptions options;
     options.records = 4320;
     options.flickerSettlingRecords = 3000;
@@ -774,10 +788,8 @@ TEST_P(ReportDocuments, TheReportsLeaveOutTheFlickerIntervalsWithoutAValueAndSay
 // rest as their tests, and say how many intervals of each row they left out: the RTF
 // report under its parameter table, the spreadsheet report above its grid.
 TEST_P(ReportDocuments, TheReportsLeaveOutValuesThatAreNotNumbersAndSaySo) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
-    UseLanguage(language);
+    InTheLanguage();
     gen::ReportFolderOptions options;
     options.records = 4320;
     options.itemFilesBesideBlocks = true;
@@ -829,48 +841,69 @@ TEST_P(ReportDocuments, TheReportsLeaveOutValuesThatAreNotNumbersAndSaySo) {
 
 // A folder whose SOE file is cut short: the RTF report, as its reader sees it, counts
 // no alarms as if the file were whole ("--" on the summary and on each alarm kind,
-// never a short count) and names the file and the fault on both pages.
-TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
+// never a short count) and names the file and the fault on both pages. One whose SOE
+// file holds two alarms dated where the recording cannot be (1970, 2100): the report
+// counts the recording's alarms and says on both pages how many are misdated, as the
+// box after the open does.
+TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileOrItsMisdatedAlarms) {
     const std::string language = GetParam();
-    WriteProgramFile("Ondrava.ini", std::string("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
-                                                "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=0\n"));
-    UseLanguage(language);
-    const CRtfReportText texts = TextsOf(language);
-    gen::ReportFolderOptions options;
-    // The alarms are blocks of one record, 524 bytes each from offset 4: cut in the sixth.
-    options.soeFile = {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100};
-    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
-    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
-    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
-    const std::wstring soeLine = SOEDamageText(fs::path("SOE") / "K7700.soe", {SOEDamage::Kind::Cut, 5, 4 + 5 * 524});
+    const CRtfReportText texts = InTheLanguage("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                               "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=0\n");
+    struct Case {
+        const char* name;
+        gen::SoeFileOptions file;
+        std::vector<std::uint16_t> misdatedYears;
+        std::vector<std::wstring> said;  // on the summary and the alarm page
+        std::size_t summaryDashes;       // counts of "--"
+        std::size_t alarmDashes;
+    };
+    const Case cases[] = {
+        // The alarms are blocks of one record, 524 bytes each from offset 4: cut in the sixth.
+        {"cut in the sixth block", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {},
+         {texts.Text(RtfSection::SoeEvent, "Damaged"),
+          SOEDamageText(fs::path("SOE") / "K7700.soe", {SOEDamage::Kind::Cut, 5, 4 + 5 * 524})},
+         1, 8},
+        {"two alarms dated 1970 and 2100", {}, {1970, 2100}, {MisdatedAlarmsText(2)}, 0, 0},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ReportFolderOptions options;
+        options.soeFile = c.file;
+        options.misdatedAlarmYears = c.misdatedYears;
+        const fs::path folder = m_data.Path() / std::to_string(row++) / "K7700_20260301_000000";
+        ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+        ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+        EXPECT_EQ(Frame().GetSOEModel().GetMisdatedAlarms(), c.misdatedYears.size());
 
-    const std::vector<std::wstring> pages = WordReportPages();
-    // The first page of each title: the summary, then the alarm page.
-    const auto page = [&pages](const std::wstring& title) {
-        const auto found = std::find_if(pages.begin(), pages.end(), [&](const std::wstring& text) {
-            return Squeezed(text).find(Squeezed(title)) != std::wstring::npos;
-        });
-        return found != pages.end() ? Squeezed(*found) : std::wstring();
-    };
-    const std::wstring summary = page(texts.Text(RtfSection::EventSummary, "Title"));
-    const std::wstring alarms = page(texts.Text(RtfSection::SoeEvent, "Title"));
-    for (const std::wstring* text : {&summary, &alarms}) {
-        EXPECT_NE(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "Damaged"))), std::wstring::npos) << language;
-        EXPECT_NE(text->find(Squeezed(soeLine)), std::wstring::npos) << language << ": " << platform::WideToUtf8(soeLine);
-        EXPECT_EQ(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")), std::wstring::npos)
-            << language << ": no count of 0";
-    }
-    const auto dashes = [](const std::wstring& text) {
-        std::size_t count = 0;
-        for (std::size_t at = 0; (at = text.find(L"--", at)) != std::wstring::npos; at += 2) {
-            ++count;
+        const std::vector<std::wstring> pages = WordReportPages();
+        // The first page of each title: the summary, then the alarm page.
+        const auto page = [&pages](const std::wstring& title) {
+            const auto found = std::find_if(pages.begin(), pages.end(), [&](const std::wstring& text) {
+                return Squeezed(text).find(Squeezed(title)) != std::wstring::npos;
+            });
+            return found != pages.end() ? Squeezed(*found) : std::wstring();
+        };
+        const std::wstring summary = page(texts.Text(RtfSection::EventSummary, "Title"));
+        const std::wstring alarms = page(texts.Text(RtfSection::SoeEvent, "Title"));
+        for (const std::wstring* text : {&summary, &alarms}) {
+            for (const std::wstring& said : c.said) {
+                EXPECT_NE(text->find(Squeezed(said)), std::wstring::npos) << language << ": " << platform::WideToUtf8(said);
+            }
+            EXPECT_EQ(text->find(Squeezed(texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")), std::wstring::npos)
+                << language << ": no count of 0";
         }
-        return count;
-    };
-    EXPECT_EQ(dashes(summary), 1u) << language << ": the alarms' count";
-    EXPECT_EQ(dashes(alarms), 8u) << language << ": each alarm kind's count";
+        const auto dashes = [](const std::wstring& text) {
+            std::size_t count = 0;
+            for (std::size_t at = 0; (at = text.find(L"--", at)) != std::wstring::npos; at += 2) {
+                ++count;
+            }
+            return count;
+        };
+        EXPECT_EQ(dashes(summary), c.summaryDashes) << language << ": the alarms' count";
+        EXPECT_EQ(dashes(alarms), c.alarmDashes) << language << ": each alarm kind's count";
+        fs::remove(platform::ToPath(Frame().GetReportPath()));  // the next row's report takes its name
+    }
 }
 
 // A folder whose SOE file, one transient record's configuration and another's data
@@ -883,14 +916,10 @@ TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms) {
 // counts read "--", never 0; the spreadsheet report's ITIC picture in a band below its
 // chart. The box that says each report was made says so too.
 TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
-    ASSERT_EQ(Shell("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
-        << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
     const std::string language = GetParam();
     // The event pages of the RTF report; the ITIC picture alone of the spreadsheet report.
-    WriteProgramFile("Ondrava.ini", std::string("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
-                                                "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=1\n"));
-    UseLanguage(language);
-    const CRtfReportText texts = TextsOf(language);
+    const CRtfReportText texts = InTheLanguage("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                               "[Report]\nIsExcel=0\nIsTrend=0\nIsHistograms=0\nIsITIC=1\n");
     const fs::path folder = m_data.Path() / "K7700_20260301_000000";
     ASSERT_TRUE(gen::WriteReportFolder(folder, {}));
     std::vector<fs::path> records;
@@ -947,13 +976,9 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     MakeReport(kCmdWordReport, kTextGenerateReport);
     ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(Boxes().shown.empty() ? L"" : Boxes().shown.back().text);
     EXPECT_EQ(Boxes().shown.back().text.find(shortfall), 0u) << "never \"generated\" without a word of the records";
-    const fs::path rtf = platform::ToPath(Frame().GetReportPath());
-    Convert(rtf, "pdf");
-    const std::wstring all = platform::Utf8ToWide(
-        Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (rtf.stem().string() + ".pdf")) + " -", "text.txt"));
-    std::vector<std::wstring> pages;
-    for (std::size_t at = 0, end = 0; (end = all.find(L'\f', at)) != std::wstring::npos; at = end + 1) {
-        pages.push_back(Squeezed(all.substr(at, end - at)));
+    std::vector<std::wstring> pages = ConvertedPages();
+    for (std::wstring& page : pages) {
+        page = Squeezed(page);
     }
     // The pages in their order: the first that holds each title.
     const auto page = [&pages](const std::wstring& title) {

@@ -8,24 +8,30 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 #include <wx/statusbr.h>
+#include <wx/toplevel.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
+#include "controls/RangeSlider.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/DockingPane.h"
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/ListView.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/K7700ComtradeAnalysis.h"
@@ -125,6 +131,10 @@ protected:
         ui::SetDialogResponder([this](ui::Dialog& dialog) {
             if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
                 ++m_selections;
+                if (m_range) {
+                    selection->GetSlider().SetPosition(m_range->first, m_range->second);
+                    ui::SendMessage(selection, kMsgRangeChanged);
+                }
                 selection->OnOK();
                 return true;
             }
@@ -178,6 +188,8 @@ protected:
 
     testsupport::TempDir m_data;
     fs::path m_pick;
+    // The part of the recording the data selection opens; the one it proposes when none.
+    std::optional<std::pair<double, double>> m_range;
     int m_selections = 0;
     bool m_languageChanged = false;
 };
@@ -248,6 +260,76 @@ TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
         EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
             << platform::WideToUtf8(DataStatusText());
+    }
+}
+
+// Alarms dated where the recording cannot be (a terminal's clock lost: 1970, 2100)
+// are not listed; the alarm list's caption (whole on a laptop's screen) and the one
+// box after the load say how many, in each language, and the alarms of the recording
+// are listed as before. A part of the recording opened leaves its other alarms out
+// without a word: no box, nothing counted as misdated, though a block dated 2100
+// still is.
+TEST_F(UnreadableFileTest, AlarmsDatedWhereTheRecordingCannotBeAreCountedAndSaid) {
+    struct Case {
+        const char* name;
+        int language;  // of the language list; 0: as shipped
+        std::array<std::uint16_t, 4> years;  // of the four blocks, 08:30 to 08:33 (2024: in the recording)
+        std::optional<std::pair<double, double>> range;  // of the two hours from 08:00 opened; all when none
+        std::uint32_t listed;
+        std::uint32_t misdated;
+        const wchar_t* said;     // in the box; none when empty
+        const wchar_t* caption;  // after the count
+    };
+    const Case cases[] = {
+        {"one dated 1970, one 2100", 0, {2024, 1970, 2024, 2100}, std::nullopt, 2, 2,
+         L"时间在记录时段之外或日期无效、未列出的告警：2条", L"(时间有误、未列出：2条)"},
+        {"the first half hour opened", 0, {2024, 2024, 2024, 2024}, std::pair{0.0, 0.26}, 2, 0, L"", L""},
+        {"the first half hour opened, one dated 2100", 0, {2024, 2024, 2100, 2024}, std::pair{0.0, 0.26}, 2, 1,
+         L"时间在记录时段之外或日期无效、未列出的告警：1条", L"(时间有误、未列出：1条)"},
+        {"in English", 1, {2024, 1970, 2024, 2100}, std::nullopt, 2, 2,
+         L"Alarms dated outside the recording period or on a day that does not exist, not listed: 2",
+         L" (misdated, not listed: 2)"},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.language != 0) {
+            UseLanguage(c.language);
+        }
+        const fs::path folder = m_data / ("misdated" + std::to_string(row++));
+        WriteTerminal(folder);
+        std::vector<gen::SoeBlock> blocks = gen::MakeSoeBlocks({2, 2, 2, 2});  // one alarm in each
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            blocks[b].time[0] = c.years[b];
+        }
+        ASSERT_TRUE(gen::WriteSoeFile(folder / "SOE/K7700.soe", blocks));
+        auto* top = dynamic_cast<wxTopLevelWindow*>(Frame().GetWx());
+        ASSERT_NE(top, nullptr);
+        top->Maximize(false);
+        top->SetSize(1280, 720);
+        m_range = c.range;
+        OpenAndLoad(folder);
+        m_range.reset();
+        const CSOEModel& model = Frame().GetSOEModel();
+        EXPECT_EQ(model.GetMisdatedAlarms(), c.misdated);
+        if (c.misdated == 0) {
+            EXPECT_TRUE(Boxes().shown.empty()) << platform::WideToUtf8(Boxes().shown[0].text);
+        } else {
+            ASSERT_EQ(Boxes().shown.size(), 1u);
+            EXPECT_EQ(Boxes().shown[0].text, c.said);
+        }
+        EXPECT_EQ(PaneCaption(40004), viewtext::CountCaption(viewtext::kAlarmEvents, c.listed) + c.caption);
+        // In the All Data view each tab of the event lists' group holds its caption
+        // whole: a cut one would name itself in its tooltip.
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdAllData));
+        Drain();
+        wxAuiNotebook* book = Frame().GetPaneManager().GetManager().FindPane(40004)->GetGroup()->book;
+        ASSERT_NE(book, nullptr);
+        book->Refresh();
+        Drain();
+        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
+            EXPECT_EQ(book->GetPageToolTip(page), wxString()) << "the tab \"" << book->GetPageText(page) << "\" is cut";
+        }
     }
 }
 

@@ -36,6 +36,7 @@ OpenedReportFolder::OpenedReportFolder(gen::ReportFolderOptions folderOptions)
     CCtrlItem open{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(selection.data()), 100, path};
     statistic.OpenData(&open);
     EXPECT_EQ(statistic.QueryBasicInfo(&record), 1);
+    soe.SetRecordingPeriod(StartTime(), EndTime());
     CCtrlItem openSoe{ctrl::kOpenSoe, reinterpret_cast<std::uintptr_t>(selection.data()), 0, path};
     soe.OpenData(&openSoe);
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "report/WordReporter.h"
 #include "terminal/ComtradeEventFigures.h"
 #include "terminal/SOEDamage.h"
+#include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
 
@@ -255,45 +257,66 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
     EXPECT_EQ(gfx::Bitmap::LoadPng(out / "itic.png").Height(), ImageReporter::kIticHeight);
 }
 
-// An SOE file found damaged (cut short, random bytes in its place): the RTF report is
-// made from what could be read and counts no alarms as if they were all ("--" on the
-// summary and the alarm page, never a short count); its summary and alarm pages name
-// the file and the fault, below the data folder.
-TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileAndCountsNoAlarms)
+// An SOE file found damaged (cut short, random bytes in its place), or holding alarms
+// dated where the recording cannot be (a terminal's clock lost: 1970, 2100): the RTF
+// report is made from what could be read. A damaged file's alarms are counted as none
+// as if they were all ("--" on the summary and the alarm page, never a short count);
+// misdated alarms are left out of counts that stay those of the recording. The
+// summary and alarm pages name the damaged file and the fault below the data folder,
+// or say how many alarms are misdated.
+TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileOrItsMisdatedAlarms)
 {
+    CWordReporter whole;
+    WriteKeepingPages(reporttest::SharedReportFolder(), whole);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<std::wstring> wholeCounts = Counts(whole.BuildSoeEventTable());
     // The folder's alarms are blocks of one record each, 524 bytes from offset 4.
     struct Case {
         const char* name;
         gen::SoeFileOptions file;
-        SOEDamage damage;
+        std::vector<std::uint16_t> misdatedYears;
+        std::optional<SOEDamage> damage;
+        std::uint32_t misdated;
     };
     const Case cases[] = {
-        {"cut after five blocks", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {SOEDamage::Kind::Cut, 5, 4 + 5 * 524}},
-        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 5}, {SOEDamage::Kind::NotABlock, 0, 4}},
+        {"cut after five blocks", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {},
+         SOEDamage{SOEDamage::Kind::Cut, 5, 4 + 5 * 524}, 0},
+        {"1 MB of random bytes", {gen::SoeDefect::RandomBytes, 0, 1 << 20, 5}, {},
+         SOEDamage{SOEDamage::Kind::NotABlock, 0, 4}, 0},
+        {"two alarms dated 1970 and 2100", {}, {1970, 2100}, std::nullopt, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gen::ReportFolderOptions options;
         options.soeFile = c.file;
+        options.misdatedAlarmYears = c.misdatedYears;
         OpenedReportFolder folder(options);
         CWordReporter reporter;
-        ASSERT_TRUE(folder.Init(reporter));
-        reporter.SetSections(0, 1);
-        reporter.KeepPages(true);
-        testsupport::TempDir out;
-        ASSERT_EQ(reporter.ReportOutput(platform::FromPath(out / "report.rtf"), 0), 1)
-            << platform::WideToUtf8(reporter.GetReportName());
+        WriteKeepingPages(folder, reporter);
+        ASSERT_FALSE(HasFailure());
 
         ASSERT_EQ(reporter.GetSoeDamage(), c.damage);
         EXPECT_FALSE(reporter.GetSoeUnreadable()) << "it could be read";
-        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
-        EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()), (std::vector<std::wstring>{L"5", L"--"}));
-        const std::wstring heading = CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged");
-        const std::wstring line = SOEDamageText("SOE/K7700.soe", c.damage);
-        EXPECT_EQ(reporter.SoeEventNote(), heading + L"\n" + line);
+        EXPECT_EQ(reporter.GetSoeMisdated(), c.misdated);
+        const std::vector<std::wstring> summary = Counts(reporter.BuildEventSummaryTable());
+        ASSERT_EQ(summary.size(), 2u);
+        if (c.damage) {
+            EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+            EXPECT_EQ(summary[1], L"--");
+            const std::wstring heading = CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged");
+            const std::wstring line = SOEDamageText("SOE/K7700.soe", *c.damage);
+            EXPECT_EQ(reporter.SoeEventNote(), heading + L"\n" + line);
+            EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
+            EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
+        } else {
+            EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), wholeCounts) << "the recording's alarms alone";
+            EXPECT_EQ(summary[1], std::to_wstring(whole.TotalEventCount()));
+            EXPECT_EQ(reporter.SoeEventNote(), MisdatedAlarmsText(c.misdated));
+            EXPECT_NE(reporter.SoeEventNote().find(std::to_wstring(c.misdated)), std::wstring::npos);
+            EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), reporter.SoeEventNote()));
+        }
+        EXPECT_EQ(summary[0], L"5") << "the transient events";
         EXPECT_EQ(reporter.EventSummaryNote(), reporter.SoeEventNote());
-        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), heading));
-        EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), line)) << platform::WideToUtf8(line);
     }
 }
 

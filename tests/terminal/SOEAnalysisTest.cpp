@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "TerminalTestSupport.h"
@@ -110,6 +112,63 @@ TEST(SOEAnalysis, TimeFilter)
         ASSERT_EQ(reader.LoadFile(Wide(dir / "old.soe"), 0), 1);
         EXPECT_EQ(ReadAll(reader, sink), 1);
         EXPECT_EQ(sink.GetCount(), events) << "from " << from;
+    }
+}
+
+// Blocks dated outside the period the terminal recorded (a clock lost: 1970, 2100, a
+// clock never set) or on a day that is not (30 February) are misdated: not delivered,
+// their alarms (w1 set) counted. Blocks of the period that the query's range leaves
+// out are neither: a part of a recording opened counts nothing as misdated.
+TEST(SOEAnalysis, MisdatedBlocksAreCountedAndThoseTheRangeLeavesOutAreNot)
+{
+    using Period = CK7700SOEAnalysis::RecordingPeriod;
+    const Period recording{BlockSeconds(0) - 3600, BlockSeconds(3) + 3600};
+    struct Case {
+        const char* name;
+        std::vector<std::array<std::uint16_t, 3>> dates;  // year, month, day of the four blocks
+        std::optional<Period> period;
+        std::pair<std::int64_t, std::int64_t> range;  // of the query
+        std::uint32_t listed;
+        std::uint32_t misdated;
+    };
+    constexpr std::array<std::uint16_t, 3> kDay{2024, 3, 5};
+    const std::pair<std::int64_t, std::int64_t> all{recording.first, recording.second};
+    const Case cases[] = {
+        {"all in the period", {kDay, kDay, kDay, kDay}, recording, all, 4, 0},
+        {"one dated 1970", {kDay, {1970, 3, 5}, kDay, kDay}, recording, all, 3, 1},
+        {"one dated 1970, one 2100", {kDay, {1970, 3, 5}, {2100, 3, 5}, kDay}, recording, all, 2, 2},
+        {"all dated 2100", {{2100, 3, 5}, {2100, 3, 5}, {2100, 3, 5}, {2100, 3, 5}}, recording, all, 0, 4},
+        {"a clock never set", {kDay, {0, 0, 0}, kDay, kDay}, recording, all, 3, 1},
+        {"30 February", {kDay, {2024, 2, 30}, kDay, kDay}, recording, all, 3, 1},
+        {"29 February of a leap year", {kDay, {2024, 2, 29}, kDay, kDay}, Period{0, recording.second},
+         {0, recording.second}, 4, 0},
+        {"a part of the recording opened", {kDay, kDay, kDay, kDay}, recording, {BlockSeconds(1), BlockSeconds(2)},
+         2, 0},
+        {"a part opened, one block dated 2100", {kDay, kDay, {2100, 3, 5}, kDay}, recording,
+         {BlockSeconds(1), BlockSeconds(1)}, 1, 1},
+        {"a recording of no record: bounded from below", {kDay, {2100, 3, 5}, {1970, 3, 5}, kDay},
+         Period{recording.first, recording.first}, {recording.first, std::int64_t{1} << 40}, 3, 1},
+        {"no period: only a day that is not", {kDay, {2100, 3, 5}, {2024, 2, 30}, kDay}, std::nullopt,
+         {0, std::int64_t{1} << 40}, 3, 1},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto blocks = gen::MakeSoeBlocks({2, 2, 2, 2});  // one alarm (w1 set) in each
+        for (std::size_t b = 0; b < blocks.size(); ++b) {
+            std::copy(c.dates[b].begin(), c.dates[b].begin() + 2, blocks[b].time.begin());
+            blocks[b].time[3] = c.dates[b][2];
+        }
+        ASSERT_TRUE(gen::WriteSoeFile(dir / "a.soe", blocks));
+        CK7700SOEAnalysis reader;
+        CSOEEventDataManager sink;
+        reader.SetQueryParams(Range(c.range.first, c.range.second));
+        reader.SetRecordingPeriod(c.period);
+        ASSERT_EQ(reader.LoadFile(Wide(dir / "a.soe"), 0), 1);
+        EXPECT_EQ(ReadAll(reader, sink), 1);
+        EXPECT_EQ(sink.GetCount(), 2u * c.listed);
+        EXPECT_EQ(reader.GetActiveCount(), c.listed);
+        EXPECT_EQ(reader.GetMisdatedCount(), c.misdated);
     }
 }
 

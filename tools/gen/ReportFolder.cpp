@@ -85,6 +85,11 @@ bool WriteReportFolder(const std::filesystem::path& folder, const ReportFolderOp
         block.records.push_back(record);
         blocks.push_back(block);
     }
+    for (const std::uint16_t year : options.misdatedAlarmYears) {
+        SoeBlock block = blocks.back();
+        block.time[0] = year;
+        blocks.push_back(block);
+    }
     return alarms == 0 || WriteSoeFile(folder / "SOE" / "K7700.soe", blocks, options.soeFile);
 }
 

@@ -46,6 +46,9 @@ struct ReportFolderOptions {
     double plausibleVoltage = 230.0;
     // How the SOE file is written: whole, or damaged (cut short, random bytes).
     SoeFileOptions soeFile;
+    // Years of further alarms, one each after those of the span, dated where the
+    // recording is not (a terminal's clock lost: 1970, 2100).
+    std::vector<std::uint16_t> misdatedAlarmYears;
 };
 
 // The nominal phase voltage the folder describes (V).
