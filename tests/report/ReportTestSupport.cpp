@@ -5,6 +5,7 @@
 #include <cwctype>
 #include <stdexcept>
 
+#include "platform/base/Encoding.h"
 #include "platform/gfx/FontConfig.h"
 #include "report/RtfReportText.h"
 #include "tests/support/ProgramFolderEnvironment.h"
@@ -44,6 +45,11 @@ int Reporter::Prepare(std::wstring subLogo, std::wstring mainLogo)
     preparedSubLogo = std::move(subLogo);
     preparedMainLogo = std::move(mainLogo);
     return prepareResult;
+}
+
+std::string ShellQuoted(const std::filesystem::path& path)
+{
+    return "'" + platform::PathToUtf8(path) + "'";
 }
 
 std::wstring Squeezed(const std::wstring& text)

@@ -1,9 +1,11 @@
 #pragma once
 // Shared helpers of the report tests: the program folder prepared once per process
-// (languages, the report wording), a data model with a fixed record, and a reporter
-// whose output preparation succeeds.
+// (languages, the report wording), a data model with a fixed record, a reporter
+// whose output preparation succeeds, and the words of the commands that convert and
+// read a report.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "report/BaseReporter.h"
@@ -36,6 +38,9 @@ public:
     std::wstring preparedSubLogo;
     std::wstring preparedMainLogo;
 };
+
+// The path in single quotes, as a word of a shell command.
+std::string ShellQuoted(const std::filesystem::path& path);
 
 // The text without blanks and line breaks, as a document converted to text wraps
 // its cells and notes over lines.

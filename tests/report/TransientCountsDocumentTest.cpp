@@ -2,7 +2,7 @@
 // holds events read of every kind, an inrush current, a record damaged, one read
 // without its side file (its kind unknown) and one with samples its recorder did not
 // measure. The RTF report, converted by LibreOffice and read by poppler, and the
-// picture report's ITIC picture must agree: the event summary's count, the kind rows
+// spreadsheet report's ITIC picture must agree: the event summary's count, the kind rows
 // (which add up to the records read), the ITIC legend (the events placed and, beside
 // them, those read but not placed, the inrush current named in words) and "N of M
 // read".
@@ -19,7 +19,12 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/gfx/Bitmap.h"
+#include "report/ITICImpl.h"
 #include "report/ImageReporter.h"
+#include "report/ReportJob.h"
+#include "report/ReportRequest.h"
+#include "report/ReportWriter.h"
 #include "report/RtfReportText.h"
 #include "report/WordReporter.h"
 #include "terminal/ComtradeEventStore.h"
@@ -30,12 +35,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using reporttest::ShellQuoted;
 using reporttest::Squeezed;
-
-std::string QuotedForShell(const fs::path& path)
-{
-    return "'" + platform::PathToUtf8(path) + "'";
-}
 
 // The folder's own five events (swell, two dips, interruption, inrush current) and
 // three records more within the report's period.
@@ -60,6 +61,16 @@ void AddRecords(const fs::path& folder)
     missing.missing = [](std::uint32_t sample, int channel) { return channel == 0 && sample >= 100 && sample < 120; };
     ASSERT_TRUE(gen::WriteComtradeRecord(sub / gen::ComtradeRecordName("TR", missing.first), missing));
 }
+
+// The spreadsheet report's picture writer as the report command makes it, for the
+// ITIC chart alone.
+class SpreadsheetIticWriter : public IReportWriter {
+public:
+    CBaseReporter& GetReporter() override { return reporter; }
+    void ApplyOptions() override { reporter.SetOptions(0, 0, 1); }
+
+    ImageReporter reporter;
+};
 
 class TransientCountsDocument : public ::testing::TestWithParam<const char*> {};
 
@@ -94,13 +105,13 @@ TEST_P(TransientCountsDocument, TheSummaryKindRowsIticLegendAndRecordsReadAgree)
     testsupport::TempDir work;
     const fs::path rtf = work / "report.rtf";
     ASSERT_EQ(word.ReportOutput(platform::FromPath(rtf), 0), 1) << platform::WideToUtf8(word.GetReportName());
-    const std::string convert = "cd " + QuotedForShell(work.Path()) +
+    const std::string convert = "cd " + ShellQuoted(work.Path()) +
                                 " && flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
                                 platform::PathToUtf8(work / "profile") +
                                 " --headless --convert-to pdf --outdir out report.rtf > convert.log 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0) << testsupport::ReadAll(work / "convert.log");
     const std::string extract =
-        "pdftotext -enc UTF-8 " + QuotedForShell(work / "out" / "report.pdf") + " " + QuotedForShell(work / "report.txt");
+        "pdftotext -enc UTF-8 " + ShellQuoted(work / "out" / "report.pdf") + " " + ShellQuoted(work / "report.txt");
     ASSERT_EQ(std::system(extract.c_str()), 0);
     const std::wstring document = Squeezed(platform::Utf8ToWide(testsupport::ReadAll(work / "report.txt")));
     const auto holds = [&document](const std::wstring& part) {
@@ -120,22 +131,31 @@ TEST_P(TransientCountsDocument, TheSummaryKindRowsIticLegendAndRecordsReadAgree)
     EXPECT_TRUE(holds(L"U1")) << language << ": the samples not measured named";
     EXPECT_FALSE(holds(event("ITIC_EventNum") + L":7")) << language << ": a record not read counted as an event";
 
-    // The picture report's ITIC picture: the same legend and the same words below it.
-    ImageReporter pictures;
-    ASSERT_TRUE(folder.Init(pictures));
-    pictures.SetComtradeEventStore(&store);
-    ASSERT_EQ(pictures.BuildIticPicture(platform::FromPath(work / "itic.png")), 1);
-    const std::wstring legend = Squeezed(pictures.GetIticLegend());
+    // The spreadsheet report's ITIC picture, made as the report command makes it into
+    // the report's folder: the same legend and the same words below its chart.
+    SpreadsheetIticWriter pictures;
+    ASSERT_TRUE(folder.Init(pictures.reporter));
+    pictures.reporter.SetComtradeEventStore(&store);
+    ReportRequest request;
+    request.outputPath = platform::FromPath(work / "spreadsheet");
+    request.iticPicture = 1;
+    const ReportOutcome outcome = RunSpreadsheetReport(request, nullptr, &pictures);
+    ASSERT_TRUE(outcome.success) << platform::WideToUtf8(outcome.message);
+    const std::wstring legend = Squeezed(pictures.reporter.GetIticLegend());
     EXPECT_NE(legend.find(Squeezed(placed)), std::wstring::npos) << platform::WideToUtf8(legend);
     EXPECT_NE(legend.find(Squeezed(notPlaced)), std::wstring::npos) << platform::WideToUtf8(legend);
-    EXPECT_TRUE(holds(pictures.GetIticLegend())) << language << ": the RTF's legend is the picture's";
-    const std::wstring note = pictures.GetIticNote();
+    EXPECT_TRUE(holds(pictures.reporter.GetIticLegend())) << language << ": the RTF's legend is the picture's";
+    const std::wstring note = pictures.reporter.GetIticNote();
     EXPECT_NE(note.find(read), std::wstring::npos) << platform::WideToUtf8(note);
     EXPECT_NE(note.find(inrushWords), std::wstring::npos) << platform::WideToUtf8(note);
     EXPECT_EQ(note, word.IticNote()) << language;
-    ASSERT_TRUE(pictures.GetTransientRecordsRead());
-    EXPECT_EQ(pictures.GetTransientRecordsRead()->read, 7u);
-    EXPECT_EQ(pictures.GetTransientRecordsRead()->listed, 8u);
+    ASSERT_TRUE(pictures.reporter.GetTransientRecordsRead());
+    EXPECT_EQ(pictures.reporter.GetTransientRecordsRead()->read, 7u);
+    EXPECT_EQ(pictures.reporter.GetTransientRecordsRead()->listed, 8u);
+    // The picture in the report's folder holds the chart and, below it, the band of those words.
+    const gfx::Bitmap itic = gfx::Bitmap::LoadPng(work / "spreadsheet" / "itic.png");
+    EXPECT_EQ(itic.Width(), ImageReporter::kIticWidth);
+    EXPECT_EQ(itic.Height(), ImageReporter::kIticHeight + CITICImpl::NoteHeight(note, ImageReporter::kIticWidth));
 
     CZVResourceManager::SetResourceFile(platform::FromPath(program / "Language/Chinese/Ondrava.xml"));
 }

@@ -36,12 +36,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using reporttest::ShellQuoted;
 using reporttest::Squeezed;
-
-std::string Quoted(const fs::path& path)
-{
-    return "'" + platform::PathToUtf8(path) + "'";
-}
 
 int Shell(const std::string& command)
 {
@@ -166,20 +162,20 @@ TEST_P(WordReportDocument, EveryPagePictureIsOnePageOfTheConvertedDocument)
 
     // One conversion at a time, in a profile of its own.
     const std::string convert =
-        "cd " + Quoted(work.Path()) + " && flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
+        "cd " + ShellQuoted(work.Path()) + " && flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
         platform::PathToUtf8(work / "profile") +
         " --headless --convert-to 'pdf:writer_pdf_Export:{\"UseLosslessCompression\":{\"type\":\"boolean\",\"value\":"
         "\"true\"},\"ReduceImageResolution\":{\"type\":\"boolean\",\"value\":\"false\"}}' --outdir out report.rtf"
         " > convert.log 2>&1";
     ASSERT_EQ(Shell(convert), 0) << testsupport::ReadAll(work / "convert.log");
     const fs::path pdf = work / "out" / "report.pdf";
-    ASSERT_EQ(Shell("pdfinfo " + Quoted(pdf) + " > " + Quoted(work / "info.txt")), 0);
+    ASSERT_EQ(Shell("pdfinfo " + ShellQuoted(pdf) + " > " + ShellQuoted(work / "info.txt")), 0);
     const std::string info = testsupport::ReadAll(work / "info.txt");
     const std::size_t pagesAt = info.find("Pages:");
     ASSERT_NE(pagesAt, std::string::npos) << info;
     EXPECT_EQ(std::stoul(info.substr(pagesAt + 6)), pages.size()) << "one page per page picture";
 
-    ASSERT_EQ(Shell("pdfimages -list " + Quoted(pdf) + " > " + Quoted(work / "images.txt")), 0);
+    ASSERT_EQ(Shell("pdfimages -list " + ShellQuoted(pdf) + " > " + ShellQuoted(work / "images.txt")), 0);
     std::istringstream list(testsupport::ReadAll(work / "images.txt"));
     std::string line;
     std::getline(list, line);
@@ -201,7 +197,7 @@ TEST_P(WordReportDocument, EveryPagePictureIsOnePageOfTheConvertedDocument)
     }
     EXPECT_EQ(imagePages, expectedPages) << "one image on every page";
 
-    ASSERT_EQ(Shell("pdfimages " + Quoted(pdf) + " " + Quoted(work / "image")), 0);
+    ASSERT_EQ(Shell("pdfimages " + ShellQuoted(pdf) + " " + ShellQuoted(work / "image")), 0);
     for (std::size_t p = 0; p < pages.size(); ++p) {
         char name[32];
         std::snprintf(name, sizeof name, "image-%03zu.ppm", p);
@@ -213,7 +209,7 @@ TEST_P(WordReportDocument, EveryPagePictureIsOnePageOfTheConvertedDocument)
     const std::vector<std::vector<std::wstring>> expected = TableTexts(reporter);
     ASSERT_EQ(page, static_cast<int>(pages.size()));
     const std::wstring heading = reporter.GetPeriodLabel();
-    ASSERT_EQ(Shell("pdftotext -raw -enc UTF-8 " + Quoted(work / "drawings.pdf") + " " + Quoted(work / "drawings.txt")),
+    ASSERT_EQ(Shell("pdftotext -raw -enc UTF-8 " + ShellQuoted(work / "drawings.pdf") + " " + ShellQuoted(work / "drawings.txt")),
               0);
     // One page of text after another, each ended by a form feed.
     const std::wstring text = platform::Utf8ToWide(testsupport::ReadAll(work / "drawings.txt"));
