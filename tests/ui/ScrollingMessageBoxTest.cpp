@@ -8,16 +8,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <exception>
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 
 #include "platform/base/MessageLanguage.h"
@@ -25,10 +21,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLines.h"
 #include "platform/ui/ScrollingMessageBox.h"
-#include "tests/journey/ChildProcess.h"
-#include "tests/journey/Desktop.h"
-#include "tests/support/TempDir.h"
+#include "tests/ui/DesktopRun.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/Modal.h"
 #include "tests/ui/NativeDialog.h"
 
 #include <X11/Xlib.h>
@@ -183,61 +178,28 @@ TEST(ScrollingMessageBoxOnALaptop, ALongChineseQuestionLiesWithinTheScreenBreaks
     ASSERT_TRUE(ui::NeedsScrollingMessageBox(question));
     for (const int answer : {wxID_YES, wxID_NO}) {
         SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
-        struct Watch : wxModalDialogHook {
-            std::function<void(wxDialog*)> shown;
-            int Enter(wxDialog* dialog) override {
-                dialog->CallAfter([this, dialog] { shown(dialog); });
-                return wxID_NONE;
-            }
-            void Exit(wxDialog*) override {}
-        } watch;
-        bool seen = false;
-        watch.shown = [&](wxDialog* dialog) {
-            seen = true;
+        uitest::WhenModalOpens([&](wxDialog& dialog) {
             // Shown, and its text view laid out by the toolkit a moment later.
             const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-            uitest::PumpUntil([&] { return dialog->IsShownOnScreen() && std::chrono::steady_clock::now() > until; });
-            ExpectTheBoxWholeOnTheLaptop(*dialog, question);
-            if (const wxWindow* button = dialog->FindWindow(answer)) {
+            uitest::PumpUntil([&] { return dialog.IsShownOnScreen() && std::chrono::steady_clock::now() > until; });
+            ExpectTheBoxWholeOnTheLaptop(dialog, question);
+            if (const wxWindow* button = dialog.FindWindow(answer)) {
                 ClickOnTheScreen(button->GetScreenRect());
-                uitest::PumpUntil([&] { return !dialog->IsModal(); });
+                uitest::PumpUntil([&] { return !dialog.IsModal(); });
             }
             // A click that did not answer leaves the box to the test's end.
-            if (dialog->IsModal()) {
-                dialog->EndModal(wxID_CANCEL);
+            if (dialog.IsModal()) {
+                dialog.EndModal(wxID_CANCEL);
             }
-        };
-        watch.Register();
+        });
         const int result = ui::MessageBox(nullptr, question, L"生成报告", ui::kMbYesNo | ui::kMbIconInformation);
-        watch.Unregister();
-        EXPECT_TRUE(seen);
         EXPECT_EQ(result, answer == wxID_YES ? ui::kIdYes : ui::kIdNo);
     }
 }
 
 TEST(ScrollingMessageBox, ALongChineseQuestionOnALaptopUnderAWindowManager) {
-    const testsupport::TempDir logs;
-    // The desktop's error handler is for its own connection's questions; the toolkit's
-    // handles the toolkit's connection, as before.
-    const XErrorHandler toolkits = XSetErrorHandler(nullptr);
-    XSetErrorHandler(toolkits);
-    std::optional<journey::Desktop> desktop;
-    try {
-        desktop.emplace(1280, 720, logs.Path());
-    } catch (const std::exception& problem) {
-        XSetErrorHandler(toolkits);
-        FAIL() << problem.what();
-    }
-    XSetErrorHandler(toolkits);
-    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
-    ASSERT_NE(folder, nullptr);
-    journey::ChildProcess run(
-        "/proc/self/exe", {"--gtest_filter=ScrollingMessageBoxOnALaptop.*"},
-        {"DISPLAY=" + desktop->DisplayName(), std::string(kOnTheDesktop) + "=1",
-         "ONDRAVA_PROGRAM_DIR=" + std::string(folder) + "-laptop-desktop"},
-        logs.Path() / "run.log");
-    const std::optional<int> status = run.WaitForExit(std::chrono::minutes(5));
-    EXPECT_EQ(status, std::optional<int>(0)) << testsupport::ReadAll(logs.Path() / "run.log");
+    uitest::RunUnderAWindowManager(1280, 720, "ScrollingMessageBoxOnALaptop.*", "-laptop-desktop",
+                                   {std::string(kOnTheDesktop) + "=1"});
 }
 
 }  // namespace
