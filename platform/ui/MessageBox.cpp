@@ -118,8 +118,7 @@ int MessageBox(Window* owner, const MessageBoxRequest& request) {
         if (parent == nullptr && wxTheApp != nullptr) {
             parent = wxTheApp->GetTopWindow();
         }
-        // A box that only tells (an OK alone) may hold a long list; a question keeps the toolkit's box.
-        if ((request.flags & kMbButtonMask) == kMbOk && NeedsScrollingMessageBox(request.text)) {
+        if (NeedsScrollingMessageBox(request.text)) {
             return ToResult(ShowScrollingMessageBox(parent, request));
         }
         wxMessageDialog dialog(parent, wxString(request.text), wxString(request.caption),

@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollingMessageBox.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include <wx/artprov.h>
@@ -13,6 +14,9 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include "platform/ui/MessageLines.h"
+#include "platform/ui/ScrollBars.h"
+
 namespace ui {
 namespace {
 
@@ -23,6 +27,9 @@ constexpr double kTallestTextShare = 0.6;
 // Room of the window manager's title bar and frame, which the work area must hold too.
 constexpr int kWindowFrame = 48;
 constexpr int kMargin = 12;
+
+// Room beside a line for the text cursor, so that the widest line needs no sideways scrolling.
+constexpr int kCaretRoom = 4;
 
 std::vector<wxString> LinesOf(const std::wstring& text) {
     std::vector<wxString> lines;
@@ -45,6 +52,35 @@ wxSize TextSize(const std::wstring& text, const wxFont& font) {
         size.y += lineHeight;
     }
     return size;
+}
+
+// The text as the box shows it and the room it takes: the lines broken to the
+// widest, the height of as many whole lines as the highest holds.
+struct ShownLines {
+    std::wstring text;
+    int widest = 0;
+    int height = 0;
+    bool scrolls = false;
+};
+
+ShownLines LayOutLines(const std::wstring& text, const wxFont& font, int widest, int highest) {
+    wxScreenDC screen;
+    screen.SetFont(font);
+    const auto widthOf = [&screen](const std::wstring& line) { return screen.GetTextExtent(wxString(line)).x; };
+    ShownLines shown;
+    const std::vector<std::wstring> lines = BreakMessageLines(text, widest, widthOf);
+    for (const std::wstring& line : lines) {
+        shown.text += (&line == &lines.front() ? L"" : L"\n") + line;
+        // A line's own height: Chinese comes in a fallback font of other measures.
+        const wxSize extent = screen.GetTextExtent(line.empty() ? wxString(" ") : wxString(line));
+        shown.widest = std::max(shown.widest, extent.x);
+        if (!shown.scrolls && shown.height + extent.y <= highest) {
+            shown.height += extent.y;
+        } else {
+            shown.scrolls = true;
+        }
+    }
+    return shown;
 }
 
 wxRect WorkArea(wxWindow* parent) {
@@ -106,42 +142,65 @@ int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) 
                   wxALL, kMargin);
     }
     // Read-only text without a frame, on the dialog's ground: it scrolls whatever its
-    // length, and the user may copy the names in it.
-    auto* text = new wxTextCtrl(&dialog, wxID_ANY, wxString(request.text), wxDefaultPosition, wxDefaultSize,
+    // length, with its scroll bar in sight, and the user may copy the names in it.
+    auto* text = new wxTextCtrl(&dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                 wxTE_MULTILINE | wxTE_READONLY | wxTE_DONTWRAP | wxBORDER_NONE);
     text->SetBackgroundColour(dialog.GetBackgroundColour());
+    ShowScrollBarsBesideContent(*text);
 
     const Buttons buttons = ButtonsOf(request.flags);
     auto* row = new wxStdDialogButtonSizer;
-    for (const int id : buttons.ids) {
+    std::map<int, int> answers;  // a button's window id: the answer it gives
+    wxButton* affirmative = nullptr;
+    // Made in the order the toolkit's box shows its buttons, the affirmative last.
+    for (auto at = buttons.ids.rbegin(); at != buttons.ids.rend(); ++at) {
+        const int id = *at;
         wxString label;
         if (id == wxID_YES && !request.yesLabel.empty()) {
             label = wxString(request.yesLabel);
         } else if (id == wxID_NO && !request.noLabel.empty()) {
             label = wxString(request.noLabel);
         }
-        row->AddButton(new wxButton(&dialog, id, label));
+        // A label of its own under the toolkit's id would give way to the toolkit's
+        // label in the program's language ("Yes" shown as "是").
+        auto* button = label.empty() ? new wxButton(&dialog, id) : new wxButton(&dialog, wxID_ANY, label);
+        answers[button->GetId()] = id;
+        if (id == buttons.ids.front()) {
+            affirmative = button;
+            row->SetAffirmativeButton(button);
+        } else if (id == wxID_CANCEL) {
+            row->SetCancelButton(button);
+        } else {
+            row->SetNegativeButton(button);
+        }
+        if (id == buttons.escape) {
+            dialog.SetEscapeId(button->GetId());
+        }
     }
     row->Realize();
-    auto* affirmative = dynamic_cast<wxButton*>(dialog.FindWindow(buttons.ids.front()));
-    if (affirmative != nullptr) {
-        affirmative->SetDefault();
-    }
-    dialog.SetAffirmativeId(buttons.ids.front());
-    dialog.SetEscapeId(buttons.escape);
+    affirmative->SetDefault();
+    dialog.SetAffirmativeId(affirmative->GetId());
+    // Each button answers as its kind, where the toolkit's dialog answers the one
+    // Escape presses (No of a question) as Cancel.
+    dialog.Bind(wxEVT_BUTTON, [&dialog, answers](wxCommandEvent& event) {
+        const auto answer = answers.find(event.GetId());
+        dialog.EndModal(answer != answers.end() ? answer->second : wxID_CANCEL);
+    });
 
     // The text's own size, as far as the work area leaves room beside the icon and
-    // above the buttons; what is left scrolls.
+    // above the buttons, its lines broken where a reader breaks them; what is left
+    // scrolls, and the area holds whole lines.
     const wxRect work = WorkArea(parent);
-    const wxSize needed = TextSize(request.text, text->GetFont());
-    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, text);
+    const int scrollBar = ScrollBarWidth(*text);
     const int rowHeight = row->GetMinSize().y + 2 * kMargin;
     const int iconWidth = body->GetMinSize().x;
-    const int widest = work.width - iconWidth - 3 * kMargin - 2 * kWindowFrame;
+    const int widest = work.width - iconWidth - 3 * kMargin - 2 * kWindowFrame - scrollBar - kCaretRoom;
     const int highest = std::min(static_cast<int>(kTallestTextShare * work.height),
                                  work.height - rowHeight - 2 * kMargin - 2 * kWindowFrame);
-    const int width = std::min(needed.x + 2 * scrollBar, widest);
-    const int height = std::min(needed.y + scrollBar + kMargin, highest);
+    const ShownLines shown = LayOutLines(request.text, text->GetFont(), widest, highest);
+    text->ChangeValue(wxString(shown.text));
+    const int width = std::min(shown.widest, widest) + kCaretRoom + (shown.scrolls ? scrollBar : 0);
+    const int height = shown.height + (shown.widest > widest ? scrollBar : 0);
     text->SetMinSize(wxSize(std::max(width, MessageBoxWidthForTitle(request.caption) - iconWidth), height));
     body->Add(text, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, kMargin);
 
@@ -156,9 +215,7 @@ int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) 
     placed.x = std::clamp(placed.x, work.x, std::max(work.x, work.GetRight() - placed.width));
     placed.y = std::clamp(placed.y, top, std::max(top, work.GetBottom() - placed.height));
     dialog.Move(placed.GetPosition());
-    if (affirmative != nullptr) {
-        affirmative->SetFocus();
-    }
+    affirmative->SetFocus();
     return dialog.ShowModal();
 }
 

@@ -5,8 +5,8 @@
 // list's own font, the names have the rest, and the columns fit the list, which shows
 // no scroll bar below them. The field data beside it show their values whole within
 // the pane, their names over more lines where they must; no tab of the event lists'
-// group nor of the field data's cuts its caption. The Transient Events tab brought
-// back leaves the pane as wide as it was.
+// group, of the field data's nor of the trends' cuts its caption. The Transient
+// Events tab brought back leaves the pane as wide as it was.
 #include <algorithm>
 #include <filesystem>
 #include <numeric>
@@ -44,6 +44,7 @@ namespace fs = std::filesystem;
 constexpr std::uint32_t kTransientPane = 40001;
 constexpr std::uint32_t kAlarmPane = 40004;
 constexpr std::uint32_t kScenePane = 40005;
+constexpr std::uint32_t kFirstTrendPane = 40006;
 constexpr int kTextMargin = 8;  // a cell's text is whole with this much room beside it
 
 struct Setting {
@@ -196,9 +197,9 @@ TEST_P(EventPaneWidth, TheAlarmListInFrontIsReadWholeOnALaptopsScreen) {
         }
     }
     EXPECT_LE(tableColumns, table->GetGridWindow()->GetClientSize().x) << "the field data run past the pane";
-    // Every tab caption of the event lists and of the field data's group whole: a cut
-    // one would name itself in its tooltip.
-    for (const std::uint32_t id : {kTransientPane, kScenePane}) {
+    // Every tab caption of the event lists', the field data's and the trends' groups
+    // whole: a cut one would name itself in its tooltip.
+    for (const std::uint32_t id : {kTransientPane, kScenePane, kFirstTrendPane}) {
         wxAuiNotebook* book = Manager().FindPane(id)->GetGroup()->book;
         book->Refresh();
         Drain();

@@ -32,9 +32,8 @@
 #include "platform/ui/InputSensitivity.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
-#include "tests/journey/ChildProcess.h"
-#include "tests/journey/Desktop.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/DesktopRun.h"
 #include "tests/ui/EventPump.h"
 
 // After the toolkit headers, whose names the X headers' macros would take.
@@ -295,28 +294,8 @@ TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingWhileItShows) {
 // again in a process of its own on a desktop with openbox (the journey's), where the
 // manager's own grabs and focus changes stand between the hand and the windows.
 TEST(BusyIndicator, ClicksAndKeysElsewhereDoNothingUnderAWindowManager) {
-    const testsupport::TempDir logs;
-    // The desktop's error handler is for its own connection's questions; the toolkit's
-    // handles the toolkit's connection, as before.
-    const XErrorHandler toolkits = XSetErrorHandler(nullptr);
-    XSetErrorHandler(toolkits);
-    std::optional<journey::Desktop> desktop;
-    try {
-        desktop.emplace(1280, 720, logs.Path());
-    } catch (const std::exception& problem) {
-        XSetErrorHandler(toolkits);
-        FAIL() << problem.what();
-    }
-    XSetErrorHandler(toolkits);
-    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
-    ASSERT_NE(folder, nullptr);
-    journey::ChildProcess run("/proc/self/exe",
-                              {"--gtest_filter=BusyIndicator.ClicksAndKeysElsewhereDoNothingWhileItShows"},
-                              {"DISPLAY=" + desktop->DisplayName(),
-                               "ONDRAVA_PROGRAM_DIR=" + std::string(folder) + "-window-manager"},
-                              logs.Path() / "run.log");
-    const std::optional<int> status = run.WaitForExit(std::chrono::minutes(5));
-    EXPECT_EQ(status, std::optional<int>(0)) << testsupport::ReadAll(logs.Path() / "run.log");
+    uitest::RunUnderAWindowManager(1280, 720, "BusyIndicator.ClicksAndKeysElsewhereDoNothingWhileItShows",
+                                   "-window-manager");
 }
 
 // Windows move while the input is held, as the docking panes park a view made

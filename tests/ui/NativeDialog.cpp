@@ -115,6 +115,13 @@ int ShownWidth(GtkWidget* dialog)
 
 void Respond(GtkWidget* dialog, int response)
 {
+    if (!IsA(dialog, "gtk_dialog_get_type")) {
+        // A box of the program's own is closed as through the window manager.
+        if (const auto close = Gtk<void (*)(GtkWidget*)>("gtk_window_close")) {
+            close(dialog);
+        }
+        return;
+    }
     if (const auto respond = Gtk<void (*)(GtkWidget*, int)>("gtk_dialog_response")) {
         respond(dialog, response);
     }

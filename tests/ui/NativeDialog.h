@@ -44,7 +44,8 @@ std::vector<std::string> ButtonTexts(GtkWidget* dialog);
 std::string WindowTitle(GtkWidget* dialog);
 // The dialog's width on screen, in pixels.
 int ShownWidth(GtkWidget* dialog);
-// Answers the dialog with the toolkit's response (GTK_RESPONSE_*).
+// Answers the dialog with the toolkit's response (GTK_RESPONSE_*); a box of the
+// program's own (the scrolling message box) is closed as its title bar's close does.
 void Respond(GtkWidget* dialog, int response);
 inline constexpr int kResponseCancel = -6;
 inline constexpr int kResponseOk = -5;
