@@ -38,7 +38,7 @@ std::uint32_t CopyHalf(void* argument) {
     for (int file = 0; file < 50; ++file) {
         ui::SendMessage(job->dialog, kMsgProgressStep);
     }
-    job->dialog->SetMessage(1, L"K7800\\REC_20260114_093000\\REC_0001.dat");
+    job->dialog->SetMessage(1, L"K7800/REC_20260114_093000/REC_0001.dat");
     ui::CallOnUiThread([job]() -> ui::LResult {
         screenshot::Settle();
         job->saved = screenshot::SaveFromWindow(job->dialog->GetWx(), *job->file);

@@ -10,10 +10,14 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
+#include <wx/display.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 #include <wx/window.h>
+
+#include "tools/screenshot/PictureArea.h"
 
 namespace screenshot {
 
@@ -75,8 +79,17 @@ void Settle() {
 }
 
 bool SaveFromScreen(wxWindow* window, const wxString& file) {
+    if (window == nullptr) {
+        return false;
+    }
+    const auto* topLevel = dynamic_cast<const wxTopLevelWindow*>(window);
+    const wxRect outer = window->GetScreenRect();
+    const wxRect work = wxDisplay(window).GetClientArea();
+    const ScreenArea area =
+        PictureArea({outer.x, outer.y, outer.width, outer.height}, {work.x, work.y, work.width, work.height},
+                    topLevel != nullptr && topLevel->IsMaximized());
     wxScreenDC screen;
-    return window != nullptr && SavePicture(screen, window->GetScreenRect(), file);
+    return SavePicture(screen, wxRect(area.x, area.y, area.width, area.height), file);
 }
 
 bool SaveFromWindow(wxWindow* window, const wxString& file) {

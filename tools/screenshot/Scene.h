@@ -65,7 +65,8 @@ private:
 
 // Lets the windows map and paint: a few rounds of the event loop.
 void Settle();
-// A top-level window as the screen shows it (with its menu, ribbon and status bar).
+// A window as the screen shows it (a top-level one with its menu, ribbon and status
+// bar; a maximized one as the whole work area it fills).
 bool SaveFromScreen(wxWindow* window, const wxString& file);
 // A window's own surface (a dialog's client area without the frame's decorations).
 bool SaveFromWindow(wxWindow* window, const wxString& file);

@@ -160,7 +160,7 @@ const screenshot::SceneRegistrar kWaveform("viewer-waveform", [](screenshot::Sce
     viewer->Command(tracelume::kCommandSelectRegion, 2700, 3300);
     viewer->Refresh();
     screenshot::Settle();
-    const bool saved = screenshot::SaveFromWindow(viewer->GetHwnd(), context.file);
+    const bool saved = screenshot::SaveFromScreen(viewer->GetHwnd(), context.file);
     viewer->Release();
     for (const auto& entry : series) {
         entry->cache->Release();

@@ -21,6 +21,18 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 int LineBreaks(const std::wstring& text) { return static_cast<int>(std::count(text.begin(), text.end(), L'\n')); }
 
+// The width of a label's widest line.
+double RulerLabelWidth(gfx::Context& dc, const std::wstring& label) {
+    double widest = 0;
+    std::size_t start = 0;
+    while (start <= label.size()) {
+        const std::size_t end = std::min(label.find(L'\n', start), label.size());
+        widest = std::max(widest, dc.TextExtent(label.substr(start, end - start)).width);
+        start = end + 1;
+    }
+    return widest;
+}
+
 }  // namespace
 
 CBaseRulerCtrl::CBaseRulerCtrl()
@@ -68,9 +80,11 @@ void CBaseRulerCtrl::OnPaint(gfx::Context& target) {
         }
         dc.DrawLine({x, b - 12}, {x, b - 2});
         // The label of the last tick of ten is drawn once the next long tick shows
-        // that its box fits.
+        // that its box fits, and only when its text begins within the ruler: a label
+        // about a tick near the left edge would lose its first characters there.
         box.top = b - (breaks + 1) * fontHeight - kBand;
-        if (!label.empty()) {
+        const double centre = (box.left + box.right) / 2;
+        if (!label.empty() && centre - RulerLabelWidth(dc, label) / 2 >= 0) {
             gfx::Rect drawn = box;
             dc.DrawText(label, drawn, gfx::TextFormat::Center | gfx::TextFormat::Top);
         }

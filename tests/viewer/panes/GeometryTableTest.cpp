@@ -162,7 +162,7 @@ bool LabelDrawnAt(const gfx::Bitmap& ruler, int x) {
     return false;
 }
 
-TEST(GeometryTableTest, RulerLabelsNeedRoomToTheirRight) {
+TEST(GeometryTableTest, RulerLabelsNeedRoomOnBothSides) {
     gfx::Font font;
     font.face = L"Verdana";
     font.height = 12;
@@ -174,10 +174,12 @@ TEST(GeometryTableTest, RulerLabelsNeedRoomToTheirRight) {
         bool drawn;
     };
     // A label tick's label is painted when the next long tick, 50 pixels on, is
-    // within the width.
+    // within the width, and when its text ("100", some 23 pixels wide, centred on
+    // its tick) begins at the left edge or after it.
     const Case cases[] = {
         {0, 460, 400, true},   {0, 450, 400, true},   {0, 449, 400, false},   {0, 449, 300, true},
-        {1234, 400, 74, true}, {1234, 400, 274, true}, {1234, 400, 374, false},
+        {1234, 400, 74, true}, {1234, 400, 274, true}, {1234, 400, 374, false}, {995, 400, 15, true},
+        {1005, 400, 5, false},
     };
     for (const Case& c : cases) {
         CBaseRulerCtrl ruler;
