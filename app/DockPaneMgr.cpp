@@ -398,7 +398,7 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
             if (!pane->IsValid()) {
                 m_Manager.ParkForPane(*GetView(id)->GetWx(), *pane);
             }
-            observer->CatchUp();
+            observer->CatchUpStep();
             return true;
         }
     }

@@ -78,9 +78,12 @@ public:
     void UpdateFrontViews();
     // Once the trend view in front has painted, each trend tab behind it gets its
     // view, made out of sight at the size of the page it will show in, and the load
-    // it missed, a view or a load at a time when the program is idle (CIdleSteps):
-    // bringing the tab to the front then only shows it. Stops by itself when every
-    // tab is ready, and at StopPreparing, CloseAll and when the views go.
+    // it missed, a view or a piece of a load at a time when the program is idle
+    // (CIdleSteps; a view that takes its load in pieces, ILoadInSteps, reads a few
+    // milliseconds of it a piece): bringing the tab to the front then only shows it,
+    // and a tab brought to the front halfway takes the rest of its load alone. Stops
+    // by itself when every tab is ready, and at StopPreparing, CloseAll and when the
+    // views go.
     void PrepareHiddenViews();
     // Once the frame has painted after the program started, the panes a load shows
     // are made, closed, with the views of the event panes, a pane at a time when the

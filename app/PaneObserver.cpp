@@ -4,6 +4,7 @@
 
 #include "platform/base/Hourglaze.h"
 #include "terminal/CtrlItem.h"
+#include "views/LoadInSteps.h"
 
 CPaneObserver::CPaneObserver(std::function<bool()> inFront) : m_InFront(std::move(inFront)) {}
 
@@ -14,6 +15,10 @@ void CPaneObserver::Bind() {
 }
 
 int CPaneObserver::OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uintptr_t param2) {
+    if (event == ctrl::kOpenStatistic || event == ctrl::kCloseAll) {
+        // The view starts anew at either: what it took of an earlier load is gone.
+        m_InPieces = false;
+    }
     if (event == ctrl::kOpenStatistic && (m_pView == nullptr || !m_InFront())) {
         m_Stale = true;
         // The load's share of the progress is counted all the same.
@@ -32,6 +37,7 @@ int CPaneObserver::OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uin
 
 void CPaneObserver::SetView(IObserverViewBase* view) {
     m_pView = view;
+    m_InPieces = false;
     if (m_pView != nullptr) {
         Bind();
     }
@@ -41,9 +47,28 @@ void CPaneObserver::CatchUp() {
     if (!m_Stale || m_pView == nullptr) {
         return;
     }
+    if (m_InPieces) {
+        while (CatchUpStep()) {
+        }
+        return;
+    }
     m_Stale = false;
     Bind();
     // The load is over: its words are gone, and nothing of it moves the indicator now.
     const platform::HourglazeSilence silence;
     m_pView->OnUpdate(ctrl::kOpenStatistic, 0, 0);
+}
+
+bool CPaneObserver::CatchUpStep() {
+    auto* pieces = dynamic_cast<ILoadInSteps*>(m_pView);
+    if (!m_Stale || pieces == nullptr) {
+        CatchUp();
+        return false;
+    }
+    Bind();
+    const platform::HourglazeSilence silence;
+    const bool more = m_InPieces ? pieces->NextLoadStep() : pieces->BeginLoadInSteps();
+    m_InPieces = more;
+    m_Stale = more;
+    return more;
 }

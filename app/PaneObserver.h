@@ -3,7 +3,8 @@
 // place of its view, for as long as the pane lives. The view is made when its tab
 // first comes to the front, and a statistic load goes to it only while its tab is
 // in front: a load that comes while the tab is hidden, or before the view is made,
-// is remembered, and the view takes it when the tab comes to the front (CatchUp).
+// is remembered, and the view takes it when the tab comes to the front (CatchUp),
+// or ahead of time in pieces while the tab is behind (CatchUpStep).
 // What a tab shows is then what a view that took the load at once shows, without
 // the series, panels and windows of the tabs nobody looks at being built at every
 // load. Every other event (a colour-scheme change, the data going) reaches a made
@@ -27,9 +28,13 @@ public:
     // The pane's view is made (or gone: null).
     void SetView(IObserverViewBase* view);
     IObserverViewBase* View() const { return m_pView; }
-    // The view takes the load it missed, if any.
+    // The view takes the load it missed, if any: what is left of it when it was
+    // taking it in pieces.
     void CatchUp();
-    // A load came that the view has not taken.
+    // A piece of the load the view missed, for a view that takes a load in pieces
+    // (ILoadInSteps); the whole load for any other. True while pieces remain.
+    bool CatchUpStep();
+    // A load came that the view has not taken whole.
     bool IsStale() const { return m_Stale; }
 
 private:
@@ -38,4 +43,6 @@ private:
     std::function<bool()> m_InFront;
     IObserverViewBase* m_pView = nullptr;
     bool m_Stale = false;
+    // The view has taken the first pieces of the load.
+    bool m_InPieces = false;
 };

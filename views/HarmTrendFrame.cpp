@@ -158,6 +158,9 @@ bool CHarmTrendFrame::HasSelection() const
 
 void CHarmTrendFrame::Rebuild()
 {
+    if (HoldRebuild()) {
+        return;
+    }
     RemoveRows();
     ManagerGrid().ReleaseCaches();
     Shown().clear();

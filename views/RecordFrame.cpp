@@ -221,6 +221,9 @@ IRowItem* CRecordFrame::StartCollection()
 
 void CRecordFrame::Rebuild()
 {
+    if (HoldRebuild()) {
+        return;
+    }
     IRowItem* root = StartCollection();
     if (root == nullptr) {
         return;

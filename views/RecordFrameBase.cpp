@@ -1,8 +1,10 @@
 #include "views/RecordFrameBase.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "core/OndravaLog.h"
 #include "core/ZVResourceManager.h"
@@ -15,9 +17,15 @@
 #include "terminal/DataModel.h"
 #include "terminal/ObserverViewBase.h"
 #include "views/ObserverView.h"
+#include "views/SeriesStretch.h"
 
 namespace {
 
+// A piece of a load in pieces reads stretches of this many records of a series until
+// it has taken kPieceTime: well below what a user notices as a click held up, also
+// while the files are read through the system's cache before they are warm.
+constexpr std::int64_t kStretchRecords = 2048;
+constexpr std::chrono::milliseconds kPieceTime{15};
 constexpr double kSmallestPositive = 2.2250738585072014e-308;
 constexpr double kLargest = 1.7976931348623157e308;
 
@@ -63,6 +71,7 @@ void CRecordFrameBase::AttachViewer(ITracelume* viewer, IRowItem* root)
 
 void CRecordFrameBase::Detach()
 {
+    EndPieces();
     RemoveSeries();
     RemoveRows();
     m_Grid.Clear();
@@ -170,6 +179,9 @@ void CRecordFrameBase::ClearGrid()
 
 int CRecordFrameBase::OnUpdate(std::uint32_t event, std::uintptr_t wParam, std::uintptr_t lParam)
 {
+    if (event == kEventLoaded || event == kEventReset) {
+        EndPieces();
+    }
     switch (event) {
     case kEventLoaded:
         Empty(false);
@@ -190,6 +202,104 @@ int CRecordFrameBase::OnUpdate(std::uint32_t event, std::uintptr_t wParam, std::
         break;
     }
     return 0;
+}
+
+// ---- a load in pieces ----
+
+bool CRecordFrameBase::BeginLoadInSteps()
+{
+    m_Piece = LoadPiece::Deferring;
+    m_RebuildDue = false;
+    OnUpdate(kEventLoaded, 0, 0);
+    m_Piece = LoadPiece::None;
+    if (!std::exchange(m_RebuildDue, false)) {
+        return false;
+    }
+    m_Piece = LoadPiece::Listing;
+    Rebuild();
+    m_Piece = LoadPiece::None;
+    // Read in the order a rebuild reads them.
+    std::reverse(m_ToRead.begin(), m_ToRead.end());
+    m_ToReadGeneration = m_Grid.Generation();
+    BasicInfo info;
+    IDataModel* model = m_Observer.m_pDataModel;
+    m_SeriesRecords = model != nullptr && model->QueryBasicInfo(&info) != 0
+                          ? static_cast<std::int64_t>(info.recordCount)
+                          : 0;
+    m_PiecesDue = true;
+    return true;
+}
+
+bool CRecordFrameBase::NextLoadStep()
+{
+    if (!m_PiecesDue) {
+        return false;
+    }
+    if (!m_ToRead.empty() && m_Grid.Generation() == m_ToReadGeneration) {
+        ReadPiece();
+        return true;
+    }
+    EndPieces();
+    Rebuild();
+    return false;
+}
+
+void CRecordFrameBase::ReadPiece()
+{
+    const Collected& series = m_ToRead.back();
+    IDataModel* model = m_Observer.m_pDataModel;
+    int created = 0;
+    CRecordDataManager* manager = m_Grid.GetOrCreateManager(series.key.phase, series.column, &created, false);
+    // A cell that held a manager before the series' first stretch holds its series
+    // already (two keys of one cell share it, as in a rebuild).
+    if (manager == nullptr || model == nullptr || (m_ReadUpTo == 0 && created == 0)) {
+        m_ToRead.pop_back();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (;;) {
+        // The last stretch is the rest of the series, however long it turns out.
+        const std::int64_t count = m_SeriesRecords - m_ReadUpTo > kStretchRecords ? kStretchRecords : -1;
+        CSeriesStretch stretch(*manager, m_ReadUpTo, count);
+        // The rest read, the series' end met, or the whole series given at once by a
+        // reader that reads no stretch.
+        if (stretch.Read(*model, series.key) != count) {
+            m_ReadUpTo = 0;
+            m_ToRead.pop_back();
+            return;
+        }
+        m_ReadUpTo += count;
+        if (std::chrono::steady_clock::now() - start >= kPieceTime) {
+            return;
+        }
+    }
+}
+
+bool CRecordFrameBase::HoldRebuild()
+{
+    switch (m_Piece) {
+    case LoadPiece::Deferring:
+        m_RebuildDue = true;
+        return true;
+    case LoadPiece::Listing:
+        return false;
+    case LoadPiece::None:
+        break;
+    }
+    // This rebuild reads what the pieces have not read yet.
+    EndPieces();
+    return false;
+}
+
+void CRecordFrameBase::EndPieces()
+{
+    // A series read in part is read whole by whoever reads it next.
+    if (m_ReadUpTo > 0 && !m_ToRead.empty() && m_Grid.Generation() == m_ToReadGeneration) {
+        m_Grid.DropSummary(m_ToRead.back().key.phase, m_ToRead.back().column);
+    }
+    m_ReadUpTo = 0;
+    m_ToRead.clear();
+    m_PiecesDue = false;
 }
 
 void CRecordFrameBase::Recolor()
@@ -273,6 +383,10 @@ void CRecordFrameBase::ClearCollected()
 bool CRecordFrameBase::CollectSeries(const CRecordSeriesKey& key, std::uint32_t column, int hostWord,
                                      bool fullResolution)
 {
+    if (m_Piece == LoadPiece::Listing) {
+        m_ToRead.push_back({key, column, hostWord});
+        return false;
+    }
     int created = 0;
     CRecordDataManager* manager = m_Grid.GetOrCreateManager(key.phase, column, &created, fullResolution);
     if (manager == nullptr) {

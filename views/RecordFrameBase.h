@@ -79,6 +79,14 @@ public:
 
     // Rebuilds the series of the selection.
     virtual void Rebuild() = 0;
+    // The load taken in pieces while the frame is out of sight (ILoadInSteps): the
+    // first does what the model's load event does, but the rebuild it asks for only
+    // lists the series it would read; each piece after it reads stretches of them
+    // into their managers for a few milliseconds, and the last rebuilds, reading
+    // nothing again. True while pieces remain. A rebuild meanwhile, a load or a reset
+    // end the pieces (a series read in part is read again whole).
+    bool BeginLoadInSteps();
+    bool NextLoadStep();
     // Points the shown series at summary (false) or full-resolution data of the
     // requested range.
     virtual void RebuildRange(bool fullResolution) = 0;
@@ -112,6 +120,10 @@ protected:
     // `columns` managers.
     CRecordFrameBase(const RecordFrameProfile& profile, IObserverViewBase& observer, TextSource texts,
                      std::uint32_t rows, std::uint32_t phases, std::uint32_t columns);
+
+    // Called first by a derived Rebuild: true when the rebuild is to wait for the
+    // load's pieces (it is noted for them).
+    bool HoldRebuild();
 
     std::wstring Text(unsigned id) const { return m_Texts(id); }
     const TextSource& Texts() const { return m_Texts; }
@@ -180,8 +192,17 @@ private:
         std::uint32_t column = 0;
         int hostWord = 0;
     };
+    // Where a load taken in pieces stands.
+    enum class LoadPiece {
+        None,       // no load in pieces, or its reads under way
+        Deferring,  // its first piece: a rebuild waits
+        Listing,    // the rebuild lists the series it would read
+    };
 
     void SetUpTimeAxis();
+    // Reads stretches of the next series to read, for kPieceTime at the most.
+    void ReadPiece();
+    void EndPieces();
     // False when the viewer made no cache or series for it.
     bool AddSeries(IRowItem& row, CRecordDataManager& manager, const Collected& series);
     std::pair<double, double> CollectedRange() const;
@@ -210,4 +231,15 @@ private:
     // Whether the viewer's detail view suits the loaded data (not for a source of
     // full resolution).
     bool m_DetailAllowed = false;
+
+    LoadPiece m_Piece = LoadPiece::None;
+    bool m_RebuildDue = false;
+    // The series a load in pieces has still to read, last first, valid while the grid
+    // keeps the managers it had when they were listed.
+    std::vector<Collected> m_ToRead;
+    std::uint64_t m_ToReadGeneration = 0;
+    // The records of the loaded series, and how many of the next series are read.
+    std::int64_t m_SeriesRecords = 0;
+    std::int64_t m_ReadUpTo = 0;
+    bool m_PiecesDue = false;
 };

@@ -155,6 +155,16 @@ int CRecordFrameWndBase::FillAttributes(ExportSource& source)
     return m_pFrame->FillAttributes(source);
 }
 
+bool CRecordFrameWndBase::BeginLoadInSteps()
+{
+    return m_pFrame->BeginLoadInSteps();
+}
+
+bool CRecordFrameWndBase::NextLoadStep()
+{
+    return m_pFrame->NextLoadStep();
+}
+
 void CRecordFrameWndBase::ReleaseViewer()
 {
     // The frame lets go of its record: its panel empties without laying this window out.

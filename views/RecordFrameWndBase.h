@@ -16,6 +16,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/Window.h"
+#include "views/LoadInSteps.h"
 #include "views/ObserverView.h"
 #include "views/RecordFrameBase.h"
 #include "controls/SidePanelHolder.h"
@@ -26,7 +27,7 @@ class ITracelume;
 class wxScrolledWindow;
 struct DialogTemplateInfo;
 
-class CRecordFrameWndBase : public ui::Window, public IObserverView {
+class CRecordFrameWndBase : public ui::Window, public IObserverView, public ILoadInSteps {
 public:
     // The frame's own message; wParam a CRecordFrameBase::SubCode.
     static constexpr unsigned kMsgFrameCommand = ui::kMsgUser + 201;
@@ -43,6 +44,8 @@ public:
     void Release() override;
     std::intptr_t RequestRange(std::uint32_t code, std::uintptr_t wParam, std::intptr_t lParam) override;
     int FillAttributes(ExportSource& source) override;
+    bool BeginLoadInSteps() override;
+    bool NextLoadStep() override;
 
     ITracelume* Viewer() const { return m_pViewer; }
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's

@@ -40,6 +40,7 @@ void CRecordManagerGrid::Clear()
     }
     m_Substitute = CRecordDataManager::kNoSubstitute;
     m_Mode = CRecordDataManager::NoLimits;
+    ++m_Generation;
 }
 
 void CRecordManagerGrid::SetRange(double low, double high, std::int32_t mode, double substitute)
@@ -79,6 +80,19 @@ CRecordDataManager* CRecordManagerGrid::GetOrCreateManager(std::uint32_t phase, 
         *created = 1;
     }
     return manager;
+}
+
+void CRecordManagerGrid::DropSummary(std::uint32_t phase, std::uint32_t kind)
+{
+    if (!Inside(phase, kind)) {
+        return;
+    }
+    SummaryCell& cell = m_Summary[Index(phase, kind)];
+    if (cell.cache != nullptr) {
+        cell.cache->Release();
+        cell.cache = nullptr;
+    }
+    cell.manager.reset();
 }
 
 CRecordDataManager* CRecordManagerGrid::FindSummary(std::uint32_t phase, std::uint32_t kind) const

@@ -40,12 +40,16 @@ public:
     // The manager of the cell (made with the defaults when missing: *created 1), or
     // null outside the grid.
     CRecordDataManager* GetOrCreateManager(std::uint32_t phase, std::uint32_t kind, int* created, bool fullResolution);
+    // The cell's summary manager and its cache go: the cell is as never asked for.
+    void DropSummary(std::uint32_t phase, std::uint32_t kind);
     // The existing summary manager of the cell, or null.
     CRecordDataManager* FindSummary(std::uint32_t phase, std::uint32_t kind) const;
     IBufferredDataManager* GetCacheAt(std::uint32_t phase, std::uint32_t kind) const;
     void SetCacheAt(std::uint32_t phase, std::uint32_t kind, IBufferredDataManager* cache);
     // Number of managers held in both grids.
     std::size_t ManagerCount() const;
+    // Counts the Clear calls: a manager made since holds the series its cell is for now.
+    std::uint64_t Generation() const { return m_Generation; }
 
 private:
     std::size_t Index(std::uint32_t phase, std::uint32_t kind) const { return phase * m_Kinds + kind; }
@@ -59,4 +63,5 @@ private:
     double m_Low = 0.0;
     double m_Substitute = CRecordDataManager::kNoSubstitute;
     std::int32_t m_Mode = CRecordDataManager::NoLimits;
+    std::uint64_t m_Generation = 0;
 };

@@ -397,6 +397,7 @@ struct Heard {
     std::string desktop;  // the desktop they measured on
     TabTimes tabs;        // first switches once the tabs behind were made ready
     TabTimes clicks;      // first switches clicked 0.1 to 0.5 s after the open
+    std::map<std::uint32_t, std::map<int, double>> slowestClicks;  // by tab and delay asked: the longest
     std::vector<double> clickDelays;  // when those clicks came after the open's last paint (ms)
     std::vector<double> stillest;     // slow drive: the longest stretch without a busy-window paint
 };
@@ -432,6 +433,8 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
             heard.tabs[pane].push_back(ms);
         } else if (word == "click" && fields >> pane >> delay >> ms) {
             heard.clicks[pane].push_back(ms);
+            double& slowest = heard.slowestClicks[pane][std::atoi(mode.at(2).c_str())];
+            slowest = std::max(slowest, ms);
             heard.clickDelays.push_back(delay);
             result.push_back(run);
         } else if (word == "slow" && fields >> ms >> run.open) {
@@ -538,6 +541,11 @@ void ReportClicks(const Heard& heard) {
                     pane, Min(ms), Median(ms), *std::max_element(ms.begin(), ms.end()),
                     static_cast<std::size_t>(std::count_if(ms.begin(), ms.end(), [](double one) { return one > 100.0; })),
                     ms.size());
+        std::printf("    the longest by the delay asked:");
+        for (const auto& [delay, slowest] : heard.slowestClicks.at(pane)) {
+            std::printf(" %d ms: %.1f ms;", delay, slowest);
+        }
+        std::printf("\n");
     }
 }
 

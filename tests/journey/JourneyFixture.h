@@ -441,6 +441,16 @@ protected:
         ASSERT_EQ(rows.size(), 1u) << "the trends' tab row alone";
         const Rect& frame = m_frame->rect;
         const Rect pane{frame.x, rows[0].strip.Bottom(), frame.width, frame.Bottom() - rows[0].strip.Bottom() - 30};
+        // Seven items down the list: the current's RMS values after the voltage's.
+        UseATrendPanel(pane, 7, 7, {{1, "L2"}, {4, "MAX"}});
+    }
+
+    // A trend pane with its side panel in its right third: `itemsDown` items down its
+    // drop-down list, then the boxes of `ticks` (by their place among the panel's
+    // `boxes` boxes) ticked; each redraws the chart.
+    void UseATrendPanel(const Rect& pane, int itemsDown, std::size_t boxCount,
+                        const std::vector<std::pair<std::size_t, const char*>>& ticks) {
+        const Rect& frame = m_frame->rect;
         const Rect panel{pane.x + pane.width * 2 / 3, pane.y, pane.width / 3, pane.height};
         ScreenShot shot = m_desktop->Grab(frame);
         const std::vector<Rect> lists = FindFramedBoxes(shot, panel, kDropDownFrame, 100, 16);
@@ -448,10 +458,9 @@ protected:
         const Rect list = lists.front();
         const Rect chart{pane.x + 80, pane.y + 80, list.x - 40 - pane.x - 80, pane.height - 120};
 
-        // Seven items down the list: the current's RMS values after the voltage's.
         m_desktop->Click(list.CentreX(), list.CentreY());
         m_desktop->Settle();
-        for (int item = 0; item < 7; ++item) {
+        for (int item = 0; item < itemsDown; ++item) {
             m_desktop->Key("Down");
         }
         m_desktop->Key("Return");
@@ -460,8 +469,7 @@ protected:
 
         shot = m_desktop->Grab(frame);
         std::vector<CheckBox> boxes = CheckBoxes(shot, panel);
-        ASSERT_EQ(boxes.size(), 7u) << "L1, L2, L3, N, MAX, MIN and AVG in the trend panel";
-        const std::pair<std::size_t, const char*> ticks[] = {{1, "L2"}, {4, "MAX"}};
+        ASSERT_EQ(boxes.size(), boxCount) << "the phase and kind boxes of the trend panel";
         for (const auto& [index, name] : ticks) {
             EXPECT_FALSE(boxes[index].ticked) << name;
             m_desktop->Click(boxes[index].rect.CentreX(), boxes[index].rect.CentreY());
@@ -472,11 +480,11 @@ protected:
                 [&, index = index] {
                     shot = m_desktop->Grab(frame);
                     boxes = CheckBoxes(shot, panel);
-                    return boxes.size() == 7u && boxes[index].ticked;
+                    return boxes.size() == boxCount && boxes[index].ticked;
                 },
                 5s))
                 << name << " is not ticked after a click on it";
-            ASSERT_EQ(boxes.size(), 7u) << name;
+            ASSERT_EQ(boxes.size(), boxCount) << name;
         }
     }
 

@@ -101,6 +101,11 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     EXPECT_GT(tables.begin()->second, 100) << "rows of the three days";
     EXPECT_TRUE(ReadFile(m_temp / "tables" / tables.begin()->first).ends_with("\r\n"))
         << "the table ends with a whole row";
+    // Inside the power trend, whose load was taken behind the tab in front while the
+    // program was idle: the reactive power after the active, then phase L2 ticked.
+    const Rect power{trends.strip.x, trends.strip.Bottom(), trends.strip.width,
+                     m_frame->rect.Bottom() - trends.strip.Bottom() - 30};
+    ASSERT_NO_FATAL_FAILURE(UseATrendPanel(power, 1, 6, {{1, "L2"}}));
 
     // The RTF report and the spreadsheet report through the wizard: its finish
     // button is the one before Cancel, then the output folder.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 
@@ -759,6 +761,134 @@ TEST_F(RecordFrameTest, ColourEventForThisFrameOnly)
         rig.frame.OnUpdate(CRecordFrame::kEventColors, c.id, 0);
         root->GetImpStyle(root->GetImp(0), &style);
         EXPECT_EQ(style.m_lineColor, c.recoloured ? viewstest::SchemeColor(0x20, 4, 6) : 7u) << c.id;
+    }
+}
+
+// A load taken in pieces, as the program takes it for a tab behind the one in front:
+// its first piece reads no series, each after it at most one, and at the end the
+// frame shows and holds what a load at once gives (the series ticked before the load
+// kept). A load, a rebuild or a reset between the pieces ends them, what the frame
+// shows then being what it shows without them; the pieces read nothing twice.
+TEST_F(RecordFrameTest, ALoadInPiecesReadsASeriesAPieceAndShowsWhatALoadAtOnceShows)
+{
+    const gen::StatisticFolderOptions options = viewstest::FrameFolder(40, {3, 27});
+    viewstest::LoadedFolder folder(options);
+    viewstest::CountingModel counting(folder.model);
+    Rig once(VolAndCurProfile(), &folder.model);
+    Rig pieces(VolAndCurProfile(), &counting);
+    for (Rig* rig : {&once, &pieces}) {
+        rig->frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+        rig->frame.Panel().OnClick(6502, true);  // maximum
+        rig->frame.Panel().OnClick(6509, true);  // L2
+    }
+    once.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+    ASSERT_EQ(once.frame.ShownKeys().size(), 4u) << "maximum and average of L1 and L2";
+    const auto expectTheSame = [&](const char* when) {
+        EXPECT_EQ(pieces.frame.ShownKeys(), once.frame.ShownKeys()) << when;
+        const std::vector<CLineStyleInfo> got = pieces.Styles();
+        const std::vector<CLineStyleInfo> expected = once.Styles();
+        ASSERT_EQ(got.size(), expected.size()) << when;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].m_name, expected[i].m_name) << when;
+            EXPECT_EQ(got[i].m_lineColor, expected[i].m_lineColor) << when;
+        }
+        for (const CRecordSeriesKey& key : once.frame.ShownKeys()) {
+            const CRecordDataManager* manager = pieces.frame.Grid().FindSummary(key.phase, key.kind);
+            ASSERT_NE(manager, nullptr) << when;
+            EXPECT_EQ(Samples(*manager), Samples(*once.frame.Grid().FindSummary(key.phase, key.kind))) << when;
+        }
+        EXPECT_EQ(pieces.frame.DisplayMin(), once.frame.DisplayMin()) << when;
+        EXPECT_EQ(pieces.frame.DisplayMax(), once.frame.DisplayMax()) << when;
+        EXPECT_EQ(pieces.viewer.GetDataLength(), once.viewer.GetDataLength()) << when;
+    };
+
+    counting.reads = 0;
+    ASSERT_TRUE(pieces.frame.BeginLoadInSteps());
+    EXPECT_EQ(counting.reads, 0) << "the first piece read a series";
+    EXPECT_TRUE(pieces.frame.ShownKeys().empty());
+    int steps = 0;
+    for (bool more = true; more; ++steps) {
+        const int before = counting.reads;
+        more = pieces.frame.NextLoadStep();
+        EXPECT_LE(counting.reads - before, 1) << "piece " << steps;
+    }
+    EXPECT_EQ(counting.reads, 4);
+    EXPECT_EQ(steps, 5) << "a piece per series and one that shows them";
+    expectTheSame("after the pieces");
+
+    struct Interruption {
+        const char* name;
+        std::function<void(CRecordFrame&)> act;
+        bool shows;
+        int reads;  // with the piece's before it
+    };
+    const Interruption interruptions[] = {
+        {"a load", [](CRecordFrame& frame) { frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0); }, true, 5},
+        {"a rebuild", [](CRecordFrame& frame) { frame.Rebuild(); }, true, 4},
+        {"a reset", [](CRecordFrame& frame) { frame.OnUpdate(CRecordFrame::kEventReset, 0, 0); }, false, 1},
+    };
+    for (const Interruption& c : interruptions) {
+        ASSERT_TRUE(pieces.frame.BeginLoadInSteps()) << c.name;
+        counting.reads = 0;
+        ASSERT_TRUE(pieces.frame.NextLoadStep()) << c.name;
+        c.act(pieces.frame);
+        EXPECT_FALSE(pieces.frame.NextLoadStep()) << c.name << ": the pieces went on";
+        EXPECT_EQ(counting.reads, c.reads) << c.name;
+        if (c.shows) {
+            expectTheSame(c.name);
+        } else {
+            EXPECT_TRUE(pieces.frame.ShownKeys().empty()) << c.name;
+            EXPECT_EQ(pieces.frame.Grid().ManagerCount(), 0u) << c.name;
+        }
+    }
+}
+
+// A series longer than a stretch is read a stretch at a time, a piece reading some
+// stretches and leaving the rest to the next; the pieces put together give the series
+// a load at once gives, and a rebuild while a series is read in part reads it whole.
+// A reader that gives the whole series for any stretch gives it once.
+TEST_F(RecordFrameTest, ALongSeriesIsReadAStretchAtATimeAndWholeWhenThePiecesEnd)
+{
+    FakeModel model;
+    model.info.viewIds = {13006};
+    model.info.startText = L"2026-03-01 00:00:00.000";
+    model.info.interval = 60;
+    model.info.recordCount = 10000;
+    std::vector<double>& values = model.series[{4, 2, 13006}];
+    for (int r = 0; r < 10000; ++r) {
+        values.push_back(r % 7 == 0 ? kNoValue : 220.0 + r / 8.0);
+    }
+    Rig once(UnbalanceProfile(), &model);
+    once.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+    const std::vector<double> expected = Samples(*once.frame.Grid().FindSummary(4, 2));
+    ASSERT_EQ(expected.size(), 10000u);
+
+    struct Case {
+        const char* name;
+        bool byRange;
+        bool rebuildInBetween;
+    };
+    for (const Case c : {Case{"to the end", true, false}, Case{"a rebuild in between", true, true},
+                         Case{"a reader without stretches", false, false}}) {
+        model.readsByRange = c.byRange;
+        // A piece reads stretches while less than its time has gone: two at the most.
+        model.readTime = std::chrono::milliseconds(10);
+        Rig pieces(UnbalanceProfile(), &model);
+        ASSERT_TRUE(pieces.frame.BeginLoadInSteps()) << c.name;
+        ASSERT_TRUE(pieces.frame.NextLoadStep()) << c.name;
+        const CRecordDataManager* manager = pieces.frame.Grid().FindSummary(4, 2);
+        ASSERT_NE(manager, nullptr) << c.name;
+        EXPECT_EQ(Samples(*manager).size() < expected.size(), c.byRange) << c.name;
+        model.readTime = std::chrono::milliseconds(0);
+        if (c.rebuildInBetween) {
+            pieces.frame.Rebuild();
+        }
+        while (pieces.frame.NextLoadStep()) {
+        }
+        ASSERT_NE(pieces.frame.Grid().FindSummary(4, 2), nullptr) << c.name;
+        EXPECT_EQ(Samples(*pieces.frame.Grid().FindSummary(4, 2)), expected) << c.name;
+        EXPECT_EQ(pieces.frame.DisplayMax(), once.frame.DisplayMax()) << c.name;
+        EXPECT_EQ(pieces.viewer.Root()->GetImpCount(), 1) << c.name;
     }
 }
 

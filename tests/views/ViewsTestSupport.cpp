@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <numeric>
+#include <thread>
 
 #include "core/ColorPicker.h"
 #include "platform/base/Encoding.h"
@@ -78,10 +79,21 @@ int FakeModel::GetData(QueryWord w0, QueryWord w1, QueryWord, QueryWord, QueryWo
     if (found == series.end()) {
         return 0;
     }
-    if (auto* manager = reinterpret_cast<IZVDataManager*>(w5)) {
-        for (const double value : found->second) {
-            manager->AddValue(value);
-        }
+    auto* manager = reinterpret_cast<IZVDataManager*>(w5);
+    if (manager == nullptr) {
+        return 1;
+    }
+    std::this_thread::sleep_for(readTime);
+    const std::vector<double>& values = found->second;
+    std::int64_t first = 0;
+    std::int64_t count = -1;
+    if (readsByRange) {
+        manager->GetRange(&first, &count);
+    }
+    const auto begin = static_cast<std::size_t>(std::clamp<std::int64_t>(first, 0, std::ssize(values)));
+    const std::size_t end = count < 0 ? values.size() : std::min(values.size(), begin + static_cast<std::size_t>(count));
+    for (std::size_t at = begin; at < end; ++at) {
+        manager->AddValue(values[at]);
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 // model words, a generated statistic folder opened in the statistic models, a
 // model that serves hand-made series, and the colour-scheme fixture.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -76,6 +77,30 @@ public:
     // Series by (phase, kind, item).
     std::map<std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>, std::vector<double>> series;
     int queries = 0;
+    // Whether a read gives the stretch the manager's range asks for (else the whole
+    // series), and how long each read of a series takes.
+    bool readsByRange = false;
+    std::chrono::milliseconds readTime{0};
+};
+
+// Another model as it is, with its series reads (a query with a manager) counted.
+class CountingModel final : public IDataModel {
+public:
+    explicit CountingModel(IDataModel& model) : m_model(model) {}
+    int CreateAnalysis(std::uint32_t flag) override { return m_model.CreateAnalysis(flag); }
+    int GetSource(std::uint32_t* source) override { return m_model.GetSource(source); }
+    int OpenData(void* request) override { return m_model.OpenData(request); }
+    int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override
+    {
+        reads += w5 != 0 ? 1 : 0;
+        return m_model.GetData(w0, w1, w2, w3, w4, w5);
+    }
+    int QueryBasicInfo(BasicInfo* info) override { return m_model.QueryBasicInfo(info); }
+
+    int reads = 0;
+
+private:
+    IDataModel& m_model;
 };
 
 // Writes "color.cfg" into the program folder: the colour of (phase bit p, kind bit

@@ -1,0 +1,20 @@
+#pragma once
+// ILoadInSteps: a view that can take a statistic load it missed in pieces while its
+// tab is behind the one in front, so that work done ahead of time never holds up a
+// click for long. The first piece does what the load does at once but reads no
+// series (the panel, the time axis, which series the selection shows); each piece
+// after it reads one series; the last builds what the view shows from what was read.
+// At the end the view shows what it shows after taking the whole load at once. A
+// new load or the data going meanwhile start the view anew and end the pieces.
+// User-interface thread only.
+
+class ILoadInSteps {
+public:
+    // The load's first piece; true while pieces remain.
+    virtual bool BeginLoadInSteps() = 0;
+    // The next piece; true while pieces remain.
+    virtual bool NextLoadStep() = 0;
+
+protected:
+    ~ILoadInSteps() = default;
+};
