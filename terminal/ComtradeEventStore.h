@@ -6,7 +6,11 @@
 // looks again only at the folders the system told of a change in (or cannot tell
 // of), lists each such folder again and asks of each record kept in it whether its
 // files (configuration, data, side file) are still the files they were (which file,
-// size, time); a record whose files changed, went or came is read again. Records not
+// size, time); a record whose files changed, went or came is read again. A record a
+// file of which has other names besides (hard links) is asked so at every report: a
+// change made through a name in another folder is told of in that folder alone. The
+// files are those the reader opened (their identities its descriptors gave), so a
+// file changed while it was read is read again next time. Records not
 // kept are read on several threads at once; the one who asks hears how far the
 // reading came at most every 100 ms, never once per record. A store serves one
 // folder (the COMTRADE model keeps the open folder's, and forgets it with the
@@ -56,6 +60,10 @@ public:
     // `to` (calendar seconds, both included).
     Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
                     const Progress& progress = {});
+    // The files of the record whose configuration is `configuration`, as the listing
+    // kept finds them now (looked at again first); nothing when none is kept, or it is of
+    // another folder, or does not hold the record.
+    std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration);
     // How many records are kept.
     std::size_t KeptCount() const;
     // Keeps nothing any more (another folder is open).
@@ -75,7 +83,6 @@ private:
         ComtradeRecordFiles files;
         Kept kept;
         bool read = true;
-        bool identified = false;  // kept.identities taken at this look
     };
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
