@@ -1,7 +1,5 @@
 #include "terminal/ComtradeEventStore.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +12,7 @@
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
@@ -80,6 +79,43 @@ std::uint64_t MemoryPerReader(unsigned readers)
 
 }  // namespace
 
+CComtradeEventStore::Stored CComtradeEventStore::Stored::Of(Kept kept)
+{
+    const auto shared = [](ComtradeRecordStatus status) {
+        return status == ComtradeRecordStatus{} ? nullptr
+                                                : std::make_shared<const ComtradeRecordStatus>(std::move(status));
+    };
+    const CComtradeEventFigures& figures = kept.figures;
+    return {figures.kind,
+            figures.phase,
+            figures.duration,
+            figures.lowest,
+            figures.highest,
+            shared(std::move(kept.figures.unmeasured)),
+            shared(std::move(kept.status)),
+            kept.identities,
+            kept.checkedAt};
+}
+
+CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
+{
+    Kept kept;
+    kept.figures.kind = kind;
+    kept.figures.phase = phase;
+    kept.figures.duration = duration;
+    kept.figures.lowest = lowest;
+    kept.figures.highest = highest;
+    if (unmeasured) {
+        kept.figures.unmeasured = *unmeasured;
+    }
+    if (status) {
+        kept.status = *status;
+    }
+    kept.identities = identities;
+    kept.checkedAt = checkedAt;
+    return kept;
+}
+
 void CComtradeEventStore::Keep(CComtradeFolderListing listing)
 {
     const std::lock_guard hold(m_Lock);
@@ -141,7 +177,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                 if (found == m_Kept.end()) {
                     continue;
                 }
-                wanted.kept = found->second;
+                wanted.kept = found->second.Expanded();
                 // Its folder listed again since its files were found as they were, or a file
                 // of it named elsewhere too: are they still?
                 if (wanted.kept.checkedAt < folder.listedAt || NamedElsewhereToo(wanted.kept.identities)) {
@@ -151,6 +187,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                     }
                     wanted.kept.identities = now;
                     wanted.kept.checkedAt = look;
+                    wanted.checked = true;
                 }
                 wanted.read = false;
             }
@@ -165,16 +202,16 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
     }
     ReadAll(records, look, progress);
     if (std::any_of(records.begin(), records.end(), [](const Wanted& record) { return record.read; })) {
-        // What the readers' threads took and gave back goes back to the system: their
-        // arenas would keep it, thousands of records' samples, as the process's own.
-        ::malloc_trim(0);
+        // What the readers' threads took and gave back, thousands of records' samples.
+        platform::ReturnFreedMemory();
     }
     result.figures.reserve(records.size());
     const std::lock_guard hold(m_Lock);
     for (Wanted& record : records) {
         result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.status});
-        if (m_Listing.Looks() == look) {
-            m_Kept.insert_or_assign(record.files.configuration.native(), std::move(record.kept));
+        // What is kept as it was stays as it is.
+        if (m_Listing.Looks() == look && (record.read || record.checked)) {
+            m_Kept.insert_or_assign(record.files.configuration.native(), Stored::Of(std::move(record.kept)));
         }
     }
     return result;

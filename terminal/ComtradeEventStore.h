@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -70,7 +71,7 @@ public:
     void Forget();
 
 private:
-    // A record's figures as kept, its configuration's path being the key.
+    // A record's figures, status and files as read.
     struct Kept {
         CComtradeEventFigures figures;
         ComtradeRecordStatus status;
@@ -78,11 +79,30 @@ private:
         std::array<std::optional<platform::FileIdentity>, 3> identities;
         std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were
     };
+    // The same as the store holds it between reports, its configuration's path being the
+    // key: compact, for the tens of thousands of records a folder holds. The statuses
+    // of a record that reads whole with every sample measured, most records, are kept
+    // as nothing.
+    struct Stored {
+        std::int32_t kind = -1;
+        std::int32_t phase = -1;
+        std::int32_t duration = 0;
+        std::array<float, CComtradeEventFigures::kPhases> lowest{};
+        std::array<float, CComtradeEventFigures::kPhases> highest{};
+        std::shared_ptr<const ComtradeRecordStatus> unmeasured;
+        std::shared_ptr<const ComtradeRecordStatus> status;
+        std::array<std::optional<platform::FileIdentity>, 3> identities;
+        std::uint64_t checkedAt = 0;
+
+        static Stored Of(Kept kept);
+        Kept Expanded() const;
+    };
     // A record to give: its files, and whether it is to be read.
     struct Wanted {
         ComtradeRecordFiles files;
         Kept kept;
         bool read = true;
+        bool checked = false;  // kept, its files looked at again at this look
     };
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
@@ -93,6 +113,6 @@ private:
     mutable std::mutex m_Lock;
     CComtradeFolderListing m_Listing;
     bool m_Listed = false;
-    std::unordered_map<std::string, Kept> m_Kept;  // by the configuration file's path
+    std::unordered_map<std::string, Stored> m_Kept;  // by the configuration file's path
     std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
 };
