@@ -27,7 +27,7 @@ bool FlushFileSystemOf(const fs::path& folder, bool wholeFileSystem)
     return flushed;
 }
 
-fs::path FolderOf(const fs::path& file)
+fs::path StageFolderOf(const fs::path& file)
 {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -64,7 +64,7 @@ std::size_t AtomicWriteBatch::Commit()
     };
     std::size_t placed = 0;
     for (StagedWrite& stage : m_Stages) {
-        if (!flushedFolder(FolderOf(stage.File())) || !stage.Place()) {
+        if (!flushedFolder(StageFolderOf(stage.File())) || !stage.Place()) {
             m_NotPlaced = stage.File();
             break;
         }
