@@ -24,6 +24,7 @@
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/LocalTime.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -118,6 +119,16 @@ struct FolderSetting {
     std::wstring fallback;
 };
 
+// What a report took and gave back goes back to the system once its writers and all
+// they read are gone.
+class ReportMemoryReturned {
+public:
+    ReportMemoryReturned() = default;
+    ~ReportMemoryReturned() { platform::ReturnFreedMemory(); }
+    ReportMemoryReturned(const ReportMemoryReturned&) = delete;
+    ReportMemoryReturned& operator=(const ReportMemoryReturned&) = delete;
+};
+
 }  // namespace
 
 void CMainFrame::SetReportWriters(std::unique_ptr<IReportWriterFactory> writers) {
@@ -198,6 +209,8 @@ bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& rec
 }
 
 void CMainFrame::OnExportData() {
+    // Last to go, after the writers and all they read.
+    const ReportMemoryReturned returned;
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
@@ -226,6 +239,8 @@ void CMainFrame::OnExportData() {
 }
 
 void CMainFrame::OnExportReport() {
+    // Last to go, after the writers and all they read.
+    const ReportMemoryReturned returned;
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;

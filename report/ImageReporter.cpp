@@ -1,8 +1,8 @@
 #include "report/ImageReporter.h"
 
-#include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "core/OndravaLog.h"
 #include "core/SystemErrorText.h"
@@ -10,9 +10,7 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
-#include "platform/gfx/ImageCodec.h"
 #include "report/ReportConfig.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
@@ -23,7 +21,6 @@
 namespace {
 
 constexpr unsigned kPictureWriteFailed = 6620;  // "图片文件无法写入：%s"
-constexpr int kPngCompression = 1;  // the fastest level
 
 }  // namespace
 
@@ -57,6 +54,8 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
             config != nullptr ? config->GetHarmPart().GetTrendItems() : std::vector<CHarmTrendItem>();
         std::error_code error;
         std::filesystem::create_directories(platform::ToPath(m_Folder), error);
+        // Each picture is written while the next is drawn.
+        m_Writer = std::make_unique<CPictureWriter>();
 
         if (m_Trend != 0) {
             BuildTrendPictures(trendItems);
@@ -71,6 +70,7 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
             const std::wstring name = m_Names.Reserve(L"itic", L"itic");
             BuildIticPicture(platform::FromPath(platform::ToPath(m_Folder) / platform::ToPath(name + L".png")));
         }
+        FinishPictures();
         UpdateHourglaze(m_Share / 100.0f * 100.0f + m_StartPos);
         // Pictures drawn from a file that was lost meanwhile are no report: none stays.
         if (FailsOnLostData()) {
@@ -87,8 +87,9 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
     } catch (...) {
         platform::LogCaughtException(L"ImageReporter::ReportOutput");
         SetReportName(CZVResourceManager::GetResourceManager()->LoadString(reporttext::kGeneralError));
-        m_Surface = gfx::Bitmap();
         m_Graphics.reset();
+        m_Surface = gfx::Bitmap();
+        m_Writer.reset();
         return 0;
     }
 }
@@ -165,19 +166,37 @@ int ImageReporter::SavePng(const std::wstring& path)
     std::error_code error;
     std::filesystem::create_directories(platform::ToPath(m_Folder), error);
     m_Graphics.reset();
-    const std::wstring file = path + L".png";
-    // A chart is drawn on white: its colours alone, at the fastest level, which the
-    // many pictures of a report need a fraction of the default's time for.
-    const std::string bytes = gfx::EncodePng(m_Surface, gfx::PngOptions{true, kPngCompression});
-    const bool saved = !bytes.empty() && platform::AtomicWriteFile(platform::ToPath(file), bytes);
-    const int why = errno;
-    m_Surface = gfx::Bitmap();
-    if (!saved) {
-        NoteWriteFailure(file, why);
-        return 0;
+    return WritePicture(std::exchange(m_Surface, gfx::Bitmap()), path + L".png") ? 1 : 0;
+}
+
+bool ImageReporter::WritePicture(gfx::Bitmap picture, const std::wstring& file)
+{
+    if (m_Writer) {
+        m_Writer->Write(std::move(picture), file);
+        return true;
+    }
+    CPictureWriter now;
+    now.Write(std::move(picture), file);
+    const CPictureWriter::Outcome outcome = now.Finish();
+    if (!outcome.failed.empty()) {
+        NoteWriteFailure(outcome.failed, outcome.error);
+        return false;
     }
     m_Written.push_back(file);
-    return 1;
+    return true;
+}
+
+void ImageReporter::FinishPictures()
+{
+    if (!m_Writer) {
+        return;
+    }
+    CPictureWriter::Outcome outcome = m_Writer->Finish();
+    m_Writer.reset();
+    m_Written.insert(m_Written.end(), outcome.written.begin(), outcome.written.end());
+    if (!outcome.failed.empty()) {
+        NoteWriteFailure(outcome.failed, outcome.error);
+    }
 }
 
 void ImageReporter::NoteWriteFailure(const std::wstring& file, int error)

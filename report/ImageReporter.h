@@ -27,6 +27,7 @@
 #include "report/ITICImpl.h"
 #include "report/PicOutputDataMgr.h"
 #include "report/PictureNames.h"
+#include "report/PictureWriter.h"
 #include "report/ReportTrendItem.h"
 #include "report/ZVTrendPic.h"
 
@@ -102,7 +103,8 @@ public:
     int NewChartSurface();
     gfx::Context* GetSurfaceGraphics() { return m_Graphics.get(); }
     // Writes the surface to path + ".png" and ends it; 0 without a surface or when
-    // the file could not be written (errno tells why).
+    // the file could not be written (errno tells why). While a report is made, the
+    // picture is written behind the next one's drawing, and a failure is told at its end.
     int SavePng(const std::wstring& path);
 
     // The files written, in order (full paths).
@@ -138,11 +140,17 @@ private:
     std::wstring GraphText(const char* key) const;
     // The first picture that could not be written, and why (errno).
     void NoteWriteFailure(const std::wstring& file, int error);
+    // Writes the picture to the file (CPictureWriter): queued while a report is made,
+    // else at once; false when it could not be written.
+    bool WritePicture(gfx::Bitmap picture, const std::wstring& file);
+    // Waits for the pictures queued and puts them in place.
+    void FinishPictures();
     // Removes the pictures this run wrote.
     void RemoveWrittenFiles();
 
     gfx::Bitmap m_Surface;
     std::unique_ptr<gfx::Context> m_Graphics;
+    std::unique_ptr<CPictureWriter> m_Writer;  // while a report is made
     std::wstring m_Folder;
     float m_Share = 0.0f;
     float m_StartPos = 0.0f;

@@ -3,8 +3,8 @@
 // and below it how many of the records were read, those that could not be read, those
 // read with samples not measured and the events read but not placed.
 
-#include <cerrno>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Encoding.h"
@@ -12,7 +12,6 @@
 #include "report/ITICImpl.h"
 #include "report/ImageReporter.h"
 #include "report/IticChart.h"
-#include "report/SaveImageByExtension.h"
 #include "report/TransientRecordsNote.h"
 
 std::vector<CIticEvent> ImageReporter::CollectIticEvents()
@@ -42,10 +41,5 @@ int ImageReporter::BuildIticPicture(const std::wstring& path)
             CITICImpl::DrawNote(dc, m_IticNote, kIticWidth, kIticHeight, noteHeight);
         }
     }
-    if (!SaveImageByExtension(bitmap, kIticWidth, height, L"png", nullptr, path)) {
-        NoteWriteFailure(path, errno);
-        return 0;
-    }
-    m_Written.push_back(path);
-    return 1;
+    return WritePicture(std::move(bitmap), path) ? 1 : 0;
 }

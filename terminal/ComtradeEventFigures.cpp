@@ -43,7 +43,7 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, 
     const std::filesystem::path& configuration = files.configuration;
     CComtradeRecordFigures result;
     result.record = configuration;
-    const bool loaded = reader.LoadFile(platform::FromPath(configuration), 0) != 0;
+    const bool loaded = reader.LoadRecord(files) != 0;
     result.status = reader.GetStatus();
     if (!loaded && result.status.IsRead()) {
         // A refusal always says why; should one not, the record is still not counted read.

@@ -1,7 +1,5 @@
 #include "terminal/ComtradeEventStore.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -14,6 +12,7 @@
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/MemoryStatus.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
@@ -31,13 +30,37 @@ std::filesystem::path FolderKey(const std::filesystem::path& folder)
     return (folder / "").lexically_normal();
 }
 
+using FileIdentities = CK7700ComtradeAnalysis::FileIdentities;
+
 // What the record's configuration, data and side file are now.
-std::array<std::optional<platform::FileIdentity>, 3> IdentitiesOf(const ComtradeRecordFiles& files)
+FileIdentities IdentitiesOf(const ComtradeRecordFiles& files)
 {
     const auto of = [](const std::optional<std::filesystem::path>& file) {
         return file ? platform::FileIdentity::Of(*file) : std::nullopt;
     };
     return {platform::FileIdentity::Of(files.configuration), of(files.data), of(files.side)};
+}
+
+// The files as the reader opened them; those it did not open (a record refused before
+// it came to them) as they are now, so that they count as changed only when they change.
+FileIdentities IdentitiesRead(const CK7700ComtradeAnalysis& reader, const ComtradeRecordFiles& files)
+{
+    FileIdentities identities = reader.GetReadIdentities();
+    const std::optional<std::filesystem::path> paths[] = {files.configuration, files.data, files.side};
+    for (std::size_t i = 0; i < identities.size(); ++i) {
+        if (!identities[i] && paths[i]) {
+            identities[i] = platform::FileIdentity::Of(*paths[i]);
+        }
+    }
+    return identities;
+}
+
+// Whether a file of the record has names besides its own: a change made through a
+// name in another folder is never told of by the watch of this one.
+bool NamedElsewhereToo(const FileIdentities& identities)
+{
+    return std::any_of(identities.begin(), identities.end(),
+                       [](const std::optional<platform::FileIdentity>& file) { return file && file->links > 1; });
 }
 
 unsigned ReaderCount(std::size_t records)
@@ -55,6 +78,43 @@ std::uint64_t MemoryPerReader(unsigned readers)
 }
 
 }  // namespace
+
+CComtradeEventStore::Stored CComtradeEventStore::Stored::Of(Kept kept)
+{
+    const auto shared = [](ComtradeRecordStatus status) {
+        return status == ComtradeRecordStatus{} ? nullptr
+                                                : std::make_shared<const ComtradeRecordStatus>(std::move(status));
+    };
+    const CComtradeEventFigures& figures = kept.figures;
+    return {figures.kind,
+            figures.phase,
+            figures.duration,
+            figures.lowest,
+            figures.highest,
+            shared(std::move(kept.figures.unmeasured)),
+            shared(std::move(kept.status)),
+            kept.identities,
+            kept.checkedAt};
+}
+
+CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
+{
+    Kept kept;
+    kept.figures.kind = kind;
+    kept.figures.phase = phase;
+    kept.figures.duration = duration;
+    kept.figures.lowest = lowest;
+    kept.figures.highest = highest;
+    if (unmeasured) {
+        kept.figures.unmeasured = *unmeasured;
+    }
+    if (status) {
+        kept.status = *status;
+    }
+    kept.identities = identities;
+    kept.checkedAt = checkedAt;
+    return kept;
+}
 
 void CComtradeEventStore::Keep(CComtradeFolderListing listing)
 {
@@ -117,17 +177,17 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                 if (found == m_Kept.end()) {
                     continue;
                 }
-                wanted.kept = found->second;
-                // Its folder listed again since its files were found as they were: are they still?
-                if (wanted.kept.checkedAt < folder.listedAt) {
-                    const auto now = IdentitiesOf(wanted.files);
+                wanted.kept = found->second.Expanded();
+                // Its folder listed again since its files were found as they were, or a file
+                // of it named elsewhere too: are they still?
+                if (wanted.kept.checkedAt < folder.listedAt || NamedElsewhereToo(wanted.kept.identities)) {
+                    const FileIdentities now = IdentitiesOf(wanted.files);
                     if (now != wanted.kept.identities) {
-                        wanted.kept.identities = now;
-                        wanted.kept.checkedAt = look;
-                        wanted.identified = true;
                         continue;
                     }
+                    wanted.kept.identities = now;
                     wanted.kept.checkedAt = look;
+                    wanted.checked = true;
                 }
                 wanted.read = false;
             }
@@ -142,16 +202,16 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
     }
     ReadAll(records, look, progress);
     if (std::any_of(records.begin(), records.end(), [](const Wanted& record) { return record.read; })) {
-        // What the readers' threads took and gave back goes back to the system: their
-        // arenas would keep it, thousands of records' samples, as the process's own.
-        ::malloc_trim(0);
+        // What the readers' threads took and gave back, thousands of records' samples.
+        platform::ReturnFreedMemory();
     }
     result.figures.reserve(records.size());
     const std::lock_guard hold(m_Lock);
     for (Wanted& record : records) {
         result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.status});
-        if (m_Listing.Looks() == look) {
-            m_Kept.insert_or_assign(record.files.configuration.native(), std::move(record.kept));
+        // What is kept as it was stays as it is.
+        if (m_Listing.Looks() == look && (record.read || record.checked)) {
+            m_Kept.insert_or_assign(record.files.configuration.native(), Stored::Of(std::move(record.kept)));
         }
     }
     return result;
@@ -177,19 +237,18 @@ void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t lo
             if (record.read) {
                 Kept& result = record.kept;
                 try {
-                    // What the files were before they are read: a file that changes while it
-                    // is read is read again next time.
-                    if (!record.identified) {
-                        result.identities = IdentitiesOf(record.files);
-                        result.checkedAt = look;
-                    }
                     CComtradeRecordFigures read = ReadComtradeEventFigures(reader, record.files);
                     result.figures = read.figures;
                     result.status = std::move(read.status);
+                    // What the files were when they were opened, before they were read: a file
+                    // that changes while it is read is read again next time.
+                    result.identities = IdentitiesRead(reader, record.files);
+                    result.checkedAt = look;
                 } catch (...) {
                     platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
                     reader.ReleaseFile();
                     result.figures = {};
+                    result.identities = {};  // read again at the next look at its folder
                     const int error = platform::CaughtExceptionError();
                     result.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
                 }
@@ -228,6 +287,16 @@ void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t lo
     for (std::thread& thread : threads) {
         thread.join();
     }
+}
+
+std::optional<ComtradeRecordFiles> CComtradeEventStore::FilesOf(const std::filesystem::path& configuration)
+{
+    const std::lock_guard hold(m_Lock);
+    if (!m_Listed) {
+        return std::nullopt;
+    }
+    LookAtFolder(m_Listing.Root());
+    return m_Listing.FilesOf(configuration);
 }
 
 std::size_t CComtradeEventStore::KeptCount() const

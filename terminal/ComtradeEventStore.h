@@ -6,7 +6,11 @@
 // looks again only at the folders the system told of a change in (or cannot tell
 // of), lists each such folder again and asks of each record kept in it whether its
 // files (configuration, data, side file) are still the files they were (which file,
-// size, time); a record whose files changed, went or came is read again. Records not
+// size, time); a record whose files changed, went or came is read again. A record a
+// file of which has other names besides (hard links) is asked so at every report: a
+// change made through a name in another folder is told of in that folder alone. The
+// files are those the reader opened (their identities its descriptors gave), so a
+// file changed while it was read is read again next time. Records not
 // kept are read on several threads at once; the one who asks hears how far the
 // reading came at most every 100 ms, never once per record. A store serves one
 // folder (the COMTRADE model keeps the open folder's, and forgets it with the
@@ -20,6 +24,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -56,13 +61,17 @@ public:
     // `to` (calendar seconds, both included).
     Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
                     const Progress& progress = {});
+    // The files of the record whose configuration is `configuration`, as the listing
+    // kept finds them now (looked at again first); nothing when none is kept, or it is of
+    // another folder, or does not hold the record.
+    std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration);
     // How many records are kept.
     std::size_t KeptCount() const;
     // Keeps nothing any more (another folder is open).
     void Forget();
 
 private:
-    // A record's figures as kept, its configuration's path being the key.
+    // A record's figures, status and files as read.
     struct Kept {
         CComtradeEventFigures figures;
         ComtradeRecordStatus status;
@@ -70,12 +79,30 @@ private:
         std::array<std::optional<platform::FileIdentity>, 3> identities;
         std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were
     };
+    // The same as the store holds it between reports, its configuration's path being the
+    // key: compact, for the tens of thousands of records a folder holds. The statuses
+    // of a record that reads whole with every sample measured, most records, are kept
+    // as nothing.
+    struct Stored {
+        std::int32_t kind = -1;
+        std::int32_t phase = -1;
+        std::int32_t duration = 0;
+        std::array<float, CComtradeEventFigures::kPhases> lowest{};
+        std::array<float, CComtradeEventFigures::kPhases> highest{};
+        std::shared_ptr<const ComtradeRecordStatus> unmeasured;
+        std::shared_ptr<const ComtradeRecordStatus> status;
+        std::array<std::optional<platform::FileIdentity>, 3> identities;
+        std::uint64_t checkedAt = 0;
+
+        static Stored Of(Kept kept);
+        Kept Expanded() const;
+    };
     // A record to give: its files, and whether it is to be read.
     struct Wanted {
         ComtradeRecordFiles files;
         Kept kept;
         bool read = true;
-        bool identified = false;  // kept.identities taken at this look
+        bool checked = false;  // kept, its files looked at again at this look
     };
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
@@ -86,6 +113,6 @@ private:
     mutable std::mutex m_Lock;
     CComtradeFolderListing m_Listing;
     bool m_Listed = false;
-    std::unordered_map<std::string, Kept> m_Kept;  // by the configuration file's path
+    std::unordered_map<std::string, Stored> m_Kept;  // by the configuration file's path
     std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
 };

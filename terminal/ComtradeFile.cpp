@@ -170,23 +170,6 @@ bool ParseTime(std::string_view line, CComtradeTime& time)
            NumberField(part(clock, ':', 1), time.minute, false) && NumberField(part(clock, ':', 2), time.seconds, false);
 }
 
-std::optional<std::filesystem::path> FindWithExtension(const std::filesystem::path& base, const wchar_t* extension)
-{
-    const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : std::filesystem::path(".");
-    return platform::FindNoCase(folder, platform::FromPath(base.filename()) + extension);
-}
-
-// A record's base path from its ".CFG" (in any case) or from the base path itself.
-std::filesystem::path ComtradeRecordBase(const std::filesystem::path& record)
-{
-    std::filesystem::path base = record;
-    const std::wstring name = platform::FromPath(record.filename());
-    if (name.size() > 4 && platform::NamesEqualNoCase(std::wstring_view(name).substr(name.size() - 4), L".CFG")) {
-        base.replace_filename(platform::ToPath(name.substr(0, name.size() - 4)));
-    }
-    return base;
-}
-
 inline std::int16_t Int16At(const std::uint8_t* p)
 {
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
@@ -319,19 +302,21 @@ const std::array<BitFloats, 256>& BitTable()
 int CComtradeFile::Open(const std::filesystem::path& base)
 {
     Close();
-    const auto cfg = FindConfiguration(base);
-    if (!cfg) {
+    int error = 0;
+    const std::optional<ComtradeRecordFiles> files = CComtradeFolderListing::FindRecord(base, error);
+    if (!files) {
         std::filesystem::path expected = base;
-        m_Status = ComtradeRecordStatus::Unreadable({expected += ".CFG", ENOENT});
+        m_Status = ComtradeRecordStatus::Unreadable({expected += ".CFG", error});
         return 0;
     }
-    return ReadConfiguration(*cfg) && OpenData(FindData(base)) ? 1 : 0;
+    return ReadConfiguration(files->configuration) && OpenData(*files) ? 1 : 0;
 }
 
 bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg)
 {
     Close();
     m_CfgPath = cfg;
+    m_CfgIdentity.reset();
     const platform::DataFile file(cfg);
     if (!file.IsOpen()) {
         m_Status = ComtradeRecordStatus::Unreadable({cfg, file.Error()});
@@ -343,6 +328,7 @@ bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg)
         m_Status = ComtradeRecordStatus::Unreadable({cfg, EFBIG});
         return false;
     }
+    m_CfgIdentity = file.Identity();
     std::string text(static_cast<std::size_t>(file.Size()), '\0');
     const std::size_t got = file.ReadAt(0, text.data(), text.size());
     if (got < text.size() && errno != 0) {
@@ -361,13 +347,14 @@ bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg)
     return true;
 }
 
-bool CComtradeFile::OpenData(const std::optional<std::filesystem::path>& dat)
+bool CComtradeFile::OpenData(const ComtradeRecordFiles& files)
 {
+    const std::optional<std::filesystem::path>& dat = files.data;
     if (!dat) {
         m_Status = ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::DataMissing);
         return false;
     }
-    if (!m_Dat.Open(*dat)) {
+    if (!m_Dat.Open(*dat, !files.watched)) {
         m_Status = ComtradeRecordStatus::Unreadable({*dat, m_Dat.LastError()});
         return false;
     }
@@ -380,18 +367,8 @@ bool CComtradeFile::OpenData(const std::optional<std::filesystem::path>& dat)
             return false;
         }
     }
-    m_Side = ReadSideFile(m_CfgPath);
+    m_Side = ReadSideValues(files.side, std::filesystem::path(m_CfgPath).replace_extension(".INF"));
     return true;
-}
-
-std::optional<std::filesystem::path> CComtradeFile::FindConfiguration(const std::filesystem::path& record)
-{
-    return FindWithExtension(ComtradeRecordBase(record), L".CFG");
-}
-
-std::optional<std::filesystem::path> CComtradeFile::FindData(const std::filesystem::path& record)
-{
-    return FindWithExtension(ComtradeRecordBase(record), L".DAT");
 }
 
 void CComtradeFile::Close()
@@ -632,13 +609,6 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
     return true;
 }
 
-CComtradeSideValues CComtradeFile::ReadSideFile(const std::filesystem::path& record)
-{
-    std::filesystem::path expected = ComtradeRecordBase(record);
-    const std::optional<std::filesystem::path> found = FindWithExtension(expected, L".INF");
-    return ReadSideValues(found, expected += ".INF");
-}
-
 CComtradeSideValues CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& file,
                                                   const std::filesystem::path& expected)
 {
@@ -653,6 +623,7 @@ CComtradeSideValues CComtradeFile::ReadSideValues(const std::optional<std::files
         side.error = opened.Error();
         return side;
     }
+    side.identity = opened.Identity();
     // Its lines are a few short ones; what lies beyond is no side file's.
     std::string text(static_cast<std::size_t>(std::min<std::uint64_t>(opened.Size(), 4096)), '\0');
     errno = 0;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/base/DataFile.h"
+#include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/MappedFile.h"
 #include "terminal/UnreadableFile.h"
@@ -50,6 +51,7 @@ struct CComtradeSideValues {
     ComtradeSideFile outcome = ComtradeSideFile::Missing;
     std::filesystem::path file;  // the side file, or where it was looked for
     int error = 0;
+    std::optional<platform::FileIdentity> identity;  // the side file as it was opened
 
     // Notes the outcome in the status of the record (kept for one that reads).
     void NoteIn(ComtradeRecordStatus& status) const { status.NoteSideFile(outcome, file, error); }
@@ -89,15 +91,17 @@ public:
     CComtradeFile(const CComtradeFile&) = delete;
     CComtradeFile& operator=(const CComtradeFile&) = delete;
 
-    // Parses base + ".CFG", maps base + ".DAT" and reads base + ".INF" (names found
-    // without regard to case). 1, or 0 when the configuration is refused or the data
-    // file cannot be opened (GetStatus tells why); the side file is optional.
+    // Parses base + ".CFG", maps base + ".DAT" and reads base + ".INF" (its folder
+    // listed, names found as CComtradeFolderListing finds them). 1, or 0 when the
+    // configuration is refused or the data file cannot be opened (GetStatus tells why);
+    // the side file is optional.
     int Open(const std::filesystem::path& base);
     // The steps of Open: the configuration file alone (false when it cannot be read or
-    // does not parse); then the data file, when there is one, opened and mapped (false
-    // when it is missing or cannot be opened), and the side file read.
+    // does not parse); then the record's data file, when it has one, opened and mapped
+    // (false when it is missing or cannot be opened; watched unless its folder is),
+    // and its side file read.
     bool ReadConfiguration(const std::filesystem::path& cfg);
-    bool OpenData(const std::optional<std::filesystem::path>& dat);
+    bool OpenData(const ComtradeRecordFiles& files);
     // Why the last Open, ReadConfiguration or OpenData failed: the configuration cannot
     // be read or does not parse (the line at fault), the data file is missing or cannot
     // be opened.
@@ -112,10 +116,6 @@ public:
     // declared by no whole number of BINARY samples, or no text under ASCII give a
     // damaged status.
     ComtradeRecordStatus CheckData(const platform::DataFile& dat) const;
-    // The ".CFG" and the ".DAT" of a record (its ".CFG" or its base path), found without
-    // regard to case; nothing for a file that is not there.
-    static std::optional<std::filesystem::path> FindConfiguration(const std::filesystem::path& record);
-    static std::optional<std::filesystem::path> FindData(const std::filesystem::path& record);
     // Reads the samples of the rate section whose rate equals `rate` into the
     // destination, (analog + digital) floats per sample. 0 when no section has the
     // rate, or its sample count is below 1 or above the capacity; otherwise 1, and
@@ -138,9 +138,6 @@ public:
     // record.
     static CComtradeSideValues ReadSideValues(const std::optional<std::filesystem::path>& file,
                                               const std::filesystem::path& expected);
-    // The same of the record (its ".CFG" or its base path), its side file found
-    // without regard to case.
-    static CComtradeSideValues ReadSideFile(const std::filesystem::path& record);
 
     const std::string& GetStationName() const { return m_StationName; }
     const std::string& GetDeviceId() const { return m_DeviceId; }
@@ -156,8 +153,10 @@ public:
     const CComtradeTime& GetFirstSampleTime() const { return m_FirstSample; }
     const CComtradeTime& GetTriggerTime() const { return m_Trigger; }
     const std::string& GetFileType() const { return m_FileType; }
-    // The configuration last read.
+    // The configuration last read, and the file it was when opened (nothing when it
+    // could not be opened).
     const std::filesystem::path& GetConfigurationPath() const { return m_CfgPath; }
+    const std::optional<platform::FileIdentity>& GetConfigurationIdentity() const { return m_CfgIdentity; }
     // Analog channel c's (0-based) multiplier and offset as the file writes them, "a,b".
     const std::string& GetScaleText(std::size_t c) const { return m_ScaleTexts.at(c); }
     float GetTimeMultiplier() const { return m_TimeMultiplier; }
@@ -221,6 +220,7 @@ private:
     CComtradeSideValues m_Side;
 
     std::filesystem::path m_CfgPath;
+    std::optional<platform::FileIdentity> m_CfgIdentity;
     ComtradeRecordStatus m_Status;
     std::vector<std::string> m_RateTexts;   // each rate as the file writes it
     std::vector<std::string> m_ScaleTexts;  // each analog channel's "a,b" as the file writes them

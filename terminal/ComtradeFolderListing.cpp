@@ -1,6 +1,7 @@
 #include "terminal/ComtradeFolderListing.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string_view>
 #include <system_error>
 #include <unordered_set>
@@ -25,11 +26,20 @@ bool ComtradeNameNumber(std::wstring_view text, int& value)
     return true;
 }
 
-// The names of one folder's listing, in its sorted order, found as platform::FindNoCase
-// finds one: the exact name, else the first equal to it without regard to case.
+// The entries of one folder's listing, in its sorted order, found by name as
+// platform::FindNoCase finds one: the exact name, else the first equal to it without
+// regard to case.
 class FolderNames {
 public:
-    explicit FolderNames(std::vector<std::wstring> sorted) : m_Names(std::move(sorted)) {}
+    explicit FolderNames(const std::vector<fs::directory_entry>& entries) : m_Entries(entries)
+    {
+        m_Names.reserve(entries.size());
+        for (const fs::directory_entry& entry : entries) {
+            m_Names.push_back(platform::FromPath(entry.path().filename()));
+        }
+    }
+
+    const std::wstring& Name(std::size_t at) const { return m_Names[at]; }
 
     // The index of the name found; nothing when none is.
     std::optional<std::size_t> Find(const std::wstring& name) const
@@ -49,7 +59,15 @@ public:
         return std::nullopt;
     }
 
+    // The name on the disk of the entry found of `name`; empty when none is.
+    std::string Found(const std::wstring& name) const
+    {
+        const std::optional<std::size_t> at = Find(name);
+        return at ? m_Entries[*at].path().filename().native() : std::string();
+    }
+
 private:
+    const std::vector<fs::directory_entry>& m_Entries;
     std::vector<std::wstring> m_Names;
 };
 
@@ -107,7 +125,7 @@ CComtradeFolderListing::~CComtradeFolderListing() = default;
 
 ComtradeRecordFiles CComtradeFolderListing::FilesOf(const Folder& folder, const Record& record)
 {
-    ComtradeRecordFiles files{folder.path / record.configuration, std::nullopt, std::nullopt};
+    ComtradeRecordFiles files{folder.path / record.configuration, std::nullopt, std::nullopt, folder.watch >= 0};
     if (!record.data.empty()) {
         files.data = folder.path / record.data;
     }
@@ -115,6 +133,44 @@ ComtradeRecordFiles CComtradeFolderListing::FilesOf(const Folder& folder, const 
         files.side = folder.path / record.side;
     }
     return files;
+}
+
+std::optional<ComtradeRecordFiles> CComtradeFolderListing::FindRecord(const fs::path& record, int& error)
+{
+    std::wstring stem = platform::FromPath(record.filename());
+    if (IsConfigurationName(stem)) {
+        stem.resize(stem.size() - 4);
+    }
+    // The files are named as the record was: "rec" stays "rec", never "./rec".
+    const fs::path folder = record.parent_path();
+    std::error_code listError;
+    const std::vector<fs::directory_entry> entries = platform::ListSorted(folder.empty() ? fs::path(".") : folder, listError);
+    const FolderNames names(entries);
+    const std::string configuration = names.Found(stem + L".CFG");
+    if (configuration.empty()) {
+        error = listError ? listError.value() : ENOENT;
+        return std::nullopt;
+    }
+    const Record found{{}, configuration, names.Found(stem + L".DAT"), names.Found(stem + L".INF")};
+    return FilesOf(Folder{folder}, found);
+}
+
+std::optional<ComtradeRecordFiles> CComtradeFolderListing::FilesOf(const fs::path& configuration) const
+{
+    const fs::path folderPath = configuration.parent_path().lexically_normal();
+    const std::string name = configuration.filename().native();
+    for (const Folder& folder : m_Folders) {
+        if (folder.path.lexically_normal() != folderPath) {
+            continue;
+        }
+        for (const Record& record : folder.records) {
+            if (record.configuration == name) {
+                return FilesOf(folder, record);
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::vector<UnreadableFile> CComtradeFolderListing::Unlisted() const
@@ -237,17 +293,9 @@ CComtradeFolderListing::Folder CComtradeFolderListing::ListFolder(const fs::path
     std::error_code error;
     const std::vector<fs::directory_entry> entries = platform::ListSorted(path, error);
     folder.error = error.value();
-    std::vector<std::wstring> names;
-    names.reserve(entries.size());
-    for (const fs::directory_entry& entry : entries) {
-        names.push_back(platform::FromPath(entry.path().filename()));
-    }
-    const FolderNames found(names);
-    const auto nameAt = [&entries](std::optional<std::size_t> at) {
-        return at ? entries[*at].path().filename().native() : std::string();
-    };
+    const FolderNames names(entries);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const std::wstring& name = names[i];
+        const std::wstring& name = names.Name(i);
         const bool configuration = IsConfigurationName(name);
         std::error_code kind;
         if (!entries[i].is_regular_file(kind) && !configuration) {
@@ -259,8 +307,8 @@ CComtradeFolderListing::Folder CComtradeFolderListing::ListFolder(const fs::path
         if (!configuration || !ParseComtradeRecordName(stem, time)) {
             continue;
         }
-        folder.records.push_back({time, entries[i].path().filename().native(), nameAt(found.Find(stem + L".DAT")),
-                                  nameAt(found.Find(stem + L".INF"))});
+        folder.records.push_back({time, entries[i].path().filename().native(), names.Found(stem + L".DAT"),
+                                  names.Found(stem + L".INF")});
     }
     return folder;
 }

@@ -23,11 +23,16 @@
 #include "platform/base/FileWatch.h"
 #include "terminal/UnreadableFile.h"
 
-// The files of one record; data and side file when there are such.
+// The files of one record; data and side file when there are such. `watched`: the
+// listing watches their folder, so a change to them (made through this folder) is told
+// at its next look, and their reader needs no watch of its own.
 struct ComtradeRecordFiles {
     std::filesystem::path configuration;
     std::optional<std::filesystem::path> data;
     std::optional<std::filesystem::path> side;
+    bool watched = false;
+
+    bool operator==(const ComtradeRecordFiles&) const = default;
 };
 
 class CComtradeFolderListing {
@@ -64,6 +69,14 @@ public:
     // order: of the first, only whether it could be listed counts.
     const std::vector<Folder>& Folders() const { return m_Folders; }
     static ComtradeRecordFiles FilesOf(const Folder& folder, const Record& record);
+    // The files of the record at `record` (its ".CFG" or its path without extension,
+    // of any name), found as a listing finds them, its folder listed once and not
+    // watched: for a record outside any listing. Nothing when there is no such
+    // configuration; `error` then tells why (the folder's listing error, else ENOENT).
+    static std::optional<ComtradeRecordFiles> FindRecord(const std::filesystem::path& record, int& error);
+    // The files of the record whose configuration is `configuration`, as this listing
+    // found them; nothing when its folder is not listed here or holds no such record.
+    std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration) const;
     // The folders that could not be listed, and why.
     std::vector<UnreadableFile> Unlisted() const;
 

@@ -61,7 +61,11 @@ int CComtradeModel::OpenData(void* item)
         m_RecordLost = false;
         // Looked at again: its files may have gone or changed since the open.
         m_RecordStatus = {};
-        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
+        if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
+            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
+        } else {
+            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
+        }
         if (m_RecordStatus.HasWords()) {
             LogComtradeRecordStatus(m_RecordStatus);
         }
@@ -153,8 +157,11 @@ bool CComtradeModel::LoadRecord()
     if (shown && shown->changed) {
         return LoseRecord(shown->dataFile);
     }
-    const auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
-    const int read = analysis->LoadFile(path, 0);
+    auto* record = dynamic_cast<CK7700ComtradeAnalysis*>(analysis);
+    // Its files as the folder's listing finds them; one outside it is found by its path.
+    const std::optional<ComtradeRecordFiles> files =
+        record != nullptr ? m_EventStore.FilesOf(platform::ToPath(path)) : std::nullopt;
+    const int read = files ? record->LoadRecord(*files) : analysis->LoadFile(path, 0);
     if (record != nullptr) {
         SetRecordStatus(record->GetStatus());
     }

@@ -22,26 +22,6 @@
 
 namespace {
 
-// The record's base path: a path naming an existing file loses its extension. A
-// name without an extension is a base path already: the folder is not searched for
-// it (a record's folder holds hundreds of records, and a report reads them all).
-std::filesystem::path BasePath(std::wstring path)
-{
-    std::replace(path.begin(), path.end(), L'\\', L'/');
-    std::filesystem::path base = platform::ToPath(path);
-    if (base.has_filename() && base.has_extension()) {
-        const std::filesystem::path folder = base.has_parent_path() ? base.parent_path() : ".";
-        const auto found = platform::FindNoCase(folder, platform::FromPath(base.filename()));
-        std::error_code error;
-        if (found && std::filesystem::is_regular_file(*found, error)) {
-            const std::wstring name = platform::FromPath(found->filename());
-            const std::size_t dot = name.rfind(L'.');
-            return folder / platform::ToPath(dot == std::wstring::npos ? name : name.substr(0, dot));
-        }
-    }
-    return base;
-}
-
 std::wstring TimeText(const CComtradeTime& time)
 {
     char buffer[96];
@@ -140,18 +120,42 @@ void RmsOfPhases(const std::array<const float*, 4>& phases, std::uint32_t count,
 
 }  // namespace
 
-ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& record)
+namespace {
+
+// The files of the record at `record` (its ".CFG" or its path without extension), or
+// the status of a record without a configuration there.
+std::optional<ComtradeRecordFiles> FindComtradeRecordFiles(const std::filesystem::path& record,
+                                                           ComtradeRecordStatus& missing)
 {
-    const auto cfg = CComtradeFile::FindConfiguration(record);
-    if (!cfg) {
+    int error = 0;
+    std::optional<ComtradeRecordFiles> files = CComtradeFolderListing::FindRecord(record, error);
+    if (!files) {
         std::filesystem::path expected = record;
         if (expected.extension().empty()) {
             expected += ".CFG";
         }
-        return ComtradeRecordStatus::Unreadable({expected, ENOENT});
+        missing = ComtradeRecordStatus::Unreadable({expected, error});
     }
-    ComtradeRecordStatus status = CheckRecord(*cfg, CComtradeFile::FindData(*cfg));
-    CComtradeFile::ReadSideFile(*cfg).NoteIn(status);
+    return files;
+}
+
+}  // namespace
+
+ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::path& record)
+{
+    ComtradeRecordStatus status;
+    const std::optional<ComtradeRecordFiles> files = FindComtradeRecordFiles(record, status);
+    if (!files) {
+        return status;
+    }
+    return CheckRecord(*files);
+}
+
+ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const ComtradeRecordFiles& files)
+{
+    ComtradeRecordStatus status = CheckRecord(files.configuration, files.data);
+    CComtradeFile::ReadSideValues(files.side, std::filesystem::path(files.configuration).replace_extension(".INF"))
+        .NoteIn(status);
     return status;
 }
 
@@ -211,27 +215,55 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeF
 
 int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
 {
+    std::replace(path.begin(), path.end(), L'\\', L'/');
     if (m_Loaded && path == m_Path) {
         return 1;
     }
-    ReleaseFile();
-    m_Path = path;
-    m_Status = ComtradeRecordStatus{};
     try {
-        const std::filesystem::path base = BasePath(path);
-        const auto cfg = CComtradeFile::FindConfiguration(base);
-        if (!cfg) {
-            std::filesystem::path expected = base;
-            return Refuse(ComtradeRecordStatus::Unreadable({expected += ".CFG", ENOENT}));
+        ComtradeRecordStatus missing;
+        const std::optional<ComtradeRecordFiles> files = FindComtradeRecordFiles(platform::ToPath(path), missing);
+        if (!files) {
+            ReleaseFile();
+            m_ReadIdentities = {};
+            return Refuse(missing);
         }
+        const int loaded = LoadRecord(*files);
+        m_Path = path;
+        return loaded;
+    } catch (...) {
+        platform::LogCaughtException(L"CK7700ComtradeAnalysis::LoadFile");
+        const int error = platform::CaughtExceptionError();
+        m_Status = ComtradeRecordStatus::Unreadable({platform::ToPath(path), error != 0 ? error : EIO});
+        ReleaseFile();
+        return 0;
+    }
+}
+
+int CK7700ComtradeAnalysis::LoadRecord(const ComtradeRecordFiles& files)
+{
+    if (m_Loaded && files == m_Files) {
+        return 1;
+    }
+    ReleaseFile();
+    m_Files = files;
+    m_Status = ComtradeRecordStatus{};
+    m_ReadIdentities = {};
+    try {
         CComtradeFile file;
-        if (!file.ReadConfiguration(*cfg)) {
+        const bool configurationRead = file.ReadConfiguration(files.configuration);
+        m_ReadIdentities[0] = file.GetConfigurationIdentity();
+        if (!configurationRead) {
             return Refuse(file.GetStatus());
         }
         if (ComtradeRecordStatus status = CheckConfiguration(file); !status.IsRead()) {
             return Refuse(status);
         }
-        if (!file.OpenData(CComtradeFile::FindData(base))) {
+        const bool dataOpened = file.OpenData(files);
+        if (file.GetDataFile().IsOpen()) {
+            m_ReadIdentities[1] = file.GetDataIdentity();
+        }
+        m_ReadIdentities[2] = file.GetSideValues().identity;
+        if (!dataOpened) {
             // A data file cut between its opening and its mapping is one lost under the reader.
             if (file.GetStatus().damage == ComtradeDamage::DataChanged) {
                 CDataLoss::Instance().Note(file.GetDataPath());
@@ -258,9 +290,9 @@ int CK7700ComtradeAnalysis::LoadFile(std::wstring path, std::uint32_t)
         file.Close();
         return 1;
     } catch (...) {
-        platform::LogCaughtException(L"CK7700ComtradeAnalysis::LoadFile");
+        platform::LogCaughtException(L"CK7700ComtradeAnalysis::LoadRecord");
         const int error = platform::CaughtExceptionError();
-        m_Status = ComtradeRecordStatus::Unreadable({platform::ToPath(path), error != 0 ? error : EIO});
+        m_Status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
         ReleaseFile();
         return 0;
     }
@@ -394,7 +426,7 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
             m_Status = std::move(missing);
         }
         if (present < declared) {
-            TerminalLog(L"CK7700ComtradeAnalysis::ReadComtradeData " + m_Path + L": the data file holds " +
+            TerminalLog(L"CK7700ComtradeAnalysis::ReadComtradeData " + platform::FromPath(dataPath) + L": the data file holds " +
                         std::to_wstring(present) + L" of the " + std::to_wstring(declared) +
                         L" samples the configuration declares; the record is shown with " +
                         std::to_wstring(present));
@@ -450,6 +482,7 @@ int CK7700ComtradeAnalysis::ReleaseFile()
 {
     m_EventDuration = 0;
     m_Path.clear();
+    m_Files = {};
     m_DataPath.clear();
     m_DataIdentity = {};
     m_Loaded = false;

@@ -21,6 +21,7 @@
 
 #include "platform/base/BulkAllocator.h"
 #include "platform/base/FileIdentity.h"
+#include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/DevFileAnalysis.h"
 
@@ -39,8 +40,14 @@ public:
     CK7700ComtradeAnalysis() = default;
     ~CK7700ComtradeAnalysis() override = default;
 
-    // path: the ".CFG" file or the record's base path (without extension).
+    // path: the ".CFG" file or the record's base path (without extension); its files
+    // found as a listing of its folder finds them (CComtradeFolderListing::FindRecord).
     int LoadFile(std::wstring path, std::uint32_t requireCache) override;
+    // Reads the record of the files a folder's listing found (CComtradeFolderListing):
+    // 1, or 0 when it is refused (GetStatus tells why). A data file whose folder the
+    // listing watches is not watched on its own: what is asked of it after the read is
+    // the file held open.
+    int LoadRecord(const ComtradeRecordFiles& files);
     int ReleaseFile() override;
     int GetBasicInfo(BasicInfo* info) override;
     // w4: the series (1-4 voltage, 5-8 voltage RMS, 9-12 current, 13-16 current RMS,
@@ -66,8 +73,14 @@ public:
     // already (a listing of its folder; nothing: it is missing), whose side file the
     // caller reads.
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& record);
+    static ComtradeRecordStatus CheckRecord(const ComtradeRecordFiles& files);
     static ComtradeRecordStatus CheckRecord(const std::filesystem::path& cfg,
                                             const std::optional<std::filesystem::path>& dat);
+    // The record's configuration, data and side file as the last LoadFile or LoadRecord
+    // opened them (nothing for one it did not open), whether or not it read the record:
+    // the files its status and figures are of.
+    using FileIdentities = std::array<std::optional<platform::FileIdentity>, 3>;
+    const FileIdentities& GetReadIdentities() const { return m_ReadIdentities; }
     // The ".DAT" of the loaded record and the file it was when it was read.
     const std::filesystem::path& GetDataPath() const { return m_DataPath; }
     const platform::FileIdentity& GetDataIdentity() const { return m_DataIdentity; }
@@ -104,7 +117,9 @@ private:
     std::array<platform::BulkVector<float>, kPhases> m_Current;
     std::array<std::vector<float>, kPhases> m_VoltageRms;
     std::array<std::vector<float>, kPhases> m_CurrentRms;
-    std::wstring m_Path;
+    std::wstring m_Path;   // as LoadFile was given it
+    ComtradeRecordFiles m_Files;  // as LoadRecord was given them
+    FileIdentities m_ReadIdentities;
     bool m_Loaded = false;
     std::wstring m_FirstSampleText;
     std::wstring m_TriggerText;

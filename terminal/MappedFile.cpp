@@ -7,7 +7,7 @@ CMappedFile::~CMappedFile()
     Close();
 }
 
-bool CMappedFile::Open(const std::filesystem::path& file)
+bool CMappedFile::Open(const std::filesystem::path& file, bool watchFile)
 {
     Close();
     m_Path = file;
@@ -17,7 +17,9 @@ bool CMappedFile::Open(const std::filesystem::path& file)
     if (!m_File.IsOpen()) {
         return false;
     }
-    m_Watch.Add(file, m_File.Identity());
+    if (watchFile) {
+        m_Watch.Add(file, m_File.Identity());
+    }
     return true;
 }
 
@@ -96,13 +98,18 @@ bool CMappedFile::Holds(std::uint64_t offset, std::uint64_t length)
 
 bool CMappedFile::Changed()
 {
-    if (m_Watch.Count() == 0) {
+    if (!m_File.IsOpen()) {
         return false;
     }
-    m_Watch.Look();
+    if (m_Watch.Count() != 0) {
+        m_Watch.Look();
+        if (m_Watch.Changed(0)) {
+            return true;
+        }
+    }
     // The file held open is asked too: a notice may come after the bytes a cut zeroed
     // were read, its lowered size never does.
-    return m_Watch.Changed(0) || platform::FileIdentity::Of(m_File.Descriptor()) != m_File.Identity();
+    return platform::FileIdentity::Of(m_File.Descriptor()) != m_File.Identity();
 }
 
 bool CMappedFile::ReadAt(std::uint64_t offset, void* destination, std::size_t length)

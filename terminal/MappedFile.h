@@ -8,7 +8,7 @@
 // goes away under it, what it no longer holds reads as zeros and the file is marked
 // lost. A reader checks Holds() after copying bytes out, and Changed() before
 // reading again a file it opened a while ago (the data files' one check,
-// CDataFileWatch, watches it from its opening on). A file of no more than
+// CDataFileWatch, watches it from its opening on, unless its folder is watched). A file of no more than
 // kReadLimit bytes is read whole into memory instead: setting up and tearing down a
 // mapping (the processors the process runs on told to forget it) costs far more than
 // reading tens of kilobytes, and a folder holds thousands of such files (transient
@@ -38,7 +38,9 @@ public:
     CMappedFile& operator=(const CMappedFile&) = delete;
 
     // Opens the file for reading; false with LastError() set when it cannot be opened.
-    bool Open(const std::filesystem::path& file);
+    // `watchFile`: false where whoever opens it watches its folder already; Changed()
+    // then asks the file held open alone.
+    bool Open(const std::filesystem::path& file, bool watchFile = true);
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     // The size when the file was opened.
@@ -65,8 +67,8 @@ public:
     // after Close, until the next Open).
     bool Lost() const { return m_Lost; }
     // Whether the file is no longer as it was opened: written, cut, given another
-    // modification time, replaced, moved or gone (its size and time asked now, its
-    // notices taken).
+    // modification time (the file held open asked now), or, when it is watched,
+    // replaced, moved or gone (its notices taken).
     bool Changed();
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);

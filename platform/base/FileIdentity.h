@@ -2,7 +2,9 @@
 // FileIdentity: a file as it was seen at one moment: which file (device and inode),
 // its size and its modification time. A file cut, rewritten, replaced or removed
 // since no longer has the identity it had, so a reader that comes back to a file it
-// opened a while ago can tell that what it reads now is not what it opened.
+// opened a while ago can tell that what it reads now is not what it opened. Its
+// links are known besides, but are no part of what it is: a link made to it or
+// removed leaves it the file it was.
 
 #include <cstdint>
 #include <filesystem>
@@ -18,8 +20,14 @@ struct FileIdentity {
     std::uint64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    // The names it had (hard links).
+    std::uint64_t links = 1;
 
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
 
     // What the path names now (links followed); nothing when it names no file.
     static std::optional<FileIdentity> Of(const std::filesystem::path& path);

@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/base/AtomicWriteBatch.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Encoding.h"
 #include "tests/support/StageNames.h"
@@ -120,6 +122,51 @@ TEST(FileSystem, AtomicWriteRefusesReadOnlyTargetsAndMissingFolders) {
     }
     EXPECT_FALSE(platform::AtomicWriteFile(file, "lost"));
     EXPECT_EQ(*platform::ReadFileBytes(file), "keep");
+}
+
+// Files written together from several threads, flushed once: until the commit each
+// file is its old self, beside a stage of its new contents; after it, each is whole
+// and no stage is left. A batch that goes without a commit leaves the old files and
+// no stage; one whose folder went names the file it could not place.
+TEST(FileSystem, AWriteBatchPutsEveryFileInPlaceOnlyAtItsCommit) {
+    TempDir dir;
+    const std::vector<std::filesystem::path> files = {dir.Write("a.png", "old a"), dir / "b.png", dir / "c.png"};
+    {
+        platform::AtomicWriteBatch batch;
+        std::vector<std::thread> writers;
+        for (const std::filesystem::path& file : files) {
+            writers.emplace_back([&batch, file] { EXPECT_TRUE(batch.Stage(file, "new " + file.filename().string())); });
+        }
+        for (std::thread& writer : writers) {
+            writer.join();
+        }
+        EXPECT_EQ(*platform::ReadFileBytes(files[0]), "old a");
+        EXPECT_FALSE(std::filesystem::exists(files[1]));
+        EXPECT_EQ(platform::ListSorted(dir.Path()).size(), 4u) << "the old file and three stages";
+        EXPECT_EQ(batch.Commit(), 3u);
+        EXPECT_TRUE(batch.NotPlaced().empty());
+    }
+    for (const std::filesystem::path& file : files) {
+        EXPECT_EQ(*platform::ReadFileBytes(file), "new " + file.filename().string());
+    }
+    EXPECT_EQ(platform::ListSorted(dir.Path()).size(), 3u);
+
+    {
+        platform::AtomicWriteBatch abandoned;
+        ASSERT_TRUE(abandoned.Stage(files[0], "never"));
+    }
+    EXPECT_EQ(*platform::ReadFileBytes(files[0]), "new a.png");
+    EXPECT_EQ(platform::ListSorted(dir.Path()).size(), 3u) << "no stage left";
+
+    const std::filesystem::path gone = dir / "gone";
+    std::filesystem::create_directory(gone);
+    platform::AtomicWriteBatch batch;
+    ASSERT_TRUE(batch.Stage(files[1], "newer"));
+    ASSERT_TRUE(batch.Stage(gone / "d.png", "d"));
+    std::filesystem::remove_all(gone);
+    EXPECT_EQ(batch.Commit(), 1u);
+    EXPECT_EQ(batch.NotPlaced(), gone / "d.png");
+    EXPECT_EQ(*platform::ReadFileBytes(files[1]), "newer");
 }
 
 }  // namespace

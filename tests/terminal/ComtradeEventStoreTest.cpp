@@ -370,4 +370,40 @@ TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
     }
 }
 
+// A record whose configuration has a name in another folder too (a backup made with
+// hard links, as cp -al makes one), rewritten through that name between two reports:
+// the watch of the record's own folder never tells of it, and the record is read
+// again all the same; the record beside it is not.
+TEST(ComtradeEventStore, ARecordRewrittenThroughANameInAnotherFolderIsReadAgain)
+{
+    testsupport::TempDir dir;
+    const fs::path folder = dir.Path() / "data";
+    std::vector<fs::path> records;
+    for (int i = 0; i < 2; ++i) {
+        const gen::ComtradeOptions options = VariedRecord(i);
+        const fs::path base = folder / "COMTRADE" / "001" / gen::ComtradeRecordName("TR", options.first);
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        records.push_back(fs::path(base) += ".CFG");
+    }
+    const fs::path backup = dir.Path() / "backup" / records[0].filename();
+    fs::create_directories(backup.parent_path());
+    fs::create_hard_link(records[0], backup);
+
+    CComtradeEventStore store;
+    const auto report = [&store, &folder] { return store.Figures(folder, kAnyTime.first, kAnyTime.second).figures; };
+    const std::vector<CComtradeRecordFigures> first = report();
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_TRUE(first[0].Read());
+
+    gen::ComtradeOptions tripled = VariedRecord(0);
+    tripled.voltageA *= 3.0f;
+    WriteBytes(backup, gen::ComtradeCfgBytes(tripled));
+    ASSERT_EQ(fs::hard_link_count(records[0]), 2u) << "rewritten in place, through the other name";
+    const std::vector<CComtradeRecordFigures> next = report();
+    ASSERT_EQ(next.size(), 2u);
+    ExpectSameAsAlone(next[0], records[0], "the record rewritten through its other name");
+    EXPECT_NEAR(next[0].figures.highest[0], first[0].figures.highest[0] * 3.0, 2.0);
+    EXPECT_EQ(next[1].figures.highest, first[1].figures.highest);
+}
+
 }  // namespace

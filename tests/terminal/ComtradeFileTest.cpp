@@ -170,11 +170,16 @@ TEST(ComtradeFile, InfValuesAndNamesWithoutRegardToCase)
         EXPECT_EQ(file.GetSideValues().file, dir / "case/rec.inf") << c.inf;
     }
     // None beside the record, or a folder in its place: named where it was looked for.
+    const auto sideOf = [&dir] {
+        CComtradeFile file;
+        EXPECT_EQ(file.Open(dir / "case/rec.cfg"), 1);
+        return file.GetSideValues();
+    };
     fs::remove(dir / "case/rec.inf");
-    EXPECT_EQ(CComtradeFile::ReadSideFile(dir / "case/rec.cfg").outcome, ComtradeSideFile::Missing);
-    EXPECT_EQ(CComtradeFile::ReadSideFile(dir / "case/rec.cfg").file, dir / "case/rec.INF");
+    EXPECT_EQ(sideOf().outcome, ComtradeSideFile::Missing);
+    EXPECT_EQ(sideOf().file, dir / "case/rec.INF");
     fs::create_directory(dir / "case/rec.inf");
-    const CComtradeSideValues folder = CComtradeFile::ReadSideFile(dir / "case/rec.cfg");
+    const CComtradeSideValues folder = sideOf();
     EXPECT_EQ(folder.outcome, ComtradeSideFile::Unreadable);
     EXPECT_EQ(folder.error, EISDIR);
     EXPECT_EQ(folder.first, -1);

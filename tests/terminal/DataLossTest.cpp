@@ -630,7 +630,8 @@ TEST_F(DataLossTest, AComtradeDataFileCutWhileItIsReadEndsTheReading)
 // A record whose data file is cut while the reader loads it, at whatever moment: the
 // record is the file's samples as they were (cut before it was opened: those it
 // still holds; after it was read: all of them) or it is refused and the file noted,
-// never a record with the zeros of the lost pages.
+// never a record with the zeros of the lost pages. So too where its folder is
+// watched and the reader watches no file of its own, asking the file it holds open.
 TEST_F(DataLossTest, AComtradeRecordCutWhileItLoadsIsWholeOrRefused)
 {
     testsupport::TempDir dir;
@@ -638,28 +639,35 @@ TEST_F(DataLossTest, AComtradeRecordCutWhileItLoadsIsWholeOrRefused)
     options.samples = 400000;
     const fs::path base = dir / "rec";
     int refused = 0;
-    for (const int delay : {0, 1, 2, 4, 8, 16}) {
-        CDataLoss::Instance().Forget();
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
-        const std::vector<float> expected = FirstChannel(base);
+    for (const bool folderWatched : {false, true}) {
+        SCOPED_TRACE(folderWatched ? "its folder watched" : "its data file watched");
+        for (const int delay : {0, 1, 2, 4, 8, 16}) {
+            CDataLoss::Instance().Forget();
+            ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+            const std::vector<float> expected = FirstChannel(base);
 
-        CK7700ComtradeAnalysis analysis;
-        std::thread cutter([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-            fs::resize_file(dir / "rec.DAT", fs::file_size(dir / "rec.DAT") / 3);
-        });
-        const int loaded = analysis.LoadFile(Wide(base), 0);
-        cutter.join();
-        if (loaded == 0) {
-            ++refused;
-            EXPECT_EQ(analysis.GetStatus().damage, ComtradeDamage::DataChanged) << delay << " ms";
-            EXPECT_EQ(Lost(), dir / "rec.DAT") << delay << " ms";
-            continue;
-        }
-        const std::span<const float> voltage = analysis.GetSeries(1);
-        ASSERT_GT(voltage.size(), 0u);
-        for (std::size_t i = 0; i < voltage.size(); ++i) {
-            ASSERT_EQ(voltage[i], expected[i]) << delay << " ms, sample " << i << " of " << voltage.size();
+            CK7700ComtradeAnalysis analysis;
+            int error = 0;
+            std::optional<ComtradeRecordFiles> files = CComtradeFolderListing::FindRecord(base, error);
+            ASSERT_TRUE(files);
+            files->watched = folderWatched;
+            std::thread cutter([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                fs::resize_file(dir / "rec.DAT", fs::file_size(dir / "rec.DAT") / 3);
+            });
+            const int loaded = analysis.LoadRecord(*files);
+            cutter.join();
+            if (loaded == 0) {
+                ++refused;
+                EXPECT_EQ(analysis.GetStatus().damage, ComtradeDamage::DataChanged) << delay << " ms";
+                EXPECT_EQ(Lost(), dir / "rec.DAT") << delay << " ms";
+                continue;
+            }
+            const std::span<const float> voltage = analysis.GetSeries(1);
+            ASSERT_GT(voltage.size(), 0u);
+            for (std::size_t i = 0; i < voltage.size(); ++i) {
+                ASSERT_EQ(voltage[i], expected[i]) << delay << " ms, sample " << i << " of " << voltage.size();
+            }
         }
     }
     RecordProperty("refused", refused);

@@ -1,0 +1,62 @@
+#pragma once
+// CPictureWriter: a report's pictures encoded as PNG and written on worker threads
+// while the next picture is drawn. A picture is drawn on an opaque ground (a chart's
+// white), so its colours alone are written, at the fastest level: the many pictures
+// of a report need a fraction of the default's time so. Each goes to a stage beside
+// its file (platform::AtomicWriteBatch); Finish waits for them all and puts them in
+// place with one flush of the disk, so that no picture is ever half-written and no
+// picture waits for the disk on its own. At most a few pictures wait to be written:
+// the drawing waits rather than holding every picture of a report in memory.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/base/AtomicWriteBatch.h"
+#include "platform/gfx/Bitmap.h"
+
+class CPictureWriter {
+public:
+    CPictureWriter();
+    // Waits for the pictures queued; those not put in place by Finish are removed.
+    ~CPictureWriter();
+    CPictureWriter(const CPictureWriter&) = delete;
+    CPictureWriter& operator=(const CPictureWriter&) = delete;
+
+    // Queues the picture to be written to `file`; waits while the queue is full.
+    void Write(gfx::Bitmap picture, std::wstring file);
+
+    struct Outcome {
+        std::vector<std::wstring> written;  // in the order queued
+        std::wstring failed;                // the first that could not be written; empty when none
+        int error = 0;                      // and why (errno)
+    };
+    // Waits for every picture queued and puts those written in place.
+    Outcome Finish();
+
+private:
+    struct Picture {
+        std::size_t index = 0;
+        gfx::Bitmap bitmap;
+        std::wstring file;
+    };
+    struct Result {
+        std::wstring file;
+        int error = -1;          // -1 while not written; 0 once staged
+        std::size_t stage = 0;   // its number in the batch, once staged
+    };
+    void Work();
+    void Stop();
+
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::deque<Picture> m_Queue;
+    std::vector<Result> m_Results;
+    bool m_Stopping = false;
+    platform::AtomicWriteBatch m_Batch;
+    std::vector<std::thread> m_Workers;
+};
