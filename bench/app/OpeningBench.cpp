@@ -452,6 +452,7 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
 }
 
 double Min(std::vector<double> values) { return *std::min_element(values.begin(), values.end()); }
+double Max(std::vector<double> values) { return *std::max_element(values.begin(), values.end()); }
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -475,14 +476,14 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         privateAfter.push_back(run.privateAfter);
     }
     if (target != nullptr) {
-        std::printf("%s (min / median), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
     } else {
-        std::printf("%s (min / median), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
                     Median(cat), 2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
     }
     const auto line = [&](const char* point, const std::vector<double>& ms) {
-        std::printf("  %-28s %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Min(ms) / Min(cat),
-                    Median(ms) / Median(cat));
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Max(ms),
+                    Min(ms) / Min(cat), Median(ms) / Median(cat));
     };
     line("to the open's return", open);
     line("to the drawn views", drawn);
@@ -493,8 +494,8 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         }
     }
     if (turns.size() == runs.size()) {
-        std::printf("  %-28s %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
-                    "longest turn of the thread", Min(turns), Median(turns));
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
+                    "longest turn of the thread", Min(turns), Median(turns), Max(turns));
     }
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",

@@ -36,12 +36,27 @@ bool InGap(std::uint32_t sample)
     return sample >= kFirstMissing && sample < kFirstMissing + kMissingCount;
 }
 
+using MissingWhere = bool (*)(std::uint32_t sample, int channel);
+
+// A record of 640 samples in `dir`, the samples `missing` gives written as the code;
+// its base path.
+fs::path WriteUnmeasuredRecord(const testsupport::TempDir& dir, gen::ComtradeOptions& options, gen::ComtradeFormat format,
+                               MissingWhere missing)
+{
+    options.format = format;
+    options.samples = 640;
+    options.missing = missing;
+    const fs::path base = dir / "rec";
+    EXPECT_TRUE(gen::WriteComtradeRecord(base, options));
+    return base;
+}
+
 TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
 {
     struct Case {
         const char* name;
         gen::ComtradeFormat format;
-        bool (*missing)(std::uint32_t sample, int channel);
+        MissingWhere missing;
         ComtradeDamage damage;
         std::int64_t instants;
         std::string channels;
@@ -64,11 +79,7 @@ TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gen::ComtradeOptions options;
-        options.format = c.format;
-        options.samples = 640;
-        options.missing = c.missing;
-        const fs::path base = dir / "rec";
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format, c.missing);
         const fs::path cfg = fs::path(base).concat(".CFG");
         const fs::path dat = fs::path(base).concat(".DAT");
 
@@ -142,7 +153,7 @@ TEST(ComtradeMissingSamples, TheOpensLookNamesThemAsTheReadingDoes)
         const char* name;
         gen::ComtradeFormat format;
         int analogChannels;
-        bool (*missing)(std::uint32_t sample, int channel);
+        MissingWhere missing;
         const char* datField;  // written in U1 of sample 5 instead of its value; null: none
         ComtradeDamage damage;
     };
@@ -163,12 +174,8 @@ TEST(ComtradeMissingSamples, TheOpensLookNamesThemAsTheReadingDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gen::ComtradeOptions options;
-        options.format = c.format;
         options.analogChannels = c.analogChannels;
-        options.samples = 640;
-        options.missing = c.missing;
-        const fs::path base = dir / "rec";
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format, c.missing);
         const fs::path cfg = fs::path(base).concat(".CFG");
         if (c.datField != nullptr) {
             std::string dat = gen::ComtradeDatBytes(options);
@@ -204,11 +211,8 @@ TEST(ComtradeMissingSamples, ADataFileCutOrReplacedWhileItIsScannedIsNamedChange
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gen::ComtradeOptions options;
-        options.format = c.format;
-        options.samples = 640;
-        options.missing = [](std::uint32_t s, int channel) { return channel == 0 && InGap(s); };
-        const fs::path base = dir / "rec";
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format,
+                                                    [](std::uint32_t s, int channel) { return channel == 0 && InGap(s); });
         const fs::path dat = fs::path(base).concat(".DAT");
         CComtradeFile file;
         ASSERT_TRUE(file.ReadConfiguration(fs::path(base).concat(".CFG")));
