@@ -13,6 +13,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "terminal/ComtradeMissingSamples.h"
 
 namespace {
 
@@ -278,6 +279,51 @@ void DecodeAnalog(const std::uint8_t* p, std::uint64_t record, std::uint64_t sam
         for (std::size_t c = 0; c < channels; ++c) {
             outputs[c][i] = AnalogValue(Int16At(p + 2 * c), a[c], b[c]);
         }
+    }
+}
+
+// The bytes of a data file read at a time when it is scanned for the missing-value code.
+constexpr std::uint64_t kMissingScanBytes = std::uint64_t{1} << 16;
+// The digits every ASCII field that reads as the missing-value code holds.
+constexpr std::string_view kMissingAsciiDigits = "99999";
+
+// The first eight analog words of `count` BINARY samples (`record` bytes each, from
+// the sample's start at `p`) into the tally. Runs of samples without the code, as
+// nearly all are, are passed at once.
+void TallyMissingWords(const std::uint8_t* p, std::uint64_t record, std::uint64_t count, CComtradeMissingTally& tally)
+{
+    constexpr std::uint64_t kRun = 64;
+    constexpr AnalogWords kCode = {kMissingWord, kMissingWord, kMissingWord, kMissingWord,
+                                   kMissingWord, kMissingWord, kMissingWord, kMissingWord};
+    const auto codes = [record, p](std::uint64_t sample) {
+        AnalogWords words;
+        std::memcpy(&words, p + sample * record + 8, sizeof words);
+        if constexpr (std::endian::native == std::endian::big) {
+            words = static_cast<AnalogWords>((words << 8) | ((words >> 8) & 0xFF));
+        }
+        return static_cast<AnalogWords>(words == kCode);
+    };
+    for (std::uint64_t first = 0; first < count;) {
+        const std::uint64_t end = std::min(first + kRun, count);
+        AnalogWords any{};
+        for (std::uint64_t i = first; i < end; ++i) {
+            any |= codes(i);
+        }
+        std::uint64_t lanes[2];
+        std::memcpy(lanes, &any, sizeof lanes);
+        if ((lanes[0] | lanes[1]) == 0) {
+            tally.AddMeasured(end - first);
+        } else {
+            for (std::uint64_t i = first; i < end; ++i) {
+                const AnalogWords code = codes(i);
+                std::uint8_t missing = 0;
+                for (int c = 0; c < 8; ++c) {
+                    missing |= static_cast<std::uint8_t>(code[c] != 0 ? 1u << c : 0u);
+                }
+                tally.Add(missing);
+            }
+        }
+        first = end;
     }
 }
 
@@ -713,6 +759,115 @@ ComtradeRecordStatus CComtradeFile::CheckData(const platform::DataFile& dat) con
         }
     }
     return {};
+}
+
+ComtradeRecordStatus CComtradeFile::CheckMissingSamples(const platform::DataFile& dat)
+{
+    if (m_Rates.empty() || m_Rates.front().lastSample < 1 || m_AnalogCount < static_cast<std::int32_t>(kComtradeSampledChannels)) {
+        return {};
+    }
+    // A read that ends before the bytes the file had when it was checked: cut meanwhile,
+    // or an error of the system's.
+    const auto readFault = [&dat] {
+        return errno != 0 ? ComtradeRecordStatus::Unreadable({dat.Path(), errno})
+                          : ComtradeRecordStatus::Damaged(dat.Path(), ComtradeDamage::DataChanged);
+    };
+    const auto declared = static_cast<std::uint64_t>(m_Rates.front().lastSample);
+    if (IsBinary()) {
+        const std::uint64_t record = BinaryRecordBytes();
+        const std::uint64_t samples = std::min(declared, dat.Size() / record);
+        const std::uint64_t perRead = std::max<std::uint64_t>(1, kMissingScanBytes / record);
+        std::vector<std::uint8_t> bytes(static_cast<std::size_t>(std::min(samples, perRead) * record));
+        CComtradeMissingTally tally;
+        for (std::uint64_t done = 0; done < samples;) {
+            const std::uint64_t count = std::min(perRead, samples - done);
+            const auto size = static_cast<std::size_t>(count * record);
+            errno = 0;
+            if (dat.ReadAt(done * record, bytes.data(), size) < size) {
+                return readFault();
+            }
+            TallyMissingWords(bytes.data(), record, count, tally);
+            done += count;
+        }
+        return tally.Status(dat.Path());
+    }
+    // The code's digits, which may stand across two reads, looked for in the whole text.
+    const std::size_t overlap = kMissingAsciiDigits.size() - 1;
+    std::string text(static_cast<std::size_t>(std::min(dat.Size(), kMissingScanBytes)), '\0');
+    for (std::uint64_t at = 0; at < dat.Size();) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), dat.Size() - at));
+        errno = 0;
+        if (dat.ReadAt(at, text.data(), size) < size) {
+            return readFault();
+        }
+        if (std::string_view(text.data(), size).find(kMissingAsciiDigits) != std::string_view::npos) {
+            return ReadMissingSamples(dat);
+        }
+        at += size > overlap && at + size < dat.Size() ? size - overlap : size;
+    }
+    return {};
+}
+
+ComtradeRecordStatus CComtradeFile::ReadMissingSamples(const platform::DataFile& dat)
+{
+    const std::filesystem::path& path = dat.Path();
+    const auto changed = [&] { return ComtradeRecordStatus::Damaged(path, ComtradeDamage::DataChanged); };
+    // Its samples as the file that was checked holds them; the mapping goes with the look.
+    struct Unmapped {
+        CComtradeFile& file;
+        ~Unmapped()
+        {
+            file.m_Dat.Close();
+            file.m_View = nullptr;
+            file.m_SectionLeft = 0;
+        }
+    } unmapped{*this};
+    if (!m_Dat.Open(path)) {
+        return ComtradeRecordStatus::Unreadable({path, m_Dat.LastError()});
+    }
+    if (m_Dat.Identity() != dat.Identity()) {
+        return changed();
+    }
+    m_View = m_Dat.Map(0, m_Dat.Size());
+    if (m_View == nullptr) {
+        return m_Dat.Lost() ? changed() : ComtradeRecordStatus::Unreadable({path, m_Dat.LastError()});
+    }
+    std::uint64_t count = 0;
+    if (!BeginSamples(m_Rates.front().rate, &count)) {
+        return {};
+    }
+    constexpr std::uint64_t kSamplesAtOnce = 4096;
+    std::array<std::vector<float>, kComtradeSampledChannels> channels;
+    std::array<float*, kComtradeSampledChannels> outputs{};
+    for (std::size_t c = 0; c < channels.size(); ++c) {
+        channels[c].resize(static_cast<std::size_t>(std::min(count, kSamplesAtOnce)));
+        outputs[c] = channels[c].data();
+    }
+    CComtradeMissingTally tally;
+    std::uint64_t read = 0;
+    while (read < count) {
+        const std::uint64_t got = ReadAnalog(outputs, std::min(kSamplesAtOnce, count - read));
+        if (got == 0) {
+            break;
+        }
+        std::array<std::span<const float>, kComtradeSampledChannels> samples;
+        for (std::size_t c = 0; c < channels.size(); ++c) {
+            samples[c] = std::span<const float>(channels[c].data(), static_cast<std::size_t>(got));
+        }
+        tally.Add(samples);
+        read += got;
+    }
+    if (Lost() || DataChanged()) {
+        return changed();
+    }
+    // As the reading tells it: a record without a voltage value holds no event, one
+    // whose lines end early holds the samples read.
+    ComtradeRecordStatus status = tally.Status(path);
+    if (status.damage != ComtradeDamage::NoVoltageValue && read < count) {
+        return ComtradeRecordStatus::Damaged(path, ComtradeDamage::DataShort, static_cast<std::int64_t>(read),
+                                             static_cast<std::int64_t>(m_TotalSamples));
+    }
+    return status;
 }
 
 std::uint64_t CComtradeFile::CountLines(const platform::DataFile& dat) const

@@ -116,6 +116,14 @@ public:
     // declared by no whole number of BINARY samples, or no text under ASCII give a
     // damaged status.
     ComtradeRecordStatus CheckData(const platform::DataFile& dat) const;
+    // Of a data file that holds the samples declared (CheckData), whether the samples
+    // of the first section the reading takes hold the missing-value code in channels
+    // U1-U4 and I1-I4 (ComtradeMissingSamples): read through the file's handle at the
+    // speed of a scan for the code (BINARY: the eight analog words of each sample; ASCII:
+    // the code's digits, and only where they stand, the sample lines parsed as the
+    // reading parses them). Read, or the status of a record missing samples; a file cut
+    // while it was read is named so, one that cannot be read with the system's why.
+    ComtradeRecordStatus CheckMissingSamples(const platform::DataFile& dat);
     // Reads the samples of the rate section whose rate equals `rate` into the
     // destination, (analog + digital) floats per sample. 0 when no section has the
     // rate, or its sample count is below 1 or above the capacity; otherwise 1, and
@@ -196,6 +204,9 @@ private:
     std::uint64_t ReadBinary(std::uint64_t count, float* destination);
     std::uint64_t ReadBinaryAnalog(std::span<float* const> outputs, std::uint64_t count);
     std::uint64_t ReadAscii(std::uint64_t count, float* destination);
+    // CheckMissingSamples of ASCII data whose text holds the code's digits: its sample
+    // lines read through a mapping of the file that was checked.
+    ComtradeRecordStatus ReadMissingSamples(const platform::DataFile& dat);
     // The byte of the data file the next sample starts at.
     std::uint64_t ReadPosition() const;
     // Whether the bytes read since `from` were the data file's; when they were not, the

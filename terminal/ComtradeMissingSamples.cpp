@@ -2,14 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <string>
 
 namespace {
 
-constexpr std::size_t kVoltageChannels = 4;
+constexpr std::uint8_t kVoltageChannelBits = 0x0F;  // U1-U4
 
-const char* ChannelName(std::size_t channel)
+const char* MissingSamplesChannelName(std::size_t channel)
 {
     static const char* const kNames[kComtradeSampledChannels] = {"U1", "U2", "U3", "U4", "I1", "I2", "I3", "I4"};
     return kNames[channel];
@@ -22,39 +21,49 @@ bool HasValue(float value)
 
 }  // namespace
 
-ComtradeRecordStatus ComtradeMissingSamplesStatus(const std::filesystem::path& dataFile,
-                                                  const std::array<std::span<const float>, kComtradeSampledChannels>& channels)
+void CComtradeMissingTally::Add(const std::array<std::span<const float>, kComtradeSampledChannels>& channels)
 {
-    std::array<bool, kComtradeSampledChannels> lacking{};
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-        lacking[c] = !std::all_of(channels[c].begin(), channels[c].end(), HasValue);
+    std::size_t samples = channels[0].size();
+    for (const std::span<const float> channel : channels) {
+        samples = std::min(samples, channel.size());
     }
-    if (std::none_of(lacking.begin(), lacking.end(), [](bool l) { return l; })) {
+    // Most records have every value: each channel is looked at whole first.
+    if (std::all_of(channels.begin(), channels.end(), [samples](std::span<const float> channel) {
+            return std::all_of(channel.begin(), channel.begin() + static_cast<std::ptrdiff_t>(samples), HasValue);
+        })) {
+        AddMeasured(samples);
+        return;
+    }
+    for (std::size_t i = 0; i < samples; ++i) {
+        std::uint8_t missing = 0;
+        for (std::size_t c = 0; c < kComtradeSampledChannels; ++c) {
+            missing |= static_cast<std::uint8_t>(HasValue(channels[c][i]) ? 0 : 1u << c);
+        }
+        Add(missing);
+    }
+}
+
+ComtradeRecordStatus CComtradeMissingTally::Status(const std::filesystem::path& dataFile) const
+{
+    if (m_Lacking == 0) {
         return {};
     }
-    const bool voltageHeld = std::any_of(channels.begin(), channels.begin() + kVoltageChannels,
-                                         [](std::span<const float> samples) {
-                                             return std::any_of(samples.begin(), samples.end(), HasValue);
-                                         });
-    if (!voltageHeld) {
+    if ((m_Measured & kVoltageChannelBits) == 0) {
         return ComtradeRecordStatus::Damaged(dataFile, ComtradeDamage::NoVoltageValue);
     }
     std::string names;
-    for (std::size_t c = 0; c < channels.size(); ++c) {
-        if (lacking[c]) {
-            names += (names.empty() ? "" : ", ") + std::string(ChannelName(c));
+    for (std::size_t c = 0; c < kComtradeSampledChannels; ++c) {
+        if ((m_Lacking & (1u << c)) != 0) {
+            names += (names.empty() ? "" : ", ") + std::string(MissingSamplesChannelName(c));
         }
     }
-    std::size_t samples = 0;
-    for (const std::span<const float> channel : channels) {
-        samples = std::max(samples, channel.size());
-    }
-    std::int64_t missing = 0;
-    for (std::size_t i = 0; i < samples; ++i) {
-        missing += std::any_of(channels.begin(), channels.end(),
-                               [i](std::span<const float> channel) { return i < channel.size() && !HasValue(channel[i]); })
-                       ? 1
-                       : 0;
-    }
-    return ComtradeRecordStatus::Damaged(dataFile, ComtradeDamage::SamplesMissing, missing, 0, names);
+    return ComtradeRecordStatus::Damaged(dataFile, ComtradeDamage::SamplesMissing, m_Instants, 0, names);
+}
+
+ComtradeRecordStatus ComtradeMissingSamplesStatus(const std::filesystem::path& dataFile,
+                                                  const std::array<std::span<const float>, kComtradeSampledChannels>& channels)
+{
+    CComtradeMissingTally tally;
+    tally.Add(channels);
+    return tally.Status(dataFile);
 }

@@ -13,7 +13,8 @@
 //
 // The folder's records are listed and looked at as it opens, on the thread that opens
 // it, each as cheaply as thousands of them allow (ScanComtradeRecords: its
-// configuration parsed, its data file's size; no data file is mapped or watched), with
+// configuration parsed, its data file's size, its samples scanned for the code of a
+// value not measured; no data file is kept mapped or watched), with
 // the event kind and the phase of its side file. A record that is damaged or
 // cannot be read is listed all the same with why (CComtradeListItem::status): left
 // out, it would pass for one the terminal never recorded. The chosen record is looked

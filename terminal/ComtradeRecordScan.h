@@ -2,9 +2,10 @@
 // The transient records of a terminal folder as its open lists them: every ".CFG"
 // below the sub-folders of "COMTRADE" whose name is a record name
 // ("<xx>_<yyyymmdd>_<hhmmss>_<mmm>") of a time in the span, with the event kind and
-// the phase of its ".INF" side file and whether it reads (a look at its configuration
-// and its data file's size, CK7700ComtradeAnalysis::CheckRecord: no data file is
-// mapped or watched). A folder's thousands of records are looked at by two hands,
+// the phase of its ".INF" side file and whether it reads (a look at its configuration,
+// its data file's size and its samples scanned for the missing-value code,
+// CK7700ComtradeAnalysis::CheckRecord: no data file is kept mapped or watched). A
+// folder's thousands of records are looked at by two hands,
 // each record's files as the folder's listing found them (CComtradeFolderListing);
 // the busy indicator moves as they are.
 

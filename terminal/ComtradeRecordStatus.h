@@ -22,8 +22,9 @@
 // counted as read, and named with why wherever a damaged one is.
 //
 // CK7700ComtradeAnalysis::CheckRecord tells the status of a record as cheaply as the
-// open of a folder of thousands of records needs; CK7700ComtradeAnalysis::GetStatus
-// tells it after a full reading, which finds besides what only the samples tell.
+// open of a folder of thousands of records needs (samples not measured included);
+// CK7700ComtradeAnalysis::GetStatus tells it after a full reading, which finds besides
+// what only the decoded values tell.
 
 #include <cstdint>
 #include <filesystem>

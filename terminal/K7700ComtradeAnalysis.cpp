@@ -177,7 +177,10 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckRecord(const std::filesystem::
     if (!data.IsOpen()) {
         return ComtradeRecordStatus::Unreadable({*dat, data.Error()});
     }
-    return file.CheckData(data);
+    if (ComtradeRecordStatus status = file.CheckData(data); !status.IsRead()) {
+        return status;
+    }
+    return file.CheckMissingSamples(data);
 }
 
 ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeFile& file)

@@ -64,11 +64,14 @@ public:
     // only in part). What every view, box and report tells of a record.
     const ComtradeRecordStatus& GetStatus() const { return m_Status; }
 
-    // Whether a record holds a terminal's transient record, told without reading its
+    // Whether a record holds a terminal's transient record, told without decoding its
     // samples: its configuration parsed and checked, its data file's size (and, for
-    // ASCII data, its first bytes) against it. What the open of a folder asks of each
-    // of its records; a full reading (LoadFile) finds besides what only the samples
-    // tell. record: its ".CFG" or base path (its side file is read too, for the note of
+    // ASCII data, its first bytes and its last line) against it, and its samples
+    // scanned for the missing-value code (CComtradeFile::CheckMissingSamples), so
+    // that samples not measured are named as the full reading names them. What the
+    // open of a folder asks of each of its records; a full reading (LoadFile) finds
+    // besides what only the decoded values tell (a value beyond any number).
+    // record: its ".CFG" or base path (its side file is read too, for the note of
     // a record that reads without one); dat: its data file where the caller found it
     // already (a listing of its folder; nothing: it is missing), whose side file the
     // caller reads.

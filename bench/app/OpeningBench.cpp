@@ -23,8 +23,8 @@
 // the longest stretch without a paint of the busy window, from the Return key to the
 // open's return, is held to 250 ms.
 // Besides, the sample folder (three days of a K7700 with its three transient records)
-// is opened as it is and with 1000 and 5000 transient records, as a terminal holds
-// after a month in the field: the open looks at every record, and the folders with
+// is opened as it is and with 1000, 5000 and 20,000 transient records, as a terminal
+// holds after a month in the field (and a busy site's after a year): the open looks at every record, and the folders with
 // more are held to open within 0.5 s of the first. For these, each open also tells
 // the longest the user's thread went without handling its events after the Return
 // key (a timer of a few milliseconds notes each of its turns): as long, no window of
@@ -35,7 +35,8 @@
 //   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
 //   "7-day, item files", "30-day", "30-day, item files", "7-day, slow drive", "7-day,
 //   item files, slow drive", "sample, 3 transient records", "sample, 1000 transient
-//   records", "sample, 5000 transient records", default all)
+//   records", "sample, 5000 transient records", "sample, 20000 transient records",
+//   default all)
 //
 // With ONDRAVA_BENCH_CHILD naming another build's app_opening_bench, the opens run in
 // that program (an earlier version's, for figures before and after in one session);
@@ -454,6 +455,7 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
 }
 
 double Min(std::vector<double> values) { return *std::min_element(values.begin(), values.end()); }
+double Max(std::vector<double> values) { return *std::max_element(values.begin(), values.end()); }
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -477,14 +479,14 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         privateAfter.push_back(run.privateAfter);
     }
     if (target != nullptr) {
-        std::printf("%s (min / median), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
     } else {
-        std::printf("%s (min / median), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
                     Median(cat), 2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
     }
     const auto line = [&](const char* point, const std::vector<double>& ms) {
-        std::printf("  %-28s %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Min(ms) / Min(cat),
-                    Median(ms) / Median(cat));
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Max(ms),
+                    Min(ms) / Min(cat), Median(ms) / Median(cat));
     };
     line("to the open's return", open);
     line("to the drawn views", drawn);
@@ -495,8 +497,8 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         }
     }
     if (turns.size() == runs.size()) {
-        std::printf("  %-28s %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
-                    "longest turn of the thread", Min(turns), Median(turns));
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
+                    "longest turn of the thread", Min(turns), Median(turns), Max(turns));
     }
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",
@@ -588,7 +590,8 @@ int main(int argc, char** argv) {
                               {"7-day, item files, slow drive", 7ull * 24 * 60, 0.0, true, 0, true},
                               {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
                               {"sample, 1000 transient records", 0, 0.0, false, 1000},
-                              {"sample, 5000 transient records", 0, 0.0, false, 5000}};
+                              {"sample, 5000 transient records", 0, 0.0, false, 5000},
+                              {"sample, 20000 transient records", 0, 0.0, false, 20000}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
         // The item files hold what the block files hold; one folder is kept at a time.

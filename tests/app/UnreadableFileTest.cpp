@@ -397,8 +397,10 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
 
 // The sample opens without a word; with the generator's damaged transient records
 // beside its own three, each is listed and marked with a few words of why, the one box
-// after the load names every one with why, and choosing a damaged one names it again
-// and draws no data, but for the whole samples of those whose data file is cut short.
+// after the load names every one with why (samples not measured among them), and
+// choosing a damaged one names it again and draws no data, but for the whole samples
+// of those whose data file is cut short and the measured ones of those with samples
+// not measured.
 // One whose side file gives no event kind is marked and named in the box so, and draws
 // its data without another box. The sample's own records read and draw as before,
 // without a word.
@@ -443,6 +445,14 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     }
     ASSERT_EQ(Boxes().shown.size(), 1u) << "one box names them all";
     EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText(lines));
+    const auto& listed = list->GetRows();
+    EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                            [](const CComtradeListRow& row) {
+                                return row.status.damage == ComtradeDamage::SamplesMissing ||
+                                       row.status.damage == ComtradeDamage::NoVoltageValue;
+                            }),
+              3)
+        << "samples not measured, named before any record is chosen";
     EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
         << platform::WideToUtf8(DataStatusText()) << ": the events are not known whole";
 
@@ -479,7 +489,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
         const bool shows = status.ShowsData();
         EXPECT_EQ(voltage->GetLogic().GetWaveformRow() != nullptr, shows) << "a damaged record draws no data";
         EXPECT_EQ(voltage->GetLogic().Waveform(0).GetCount(),
-                  !shows ? 0u : status.IsRead() ? 1280u : static_cast<std::size_t>(status.first));
+                  !shows ? 0u : status.damage == ComtradeDamage::DataShort ? static_cast<std::size_t>(status.first) : 1280u);
     }
 
     // The sample's own records.
@@ -500,27 +510,51 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     }
 }
 
-// In English, a damaged record's line is marked "damaged" with why, and the box says
-// which file is damaged and why.
+// In English, a damaged record's line is marked "damaged" with why, and the box after
+// the load says which file is damaged and why: a configuration's fault, and samples
+// the recorder did not measure (found at the open, no record chosen).
 TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
     UseLanguage(1);
     const fs::path folder = m_data / "damaged";
     WriteTerminal(folder);
-    gen::ComtradeOptions options;
-    options.first = {2024, 3, 5, 8, 50, 0, 0};
-    options.trigger = options.first;
-    options.defect = gen::ComtradeDefect::ZeroSampleRate;
-    const fs::path base = folder / "COMTRADE/001" / gen::ComtradeRecordName("AB", options.first);
-    ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
-    const fs::path cfg = fs::path(base) += ".CFG";
+    struct Case {
+        gen::ComtradeDefect defect;
+        gen::ComtradeFormat format;
+        const char* file;  // the file named
+        const wchar_t* mark;
+        const wchar_t* why;
+    };
+    const Case cases[] = {
+        {gen::ComtradeDefect::ZeroSampleRate, gen::ComtradeFormat::Binary, ".CFG", L"(damaged: sampling rate)",
+         L" is damaged: its sampling rate \"0\" is no positive number"},
+        {gen::ComtradeDefect::SamplesNotMeasured, gen::ComtradeFormat::Binary, ".DAT", L"(damaged: samples missing)",
+         L" is damaged: 20 samples missing in U1, I1"},
+        {gen::ComtradeDefect::NoVoltageMeasured, gen::ComtradeFormat::Binary, ".DAT", L"(damaged: no voltage value)",
+         L" is damaged: its voltage channels hold no measured value"},
+        {gen::ComtradeDefect::VoltageSamplesNotMeasured, gen::ComtradeFormat::Ascii, ".DAT", L"(damaged: samples missing)",
+         L" is damaged: 20 samples missing in U1"},
+    };
+    std::wstring box = L"These data files cannot be read or are damaged:\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        gen::ComtradeOptions options;
+        options.first = {2024, 3, 5, 8, 50, static_cast<int>(i) * 10, 0};
+        options.trigger = options.first;
+        options.defect = cases[i].defect;
+        options.format = cases[i].format;
+        const fs::path base = folder / "COMTRADE/001" / gen::ComtradeRecordName("AB", options.first);
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        box += L"\n" + platform::FromPath(fs::path(base) += cases[i].file) + cases[i].why;
+    }
     OpenAndLoad(folder);
     auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetRows().size(), 4u);
-    EXPECT_EQ(list->GetList()->GetItemText(3, 2).ToStdWstring(), L"2024-03-05 08:50:00.000 (damaged: sampling rate)");
+    ASSERT_EQ(list->GetRows().size(), 3 + std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(3 + i), 2).ToStdWstring(),
+                  L"2024-03-05 08:50:" + std::to_wstring(i) + L"0.000 " + cases[i].mark);
+    }
     ASSERT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(Boxes().shown[0].text, L"These data files cannot be read or are damaged:\n\n" + platform::FromPath(cfg) +
-                                         L" is damaged: its sampling rate \"0\" is no positive number");
+    EXPECT_EQ(Boxes().shown[0].text, box);
 }
 
 // An item file of a K7900 (read where it lies) replaced by a folder or a pipe: the

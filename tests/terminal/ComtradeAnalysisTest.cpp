@@ -278,10 +278,11 @@ TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
 }
 
 // The damaged records of the generator's fixture, one of each way a worn card or a
-// faulty copy leaves a record: each is named with why, as the open finds it without
-// reading its samples and as a reading finds it. None is read as data, but those whose
-// data file is cut short, whose whole samples are, and those whose side file gives no
-// event kind, which read with that note.
+// faulty copy leaves a record, and records some of whose samples were not measured:
+// each is named with why, as the open finds it without decoding its samples and as a
+// reading finds it. None is read as data, but those whose data file is cut short,
+// whose whole samples are, those whose side file gives no event kind, which read with
+// that note, and those with samples not measured, whose measured samples are.
 TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
 {
     using D = ComtradeDamage;
@@ -318,6 +319,9 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         {gen::ComtradeDefect::MissingInf, D::None, false, 0, 0, "", S::Missing},
         {gen::ComtradeDefect::RandomInf, D::None, false, 0, 0, "", S::Damaged},
         {gen::ComtradeDefect::FolderInf, D::None, false, 0, 0, "", S::Unreadable},
+        {gen::ComtradeDefect::SamplesNotMeasured, D::SamplesMissing, true, 20, 0, "U1, I1", S::Read},
+        {gen::ComtradeDefect::NoVoltageMeasured, D::NoVoltageValue, true, 0, 0, "", S::Read},
+        {gen::ComtradeDefect::VoltageSamplesNotMeasured, D::SamplesMissing, true, 20, 0, "U1", S::Read},
     };
     testsupport::TempDir dir;
     const std::vector<fs::path> written = gen::WriteSampleDamagedComtrade(dir.Path());
@@ -340,14 +344,18 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << row;
 
         CK7700ComtradeAnalysis reader;
-        const bool shows = c->damage == D::DataShort || c->damage == D::None;
+        const bool shows = c->damage == D::DataShort || c->damage == D::None || c->damage == D::SamplesMissing;
         EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), shows ? 1 : 0) << row;
         EXPECT_EQ(reader.GetStatus(), expected) << row;
         EXPECT_EQ(reader.GetStatus().ShowsData(), shows) << row;
-        EXPECT_EQ(reader.GetSeries(1).size(), static_cast<std::size_t>(!shows ? 0 : c->damage == D::None ? 1280 : c->first))
+        EXPECT_EQ(reader.GetSeries(1).size(), static_cast<std::size_t>(!shows ? 0 : c->damage == D::DataShort ? c->first : 1280))
             << row;
+        // U1's samples not measured are no value, all others numbers.
+        const auto unmeasured = std::count_if(reader.GetSeries(1).begin(), reader.GetSeries(1).end(),
+                                              [](float value) { return std::isnan(value); });
+        EXPECT_EQ(unmeasured, c->damage == D::SamplesMissing ? 20 : 0) << row;
         for (const float value : reader.GetSeries(1)) {
-            ASSERT_TRUE(std::isfinite(value)) << row;
+            ASSERT_TRUE(std::isfinite(value) || std::isnan(value)) << row;
         }
         BasicInfo info;
         if (shows) {

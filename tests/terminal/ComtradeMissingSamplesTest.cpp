@@ -11,10 +11,12 @@
 
 #include "TerminalTestSupport.h"
 #include "core/ZVResourceManager.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeEventFigures.h"
+#include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/SimpleDataManager.h"
 #include "tests/support/ComtradeRecordStatusPrint.h"
@@ -34,12 +36,27 @@ bool InGap(std::uint32_t sample)
     return sample >= kFirstMissing && sample < kFirstMissing + kMissingCount;
 }
 
+using MissingWhere = bool (*)(std::uint32_t sample, int channel);
+
+// A record of 640 samples in `dir`, the samples `missing` gives written as the code;
+// its base path.
+fs::path WriteUnmeasuredRecord(const testsupport::TempDir& dir, gen::ComtradeOptions& options, gen::ComtradeFormat format,
+                               MissingWhere missing)
+{
+    options.format = format;
+    options.samples = 640;
+    options.missing = missing;
+    const fs::path base = dir / "rec";
+    EXPECT_TRUE(gen::WriteComtradeRecord(base, options));
+    return base;
+}
+
 TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
 {
     struct Case {
         const char* name;
         gen::ComtradeFormat format;
-        bool (*missing)(std::uint32_t sample, int channel);
+        MissingWhere missing;
         ComtradeDamage damage;
         std::int64_t instants;
         std::string channels;
@@ -62,11 +79,7 @@ TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gen::ComtradeOptions options;
-        options.format = c.format;
-        options.samples = 640;
-        options.missing = c.missing;
-        const fs::path base = dir / "rec";
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format, c.missing);
         const fs::path cfg = fs::path(base).concat(".CFG");
         const fs::path dat = fs::path(base).concat(".DAT");
 
@@ -127,6 +140,91 @@ TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
             EXPECT_NEAR(figures.figures.highest[phase], measured.figures.highest[phase], 0.02) << phase;
         }
         EXPECT_EQ(figures.figures.duration, measured.figures.duration);
+    }
+}
+
+// The open's look at a record (which scans its data file for the code and decodes
+// nothing where the code does not stand) names its samples not measured as a reading of
+// it does: the same status, also where the code's digits stand in a value that is no
+// code, or in a channel the reading does not take.
+TEST(ComtradeMissingSamples, TheOpensLookNamesThemAsTheReadingDoes)
+{
+    struct Case {
+        const char* name;
+        gen::ComtradeFormat format;
+        int analogChannels;
+        MissingWhere missing;
+        const char* datField;  // written in U1 of sample 5 instead of its value; null: none
+        ComtradeDamage damage;
+    };
+    const Case cases[] = {
+        {"BINARY 0x8000 in I4 alone", gen::ComtradeFormat::Binary, 8, [](std::uint32_t s, int c) { return c == 7 && InGap(s); },
+         nullptr, ComtradeDamage::SamplesMissing},
+        {"BINARY 0x8000 in a ninth channel the reading does not take", gen::ComtradeFormat::Binary, 9,
+         [](std::uint32_t s, int c) { return c == 8 && InGap(s); }, nullptr, ComtradeDamage::None},
+        {"BINARY 0x8000 in every voltage sample but one", gen::ComtradeFormat::Binary, 8,
+         [](std::uint32_t s, int c) { return c < 4 && !(c == 2 && s == 639); }, nullptr, ComtradeDamage::SamplesMissing},
+        {"ASCII -99999, a value", gen::ComtradeFormat::Ascii, 8, nullptr, "-99999", ComtradeDamage::None},
+        {"ASCII 199999, a value", gen::ComtradeFormat::Ascii, 8, nullptr, "199999", ComtradeDamage::None},
+        {"ASCII 099999, the code", gen::ComtradeFormat::Ascii, 8, nullptr, "099999", ComtradeDamage::SamplesMissing},
+        {"ASCII 99999 in every current sample", gen::ComtradeFormat::Ascii, 8,
+         [](std::uint32_t, int c) { return c >= 4; }, nullptr, ComtradeDamage::SamplesMissing},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ComtradeOptions options;
+        options.analogChannels = c.analogChannels;
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format, c.missing);
+        const fs::path cfg = fs::path(base).concat(".CFG");
+        if (c.datField != nullptr) {
+            std::string dat = gen::ComtradeDatBytes(options);
+            std::size_t field = dat.find("\r\n5,") + 2;
+            for (int comma = 0; comma < 2; ++comma) {
+                field = dat.find(',', field) + 1;
+            }
+            dat.replace(field, dat.find(',', field) - field, c.datField);
+            dir.Write("rec.DAT", dat);
+        }
+        CK7700ComtradeAnalysis reader;
+        reader.LoadFile(Wide(cfg), 0);
+        EXPECT_EQ(reader.GetStatus().damage, c.damage);
+        EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), reader.GetStatus());
+    }
+}
+
+// A data file cut or replaced after it was checked, while the open looks for the code
+// in it: named as a data file changed while it was read, never as one without the code.
+TEST(ComtradeMissingSamples, ADataFileCutOrReplacedWhileItIsScannedIsNamedChanged)
+{
+    struct Case {
+        const char* name;
+        gen::ComtradeFormat format;
+        bool replaced;  // else cut to half
+    };
+    const Case cases[] = {
+        {"BINARY cut", gen::ComtradeFormat::Binary, false},
+        {"ASCII cut", gen::ComtradeFormat::Ascii, false},
+        {"ASCII replaced by another file", gen::ComtradeFormat::Ascii, true},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gen::ComtradeOptions options;
+        const fs::path base = WriteUnmeasuredRecord(dir, options, c.format,
+                                                    [](std::uint32_t s, int channel) { return channel == 0 && InGap(s); });
+        const fs::path dat = fs::path(base).concat(".DAT");
+        CComtradeFile file;
+        ASSERT_TRUE(file.ReadConfiguration(fs::path(base).concat(".CFG")));
+        const platform::DataFile data(dat);
+        ASSERT_TRUE(file.CheckData(data).IsRead());
+        if (c.replaced) {
+            dir.Write("other.DAT", gen::ComtradeDatBytes(options));
+            fs::rename(dir / "other.DAT", dat);
+        } else {
+            fs::resize_file(dat, fs::file_size(dat) / 2);
+        }
+        EXPECT_EQ(file.CheckMissingSamples(data), ComtradeRecordStatus::Damaged(dat, ComtradeDamage::DataChanged));
     }
 }
 

@@ -58,7 +58,20 @@ std::uint32_t TimeStampMicroseconds(const ComtradeOptions& options, std::uint32_
 constexpr std::uint16_t kMissingWord = 0x8000;
 
 bool Missing(const ComtradeOptions& options, std::uint32_t sample, int channel) {
-    return options.missing && channel < options.analogChannels && options.missing(sample, channel);
+    if (channel >= options.analogChannels) {
+        return false;
+    }
+    const bool inGap = sample >= 100 && sample < 120;
+    switch (options.defect) {
+    case ComtradeDefect::SamplesNotMeasured:
+        return (channel == 0 || channel == 4) && inGap;
+    case ComtradeDefect::VoltageSamplesNotMeasured:
+        return channel == 0 && inGap;
+    case ComtradeDefect::NoVoltageMeasured:
+        return channel < 4;
+    default:
+        return options.missing && options.missing(sample, channel);
+    }
 }
 
 // The raw word of an analog channel: the known pattern, or the signal through the

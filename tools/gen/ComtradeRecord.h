@@ -51,6 +51,10 @@ enum class ComtradeDefect {
     RandomInf,            // the ".INF" is 64 random bytes
     FolderInf,            // a folder stands in the place of the ".INF"
     Binary32Layout,       // the ".CFG" declares the 2013 layout's "BINARY32" data
+    // Samples written as the missing-value code (the BINARY word 0x8000, the ASCII field 99999):
+    SamplesNotMeasured,        // U1 and I1 at the 20 samples from sample 100
+    VoltageSamplesNotMeasured, // U1 alone at those samples
+    NoVoltageMeasured,         // every sample of U1-U4
 };
 
 struct ComtradeOptions {

@@ -299,6 +299,9 @@ const std::vector<SampleDamagedRecord>& SampleDamagedRecords()
         {"side file missing", D::MissingInf, kBinary},
         {"side file random bytes", D::RandomInf, kBinary},
         {"a folder in place of the side file", D::FolderInf, kBinary},
+        {"0x8000 in 20 samples of U1 and I1", D::SamplesNotMeasured, kBinary},
+        {"0x8000 in every voltage sample", D::NoVoltageMeasured, kBinary},
+        {"ASCII 99999 in 20 samples of U1", D::VoltageSamplesNotMeasured, kAscii},
     };
     return records;
 }

@@ -71,7 +71,7 @@ bool WriteSampleComtradeCopies(const std::filesystem::path& folder, int count);
 // A damaged transient record, as a worn card or a faulty copy leaves one: a copy of
 // the sample's first transient (a voltage dip) at a time of its own inside the span,
 // broken in one way; some read all the same, without the event kind of their side
-// file.
+// file, or with samples the recorder did not measure.
 struct SampleDamagedRecord {
     const char* what;  // "random bytes", "cut to 120 bytes", ...
     ComtradeDefect defect;
