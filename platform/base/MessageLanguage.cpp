@@ -13,7 +13,7 @@ namespace {
 
 constexpr const char* kLanguageVariable = "LANGUAGE";
 
-std::mutex g_lock;
+std::mutex g_messageTextsLock;
 // The user's LANGUAGE (nothing when unset), kept once the program set its own.
 std::optional<std::optional<std::string>> g_userLanguage;
 
@@ -23,7 +23,7 @@ std::optional<std::string> Environment(const char* name) {
 }
 
 std::optional<std::string> UserLanguageVariable() {
-    std::lock_guard guard(g_lock);
+    std::lock_guard guard(g_messageTextsLock);
     return g_userLanguage ? *g_userLanguage : Environment(kLanguageVariable);
 }
 
@@ -65,7 +65,7 @@ void UseMessageLanguage(std::uint16_t languageId) {
         return;
     }
     {
-        std::lock_guard guard(g_lock);
+        std::lock_guard guard(g_messageTextsLock);
         if (!g_userLanguage) {
             g_userLanguage = Environment(kLanguageVariable);
         }
@@ -81,7 +81,7 @@ void UseMessageLanguage(std::uint16_t languageId) {
 ChildEnvironment::ChildEnvironment() {
     std::optional<std::optional<std::string>> user;
     {
-        std::lock_guard guard(g_lock);
+        std::lock_guard guard(g_messageTextsLock);
         user = g_userLanguage;
     }
     const std::string prefix = std::string(kLanguageVariable) + "=";

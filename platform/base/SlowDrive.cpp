@@ -10,7 +10,7 @@ namespace {
 // Looked at on every read of a data file, most of them a few bytes from the cache:
 // without a drive set that costs one load.
 std::atomic<bool> g_slowed{false};
-std::mutex g_lock;
+std::mutex g_slowDriveLock;
 std::optional<SlowDrive> g_drive;
 
 std::optional<SlowDrive> Drive()
@@ -18,7 +18,7 @@ std::optional<SlowDrive> Drive()
     if (!g_slowed.load(std::memory_order_relaxed)) {
         return std::nullopt;
     }
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(g_slowDriveLock);
     return g_drive;
 }
 
@@ -26,7 +26,7 @@ std::optional<SlowDrive> Drive()
 
 void SetSlowDrive(std::optional<SlowDrive> drive)
 {
-    const std::lock_guard lock(g_lock);
+    const std::lock_guard lock(g_slowDriveLock);
     g_drive = drive;
     g_slowed.store(drive.has_value());
 }
