@@ -1,6 +1,7 @@
 #include "platform/ui/ScrollingTabs.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/tabart.h>
 #include <wx/clntdata.h>
 
 namespace ui {
@@ -23,7 +24,8 @@ ScrollingTabsState* StateOfTabs(wxAuiTabCtrl& tabs) {
 }
 
 TabRow RowOfTabs(wxAuiTabCtrl& tabs, std::vector<int> widths) {
-    return TabRow(std::move(widths), tabs.GetClientSize().x, kTabArrowWidth);
+    wxAuiTabArt* art = tabs.GetArtProvider();
+    return TabRow(std::move(widths), tabs.GetClientSize().x, kTabArrowWidth, art != nullptr ? art->GetIndentSize() : 0);
 }
 
 void ShowTabsFrom(wxAuiTabCtrl& tabs, ScrollingTabsState& state, std::size_t first) {

@@ -1,6 +1,6 @@
 #pragma once
 // A row of tabs that keeps every caption whole. While the row holds all its tabs they
-// stand side by side from its left edge. When it does not, two arrows at the row's
+// stand side by side from its indent at the left edge. When it does not, two arrows at the row's
 // right end (back, then forward) scroll it a tab at a time, and the tabs from the
 // first in view stand in the room the arrows leave, as many as fit whole; the rest
 // are out of view. The first tab in view shows even where it alone is wider than
@@ -37,8 +37,9 @@ struct TabRowLayout {
 
 class TabRow {
 public:
-    // Each tab's whole width, the row's width and one arrow's.
-    TabRow(std::vector<int> widths, int row, int arrow);
+    // Each tab's whole width, the row's width, one arrow's and where the first tab
+    // begins.
+    TabRow(std::vector<int> widths, int row, int arrow, int indent);
 
     // The row shown from `first` on (kept within what the row can show).
     TabRowLayout From(std::size_t first) const;
@@ -50,7 +51,8 @@ public:
 
 private:
     bool Scrolls() const;
-    int Room() const;
+    // Where the tabs in view must end.
+    int RoomEnd() const;
     // The last first tab worth scrolling to: the one from which the last tab shows.
     std::size_t LastFirst() const;
     std::size_t Kept(std::size_t first) const;
@@ -58,6 +60,7 @@ private:
     std::vector<int> m_widths;
     int m_row;
     int m_arrow;
+    int m_indent;
 };
 
 }  // namespace ui

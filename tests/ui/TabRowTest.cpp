@@ -1,5 +1,6 @@
-// A tab row that keeps its captions whole: side by side while they fit, else scrolled
-// a tab at a time by two arrows at its right end, the tab in front brought into view.
+// A tab row that keeps its captions whole: side by side from its indent while they
+// fit, else scrolled a tab at a time by two arrows at its right end, the tab in front
+// brought into view.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,6 +16,7 @@ using ui::TabRowLayout;
 using ui::TabSpan;
 
 constexpr int kArrow = 20;
+constexpr int kIndent = 5;
 
 // The tabs in view as "left+width" texts, "-" for one out of view.
 std::vector<std::string> Places(const TabRowLayout& layout) {
@@ -37,34 +39,34 @@ TEST(TabRowTest, TabsInViewAreWholeAndTheArrowsStandAtTheRowsEnd) {
         bool canGoForward;
     };
     const Case cases[] = {
-        {"room for all: no arrows, side by side", {100, 150, 120}, 400, 0, 0, {"0+100", "100+150", "250+120"}, false,
+        {"room for all: no arrows, side by side", {100, 150, 120}, 400, 0, 0, {"5+100", "105+150", "255+120"}, false,
          false},
-        {"exactly the room", {100, 200}, 300, 0, 0, {"0+100", "100+200"}, false, false},
+        {"exactly the room", {100, 200}, 305, 0, 0, {"5+100", "105+200"}, false, false},
         {"room for all: a first tab asked for is the first", {100, 150, 120}, 400, 2, 0,
-         {"0+100", "100+150", "250+120"}, false, false},
+         {"5+100", "105+150", "255+120"}, false, false},
         {"too narrow: whole tabs in what the arrows leave", {100, 150, 120, 90}, 300, 0, 0,
-         {"0+100", "100+150", "-", "-"}, false, true},
-        {"scrolled by one", {100, 150, 120, 90}, 300, 1, 1, {"-", "0+150", "-", "-"}, true, true},
-        {"scrolled to the last: the last tabs whole", {100, 150, 120, 90}, 300, 2, 2, {"-", "-", "0+120", "120+90"},
+         {"5+100", "105+150", "-", "-"}, false, true},
+        {"scrolled by one", {100, 150, 120, 90}, 300, 1, 1, {"-", "5+150", "-", "-"}, true, true},
+        {"scrolled to the last: the last tabs whole", {100, 150, 120, 90}, 300, 2, 2, {"-", "-", "5+120", "125+90"},
          true, false},
-        {"no further than the last tab shows", {100, 150, 120, 90}, 300, 3, 2, {"-", "-", "0+120", "120+90"}, true,
+        {"no further than the last tab shows", {100, 150, 120, 90}, 300, 3, 2, {"-", "-", "5+120", "125+90"}, true,
          false},
-        {"a tab wider than the room shows alone, cut to it", {100, 400, 100}, 300, 1, 1, {"-", "0+260", "-"}, true,
+        {"a tab wider than the room shows alone, cut to it", {100, 400, 100}, 300, 1, 1, {"-", "5+255", "-"}, true,
          true},
-        {"the last tab wider than the room is the last first", {100, 400}, 300, 5, 1, {"-", "0+260"}, true, false},
-        {"a row narrower than its arrows still shows its first tab", {100, 100}, 30, 0, 0, {"0+0", "-"}, false, true},
+        {"the last tab wider than the room is the last first", {100, 400}, 300, 5, 1, {"-", "5+255"}, true, false},
+        {"a row narrower than its arrows still shows its first tab", {100, 100}, 30, 0, 0, {"5+0", "-"}, false, true},
         {"no tabs", {}, 300, 0, 0, {}, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TabRowLayout layout = TabRow(c.widths, c.row, kArrow).From(c.first);
+        const TabRowLayout layout = TabRow(c.widths, c.row, kArrow, kIndent).From(c.first);
         EXPECT_EQ(layout.first, c.shownFirst);
         EXPECT_EQ(Places(layout), c.places);
         EXPECT_EQ(layout.canGoBack, c.canGoBack);
         EXPECT_EQ(layout.canGoForward, c.canGoForward);
         if (layout.scrolls) {
             // Back, then forward, at the row's right end, beyond every tab in view.
-            EXPECT_EQ(layout.forward.Right(), std::max(c.row, 2 * kArrow));
+            EXPECT_EQ(layout.forward.Right(), std::max(c.row, kIndent + 2 * kArrow));
             EXPECT_EQ(layout.back.Right(), layout.forward.left);
             for (const std::optional<TabSpan>& tab : layout.tabs) {
                 EXPECT_TRUE(!tab || tab->Right() <= layout.back.left) << "a tab under the arrows";
@@ -75,7 +77,7 @@ TEST(TabRowTest, TabsInViewAreWholeAndTheArrowsStandAtTheRowsEnd) {
 
 TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
     // Four tabs in a row that shows two whole: first tabs 0, 1 and 2 are worth showing.
-    const TabRow row({100, 150, 120, 90}, 300, kArrow);
+    const TabRow row({100, 150, 120, 90}, 300, kArrow, kIndent);
     const TabRowLayout start = row.From(0);
     const int back = start.back.left + kArrow / 2;
     const int forward = start.forward.left + kArrow / 2;
@@ -84,7 +86,7 @@ TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
     EXPECT_EQ(start.ArrowStepAt(50), 0) << "a click on a tab is the tab's";
     EXPECT_EQ(row.From(1).ArrowStepAt(back), -1);
     EXPECT_EQ(row.From(2).ArrowStepAt(forward), 0) << "the last tab is in view";
-    EXPECT_EQ(TabRow({100, 100}, 300, kArrow).From(0).ArrowStepAt(290), 0) << "a row without arrows";
+    EXPECT_EQ(TabRow({100, 100}, 300, kArrow, kIndent).From(0).ArrowStepAt(290), 0) << "a row without arrows";
 
     struct Step {
         std::size_t first;
@@ -118,7 +120,7 @@ TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
             EXPECT_TRUE(tab.has_value()) << c.what << ": not in view";
         }
     }
-    EXPECT_EQ(TabRow({100, 150}, 400, kArrow).BringingIntoView(0, 1), 0u) << "a row that holds all";
+    EXPECT_EQ(TabRow({100, 150}, 400, kArrow, kIndent).BringingIntoView(0, 1), 0u) << "a row that holds all";
 }
 
 }  // namespace
