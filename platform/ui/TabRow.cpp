@@ -19,7 +19,10 @@ int TabRowLayout::ArrowStepAt(int x) const {
 }
 
 TabRow::TabRow(std::vector<int> widths, int row, int arrow, int indent)
-    : m_widths(std::move(widths)), m_row(std::max(row, 0)), m_arrow(std::max(arrow, 0)), m_indent(std::max(indent, 0)) {}
+    : m_widths(std::move(widths)),
+      m_row(std::max(row, 0)),
+      m_arrow(std::max(arrow, 0)),
+      m_indent(std::max(indent, 0)) {}
 
 bool TabRow::Scrolls() const { return m_indent + std::accumulate(m_widths.begin(), m_widths.end(), 0) > m_row; }
 

@@ -235,7 +235,6 @@ INSTANTIATE_TEST_SUITE_P(Screens, EventPaneWidth,
                                     std::to_string(info.param.frame.y);
                          });
 
-
 // In a restored frame, 950 pixels wide, with the alarm list in front: every tab in
 // view shows its caption whole.
 class RestoredFrameCaptions : public EventPaneWidth {};
@@ -248,7 +247,9 @@ TEST_P(RestoredFrameCaptions, EveryTabInViewShowsItsCaptionWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, RestoredFrameCaptions,
                          ::testing::Values(Setting{"Chinese", {950, 720}}, Setting{"English", {950, 720}}),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.language); });
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language);
+                         });
 
 // The restored frame's tests, in a process of their own on the laptop's desktop.
 class RestoredFrame : public EventPaneWidth {
@@ -298,7 +299,8 @@ TEST_P(RestoredFrame, EveryTrendTabIsReachedWholeThroughTheArrowsAndShowsItsView
     // A real click on the arrow that far from the row's right end; the row drawn anew.
     const auto clickArrow = [&](int fromRight) {
         const std::vector<std::size_t> before = drawn.shown;
-        const wxPoint at = tabs->ClientToScreen(wxPoint(tabs->GetClientSize().x - fromRight, tabs->GetClientSize().y / 2));
+        const wxSize row = tabs->GetClientSize();
+        const wxPoint at = tabs->ClientToScreen(wxPoint(row.x - fromRight, row.y / 2));
         ASSERT_TRUE(uitest::ClickOnTheScreen(wxRect(at, wxSize(1, 1))));
         ASSERT_TRUE(PumpUntil([&] {
             drawn = DrawnTabs(kFirstTrendPane);
@@ -339,7 +341,9 @@ TEST_P(RestoredFrame, EveryTrendTabIsReachedWholeThroughTheArrowsAndShowsItsView
 
 INSTANTIATE_TEST_SUITE_P(OnALaptop, RestoredFrame,
                          ::testing::Values(Setting{"Chinese", {950, 720}}, Setting{"English", {950, 720}}),
-                         [](const ::testing::TestParamInfo<Setting>& info) { return std::string(info.param.language); });
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language);
+                         });
 
 // The restored frame's tests run on a laptop's screen, 1280 x 720 under openbox.
 TEST(RestoredFrameOnALaptop, UnderAWindowManager) {

@@ -15,11 +15,11 @@ using ui::TabRow;
 using ui::TabRowLayout;
 using ui::TabSpan;
 
-constexpr int kArrow = 20;
-constexpr int kIndent = 5;
+constexpr int kTabRowArrow = 20;
+constexpr int kTabRowIndent = 5;
 
 // The tabs in view as "left+width" texts, "-" for one out of view.
-std::vector<std::string> Places(const TabRowLayout& layout) {
+std::vector<std::string> TabPlaces(const TabRowLayout& layout) {
     std::vector<std::string> places;
     for (const std::optional<TabSpan>& tab : layout.tabs) {
         places.push_back(tab ? std::to_string(tab->left) + "+" + std::to_string(tab->width) : "-");
@@ -59,14 +59,14 @@ TEST(TabRowTest, TabsInViewAreWholeAndTheArrowsStandAtTheRowsEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TabRowLayout layout = TabRow(c.widths, c.row, kArrow, kIndent).From(c.first);
+        const TabRowLayout layout = TabRow(c.widths, c.row, kTabRowArrow, kTabRowIndent).From(c.first);
         EXPECT_EQ(layout.first, c.shownFirst);
-        EXPECT_EQ(Places(layout), c.places);
+        EXPECT_EQ(TabPlaces(layout), c.places);
         EXPECT_EQ(layout.canGoBack, c.canGoBack);
         EXPECT_EQ(layout.canGoForward, c.canGoForward);
         if (layout.scrolls) {
             // Back, then forward, at the row's right end, beyond every tab in view.
-            EXPECT_EQ(layout.forward.Right(), std::max(c.row, kIndent + 2 * kArrow));
+            EXPECT_EQ(layout.forward.Right(), std::max(c.row, kTabRowIndent + 2 * kTabRowArrow));
             EXPECT_EQ(layout.back.Right(), layout.forward.left);
             for (const std::optional<TabSpan>& tab : layout.tabs) {
                 EXPECT_TRUE(!tab || tab->Right() <= layout.back.left) << "a tab under the arrows";
@@ -77,16 +77,17 @@ TEST(TabRowTest, TabsInViewAreWholeAndTheArrowsStandAtTheRowsEnd) {
 
 TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
     // Four tabs in a row that shows two whole: first tabs 0, 1 and 2 are worth showing.
-    const TabRow row({100, 150, 120, 90}, 300, kArrow, kIndent);
+    const TabRow row({100, 150, 120, 90}, 300, kTabRowArrow, kTabRowIndent);
     const TabRowLayout start = row.From(0);
-    const int back = start.back.left + kArrow / 2;
-    const int forward = start.forward.left + kArrow / 2;
+    const int back = start.back.left + kTabRowArrow / 2;
+    const int forward = start.forward.left + kTabRowArrow / 2;
     EXPECT_EQ(start.ArrowStepAt(back), 0) << "nothing before the first tab";
     EXPECT_EQ(start.ArrowStepAt(forward), 1);
     EXPECT_EQ(start.ArrowStepAt(50), 0) << "a click on a tab is the tab's";
     EXPECT_EQ(row.From(1).ArrowStepAt(back), -1);
     EXPECT_EQ(row.From(2).ArrowStepAt(forward), 0) << "the last tab is in view";
-    EXPECT_EQ(TabRow({100, 100}, 300, kArrow, kIndent).From(0).ArrowStepAt(290), 0) << "a row without arrows";
+    EXPECT_EQ(TabRow({100, 100}, 300, kTabRowArrow, kTabRowIndent).From(0).ArrowStepAt(290), 0)
+        << "a row without arrows";
 
     struct Step {
         std::size_t first;
@@ -120,7 +121,8 @@ TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
             EXPECT_TRUE(tab.has_value()) << c.what << ": not in view";
         }
     }
-    EXPECT_EQ(TabRow({100, 150}, 400, kArrow, kIndent).BringingIntoView(0, 1), 0u) << "a row that holds all";
+    EXPECT_EQ(TabRow({100, 150}, 400, kTabRowArrow, kTabRowIndent).BringingIntoView(0, 1), 0u)
+        << "a row that holds all";
 }
 
 }  // namespace
