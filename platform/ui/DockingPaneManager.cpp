@@ -18,7 +18,7 @@
 #include "platform/ui/Picture.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/ResizeOnlyLayout.h"
-#include "platform/ui/TabWidths.h"
+#include "platform/ui/ScrollingTabs.h"
 
 namespace ui {
 namespace {
@@ -27,7 +27,7 @@ constexpr const wchar_t* kLayoutKey = L"Layout";
 constexpr const char* kClientName = "client";
 constexpr int kTabPadding = 10;
 constexpr int kIconGap = 4;
-constexpr int kNarrowestTab = 40;
+constexpr int kTabArrowHeight = 8;  // a tab row arrow's height
 constexpr int kCaptionPadding = 3;
 
 wxColour ToWx(gfx::Color color) { return wxColour(color.r, color.g, color.b); }
@@ -41,7 +41,9 @@ gfx::Font DefaultTabFont() {
 }  // namespace
 
 // Tabs drawn through the theme: the strip behind them, each tab's background by
-// its state (a pane whose tab may not be chosen shows disabled) and its caption.
+// its state (a pane whose tab may not be chosen shows disabled) and its caption,
+// whole. A row too narrow for every caption scrolls (ScrollingTabs): its tabs and
+// arrows stand where the row's layout puts them.
 class DockingPaneManager::TabArt : public wxAuiGenericTabArt {
 public:
     explicit TabArt(std::shared_ptr<DockingPaneManager*> owner) : m_owner(std::move(owner)) {}
@@ -50,53 +52,60 @@ public:
 
     void DrawBorder(wxDC&, wxWindow*, const wxRect&) override {}
 
-    void DrawBackground(wxDC& dc, wxWindow*, const wxRect& rect) override {
-        PaintThrough(dc, rect, [this, &rect](gfx::Context& context) {
+    void DrawBackground(wxDC& dc, wxWindow* window, const wxRect& rect) override {
+        auto* tabs = dynamic_cast<wxAuiTabCtrl*>(window);
+        const std::optional<TabRowLayout> row =
+            tabs != nullptr ? std::optional(ShownTabRow(*tabs, NaturalWidths(*tabs))) : std::nullopt;
+        PaintThrough(dc, rect, [this, &rect, &row](gfx::Context& context) {
             const gfx::Rect area = gfx::Rect::FromSize(0, 0, rect.width, rect.height);
             if (DockTheme* theme = Theme()) {
                 theme->FillTabArea(context, area);
             } else {
                 context.FillRect(area, gfx::Brush(gfx::Color{240, 240, 240}));
             }
+            if (row && row->scrolls) {
+                DrawArrow(context, row->back, rect.height, -1, row->canGoBack);
+                DrawArrow(context, row->forward, rect.height, 1, row->canGoForward);
+            }
         });
     }
 
-    void SetSizingInfo(const wxSize& tabCtrlSize, size_t tabCount, wxWindow* window) override {
-        wxAuiGenericTabArt::SetSizingInfo(tabCtrlSize, tabCount, window);
-        m_rowWidth = tabCount > 0 ? tabCtrlSize.x : 0;
-    }
-
-    wxSize GetTabSize(wxDC&, wxWindow* window, const wxString& caption, const wxBitmapBundle& bitmap, bool, int,
+    wxSize GetTabSize(wxDC&, wxWindow*, const wxString& caption, const wxBitmapBundle& bitmap, bool, int,
                       int* xExtent) override {
-        int width = NaturalWidth(caption, bitmap);
-        // In a narrow group the widest tabs give up room first (their captions cut
-        // short) rather than some tabs going out of sight; a row with room for every
-        // caption cuts none.
-        if (m_rowWidth > 0) {
-            if (auto* tabs = dynamic_cast<wxAuiTabContainer*>(window)) {
-                const wxAuiNotebookPageArray& pages = tabs->GetPages();
-                std::vector<int> natural;
-                for (std::size_t i = 0; i < pages.GetCount(); ++i) {
-                    natural.push_back(NaturalWidth(pages[i].caption, pages[i].bitmap));
-                }
-                const std::vector<int> fitted = FitTabWidths(natural, m_rowWidth, kNarrowestTab);
-                for (std::size_t i = 0; i < fitted.size(); ++i) {
-                    if (pages[i].caption == caption) {
-                        width = fitted[i];
-                    }
-                    NameCutCaption(*window, *tabs, i, fitted[i] < natural[i]);
-                }
-            }
-        }
+        const int width = NaturalWidth(caption, bitmap);
         *xExtent = width;
         return wxSize(width, static_cast<int>(CaptionExtent(caption.ToStdWstring()).height) + kTabPadding);
+    }
+
+    // Each tab's whole width, in the row's order.
+    std::vector<int> NaturalWidths(wxAuiTabCtrl& tabs) {
+        std::vector<int> widths;
+        const wxAuiNotebookPageArray& pages = tabs.GetPages();
+        for (std::size_t i = 0; i < pages.GetCount(); ++i) {
+            widths.push_back(NaturalWidth(pages[i].caption, pages[i].bitmap));
+        }
+        return widths;
     }
 
     void DrawTab(wxDC& dc, wxWindow* window, const wxAuiNotebookPage& page, const wxRect& inRect, int,
                  wxRect* outTabRect, wxRect* outButtonRect, int* xExtent) override {
         int extent = 0;
         const wxSize size = GetTabSize(dc, window, page.caption, page.bitmap, page.active, 0, &extent);
-        const wxRect tab(inRect.x, inRect.y, size.x, inRect.height);
+        std::optional<TabSpan> place = TabSpan{inRect.x, size.x};
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(window)) {
+            const int index = tabs->GetIdxFromWindow(page.window);
+            const TabRowLayout row = ShownTabRow(*tabs, NaturalWidths(*tabs));
+            place = index >= 0 ? row.tabs[static_cast<std::size_t>(index)] : std::nullopt;
+        }
+        // A tab out of view is neither drawn nor clicked, and takes no room.
+        if (!place) {
+            *outTabRect = wxRect();
+            *outButtonRect = wxRect();
+            *xExtent = 0;
+            return;
+        }
+        extent = place->width;
+        const wxRect tab(place->left, inRect.y, place->width, inRect.height);
         DockTheme::TabState state = page.active  ? DockTheme::TabState::Selected
                                     : page.hover ? DockTheme::TabState::Highlighted
                                                  : DockTheme::TabState::Normal;
@@ -159,23 +168,6 @@ private:
         return m_extents[caption] = context.TextExtent(caption);
     }
 
-    // A tab whose caption is cut short shows its whole caption as its tooltip; a
-    // whole one needs none.
-    static void NameCutCaption(wxWindow& row, wxAuiTabContainer& tabs, std::size_t index, bool cut) {
-        wxAuiNotebookPage& page = tabs.GetPage(index);
-        const wxString tip = cut ? page.caption : wxString();
-        if (page.tooltip == tip) {
-            return;
-        }
-        page.tooltip = tip;
-        // The notebook keeps its own list of the pages too, which it answers from.
-        auto* book = dynamic_cast<wxAuiNotebook*>(row.GetParent());
-        const int at = book != nullptr ? book->GetPageIndex(page.window) : wxNOT_FOUND;
-        if (at != wxNOT_FOUND) {
-            book->SetPageToolTip(static_cast<std::size_t>(at), tip);
-        }
-    }
-
     // The room a tab's caption and icon need.
     int NaturalWidth(const wxString& caption, const wxBitmapBundle& bitmap) {
         int width = static_cast<int>(CaptionExtent(caption.ToStdWstring()).width) + 2 * kTabPadding;
@@ -185,8 +177,22 @@ private:
         return width;
     }
 
+    // A triangle pointing back (-1) or forward (1) in the arrow's box, grey where
+    // the row can go no further that way.
+    static void DrawArrow(gfx::Context& context, const TabSpan& box, int height, int direction, bool enabled) {
+        const double middle = box.left + box.width / 2.0;
+        const double half = kTabArrowHeight / 2.0;
+        const double tip = middle + direction * half / 2.0;
+        const double base = middle - direction * half / 2.0;
+        const double y = height / 2.0;
+        const gfx::Point points[] = {{tip, y}, {base, y - half}, {base, y + half}};
+        const gfx::Color colour = enabled ? gfx::Color{40, 40, 40} : gfx::Color{150, 150, 150};
+        context.SetPen(gfx::Pen{colour, 1.0});
+        context.SetBrush(gfx::Brush(colour));
+        context.Polygon(points);
+    }
+
     std::shared_ptr<DockingPaneManager*> m_owner;
-    int m_rowWidth = 0;  // the room of the tab row
     const DockTheme* m_measuredWith = nullptr;
     std::map<std::wstring, gfx::Size> m_extents;
 };
@@ -755,6 +761,9 @@ std::optional<wxRect> DockingPaneManager::TabScreenRect(unsigned id) const {
         int index = 0;
         if (PaneOfPage(book, static_cast<int>(page)) == pane && book->FindTab(book->GetPage(page), &tabs, &index)) {
             const wxRect tab = tabs->GetPage(static_cast<size_t>(index)).rect;
+            if (tab.IsEmpty()) {
+                return std::nullopt;  // scrolled out of view
+            }
             return wxRect(tabs->ClientToScreen(tab.GetPosition()), tab.GetSize());
         }
     }
@@ -892,7 +901,7 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
         if (shown.empty()) {
             return false;
         }
-        long style = wxAUI_NB_TOP | wxAUI_NB_SCROLL_BUTTONS;
+        long style = wxAUI_NB_TOP;
         if (group.movable) {
             style |= wxAUI_NB_TAB_MOVE;
         }
@@ -938,6 +947,15 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
         wanted[i]->Reparent(book);
         book->InsertPage(i, wanted[i], wxString(), false);
         changed = true;
+    }
+    // The book makes its row of tabs with its first page.
+    for (wxWindow* child : book->GetChildren()) {
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child)) {
+            MakeTabsScroll(*tabs, [](wxAuiTabCtrl& row) {
+                auto* art = dynamic_cast<TabArt*>(row.GetArtProvider());
+                return art != nullptr ? art->NaturalWidths(row) : std::vector<int>(row.GetPageCount(), 0);
+            });
+        }
     }
     // Only what differs is set: each setting repaints the tab row at once.
     wxSize minimum(0, 0);

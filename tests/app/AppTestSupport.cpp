@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -14,6 +15,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Profile.h"
@@ -203,5 +205,47 @@ void AppTest::TearDown() {
 }
 
 std::wstring String(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
+
+wxAuiTabCtrl* TabRowOf(std::uint32_t paneId) {
+    const ui::DockingPane* pane = Frame().GetPaneManager().GetManager().FindPane(paneId);
+    const wxAuiNotebook* book = pane != nullptr && pane->GetGroup() != nullptr ? pane->GetGroup()->book : nullptr;
+    if (book == nullptr) {
+        return nullptr;
+    }
+    for (wxWindow* child : book->GetChildren()) {
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child)) {
+            return tabs;
+        }
+    }
+    return nullptr;
+}
+
+TabsInView DrawnTabs(std::uint32_t paneId) {
+    TabsInView drawn;
+    wxAuiTabCtrl* tabs = TabRowOf(paneId);
+    if (tabs == nullptr || tabs->GetPageCount() == 0) {
+        return drawn;
+    }
+    // Each tab drawn sets its place anew, empty when out of view.
+    const wxRect unset(-1, -1, 1, 1);
+    for (std::size_t page = 0; page < tabs->GetPageCount(); ++page) {
+        tabs->GetPage(page).rect = unset;
+    }
+    tabs->Refresh();
+    PumpUntil([&] { return tabs->GetPage(0).rect != unset; });
+    const ui::DockingPaneManager& manager = Frame().GetPaneManager().GetManager();
+    for (std::size_t page = 0; page < tabs->GetPageCount(); ++page) {
+        const wxAuiNotebookPage& tab = tabs->GetPage(page);
+        if (tab.rect.IsEmpty()) {
+            continue;
+        }
+        drawn.shown.push_back(page);
+        const std::wstring caption = tab.caption.ToStdWstring();
+        if (tab.rect.width < manager.TabRowWidth({caption}) || tab.rect.GetRight() >= tabs->GetClientSize().x) {
+            drawn.cut.push_back(caption);
+        }
+    }
+    return drawn;
+}
 
 }  // namespace apptest

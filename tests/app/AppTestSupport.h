@@ -4,6 +4,7 @@
 // start-up run again as a restart would, the program folder's settings files, and
 // a way to act inside a modal dialog while it runs.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,7 @@ class CMainFrame;
 class wxWindow;
 class wxDialog;
 class wxChoice;
+class wxAuiTabCtrl;
 
 namespace apptest {
 
@@ -64,6 +66,15 @@ void WhenModalOpens(std::function<void(wxDialog&)> action);
 std::vector<std::wstring> StaticTexts(wxWindow& dialog);
 // The dialog's first drop-down list (null: none).
 wxChoice* FindChoice(wxWindow& dialog);
+// The row of tabs of the pane's group in the frame (null: none on screen).
+wxAuiTabCtrl* TabRowOf(std::uint32_t paneId);
+// The row drawn anew: which of its tabs are in view, and the captions of those that
+// are cut (narrower than the caption needs, or past the row's end).
+struct TabsInView {
+    std::vector<std::size_t> shown;
+    std::vector<std::wstring> cut;
+};
+TabsInView DrawnTabs(std::uint32_t paneId);
 // Presses the dialog's button with this label, as a click does.
 bool ClickButton(wxWindow& dialog, const std::wstring& label);
 

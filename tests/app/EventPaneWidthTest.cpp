@@ -7,8 +7,15 @@
 // the pane, their names over more lines where they must; no tab of the event lists'
 // group, of the field data's nor of the trends' cuts its caption. The Transient
 // Events tab brought back leaves the pane as wide as it was.
+//
+// In a restored frame, 950 pixels wide, every tab in view shows its caption whole;
+// on a laptop's screen under a window manager, driven with real clicks, the trends'
+// row, too narrow for its captions, scrolls: the arrows bring every tab into view,
+// and a click on a tab shows its view.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -29,7 +36,10 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "platform/ui/ScrollingTabs.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/Clicks.h"
+#include "tests/ui/DesktopRun.h"
 #include "tools/gen/SampleSite.h"
 #include "views/SOEDMMView.h"
 #include "views/SOEListView.h"
@@ -45,6 +55,9 @@ constexpr std::uint32_t kTransientPane = 40001;
 constexpr std::uint32_t kAlarmPane = 40004;
 constexpr std::uint32_t kScenePane = 40005;
 constexpr std::uint32_t kFirstTrendPane = 40006;
+constexpr std::uint32_t kLastTrendPane = 40012;
+// Set in the process that runs on the laptop's desktop.
+constexpr char kOnTheLaptopsDesktop[] = "ONDRAVA_RESTORED_FRAME_ON_THE_DESKTOP";
 constexpr int kTextMargin = 8;  // a cell's text is whole with this much room beside it
 
 struct Setting {
@@ -129,6 +142,16 @@ protected:
         Drain();
     }
 
+    // Every tab in view of the event lists', the field data's and the trends' groups
+    // shows its caption whole.
+    static void ExpectEveryTabInViewWhole() {
+        for (const std::uint32_t id : {kTransientPane, kScenePane, kFirstTrendPane}) {
+            const TabsInView drawn = DrawnTabs(id);
+            EXPECT_FALSE(drawn.shown.empty()) << "no tab in view in the group of pane " << id;
+            EXPECT_TRUE(drawn.cut.empty()) << "the tab \"" << platform::WideToUtf8(drawn.cut.front()) << "\" is cut";
+        }
+    }
+
     // The widest of the texts in the list's font.
     static int Widest(const wxWindow& list, const std::vector<std::wstring>& texts) {
         int widest = 0;
@@ -197,16 +220,7 @@ TEST_P(EventPaneWidth, TheAlarmListInFrontIsReadWholeOnALaptopsScreen) {
         }
     }
     EXPECT_LE(tableColumns, table->GetGridWindow()->GetClientSize().x) << "the field data run past the pane";
-    // Every tab caption of the event lists', the field data's and the trends' groups
-    // whole: a cut one would name itself in its tooltip.
-    for (const std::uint32_t id : {kTransientPane, kScenePane, kFirstTrendPane}) {
-        wxAuiNotebook* book = Manager().FindPane(id)->GetGroup()->book;
-        book->Refresh();
-        Drain();
-        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
-            EXPECT_EQ(book->GetPageToolTip(page), wxString()) << "the tab \"" << book->GetPageText(page) << "\" is cut";
-        }
-    }
+    ExpectEveryTabInViewWhole();
 
     // Back to the transient events: the pane does not jump back.
     ASSERT_NO_FATAL_FAILURE(ClickTab(kTransientPane));
@@ -220,6 +234,122 @@ INSTANTIATE_TEST_SUITE_P(Screens, EventPaneWidth,
                              return std::string(info.param.language) + std::to_string(info.param.frame.x) + "x" +
                                     std::to_string(info.param.frame.y);
                          });
+
+// In a restored frame, 950 pixels wide, with the alarm list in front: every tab in
+// view shows its caption whole.
+class RestoredFrameCaptions : public EventPaneWidth {};
+
+TEST_P(RestoredFrameCaptions, EveryTabInViewShowsItsCaptionWhole) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleOnALaptop());
+    ASSERT_NO_FATAL_FAILURE(ClickTab(kAlarmPane));
+    ExpectEveryTabInViewWhole();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, RestoredFrameCaptions,
+                         ::testing::Values(Setting{"Chinese", {950, 720}}, Setting{"English", {950, 720}}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language);
+                         });
+
+// The restored frame's tests, in a process of their own on the laptop's desktop.
+class RestoredFrame : public EventPaneWidth {
+protected:
+    void SetUp() override {
+        if (std::getenv(kOnTheLaptopsDesktop) == nullptr) {
+            GTEST_SKIP() << "runs on the laptop's desktop only";
+        }
+        m_setUp = true;
+        EventPaneWidth::SetUp();
+    }
+    void TearDown() override {
+        if (m_setUp) {
+            EventPaneWidth::TearDown();
+        }
+    }
+
+    // The trend pane whose tab shows this caption.
+    static std::uint32_t TrendPaneCaptioned(const wxString& caption) {
+        for (std::uint32_t id = kFirstTrendPane; id <= kLastTrendPane; ++id) {
+            const ui::DockingPane* pane = Manager().FindPane(id);
+            if (pane != nullptr && wxString(pane->GetTabCaption()) == caption) {
+                return id;
+            }
+        }
+        return 0;
+    }
+
+private:
+    bool m_setUp = false;
+};
+
+TEST_P(RestoredFrame, EveryTrendTabIsReachedWholeThroughTheArrowsAndShowsItsView) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheSampleOnALaptop());
+    wxAuiTabCtrl* tabs = TabRowOf(kFirstTrendPane);
+    ASSERT_NE(tabs, nullptr);
+    const std::size_t count = tabs->GetPageCount();
+    ASSERT_EQ(count, static_cast<std::size_t>(kLastTrendPane - kFirstTrendPane + 1));
+    TabsInView drawn = DrawnTabs(kFirstTrendPane);
+    ASSERT_LT(drawn.shown.size(), count) << "a row " << tabs->GetClientSize().x << " wide holds every trend tab";
+    std::set<std::size_t> seen(drawn.shown.begin(), drawn.shown.end());
+    const auto expectWhole = [&] {
+        EXPECT_FALSE(drawn.shown.empty()) << "no tab in view";
+        EXPECT_TRUE(drawn.cut.empty()) << "the tab \"" << platform::WideToUtf8(drawn.cut.front()) << "\" is cut";
+    };
+    expectWhole();
+    // A real click on the arrow that far from the row's right end; the row drawn anew.
+    const auto clickArrow = [&](int fromRight) {
+        const std::vector<std::size_t> before = drawn.shown;
+        const wxSize row = tabs->GetClientSize();
+        const wxPoint at = tabs->ClientToScreen(wxPoint(row.x - fromRight, row.y / 2));
+        ASSERT_TRUE(uitest::ClickOnTheScreen(wxRect(at, wxSize(1, 1))));
+        ASSERT_TRUE(PumpUntil([&] {
+            drawn = DrawnTabs(kFirstTrendPane);
+            return drawn.shown != before;
+        })) << "the arrow " << fromRight << " pixels from the row's end did not scroll it";
+        expectWhole();
+        seen.insert(drawn.shown.begin(), drawn.shown.end());
+    };
+    const int forward = ui::kTabArrowWidth / 2;
+    const int back = ui::kTabArrowWidth * 3 / 2;
+    while (seen.count(count - 1) == 0 && !HasFailure()) {
+        ASSERT_NO_FATAL_FAILURE(clickArrow(forward));
+    }
+    EXPECT_EQ(seen.size(), count) << "a tab the forward arrow passed by";
+
+    // From the last back to the first, each tab brought into view by the back arrow
+    // and clicked: its pane comes to the front and its view shows, the tab in view.
+    for (std::size_t tab = count; tab-- > 0 && !HasFailure();) {
+        while (std::find(drawn.shown.begin(), drawn.shown.end(), tab) == drawn.shown.end() && !HasFailure()) {
+            ASSERT_NO_FATAL_FAILURE(clickArrow(back));
+        }
+        const std::uint32_t id = TrendPaneCaptioned(tabs->GetPage(tab).caption);
+        ASSERT_NE(id, 0u) << "no trend pane has the tab " << tab;
+        const wxRect place = tabs->GetPage(tab).rect;
+        ASSERT_TRUE(uitest::ClickOnTheScreen(wxRect(tabs->ClientToScreen(place.GetPosition()), place.GetSize())));
+        ASSERT_TRUE(PumpUntil([&] { return Manager().IsPaneSelected(id); })) << "the click on tab " << tab << " missed";
+        ASSERT_TRUE(PumpUntil([&] {
+            const ui::Window* view = Frame().GetPaneManager().GetView(id);
+            return view != nullptr && view->GetWx() != nullptr && view->GetWx()->IsShownOnScreen();
+        })) << "the view of tab " << tab << " does not show";
+        Drain();
+        drawn = DrawnTabs(kFirstTrendPane);
+        expectWhole();
+        EXPECT_NE(std::find(drawn.shown.begin(), drawn.shown.end(), tab), drawn.shown.end())
+            << "the tab clicked went out of view";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OnALaptop, RestoredFrame,
+                         ::testing::Values(Setting{"Chinese", {950, 720}}, Setting{"English", {950, 720}}),
+                         [](const ::testing::TestParamInfo<Setting>& info) {
+                             return std::string(info.param.language);
+                         });
+
+// The restored frame's tests run on a laptop's screen, 1280 x 720 under openbox.
+TEST(RestoredFrameOnALaptop, UnderAWindowManager) {
+    uitest::RunUnderAWindowManager(1280, 720, "OnALaptop/RestoredFrame.*", "-restored-frame",
+                                   {std::string(kOnTheLaptopsDesktop) + "=1"});
+}
 
 }  // namespace
 }  // namespace apptest

@@ -319,17 +319,13 @@ TEST_F(UnreadableFileTest, AlarmsDatedWhereTheRecordingCannotBeAreCountedAndSaid
             EXPECT_EQ(Boxes().shown[0].text, c.said);
         }
         EXPECT_EQ(PaneCaption(40004), viewtext::CountCaption(viewtext::kAlarmEvents, c.listed) + c.caption);
-        // In the All Data view each tab of the event lists' group holds its caption
-        // whole: a cut one would name itself in its tooltip.
+        // In the All Data view each tab of the event lists' group in view holds its
+        // caption whole.
         ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdAllData));
         Drain();
-        wxAuiNotebook* book = Frame().GetPaneManager().GetManager().FindPane(40004)->GetGroup()->book;
-        ASSERT_NE(book, nullptr);
-        book->Refresh();
-        Drain();
-        for (std::size_t page = 0; page < book->GetPageCount(); ++page) {
-            EXPECT_EQ(book->GetPageToolTip(page), wxString()) << "the tab \"" << book->GetPageText(page) << "\" is cut";
-        }
+        const TabsInView drawn = DrawnTabs(40004);
+        EXPECT_FALSE(drawn.shown.empty());
+        EXPECT_TRUE(drawn.cut.empty()) << "the tab \"" << platform::WideToUtf8(drawn.cut.front()) << "\" is cut";
     }
 }
 

@@ -2,6 +2,7 @@
 // Clicks and keys as the window system delivers them, for tests that drive controls.
 
 class wxWindow;
+class wxRect;
 
 namespace uitest {
 
@@ -16,5 +17,8 @@ void PressEscape(wxWindow* control);
 // whichever control of it the toolkit has focused, as a user's do. False when the
 // display or the window's X window could not be had.
 bool PressKeyOnTheKeyboard(wxWindow& window, unsigned long keysym);
+// A press and release of the pointer's first button in the middle of the area (screen
+// positions), on the X server, as from a mouse. False without a display.
+bool ClickOnTheScreen(const wxRect& area);
 
 }  // namespace uitest

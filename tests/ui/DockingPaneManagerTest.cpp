@@ -22,6 +22,7 @@
 
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/ScrollingTabs.h"
 #include "tests/ui/EventPump.h"
 
 namespace {
@@ -167,52 +168,105 @@ TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
     }
 }
 
-// A row too narrow for its captions (a laptop's trends beside the alarm list): a tab
-// cut short names its whole caption as its tooltip, a whole one has none; widened
-// until every caption is whole again, the tooltips go.
-TEST_F(DockingPanes, ACutCaptionHasItsWholeNameAsItsTooltip) {
+// A row too narrow for its captions (the trends of a restored frame): the tabs in
+// view show their captions whole and the others none; the arrows at the row's end
+// and the wheel over it bring each tab into view, and a pane brought to the front
+// comes into view itself. Widened until every caption fits, the row shows them all.
+TEST_F(DockingPanes, ARowTooNarrowScrollsWithEveryCaptionInViewWhole) {
     const wchar_t* captions[] = {L"Voltage & Current Trend", L"Power & Energy Trend", L"Unbalance Trend", L"Harmonic"};
-    ui::DockingPane* first = nullptr;
+    std::vector<ui::DockingPane*> panes;
     for (unsigned id = 1; id <= 4; ++id) {
-        ui::DockingPane* pane = AddPane(id, first);
-        pane->SetTabCaption(captions[id - 1]);
-        first = first != nullptr ? first : pane;
+        panes.push_back(AddPane(id, panes.empty() ? nullptr : panes.front()));
+        panes.back()->SetTabCaption(captions[id - 1]);
     }
+    panes.front()->Select();
     m_panes.Realize();
-    wxAuiTabCtrl* tabs = TabsOf(first);
+    wxAuiTabCtrl* tabs = TabsOf(panes.front());
     ASSERT_NE(tabs, nullptr);
-    wxAuiNotebook* book = first->GetGroup()->book;
-    // The tabs as drawn in a frame of that width.
-    const auto drawnAt = [&](int width) {
-        m_frame.GetFrame()->SetSize(width, 700);
-        m_panes.Realize();
+    // The tabs as drawn now, in a frame of that width when one is given.
+    const auto drawn = [&](int width) {
+        if (width > 0) {
+            m_frame.GetFrame()->SetSize(width, 700);
+            m_panes.Realize();
+        }
         for (std::size_t i = 0; i < 4; ++i) {
-            tabs->GetPage(i).rect = wxRect();
+            tabs->GetPage(i).rect = wxRect(-1, -1, 1, 1);
         }
         tabs->Refresh();
-        return uitest::PumpUntil([&] { return !tabs->GetPage(3).rect.IsEmpty(); });
+        EXPECT_TRUE(uitest::PumpUntil([&] { return tabs->GetPage(0).rect != wxRect(-1, -1, 1, 1); }));
+        std::vector<wxRect> rects;
+        for (std::size_t i = 0; i < 4; ++i) {
+            rects.push_back(tabs->GetPage(i).rect);
+        }
+        return rects;
     };
-    ASSERT_TRUE(drawnAt(1900));
     std::vector<int> natural;
-    for (std::size_t i = 0; i < 4; ++i) {
-        natural.push_back(tabs->GetPage(i).rect.width);
-        EXPECT_EQ(book->GetPageToolTip(i), wxString()) << captions[i] << " is whole";
+    for (const wxRect& tab : drawn(1900)) {
+        natural.push_back(tab.width);
     }
-    ASSERT_TRUE(drawnAt(420));
-    int cut = 0;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const wxAuiNotebookPage& page = tabs->GetPage(i);
-        const bool whole = page.rect.width >= natural[i];
-        cut += whole ? 0 : 1;
-        EXPECT_EQ(book->GetPageToolTip(i), whole ? wxString() : wxString(captions[i])) << captions[i];
-        EXPECT_EQ(page.tooltip, book->GetPageToolTip(i)) << captions[i] << ": the row shows another tooltip";
-    }
-    EXPECT_GE(cut, 2) << "the row must cut captions";
-    EXPECT_EQ(book->GetPageToolTip(3), wxString()) << "the short caption stays whole";
+    const std::vector<wxRect> narrow = drawn(420);
+    ASSERT_LT(tabs->GetClientSize().x, std::accumulate(natural.begin(), natural.end(), 0)) << "the row holds all";
+    // What the row shows: the tabs in view whole and left of the arrows.
+    std::vector<bool> seen(4, false);
+    const auto expectWhole = [&](const std::vector<wxRect>& rects) {
+        int inView = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (rects[i].IsEmpty()) {
+                EXPECT_FALSE(m_panes.TabScreenRect(i + 1).has_value()) << captions[i] << " is out of view";
+                continue;
+            }
+            ++inView;
+            seen[i] = true;
+            EXPECT_EQ(rects[i].width, natural[i]) << "the tab \"" << captions[i] << "\" is cut";
+            EXPECT_LE(rects[i].GetRight(), tabs->GetClientSize().x - 2 * ui::kTabArrowWidth) << captions[i];
+        }
+        EXPECT_GE(inView, 1);
+        return inView;
+    };
+    EXPECT_LT(expectWhole(narrow), 4) << "every tab in view in a row too narrow";
+    EXPECT_TRUE(seen[0]) << "the tab in front is in view";
 
-    ASSERT_TRUE(drawnAt(1900));
+    const auto mouse = [&](wxEventType type, int x, int rotation) {
+        wxMouseEvent event(type);
+        event.SetEventObject(tabs);
+        event.SetPosition(wxPoint(x, tabs->GetClientSize().y / 2));
+        event.m_wheelRotation = rotation;
+        event.m_wheelDelta = 120;
+        tabs->GetEventHandler()->ProcessEvent(event);
+    };
+    const int forward = tabs->GetClientSize().x - ui::kTabArrowWidth / 2;
+    const int back = forward - ui::kTabArrowWidth;
+    // Forward to the last tab: each tab comes into view on the way, the front stays.
+    for (int click = 0; click < 4 && !seen[3]; ++click) {
+        mouse(wxEVT_LEFT_DOWN, forward, 0);
+        mouse(wxEVT_LEFT_UP, forward, 0);
+        expectWhole(drawn(0));
+    }
+    EXPECT_EQ(seen, std::vector<bool>(4, true)) << "a tab the arrows never brought into view";
+    EXPECT_TRUE(panes.front()->IsSelected()) << "a click on an arrow chose a tab";
+    EXPECT_TRUE(drawn(0)[0].IsEmpty()) << "scrolled forward, the first tab is out of view";
+    // The wheel turned up goes back to the first tab, the back arrow's clicks too.
+    for (int turn = 0; turn < 4; ++turn) {
+        mouse(wxEVT_MOUSEWHEEL, 40, 120);
+    }
+    EXPECT_FALSE(drawn(0)[0].IsEmpty()) << "the wheel did not bring the first tab back";
+    mouse(wxEVT_MOUSEWHEEL, 40, -120);
+    EXPECT_TRUE(drawn(0)[0].IsEmpty()) << "the wheel turned down did not scroll forward";
+    mouse(wxEVT_LEFT_DOWN, back, 0);
+    mouse(wxEVT_LEFT_UP, back, 0);
+    EXPECT_FALSE(drawn(0)[0].IsEmpty()) << "the back arrow did not bring the first tab back";
+
+    // A pane brought to the front comes into view, and a click on it keeps it there.
+    panes[3]->Select();
+    m_panes.Realize();
+    ASSERT_FALSE(drawn(0)[3].IsEmpty()) << "the tab in front is out of view";
+    expectWhole(drawn(0));
+    ClickTab(panes.front(), 3);
+    EXPECT_TRUE(panes[3]->IsSelected());
+
+    const std::vector<wxRect> wide = drawn(1900);
     for (std::size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(book->GetPageToolTip(i), wxString()) << captions[i] << " is whole again";
+        EXPECT_EQ(wide[i].width, natural[i]) << captions[i] << " is not in view in a row that holds all";
     }
 }
 

@@ -1,4 +1,4 @@
-// The X server's keyboard, apart from the other helpers: the X headers' macros (None,
+// The X server's keyboard and pointer, apart from the other helpers: the X headers' macros (None,
 // Status) would take names of the toolkit's and the test library's headers in any
 // file compiled after them.
 #include "Clicks.h"
@@ -38,6 +38,20 @@ bool PressKeyOnTheKeyboard(wxWindow& window, unsigned long keysym) {
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
     XSync(display, False);
+    XCloseDisplay(display);
+    return true;
+}
+
+bool ClickOnTheScreen(const wxRect& area) {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return false;
+    }
+    const wxPoint middle(area.x + area.width / 2, area.y + area.height / 2);
+    XTestFakeMotionEvent(display, -1, middle.x, middle.y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XFlush(display);
     XCloseDisplay(display);
     return true;
 }

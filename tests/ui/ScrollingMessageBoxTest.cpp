@@ -21,13 +21,11 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLines.h"
 #include "platform/ui/ScrollingMessageBox.h"
+#include "tests/ui/Clicks.h"
 #include "tests/ui/DesktopRun.h"
 #include "tests/ui/EventPump.h"
 #include "tests/ui/Modal.h"
 #include "tests/ui/NativeDialog.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 namespace {
 
@@ -94,19 +92,6 @@ bool ScrollBarInSight(wxTextCtrl& text) {
     return GtkCall<int (*)(void*)>("gtk_scrolled_window_get_overlay_scrolling")(text.m_widget) == 0 &&
            GtkCall<int (*)(void*)>("gtk_widget_get_mapped")(bar) != 0 &&
            GtkCall<int (*)(void*)>("gtk_widget_get_allocated_width")(bar) > 0;
-}
-
-// A press and release of the pointer's first button in the middle of the area, on
-// the X server, as from a mouse.
-void ClickOnTheScreen(const wxRect& area) {
-    Display* display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    const wxPoint middle(area.x + area.width / 2, area.y + area.height / 2);
-    XTestFakeMotionEvent(display, -1, middle.x, middle.y, 0);
-    XTestFakeButtonEvent(display, 1, True, 0);
-    XTestFakeButtonEvent(display, 1, False, 0);
-    XFlush(display);
-    XCloseDisplay(display);
 }
 
 // Every line of `shown` ends where `text` has a line's end, a blank or a phrase's
@@ -184,7 +169,7 @@ TEST(ScrollingMessageBoxOnALaptop, ALongChineseQuestionLiesWithinTheScreenBreaks
             uitest::PumpUntil([&] { return dialog.IsShownOnScreen() && std::chrono::steady_clock::now() > until; });
             ExpectTheBoxWholeOnTheLaptop(dialog, question);
             if (const wxWindow* button = dialog.FindWindow(answer)) {
-                ClickOnTheScreen(button->GetScreenRect());
+                ASSERT_TRUE(uitest::ClickOnTheScreen(button->GetScreenRect()));
                 uitest::PumpUntil([&] { return !dialog.IsModal(); });
             }
             // A click that did not answer leaves the box to the test's end.
