@@ -431,6 +431,11 @@ void DockingPaneManager::HideClient(bool hide) {
     Changed();
 }
 
+void DockingPaneManager::HideLonePaneTabs() {
+    m_hideLonePaneTabs = true;
+    Changed();
+}
+
 void DockingPaneManager::SetIcons(int picture, const std::vector<unsigned>& ids, gfx::Color transparent) {
     const gfx::Bitmap strip = gfx::LoadPicture(picture);
     const int side = strip.IsEmpty() ? 0 : strip.Height();
@@ -937,6 +942,12 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
         }
         wanted[i]->Reparent(book);
         book->InsertPage(i, wanted[i], wxString(), false);
+        changed = true;
+    }
+    const bool tabRowHidden = m_hideLonePaneTabs && shown.size() == 1;
+    if (group.tabRowHidden != tabRowHidden) {
+        group.tabRowHidden = tabRowHidden;
+        book->SetTabCtrlHeight(tabRowHidden ? 0 : -1);
         changed = true;
     }
     // Only what differs is set: each setting repaints the tab row at once.
