@@ -4,23 +4,12 @@
 
 #include <filesystem>
 #include <string>
-#include <vector>
 
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
+#include "tests/waverecord/WaveRecordFixture.h"
 
 namespace {
-
-std::wstring ValueKindCaption(unsigned dialog, unsigned control)
-{
-    const DialogTemplateInfo* info = CZVResourceManager::GetResourceManager()->LoadDialogTemplate(dialog);
-    for (const DialogItemTemplateInfo& item : info ? info->items : std::vector<DialogItemTemplateInfo>{}) {
-        if (item.id == control) {
-            return item.caption;
-        }
-    }
-    return {};
-}
 
 TEST(WaveValueKindWords, TheRecordsHarmonicPanelsNameTheKindsAsTheMainWindowDoes)
 {
@@ -42,9 +31,9 @@ TEST(WaveValueKindWords, TheRecordsHarmonicPanelsNameTheKindsAsTheMainWindowDoes
             std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml")))
             << language;
         for (const Case& c : cases) {
-            const std::wstring main = ValueKindCaption(c.mainDialog, c.mainControl);
+            const std::wstring main = wavetest::TemplateCaption(c.mainDialog, c.mainControl);
             EXPECT_FALSE(main.empty()) << language << ", " << c.kind;
-            EXPECT_EQ(ValueKindCaption(c.recordDialog, c.recordControl), main) << language << ", " << c.kind;
+            EXPECT_EQ(wavetest::TemplateCaption(c.recordDialog, c.recordControl), main) << language << ", " << c.kind;
         }
     }
     CZVResourceManager::SetResourceFile(L"");

@@ -16,8 +16,8 @@ namespace {
 constexpr gfx::Color kArrow = gfx::Color::FromArgb(0xC8646464);
 constexpr std::uint32_t kDefaultBack = 0x0000FF;   // red
 constexpr std::uint32_t kDefaultFore = 0xFFFFFF;   // white
-constexpr double kLabelInset = 6;                  // from the rectangle's edge to a label
-constexpr double kArrowHalf = 3;                   // half the height of a readout's arrow head
+constexpr double kMarkLabelInset = 6;    // from the rectangle's edge to a label
+constexpr double kReadoutArrowHalf = 3;  // half the height of a readout's arrow head
 
 std::uint32_t ColorAttribute(IMarkManager& marks, int index, const wchar_t* name, std::uint32_t fallback) {
     std::wstring text;
@@ -95,7 +95,7 @@ void CBaseMarkCtrl::DrawMarkLabels(gfx::Context& dc, const gfx::Rect& client, in
                 DrawLabelLeft(dc, name, box);
                 break;
             case kTop:
-                box = {x - half, client.top + kLabelInset, x + cx - half, client.top + kLabelInset + cy};
+                box = {x - half, client.top + kMarkLabelInset, x + cx - half, client.top + kMarkLabelInset + cy};
                 DrawLabelTop(dc, name, box);
                 break;
             default:
@@ -144,7 +144,7 @@ double CBaseMarkCtrl::TopLabelsBottom(gfx::Context& dc, const gfx::Rect& client)
         std::wstring name;
         if (m_marks->GetMarkAttribute(i, L"name", &name) != 0) {
             const double height = std::round(dc.TextExtent(name).height);
-            bottom = std::max(bottom, client.top + kLabelInset + height + kArrowHalf);
+            bottom = std::max(bottom, client.top + kMarkLabelInset + height + kReadoutArrowHalf);
         }
     }
     dc.Restore();

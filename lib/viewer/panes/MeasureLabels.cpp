@@ -8,19 +8,19 @@ namespace tracelume {
 namespace {
 
 // The top of a box held between the marks' labels and the control's foot.
-double WithinRoom(double top, double marksBottom, double height) {
+double MeasureBoxWithinRoom(double top, double marksBottom, double height) {
     return std::clamp(top, marksBottom, std::max(height - MeasureLabels::kHeight, marksBottom));
 }
 
 // The top of a line's value box: on its side of the line where that has room,
 // else on the other side.
-double ValueBoxTop(double y, bool above, double marksBottom, double height) {
+double MeasureValueBoxTop(double y, bool above, double marksBottom, double height) {
     const double over = y - MeasureLabels::kGap - MeasureLabels::kHeight;
     const double under = y + MeasureLabels::kGap;
     if (above) {
-        return WithinRoom(over >= marksBottom ? over : under, marksBottom, height);
+        return MeasureBoxWithinRoom(over >= marksBottom ? over : under, marksBottom, height);
     }
-    return WithinRoom(under + MeasureLabels::kHeight <= height ? under : over, marksBottom, height);
+    return MeasureBoxWithinRoom(under + MeasureLabels::kHeight <= height ? under : over, marksBottom, height);
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ MeasureLabels MeasureLabels::Place(const double (&y)[2], double arrowX, double h
     for (int n = 0; n < 2; ++n) {
         // The upper of two lines (line 1 of one alone) takes its box above it.
         const bool above = both ? y[n] < y[1 - n] || (y[n] == y[1 - n] && n == 0) : n == 0;
-        labels.line[n] = gfx::Rect::FromSize(arrowX + kGap, ValueBoxTop(y[n], above, marksBottom, height), kWidth,
-                                             kHeight);
+        const double top = MeasureValueBoxTop(y[n], above, marksBottom, height);
+        labels.line[n] = gfx::Rect::FromSize(arrowX + kGap, top, kWidth, kHeight);
     }
     // Held within the room, or both on one side of their lines, the lower box may
     // reach up into the upper one: it goes below it.
@@ -49,7 +49,7 @@ MeasureLabels MeasureLabels::Place(const double (&y)[2], double arrowX, double h
     // Left of the arrow; right of the values where the arrow is too near the left edge.
     const double left = arrowX - kGap - kWidth >= 0 ? arrowX - kGap - kWidth : arrowX + 2 * kGap + kWidth;
     labels.difference = gfx::Rect::FromSize(
-        left, WithinRoom((y[0] + y[1]) / 2 - kHeight / 2, marksBottom, height), kWidth, kHeight);
+        left, MeasureBoxWithinRoom((y[0] + y[1]) / 2 - kHeight / 2, marksBottom, height), kWidth, kHeight);
     return labels;
 }
 
