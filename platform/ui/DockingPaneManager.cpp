@@ -437,6 +437,11 @@ void DockingPaneManager::HideClient(bool hide) {
     Changed();
 }
 
+void DockingPaneManager::HideLonePaneTabs() {
+    m_hideLonePaneTabs = true;
+    Changed();
+}
+
 void DockingPaneManager::SetIcons(int picture, const std::vector<unsigned>& ids, gfx::Color transparent) {
     const gfx::Bitmap strip = gfx::LoadPicture(picture);
     const int side = strip.IsEmpty() ? 0 : strip.Height();
@@ -956,6 +961,12 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
                 return art != nullptr ? art->NaturalWidths(row) : std::vector<int>(row.GetPageCount(), 0);
             });
         }
+    }
+    const bool tabRowHidden = m_hideLonePaneTabs && shown.size() == 1;
+    if (group.tabRowHidden != tabRowHidden) {
+        group.tabRowHidden = tabRowHidden;
+        book->SetTabCtrlHeight(tabRowHidden ? 0 : -1);
+        changed = true;
     }
     // Only what differs is set: each setting repaints the tab row at once.
     wxSize minimum(0, 0);

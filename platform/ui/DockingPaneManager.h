@@ -76,6 +76,7 @@ struct DockGroup {
     bool movable = true;
     wxAuiNotebook* book = nullptr;
     std::string name;  // the wxAUI pane's name
+    bool tabRowHidden = false;
 };
 
 class DockingPaneManager {
@@ -96,6 +97,9 @@ public:
     void ReleaseSite();
     void SetTheme(std::shared_ptr<DockTheme> theme);
     void HideClient(bool hide);
+    // A group of one pane shows no row of tabs, its caption naming it (panes that
+    // are never grouped); by default every group shows its tabs.
+    void HideLonePaneTabs();
     // Docked groups open at the size they ask for, however much of the body that
     // is: by default one takes at most a third of the body's height or width, which
     // squeezes the groups of a body made as tall as all of them together (a column
@@ -197,6 +201,7 @@ private:
     std::unique_ptr<AuiDocks> m_aui;
     std::shared_ptr<DockTheme> m_theme;
     bool m_hideClient = false;
+    bool m_hideLonePaneTabs = false;
     std::vector<std::unique_ptr<DockingPane>> m_panes;
     std::vector<std::unique_ptr<DockGroup>> m_groups;
     std::map<unsigned, wxWindow*> m_placeholders;

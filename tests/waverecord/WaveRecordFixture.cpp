@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/ProgramFolder.h"
@@ -152,6 +153,17 @@ std::vector<std::wstring> CsvLines(const std::filesystem::path& file)
         lines.push_back(line);
     }
     return lines;
+}
+
+std::wstring TemplateCaption(unsigned dialog, unsigned control)
+{
+    const DialogTemplateInfo* info = CZVResourceManager::GetResourceManager()->LoadDialogTemplate(dialog);
+    for (const DialogItemTemplateInfo& item : info ? info->items : std::vector<DialogItemTemplateInfo>{}) {
+        if (item.id == control) {
+            return item.caption;
+        }
+    }
+    return {};
 }
 
 }  // namespace wavetest

@@ -135,4 +135,7 @@ void SetWaveSystemIni(const std::string& text);
 // The lines of a CSV table as the export writes it (GBK), without line ends.
 std::vector<std::wstring> CsvLines(const std::filesystem::path& file);
 
+// The caption a dialog template of the language pack in use gives a control.
+std::wstring TemplateCaption(unsigned dialog, unsigned control);
+
 }  // namespace wavetest

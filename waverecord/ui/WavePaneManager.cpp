@@ -61,6 +61,7 @@ bool CWavePaneManager::Install(ui::Window& owner, ui::Window& body, bool caption
         return false;
     }
     m_docking.HideClient(true);
+    m_docking.HideLonePaneTabs();
     m_docking.SetTheme(std::make_shared<CWaveCustomDockPaneTheme>(captionButtons));
     if (captionButtons) {
         m_docking.SetCaptionHook(

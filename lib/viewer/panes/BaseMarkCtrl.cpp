@@ -16,6 +16,8 @@ namespace {
 constexpr gfx::Color kArrow = gfx::Color::FromArgb(0xC8646464);
 constexpr std::uint32_t kDefaultBack = 0x0000FF;   // red
 constexpr std::uint32_t kDefaultFore = 0xFFFFFF;   // white
+constexpr double kMarkLabelInset = 6;    // from the rectangle's edge to a label
+constexpr double kReadoutArrowHalf = 3;  // half the height of a readout's arrow head
 
 std::uint32_t ColorAttribute(IMarkManager& marks, int index, const wchar_t* name, std::uint32_t fallback) {
     std::wstring text;
@@ -93,7 +95,7 @@ void CBaseMarkCtrl::DrawMarkLabels(gfx::Context& dc, const gfx::Rect& client, in
                 DrawLabelLeft(dc, name, box);
                 break;
             case kTop:
-                box = {x - half, client.top + 6, x + cx - half, client.top + 6 + cy};
+                box = {x - half, client.top + kMarkLabelInset, x + cx - half, client.top + kMarkLabelInset + cy};
                 DrawLabelTop(dc, name, box);
                 break;
             default:
@@ -129,6 +131,24 @@ void CBaseMarkCtrl::DrawMarkLabels(gfx::Context& dc, const gfx::Rect& client, in
         dc.Restore();
     }
     dc.Restore();
+}
+
+double CBaseMarkCtrl::TopLabelsBottom(gfx::Context& dc, const gfx::Rect& client) {
+    double bottom = client.top;
+    if (m_marks == nullptr) {
+        return bottom;
+    }
+    dc.Save();
+    dc.SetFont(m_font);
+    for (int i = 0; i < m_marks->GetCount(); ++i) {
+        std::wstring name;
+        if (m_marks->GetMarkAttribute(i, L"name", &name) != 0) {
+            const double height = std::round(dc.TextExtent(name).height);
+            bottom = std::max(bottom, client.top + kMarkLabelInset + height + kReadoutArrowHalf);
+        }
+    }
+    dc.Restore();
+    return bottom;
 }
 
 void CBaseMarkCtrl::DrawLabelBottom(gfx::Context& dc, const std::wstring& name, const gfx::Rect& box) {

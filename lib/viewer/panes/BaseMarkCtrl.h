@@ -31,6 +31,9 @@ public:
     virtual void DrawMarks(gfx::Context& dc);
     // Every mark's label (and reference arrow) in the rectangle at a placement.
     void DrawMarkLabels(gfx::Context& dc, const gfx::Rect& client, int placement);
+    // The foot of the labels (and of the readouts' arrows) that DrawMarkLabels puts
+    // along the rectangle's top; the rectangle's top when no mark has a label.
+    double TopLabelsBottom(gfx::Context& dc, const gfx::Rect& client);
     virtual void DrawLabelRight(gfx::Context&, const std::wstring&, const gfx::Rect&) {}
     virtual void DrawLabelBottom(gfx::Context& dc, const std::wstring& name, const gfx::Rect& box);
     virtual void DrawLabelLeft(gfx::Context&, const std::wstring&, const gfx::Rect&) {}

@@ -412,8 +412,13 @@ void CBaseTreeCtrl::DrawRow(gfx::Context& dc, CTreeItem& row, int& y, int lineTo
                     {static_cast<double>(lineX + 4), static_cast<double>(mid)});
     }
     dc.SetTextColor(gfx::Color{0, 0, 0});
-    gfx::Rect text{static_cast<double>(textStart + 10), static_cast<double>(y),
-                   static_cast<double>(width - row.m_margin), static_cast<double>(y + height)};
+    // The name stands in the middle of the part of the row that shows, so that a row
+    // cut by the pane's top or foot still reads its name.
+    const int shownTop = std::max(y, m_scrollPosition);
+    const int shownBottom = std::min(y + height, m_scrollPosition + Height());
+    const bool nameShows = shownBottom - shownTop >= dc.TextExtent(row.m_text).height;
+    gfx::Rect text{static_cast<double>(textStart + 10), static_cast<double>(nameShows ? shownTop : y),
+                   static_cast<double>(width - row.m_margin), static_cast<double>(nameShows ? shownBottom : y + height)};
     if (!text.IsEmpty()) {
         dc.DrawText(row.m_text, text, gfx::TextFormat::VCenter | gfx::TextFormat::SingleLine |
                                           gfx::TextFormat::EndEllipsis);

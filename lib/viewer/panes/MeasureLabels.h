@@ -4,8 +4,9 @@
 // that joins them when both lie in one row. The box of the upper line stands above
 // it and that of the lower line below it, and the difference stands left of the
 // arrow while the values stand right of it, so that no box covers another however
-// close the lines come (a row a few dozen pixels high on a laptop's screen), and
-// every box stays within the control's height.
+// close the lines come (a row a few dozen pixels high on a laptop's screen). A box
+// with no room on its side of its line takes the other side. Every box stays
+// within the control's height, below the marks' labels along its top.
 
 #include "platform/gfx/Geometry.h"
 
@@ -20,8 +21,9 @@ struct MeasureLabels {
     gfx::Rect difference;
 
     // `y`: the lines' pixel rows (negative: not drawn); `arrowX`: where the arrow
-    // joins them; `height`: the control's.
-    static MeasureLabels Place(const double (&y)[2], double arrowX, double height);
+    // joins them; `height`: the control's; `marksBottom`: the foot of the marks'
+    // labels along the control's top (0 without marks).
+    static MeasureLabels Place(const double (&y)[2], double arrowX, double height, double marksBottom = 0);
 };
 
 }  // namespace tracelume

@@ -164,7 +164,8 @@ void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
     dc.SetFont(gfx::Font::FromPoints(L"Arial", 9));
     const double width = Width();
     const double drawn[2] = {rows[0] != nullptr ? m_linePixel[0] : -1.0, rows[1] != nullptr ? m_linePixel[1] : -1.0};
-    const MeasureLabels labels = MeasureLabels::Place(drawn, m_arrowX, Height());
+    const double marksBottom = m_view.MarkBar().TopLabelsBottom(dc, {0, 0, width, static_cast<double>(Height())});
+    const MeasureLabels labels = MeasureLabels::Place(drawn, m_arrowX, Height(), marksBottom);
     std::int64_t raws[2] = {0, 0};
     for (int n = 0; n < 2; ++n) {
         if (m_linePixel[n] < 0 || rows[n] == nullptr) {

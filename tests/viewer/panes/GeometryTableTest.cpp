@@ -516,6 +516,49 @@ TEST(GeometryTableTest, TreeTotalHeightAndFitting) {
     EXPECT_EQ(empty.GetTotalHeight(), 20);
 }
 
+// A row that the pane's foot or top cuts still shows its name, in the part of it
+// that shows; a row shown whole has it in its middle.
+TEST(GeometryTableTest, TreeRowNamesStayInTheShownPartOfTheirRows) {
+    struct Case {
+        const char* name;
+        int scroll;
+        int row;       // the row looked at
+        int shownTop;  // the part of it that shows, in the pane's pixels
+        int shownBottom;
+    };
+    // Four rows of 150 pixels in a pane 510 high: the last shows its top 60 pixels;
+    // scrolled down by 100, the first shows its foot of 50 pixels.
+    const Case cases[] = {
+        {"a whole row", 0, 1, 150, 300},
+        {"the last row cut by the foot", 0, 3, 450, 510},
+        {"the first row cut by the top", 100, 0, 0, 50},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        tree.Place(gfx::Rect::FromSize(0, 0, 200, 510), true);
+        for (int i = 0; i < 4; ++i) {
+            tree.Add(nullptr, 150)->m_text = L"Row " + std::to_wstring(i + 1);
+        }
+        tree.UpdateScrollBar();
+        ASSERT_EQ(tree.SetScrollPosition(c.scroll), c.scroll) << c.name;
+        const gfx::Bitmap picture = tree.Render();
+        // The name's ink: dark pixels right of the tree lines, off the row's edge lines.
+        int top = INT_MAX;
+        int bottom = -1;
+        for (int y = c.shownTop + 2; y < c.shownBottom - 1; ++y) {
+            for (int x = 30; x < picture.Width(); ++x) {
+                const gfx::Color color = picture.PixelAt(x, y);
+                if (color.r + color.g + color.b < 200) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, 0) << c.name << ": no name in the part of the row that shows";
+        EXPECT_NEAR((top + bottom) / 2.0, (c.shownTop + c.shownBottom) / 2.0, 3) << c.name;
+    }
+}
+
 TEST(GeometryTableTest, TreeHitTest) {
     Tree tree;
     tree.Place(gfx::Rect::FromSize(0, 0, 200, 600), true);

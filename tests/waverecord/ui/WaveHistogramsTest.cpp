@@ -18,6 +18,8 @@
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
+#include "platform/gfx/Bitmap.h"
+#include "platform/gfx/Context.h"
 #include "platform/ui/DockingPane.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageBox.h"
@@ -199,6 +201,46 @@ TEST_F(WaveHistogramsTest, TheOtherOrdersBoxReadsWholeInEachLanguage)
         ASSERT_NE(others, nullptr);
         EXPECT_EQ(others->GetLabel().ToStdWstring(), caption);
         EXPECT_GE(others->GetSize().x, others->GetBestSize().x) << "the box cuts its text";
+    }
+    CZVResourceManager::SetResourceFile(L"");
+}
+
+// On a laptop's screen of 1366 x 768 the window has the 618 pixels the ribbon and
+// the status bar leave: the histogram below the first view shows its value title,
+// turned along the axis, whole in the part of the chart the scrolled column shows
+// (rows of empty tabs under the captions pushed its start below the window's foot).
+TEST_F(WaveHistogramsTest, TheValueTitleShowsWholeOnALaptopsScreen)
+{
+    // Another view added at the top of the column, the histogram below it.
+    ASSERT_EQ(ui::SendMessage(m_view->GetStatisticFrame(), CWaveStatisticMainFrame::kMsgAddView, 5972, 2), 1);
+    m_frame.GetFrame()->SetClientSize(1366, 618);
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
+            std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml")));
+        ClickRadio(CWaveHarmHistogramsDlg::kPhaseRadios[1]);  // the chart takes the language's title
+        ClickRadio(CWaveHarmHistogramsDlg::kPhaseRadios[0]);
+        int spins = 0;
+        uitest::PumpUntil([&spins] { return ++spins > 30; });
+        CChartContrl* chart = Chart().GetChart();
+        wxWindow* window = chart->GetWx();
+        // What shows of the chart: its rectangle within each window that holds it.
+        wxRect shown = window->GetScreenRect();
+        for (wxWindow* holder = window->GetParent(); holder != nullptr; holder = holder->GetParent()) {
+            shown.Intersect(holder->GetScreenRect());
+        }
+        const controls::BarChart& bars = chart->Chart();
+        ASSERT_TRUE(bars.valueTitle.visible);
+        gfx::Bitmap scratch(window->GetClientSize().x, window->GetClientSize().y);
+        gfx::Context context(scratch);
+        const controls::ChartLayout layout =
+            bars.Layout(context, gfx::Rect::FromSize(0, 0, scratch.Width(), scratch.Height()));
+        ASSERT_TRUE(layout.valueTitleTurned);
+        context.SetFont(bars.font);
+        const double length = context.TextExtent(bars.valueTitle.text).width;
+        const double middle = window->GetScreenPosition().y + (layout.plot.top + layout.plot.bottom) / 2.0;
+        EXPECT_GE(middle - length / 2.0, shown.GetTop()) << "the title's end is cut";
+        EXPECT_LE(middle + length / 2.0, shown.GetBottom() + 1) << "the title's start is cut";
     }
     CZVResourceManager::SetResourceFile(L"");
 }

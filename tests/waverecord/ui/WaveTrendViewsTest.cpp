@@ -669,18 +669,6 @@ TEST_F(WaveTrendViewsTest, AColourSchemeChangeAndAReanalysisRedrawTheViews)
     EXPECT_NEAR(Value(view, 0, kMax, 0), Expected(Phase(0, "voltageRms")), 0.05);
 }
 
-// The caption a dialog template gives a control.
-std::wstring TemplateCaption(unsigned dialog, unsigned control)
-{
-    const DialogTemplateInfo* info = CZVResourceManager::GetResourceManager()->LoadDialogTemplate(dialog);
-    for (const DialogItemTemplateInfo& item : info ? info->items : std::vector<DialogItemTemplateInfo>{}) {
-        if (item.id == control) {
-            return item.caption;
-        }
-    }
-    return {};
-}
-
 // The settings dialog as a user closes it: Cancel leaves every view's lines as they
 // were; OK analyses the record again and the lines come back from the new results.
 TEST_F(WaveTrendViewsTest, TheSettingsDialogsCancelLeavesTheViewsAlone)
@@ -696,7 +684,8 @@ TEST_F(WaveTrendViewsTest, TheSettingsDialogsCancelLeavesTheViewsAlone)
     const Case cases[] = {{"Cancel", 6908, false}, {"OK", 6907, true}};
     for (const Case& c : cases) {
         uitest::WhenModalOpens([&c](wxDialog& dialog) {
-            wxButton* button = uitest::FindButton(dialog, TemplateCaption(CWaveAnalysisSetupDlg::kTemplateId, c.button));
+            wxButton* button =
+                uitest::FindButton(dialog, wavetest::TemplateCaption(CWaveAnalysisSetupDlg::kTemplateId, c.button));
             ASSERT_NE(button, nullptr) << c.name;
             uitest::PressButton(button);
         });

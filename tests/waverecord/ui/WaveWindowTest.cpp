@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -27,6 +28,8 @@
 #include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/BusyIndicator.h"
+#include "platform/ui/DockingPane.h"
+#include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -709,6 +712,31 @@ TEST_F(WaveWindowTest, TheStatisticCaptionButtonClearsEveryView)
     uitest::PressButton(panes->GetCaptionButton(second));
     EXPECT_EQ(StatisticViews(), 0);
     EXPECT_EQ(m_view->GetStatisticFrame()->Limits().ViewCount(), 0);
+}
+
+// Each pane shows its view right below its caption, which names it: a pane alone in
+// its group has no row of tabs (an empty white tab stood there under every caption).
+TEST_F(WaveWindowTest, EachPanesViewStandsRightBelowItsCaption)
+{
+    ASSERT_EQ(Open(s_record->Folder()), 1);
+    ASSERT_TRUE(uitest::PumpUntil([this] { return StatisticViews() == 2; }));
+    int spins = 0;
+    uitest::PumpUntil([&spins] { return ++spins > 30; });  // the panes laid out
+    int looked = 0;
+    for (CWavePaneManager* panes : {m_view->GetPanes(), &m_view->GetStatisticFrame()->Panes()}) {
+        for (int id = panes->GetFirstPaneId(); id >= 0; id = panes->GetNextPaneId(id)) {
+            ui::DockingPane* pane = panes->Docking().FindPane(static_cast<unsigned>(id));
+            ASSERT_NE(pane, nullptr) << id;
+            ASSERT_NE(pane->GetGroup(), nullptr) << id;
+            wxWindow* book = pane->GetGroup()->book;
+            wxWindow* view = panes->GetView(id) != nullptr ? panes->GetView(id)->GetWx() : nullptr;
+            ASSERT_TRUE(book != nullptr && view != nullptr) << id;
+            EXPECT_LE(view->GetScreenPosition().y - book->GetScreenPosition().y, 1) << "pane " << id;
+            EXPECT_GE(view->GetSize().y, book->GetSize().y - 2) << "pane " << id;
+            ++looked;
+        }
+    }
+    EXPECT_EQ(looked, 4) << "the raw and statistic panes and the two views";
 }
 
 // Once drawn, the window rests: the statistic pane's caption (drawn on every paint of
