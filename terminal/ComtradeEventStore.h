@@ -97,17 +97,24 @@ private:
         static Stored Of(Kept kept);
         Kept Expanded() const;
     };
-    // A record to give: its files, and whether it is to be read.
-    struct Wanted {
+    // A record to read: its place among the figures given, its files and what their
+    // reading found.
+    struct Reading {
+        std::size_t index = 0;
         ComtradeRecordFiles files;
         Kept kept;
-        bool read = true;
-        bool checked = false;  // kept, its files looked at again at this look
     };
+    // Whether the record's files are still those its kept figures were read from, looked
+    // at again (at this look) where its folder was listed again since or a file of it
+    // has other names besides.
+    static bool StillAsKept(const CComtradeFolderListing::Folder& folder, const CComtradeFolderListing::Record& record,
+                            Stored& kept, std::uint64_t look);
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
-    // Reads the records wanted that are to be read.
-    void ReadAll(std::vector<Wanted>& records, std::uint64_t look, const Progress& progress) const;
+    // Reads the records; `given` records given without a reading come before them in
+    // the progress told.
+    void ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
+                 const Progress& progress) const;
 
     const platform::FileWatch::Notices m_Notices;
     mutable std::mutex m_Lock;
