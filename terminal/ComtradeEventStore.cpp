@@ -173,7 +173,10 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                                                           std::int64_t to, const Progress& progress)
 {
     Records result;
-    std::vector<Reading> readings;
+    // The records to read, of the folders at these paths (the paths copied: the listing
+    // may look again while they are read); made into their files as they are read.
+    std::deque<Reading> readings;
+    std::deque<std::filesystem::path> folders;
     std::uint64_t look = 0;
     {
         const std::lock_guard hold(m_Lock);
@@ -190,6 +193,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
         result.figures.reserve(inPeriod);
         std::string key;
         for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+            const std::filesystem::path* folderPath = nullptr;
             for (const CComtradeFolderListing::Record& record : folder.records) {
                 if (record.time.m_seconds < from || record.time.m_seconds > to) {
                     continue;
@@ -200,7 +204,10 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                     result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
                     continue;
                 }
-                readings.push_back({result.figures.size(), CComtradeFolderListing::FilesOf(folder, record), {}});
+                if (folderPath == nullptr) {
+                    folderPath = &folders.emplace_back(folder.path);
+                }
+                readings.push_back({result.figures.size(), folderPath, folder.watch >= 0, record, {}});
                 result.figures.push_back({key, {}, {}});
             }
         }
@@ -223,7 +230,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
         figures.status = reading.kept.status;
         // What the folder's listing found since is not overwritten with what was read before.
         if (m_Listing.Looks() == look) {
-            m_Kept.insert_or_assign(reading.files.configuration.native(), Stored::Of(std::move(reading.kept)));
+            m_Kept.insert_or_assign(figures.record.native(), Stored::Of(std::move(reading.kept)));
         }
     }
     readings = {};
@@ -249,7 +256,7 @@ bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& fold
     return true;
 }
 
-void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
+void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
                                   const Progress& progress) const
 {
     const std::size_t total = records.size();
@@ -268,13 +275,15 @@ void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t l
         for (std::size_t i; (i = next.fetch_add(1)) < total;) {
             Reading& record = records[i];
             Kept& result = record.kept;
+            ComtradeRecordFiles files;
             try {
-                CComtradeRecordFigures read = ReadComtradeEventFigures(reader, record.files);
+                files = CComtradeFolderListing::FilesOf(*record.folder, record.watched, record.record);
+                CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
                 result.figures = read.figures;
                 result.status = std::move(read.status);
                 // What the files were when they were opened, before they were read: a file
                 // that changes while it is read is read again next time.
-                result.identities = IdentitiesRead(reader, record.files);
+                result.identities = IdentitiesRead(reader, files);
                 result.checkedAt = look;
             } catch (...) {
                 platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
@@ -282,7 +291,7 @@ void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t l
                 result.figures = {};
                 result.identities = {};  // read again at the next look at its folder
                 const int error = platform::CaughtExceptionError();
-                result.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
+                result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
             }
             const std::lock_guard hold(doneLock);
             ++done;

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -101,7 +102,9 @@ private:
     // reading found.
     struct Reading {
         std::size_t index = 0;
-        ComtradeRecordFiles files;
+        const std::filesystem::path* folder = nullptr;  // its folder's path, as the listing had it
+        bool watched = false;
+        CComtradeFolderListing::Record record;
         Kept kept;
     };
     // Whether the record's files are still those its kept figures were read from, looked
@@ -113,7 +116,7 @@ private:
     void LookAtFolder(const std::filesystem::path& root);
     // Reads the records; `given` records given without a reading come before them in
     // the progress told.
-    void ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
+    void ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
                  const Progress& progress) const;
 
     const platform::FileWatch::Notices m_Notices;
