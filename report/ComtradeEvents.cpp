@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
@@ -93,7 +94,7 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     const std::wstring counting = resources->LoadString(kCountingEvents);
     CComtradeEventStore here;
     CComtradeEventStore& store = reporter.GetComtradeEventStore() != nullptr ? *reporter.GetComtradeEventStore() : here;
-    const CComtradeEventStore::Records records =
+    CComtradeEventStore::Records records =
         store.Figures(platform::ToPath(reporter.GetDataPath()), reporter.GetStartTime().value_or(0),
                       reporter.GetEndTime().value_or(0), [&counting](std::size_t done, std::size_t total) {
                           NotifyHourglaze(report::FormatCounts(counting, {static_cast<long long>(done),
@@ -103,7 +104,7 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
 
     const double nominal = reporter.GetFloatField();
     events.listed += records.figures.size();
-    for (const CComtradeRecordFigures& record : records.figures) {
+    for (CComtradeRecordFigures& record : records.figures) {
         if (!record.Read()) {
             events.notRead.push_back(record.status);
             continue;
@@ -122,7 +123,7 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
         }
         if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
             events.points.push_back(*point);
-            events.pointRecords.push_back(record.record);
+            events.pointRecords.push_back(std::move(record.record));
         }
     }
     // Records listed before (at the open, at an earlier report) and gone since, and the

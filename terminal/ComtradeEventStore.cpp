@@ -63,6 +63,19 @@ bool NamedElsewhereToo(const FileIdentities& identities)
                        [](const std::optional<platform::FileIdentity>& file) { return file && file->links > 1; });
 }
 
+// The key the store keeps a record's figures by: the path of its configuration, as
+// CComtradeFolderListing::FilesOf makes it, spelled into `key` without the path's parts.
+const std::string& EventStoreKeyOf(const CComtradeFolderListing::Folder& folder, const CComtradeFolderListing::Record& record,
+                              std::string& key)
+{
+    key.assign(folder.path.native());
+    if (!key.empty() && key.back() != std::filesystem::path::preferred_separator) {
+        key += std::filesystem::path::preferred_separator;
+    }
+    key += record.configuration;
+    return key;
+}
+
 unsigned ReaderCount(std::size_t records)
 {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
@@ -160,36 +173,42 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                                                           std::int64_t to, const Progress& progress)
 {
     Records result;
-    std::vector<Wanted> records;
+    // The records to read, of the folders at these paths (the paths copied: the listing
+    // may look again while they are read); made into their files as they are read.
+    std::deque<Reading> readings;
+    std::deque<std::filesystem::path> folders;
     std::uint64_t look = 0;
     {
         const std::lock_guard hold(m_Lock);
         LookAtFolder(root);
         look = m_Listing.Looks();
         result.unlisted = m_Listing.Unlisted();
+        std::size_t inPeriod = 0;
         for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+            inPeriod += static_cast<std::size_t>(std::count_if(
+                folder.records.begin(), folder.records.end(), [from, to](const CComtradeFolderListing::Record& record) {
+                    return record.time.m_seconds >= from && record.time.m_seconds <= to;
+                }));
+        }
+        result.figures.reserve(inPeriod);
+        std::string key;
+        for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+            const std::filesystem::path* folderPath = nullptr;
             for (const CComtradeFolderListing::Record& record : folder.records) {
                 if (record.time.m_seconds < from || record.time.m_seconds > to) {
                     continue;
                 }
-                Wanted& wanted = records.emplace_back(Wanted{CComtradeFolderListing::FilesOf(folder, record)});
-                const auto found = m_Kept.find(wanted.files.configuration.native());
-                if (found == m_Kept.end()) {
+                const auto found = m_Kept.find(EventStoreKeyOf(folder, record, key));
+                if (found != m_Kept.end() && StillAsKept(folder, record, found->second, look)) {
+                    Kept kept = found->second.Expanded();
+                    result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
                     continue;
                 }
-                wanted.kept = found->second.Expanded();
-                // Its folder listed again since its files were found as they were, or a file
-                // of it named elsewhere too: are they still?
-                if (wanted.kept.checkedAt < folder.listedAt || NamedElsewhereToo(wanted.kept.identities)) {
-                    const FileIdentities now = IdentitiesOf(wanted.files);
-                    if (now != wanted.kept.identities) {
-                        continue;
-                    }
-                    wanted.kept.identities = now;
-                    wanted.kept.checkedAt = look;
-                    wanted.checked = true;
+                if (folderPath == nullptr) {
+                    folderPath = &folders.emplace_back(folder.path);
                 }
-                wanted.read = false;
+                readings.push_back({result.figures.size(), folderPath, folder.watch >= 0, record, {}});
+                result.figures.push_back({key, {}, {}});
             }
         }
         for (const std::filesystem::path& record : m_Vanished) {
@@ -200,24 +219,45 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
             }
         }
     }
-    ReadAll(records, look, progress);
-    if (std::any_of(records.begin(), records.end(), [](const Wanted& record) { return record.read; })) {
-        // What the readers' threads took and gave back, thousands of records' samples.
-        platform::ReturnFreedMemory();
+    if (readings.empty()) {
+        return result;
     }
-    result.figures.reserve(records.size());
+    ReadAll(readings, look, result.figures.size() - readings.size(), progress);
     const std::lock_guard hold(m_Lock);
-    for (Wanted& record : records) {
-        result.figures.push_back({record.files.configuration, record.kept.figures, record.kept.status});
-        // What is kept as it was stays as it is.
-        if (m_Listing.Looks() == look && (record.read || record.checked)) {
-            m_Kept.insert_or_assign(record.files.configuration.native(), Stored::Of(std::move(record.kept)));
+    for (Reading& reading : readings) {
+        CComtradeRecordFigures& figures = result.figures[reading.index];
+        figures.figures = reading.kept.figures;
+        figures.status = reading.kept.status;
+        // What the folder's listing found since is not overwritten with what was read before.
+        if (m_Listing.Looks() == look) {
+            m_Kept.insert_or_assign(figures.record.native(), Stored::Of(std::move(reading.kept)));
         }
     }
+    readings = {};
+    // What the readers' threads took and gave back, thousands of records' samples.
+    platform::ReturnFreedMemory();
     return result;
 }
 
-void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t look, const Progress& progress) const
+bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& folder,
+                                      const CComtradeFolderListing::Record& record, Stored& kept, std::uint64_t look)
+{
+    // Its folder listed again since its files were found as they were, or a file of it
+    // named elsewhere too: are they still?
+    if (kept.checkedAt >= folder.listedAt && !NamedElsewhereToo(kept.identities)) {
+        return true;
+    }
+    const FileIdentities now = IdentitiesOf(CComtradeFolderListing::FilesOf(folder, record));
+    if (now != kept.identities) {
+        return false;
+    }
+    kept.identities = now;
+    kept.checkedAt = look;
+    return true;
+}
+
+void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
+                                  const Progress& progress) const
 {
     const std::size_t total = records.size();
     if (total == 0) {
@@ -233,25 +273,25 @@ void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t lo
         CK7700ComtradeAnalysis reader;
         reader.SetMemoryLimit(memory);
         for (std::size_t i; (i = next.fetch_add(1)) < total;) {
-            Wanted& record = records[i];
-            if (record.read) {
-                Kept& result = record.kept;
-                try {
-                    CComtradeRecordFigures read = ReadComtradeEventFigures(reader, record.files);
-                    result.figures = read.figures;
-                    result.status = std::move(read.status);
-                    // What the files were when they were opened, before they were read: a file
-                    // that changes while it is read is read again next time.
-                    result.identities = IdentitiesRead(reader, record.files);
-                    result.checkedAt = look;
-                } catch (...) {
-                    platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
-                    reader.ReleaseFile();
-                    result.figures = {};
-                    result.identities = {};  // read again at the next look at its folder
-                    const int error = platform::CaughtExceptionError();
-                    result.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
-                }
+            Reading& record = records[i];
+            Kept& result = record.kept;
+            ComtradeRecordFiles files;
+            try {
+                files = CComtradeFolderListing::FilesOf(*record.folder, record.watched, record.record);
+                CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
+                result.figures = read.figures;
+                result.status = std::move(read.status);
+                // What the files were when they were opened, before they were read: a file
+                // that changes while it is read is read again next time.
+                result.identities = IdentitiesRead(reader, files);
+                result.checkedAt = look;
+            } catch (...) {
+                platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
+                reader.ReleaseFile();
+                result.figures = {};
+                result.identities = {};  // read again at the next look at its folder
+                const int error = platform::CaughtExceptionError();
+                result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
             }
             const std::lock_guard hold(doneLock);
             ++done;
@@ -278,7 +318,7 @@ void CComtradeEventStore::ReadAll(std::vector<Wanted>& records, std::uint64_t lo
             if (progress && done < total && std::chrono::steady_clock::now() >= told + kProgressInterval) {
                 const std::size_t now = done;
                 hold.unlock();
-                progress(now, total);
+                progress(given + now, given + total);
                 told = std::chrono::steady_clock::now();
                 hold.lock();
             }

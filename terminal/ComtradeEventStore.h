@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -97,17 +98,26 @@ private:
         static Stored Of(Kept kept);
         Kept Expanded() const;
     };
-    // A record to give: its files, and whether it is to be read.
-    struct Wanted {
-        ComtradeRecordFiles files;
+    // A record to read: its place among the figures given, its files and what their
+    // reading found.
+    struct Reading {
+        std::size_t index = 0;
+        const std::filesystem::path* folder = nullptr;  // its folder's path, as the listing had it
+        bool watched = false;
+        CComtradeFolderListing::Record record;
         Kept kept;
-        bool read = true;
-        bool checked = false;  // kept, its files looked at again at this look
     };
+    // Whether the record's files are still those its kept figures were read from, looked
+    // at again (at this look) where its folder was listed again since or a file of it
+    // has other names besides.
+    static bool StillAsKept(const CComtradeFolderListing::Folder& folder, const CComtradeFolderListing::Record& record,
+                            Stored& kept, std::uint64_t look);
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
-    // Reads the records wanted that are to be read.
-    void ReadAll(std::vector<Wanted>& records, std::uint64_t look, const Progress& progress) const;
+    // Reads the records; `given` records given without a reading come before them in
+    // the progress told.
+    void ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
+                 const Progress& progress) const;
 
     const platform::FileWatch::Notices m_Notices;
     mutable std::mutex m_Lock;

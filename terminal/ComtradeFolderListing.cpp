@@ -125,12 +125,17 @@ CComtradeFolderListing::~CComtradeFolderListing() = default;
 
 ComtradeRecordFiles CComtradeFolderListing::FilesOf(const Folder& folder, const Record& record)
 {
-    ComtradeRecordFiles files{folder.path / record.configuration, std::nullopt, std::nullopt, folder.watch >= 0};
+    return FilesOf(folder.path, folder.watch >= 0, record);
+}
+
+ComtradeRecordFiles CComtradeFolderListing::FilesOf(const fs::path& folder, bool watched, const Record& record)
+{
+    ComtradeRecordFiles files{folder / record.configuration, std::nullopt, std::nullopt, watched};
     if (!record.data.empty()) {
-        files.data = folder.path / record.data;
+        files.data = folder / record.data;
     }
     if (!record.side.empty()) {
-        files.side = folder.path / record.side;
+        files.side = folder / record.side;
     }
     return files;
 }

@@ -69,6 +69,8 @@ public:
     // order: of the first, only whether it could be listed counts.
     const std::vector<Folder>& Folders() const { return m_Folders; }
     static ComtradeRecordFiles FilesOf(const Folder& folder, const Record& record);
+    // The same of a record of the folder at `folder`, watched or not.
+    static ComtradeRecordFiles FilesOf(const std::filesystem::path& folder, bool watched, const Record& record);
     // The files of the record at `record` (its ".CFG" or its path without extension,
     // of any name), found as a listing finds them, its folder listed once and not
     // watched: for a record outside any listing. Nothing when there is no such
