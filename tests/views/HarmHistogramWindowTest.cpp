@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include <wx/checkbox.h>
@@ -64,30 +63,6 @@ const controls::BarChart& Bars(const CDlgHarmScrollView& view, std::uint32_t pha
 {
     return view.Chart(phase)->GetChart()->Chart();
 }
-
-// A model whose every statistic takes longer than a piece of a load may take, so that
-// a piece fetches one bar; it counts the statistics asked for.
-class SlowStatistics final : public IDataModel {
-public:
-    explicit SlowStatistics(IDataModel& model) : m_model(model) {}
-    int CreateAnalysis(std::uint32_t flag) override { return m_model.CreateAnalysis(flag); }
-    int GetSource(std::uint32_t* source) override { return m_model.GetSource(source); }
-    int OpenData(void* request) override { return m_model.OpenData(request); }
-    int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override
-    {
-        if (w5 != 0) {
-            ++reads;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-        return m_model.GetData(w0, w1, w2, w3, w4, w5);
-    }
-    int QueryBasicInfo(BasicInfo* info) override { return m_model.QueryBasicInfo(info); }
-
-    int reads = 0;
-
-private:
-    IDataModel& m_model;
-};
 
 // The bars, series and value titles of the first two charts, as a user reads them.
 void ExpectTheSameCharts(const CDlgHarmScrollView& got, const CDlgHarmScrollView& expected, const char* when)
@@ -265,7 +240,9 @@ TEST_F(HarmHistogramWindowTest, ThePanelChoosesTheChartsOfEachPhase)
 TEST_F(HarmHistogramWindowTest, ALoadInPiecesFetchesTheBarsAFewAtATimeAndDrawsWhatALoadAtOnceDraws)
 {
     viewstest::HarmFolder folder;
-    SlowStatistics slow(folder.model);
+    // Each statistic takes longer than a piece of a load may take: a piece fetches one bar.
+    viewstest::CountingModel slow(folder.model);
+    slow.readTime = std::chrono::milliseconds(4);
     CVolHarmonicHistogramsFrm* once = Make(folder.model);
     CVolHarmonicHistogramsFrm* pieces = Make(slow);
     ASSERT_NE(once, nullptr);
