@@ -27,6 +27,7 @@ CDlgHarmMain::CDlgHarmMain(const DialogTemplateInfo* info) : ui::Dialog(info)
     });
     OnMessage(kMsgCommand, [this](ui::WParam code, ui::LParam) -> ui::LResult {
         if (code == kClearChart) {
+            m_Pending.reset();
             m_Bars.clear();
             m_SeriesKinds.clear();
             if (m_Chart) {
@@ -68,13 +69,41 @@ HarmChartColors CDlgHarmMain::SchemeColors(const HarmChartColors& fallback) cons
 
 void CDlgHarmMain::Fill(const CHarmSelection* selection, IDataModel* model)
 {
-    ui::SendMessage(this, kMsgCommand, kClearChart, 0);
-    if (selection == nullptr || model == nullptr || !m_Chart) {
+    if (selection == nullptr || model == nullptr) {
+        ui::SendMessage(this, kMsgCommand, kClearChart, 0);
         return;
     }
-    m_Bars = FetchHarmBars(*selection, *model);
-    m_SeriesKinds = FillHarmChart(m_Chart->Chart(), m_Bars, *selection, SchemeColors({}), Text);
+    BeginFill(*selection);
+    FillStep(*model, std::chrono::steady_clock::time_point::max());
+}
+
+void CDlgHarmMain::BeginFill(const CHarmSelection& selection)
+{
+    ui::SendMessage(this, kMsgCommand, kClearChart, 0);
+    if (m_Chart) {
+        m_Pending = PendingFill{selection, WantedHarmBars(selection)};
+    }
+}
+
+bool CDlgHarmMain::FillStep(IDataModel& model, std::chrono::steady_clock::time_point until)
+{
+    if (!m_Pending || !m_Chart) {
+        return false;
+    }
+    PendingFill& fill = *m_Pending;
+    while (fill.next < fill.wanted.size()) {
+        CHarmBar bar;
+        if (FetchHarmBar(fill.wanted[fill.next++], fill.selection, model, bar)) {
+            m_Bars.push_back(std::move(bar));
+        }
+        if (fill.next < fill.wanted.size() && std::chrono::steady_clock::now() >= until) {
+            return true;
+        }
+    }
+    m_SeriesKinds = FillHarmChart(m_Chart->Chart(), m_Bars, fill.selection, SchemeColors({}), Text);
+    m_Pending.reset();
     m_Chart->Invalidate();
+    return false;
 }
 
 void CDlgHarmMain::ApplyColors()

@@ -10,6 +10,13 @@
 #include "platform/ui/ScrollBarMoves.h"
 #include "views/DlgHarmMain.h"
 
+namespace {
+
+// How long a piece of a fill fetches bars.
+constexpr std::chrono::milliseconds kHarmFillStep{10};
+
+}  // namespace
+
 CDlgHarmScrollView::CDlgHarmScrollView() = default;
 
 CDlgHarmScrollView::~CDlgHarmScrollView()
@@ -60,16 +67,44 @@ void CDlgHarmScrollView::UpdatePanel(const CHarmSelection* selection, IDataModel
     if (selection == nullptr || model == nullptr) {
         return;
     }
-    CHarmSelection next = *selection;
+    BeginUpdate(*selection);
+    while (FillUntil(*model, std::chrono::steady_clock::time_point::max())) {
+    }
+}
+
+void CDlgHarmScrollView::BeginUpdate(const CHarmSelection& selection)
+{
+    CHarmSelection next = selection;
     const std::array<bool, 4> fill = HarmPhasesToFill(m_Stored, next, m_Shown);
     m_Stored = next;
     for (std::uint32_t phase = 0; phase < 4; ++phase) {
         if (fill[phase] && m_Charts[phase]) {
             next.phase = phase;
-            m_Charts[phase]->Fill(&next, model);
+            m_Charts[phase]->BeginFill(next);
         }
     }
     ui::PostMessage(this, ui::kMsgSize, 0, 0);
+}
+
+bool CDlgHarmScrollView::FillStep(IDataModel& model)
+{
+    return FillUntil(model, std::chrono::steady_clock::now() + kHarmFillStep);
+}
+
+bool CDlgHarmScrollView::FillUntil(IDataModel& model, std::chrono::steady_clock::time_point until)
+{
+    for (auto& chart : m_Charts) {
+        if (chart && chart->IsFilling()) {
+            chart->FillStep(model, until);
+            break;
+        }
+    }
+    return IsFilling();
+}
+
+bool CDlgHarmScrollView::IsFilling() const
+{
+    return std::any_of(m_Charts.begin(), m_Charts.end(), [](const auto& chart) { return chart && chart->IsFilling(); });
 }
 
 void CDlgHarmScrollView::ApplyColors()
@@ -89,6 +124,16 @@ void CDlgHarmScrollView::ClearCharts()
         }
     }
     Forget();
+}
+
+void CDlgHarmScrollView::Forget()
+{
+    for (auto& chart : m_Charts) {
+        if (chart && chart->IsFilling()) {
+            chart->Fill(nullptr, nullptr);
+        }
+    }
+    m_Stored = CHarmSelection();
 }
 
 void CDlgHarmScrollView::ScrollTo(int position)

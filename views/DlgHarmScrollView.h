@@ -3,9 +3,11 @@
 // harmonic bar chart (CDlgHarmMain) per shown phase, L1, L2, L3 and N from the top
 // (HarmScrollLayout), and scrolls them when all four do not fit. It refills the
 // charts from the panel's selection and the statistic model: every shown chart when
-// the selection draws something else, else only the chart of the selection's phase.
+// the selection draws something else, else only the chart of the selection's phase;
+// at once, or their bars fetched a few milliseconds at a time (BeginUpdate, FillStep).
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -32,13 +34,20 @@ public:
     void SetPhases(const std::array<std::uint32_t, 4>& shown);
     // Refills the charts the selection changes; then lays them out again.
     void UpdatePanel(const CHarmSelection* selection, IDataModel* model);
+    // The same with the bars fetched later: the charts the selection changes are
+    // emptied now and filled by FillStep, each call fetching bars of the first chart
+    // still being filled for a few milliseconds. True while a chart is being filled.
+    // A chart not refilled by a later update keeps the fill it was given.
+    void BeginUpdate(const CHarmSelection& selection);
+    bool FillStep(IDataModel& model);
+    bool IsFilling() const;
     // The scheme's colours into every shown chart.
     void ApplyColors();
     // Empties every chart and forgets the last selection, so that the next update
     // refills every shown chart.
     void ClearCharts();
-    // Forgets the last selection only.
-    void Forget() { m_Stored = CHarmSelection(); }
+    // Forgets the last selection, and empties a chart still being filled.
+    void Forget();
 
     CDlgHarmMain* Chart(std::uint32_t phase) const;
     const std::array<std::uint32_t, 4>& Phases() const { return m_Shown; }
@@ -49,6 +58,7 @@ public:
 
 private:
     void DoLayout();
+    bool FillUntil(IDataModel& model, std::chrono::steady_clock::time_point until);
 
     std::array<std::unique_ptr<CDlgHarmMain>, 4> m_Charts;
     std::array<std::uint32_t, 4> m_Shown{};

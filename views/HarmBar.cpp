@@ -41,17 +41,12 @@ std::uint32_t HarmOrderCount(std::uint32_t itemId)
     }
 }
 
-std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model)
+std::vector<CHarmBarWanted> WantedHarmBars(const CHarmSelection& selection)
 {
-    std::vector<CHarmBar> bars;
-    const std::uint32_t valueType = selection.valueType + 1;
+    std::vector<CHarmBarWanted> bars;
     const bool interharmonic = IsInterharmonic(selection.itemId);
-    const auto add = [&](std::uint32_t order, std::uint32_t itemId, std::wstring label) {
-        CHarmBar bar;
-        bar.label = std::move(label);
-        if (FetchBar(model, selection.phase, order, valueType, itemId, bar)) {
-            bars.push_back(std::move(bar));
-        }
+    const auto add = [&bars](std::uint32_t order, std::uint32_t itemId, std::wstring label) {
+        bars.push_back({order, itemId, std::move(label)});
     };
     for (const std::uint32_t b : selection.bars) {
         if (b >= 3 && b < selection.ticked.size() && selection.ticked[b] != 0) {
@@ -68,6 +63,24 @@ std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel&
     for (const std::uint32_t b : selection.bars) {
         if (b < 3 && selection.ticked[b] != 0) {
             add(0, extraIds[b], extraLabels[b]);
+        }
+    }
+    return bars;
+}
+
+bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar)
+{
+    bar.label = wanted.label;
+    return FetchBar(model, selection.phase, wanted.order, selection.valueType + 1, wanted.itemId, bar);
+}
+
+std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model)
+{
+    std::vector<CHarmBar> bars;
+    for (const CHarmBarWanted& wanted : WantedHarmBars(selection)) {
+        CHarmBar bar;
+        if (FetchHarmBar(wanted, selection, model, bar)) {
+            bars.push_back(std::move(bar));
         }
     }
     return bars;

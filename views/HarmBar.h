@@ -24,9 +24,20 @@ struct CHarmBar {
 // The orders a family has (50, or 35 for the high-order families; 0 for other ids).
 std::uint32_t HarmOrderCount(std::uint32_t itemId);
 
+// A bar the selection asks for, before its statistics are fetched.
+struct CHarmBarWanted {
+    std::uint32_t order = 0;
+    std::uint32_t itemId = 0;
+    std::wstring label;
+};
+
 // The bars of the selection's phase, in chart order: the ticked orders, with mode 1
-// every order from index 25 up, then the ticked THD, DC and KF. A bar whose four
-// statistics cannot all be fetched is left out.
+// every order from index 25 up, then the ticked THD, DC and KF.
+std::vector<CHarmBarWanted> WantedHarmBars(const CHarmSelection& selection);
+// The four statistics of a wanted bar of the selection's phase and value type; false
+// when one of them cannot be fetched, and the bar is left out of the chart.
+bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar);
+// Every wanted bar fetched, those that cannot be left out.
 std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model);
 
 // The value-axis title of a family's chart: the family's title text, the unit of its

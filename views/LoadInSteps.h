@@ -3,7 +3,8 @@
 // tab is behind the one in front, so that work done ahead of time never holds up a
 // click for long. The first piece does what the load does at once but reads no
 // series (the panel, the time axis, which series the selection shows); each piece
-// after it reads one series; the last builds what the view shows from what was read.
+// after it reads for a few milliseconds (a series, or some bars of a chart); the last
+// builds what the view shows from what was read.
 // At the end the view shows what it shows after taking the whole load at once. A
 // new load or the data going meanwhile start the view anew and end the pieces.
 // User-interface thread only.

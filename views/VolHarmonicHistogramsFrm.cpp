@@ -132,9 +132,24 @@ void CVolHarmonicHistogramsFrm::SetPhaseFlags(const std::array<std::uint32_t, 4>
 
 void CVolHarmonicHistogramsFrm::SetPanelData(const CHarmSelection& selection)
 {
-    if (m_View) {
+    if (m_View && m_Deferring) {
+        m_View->BeginUpdate(selection);
+    } else if (m_View) {
         m_View->UpdatePanel(&selection, m_pDataModel);
     }
+}
+
+bool CVolHarmonicHistogramsFrm::BeginLoadInSteps()
+{
+    m_Deferring = true;
+    OnUpdate(kEventLoaded, 0, 0);
+    m_Deferring = false;
+    return m_View && m_View->IsFilling();
+}
+
+bool CVolHarmonicHistogramsFrm::NextLoadStep()
+{
+    return m_View && m_pDataModel != nullptr && m_View->FillStep(*m_pDataModel);
 }
 
 void CVolHarmonicHistogramsFrm::OnDestroyed()

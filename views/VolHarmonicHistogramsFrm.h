@@ -5,6 +5,8 @@
 // its controls), whose every change goes through this frame to the scroll view. It observes the statistic model: a load rebuilds the
 // panel's families (and through them the charts), a colour-scheme change for every
 // view or this one recolours the charts, and a reset empties panel and charts.
+// A load missed while its tab was behind may be taken in pieces (ILoadInSteps): the
+// panel at once, the charts' bars a few milliseconds a piece.
 // Exports and reports get nothing from this view.
 
 #include <array>
@@ -13,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "views/HarmPanelState.h"
 #include "views/HarmScrollLayout.h"
+#include "views/LoadInSteps.h"
 #include "views/ObserverView.h"
 #include "controls/SidePanelHolder.h"
 
@@ -20,7 +23,7 @@ class CDlgHarmPanel;
 class CDlgHarmScrollView;
 class wxScrolledWindow;
 
-class CVolHarmonicHistogramsFrm : public ui::Window, public IObserverView, public IHarmPanelOwner {
+class CVolHarmonicHistogramsFrm : public ui::Window, public IObserverView, public IHarmPanelOwner, public ILoadInSteps {
 public:
     static constexpr std::uint32_t kViewId = 40012;
     // Model events the frame takes.
@@ -42,6 +45,8 @@ public:
 
     void SetPhaseFlags(const std::array<std::uint32_t, 4>& shown) override;
     void SetPanelData(const CHarmSelection& selection) override;
+    bool BeginLoadInSteps() override;
+    bool NextLoadStep() override;
 
     CHarmPanelState& PanelState() { return m_Panel; }
     CDlgHarmPanel* Panel() const { return m_PanelWnd.get(); }
@@ -64,6 +69,8 @@ private:
     std::unique_ptr<CDlgHarmPanel> m_PanelWnd;
     CSidePanelHolder m_Holder;
     bool m_Collapsed = false;
+    // The first piece of a load: the charts are emptied, their bars fetched in the pieces after it.
+    bool m_Deferring = false;
 };
 
 // The histogram frame's entry in the shell's pane table (view 40012). Called once at

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,25 @@ const controls::BarChart& Bars(const CDlgHarmScrollView& view, std::uint32_t pha
     return view.Chart(phase)->GetChart()->Chart();
 }
 
+// The bars, series and value titles of the first two charts, as a user reads them.
+void ExpectTheSameCharts(const CDlgHarmScrollView& got, const CDlgHarmScrollView& expected, const char* when)
+{
+    for (const std::uint32_t phase : {0u, 1u}) {
+        const controls::BarChart& chart = Bars(got, phase);
+        const controls::BarChart& reference = Bars(expected, phase);
+        EXPECT_EQ(chart.Arguments(), reference.Arguments()) << when << ", phase " << phase;
+        EXPECT_EQ(chart.valueTitle.text, reference.valueTitle.text) << when << ", phase " << phase;
+        ASSERT_EQ(chart.Series().size(), reference.Series().size()) << when << ", phase " << phase;
+        for (std::size_t s = 0; s < chart.Series().size(); ++s) {
+            ASSERT_EQ(chart.Series()[s].points.size(), reference.Series()[s].points.size()) << when;
+            for (std::size_t p = 0; p < chart.Series()[s].points.size(); ++p) {
+                EXPECT_EQ(chart.Series()[s].points[p].value, reference.Series()[s].points[p].value)
+                    << when << ", phase " << phase << ", series " << s << ", bar " << p;
+            }
+        }
+    }
+}
+
 class HarmHistogramWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        m_made.reset();
+        m_made.clear();
         m_host.DestroyWindow();
         Settle();
     }
@@ -87,8 +107,8 @@ protected:
         if (!factory) {
             return nullptr;
         }
-        m_made = factory(m_host.GetClientArea());
-        auto* frame = dynamic_cast<CVolHarmonicHistogramsFrm*>(m_made.get());
+        m_made.push_back(factory(m_host.GetClientArea()));
+        auto* frame = dynamic_cast<CVolHarmonicHistogramsFrm*>(m_made.back().get());
         if (frame != nullptr) {
             frame->m_pDataModel = &model;
             frame->MoveWindow(wxRect(wxPoint(0, 0), m_host.GetClientArea().GetClientSize()));
@@ -98,7 +118,7 @@ protected:
     }
 
     ui::Frame m_host;
-    std::unique_ptr<ui::Window> m_made;
+    std::vector<std::unique_ptr<ui::Window>> m_made;
 };
 
 TEST_F(HarmHistogramWindowTest, ThePanelChoosesTheChartsOfEachPhase)
@@ -210,6 +230,67 @@ TEST_F(HarmHistogramWindowTest, ThePanelChoosesTheChartsOfEachPhase)
     for (std::uint32_t phase = 0; phase < 4; ++phase) {
         EXPECT_TRUE(view->Chart(phase)->IsWindowVisible()) << phase;
         EXPECT_EQ(Bars(*view, phase).Arguments().size(), 15u) << "filled again with the defaults, phase " << phase;
+    }
+}
+
+// A load taken in pieces, as the tab behind the one in front takes it: the panel at
+// once, then the bars a few at a time (here, where a bar takes longer than a piece may,
+// one a piece), and at the end the charts a load at once draws. A load or a reset
+// halfway ends the pieces with what either shows.
+TEST_F(HarmHistogramWindowTest, ALoadInPiecesFetchesTheBarsAFewAtATimeAndDrawsWhatALoadAtOnceDraws)
+{
+    viewstest::HarmFolder folder;
+    // Each statistic takes longer than a piece of a load may take: a piece fetches one bar.
+    viewstest::CountingModel slow(folder.model);
+    slow.readTime = std::chrono::milliseconds(4);
+    CVolHarmonicHistogramsFrm* once = Make(folder.model);
+    CVolHarmonicHistogramsFrm* pieces = Make(slow);
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    for (CVolHarmonicHistogramsFrm* frame : {once, pieces}) {
+        frame->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
+        Tick(frame->Panel()->GetItem<wxCheckBox>(Panel::kFirstPhase + 1), true);  // L2 beside L1
+        Choose(frame->Panel()->GetItem<wxRadioButton>(Panel::kRatio));
+    }
+    once->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
+    const CDlgHarmScrollView& reference = *once->ScrollView();
+    const std::size_t bars = Bars(reference, 0).Arguments().size() + Bars(reference, 1).Arguments().size();
+    ASSERT_GT(bars, 2u);
+
+    slow.reads = 0;
+    ASSERT_TRUE(pieces->BeginLoadInSteps());
+    EXPECT_EQ(slow.reads, 0) << "the first piece fetched a bar";
+    EXPECT_TRUE(Bars(*pieces->ScrollView(), 0).Series().empty()) << "the first piece left the old bars";
+    std::size_t steps = 0;
+    for (bool more = true; more; ++steps) {
+        const int before = slow.reads;
+        more = pieces->NextLoadStep();
+        EXPECT_EQ(slow.reads - before, 4) << "a bar's four statistics in piece " << steps;
+    }
+    EXPECT_EQ(steps, bars) << "a piece per bar, the last drawing the charts";
+    ExpectTheSameCharts(*pieces->ScrollView(), reference, "after the pieces");
+
+    struct Interruption {
+        const char* name;
+        unsigned event;
+        bool shows;
+    };
+    const Interruption interruptions[] = {
+        {"a load", CVolHarmonicHistogramsFrm::kEventLoaded, true},
+        {"a reset", CVolHarmonicHistogramsFrm::kEventReset, false},
+    };
+    for (const Interruption& c : interruptions) {
+        ASSERT_TRUE(pieces->BeginLoadInSteps()) << c.name;
+        ASSERT_TRUE(pieces->NextLoadStep()) << c.name;
+        pieces->OnUpdate(c.event, 0, 0);
+        EXPECT_FALSE(pieces->NextLoadStep()) << c.name << " left pieces to take";
+        if (c.shows) {
+            ExpectTheSameCharts(*pieces->ScrollView(), reference, c.name);
+        } else {
+            for (std::uint32_t phase = 0; phase < 4; ++phase) {
+                EXPECT_TRUE(Bars(*pieces->ScrollView(), phase).Series().empty()) << c.name << ", phase " << phase;
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -83,7 +84,8 @@ public:
     std::chrono::milliseconds readTime{0};
 };
 
-// Another model as it is, with its series reads (a query with a manager) counted.
+// Another model as it is, with its series reads (a query with a manager) counted, each
+// taking at least `readTime`.
 class CountingModel final : public IDataModel {
 public:
     explicit CountingModel(IDataModel& model) : m_model(model) {}
@@ -92,12 +94,16 @@ public:
     int OpenData(void* request) override { return m_model.OpenData(request); }
     int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override
     {
-        reads += w5 != 0 ? 1 : 0;
+        if (w5 != 0) {
+            ++reads;
+            std::this_thread::sleep_for(readTime);
+        }
         return m_model.GetData(w0, w1, w2, w3, w4, w5);
     }
     int QueryBasicInfo(BasicInfo* info) override { return m_model.QueryBasicInfo(info); }
 
     int reads = 0;
+    std::chrono::milliseconds readTime{0};
 
 private:
     IDataModel& m_model;
