@@ -29,7 +29,7 @@ std::uint32_t* GridStampRow(const gfx::Bitmap& target, int y)
 CTrendGridStamp::Box CTrendGridStamp::BoxAround(const gfx::Rect& plot, const gfx::Bitmap& target)
 {
     const auto clamp = [](double value, int limit) {
-        return static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit)));
+        return std::isfinite(value) ? static_cast<int>(std::clamp(value, 0.0, static_cast<double>(limit))) : 0;
     };
     const int left = clamp(std::floor(plot.left - kGridStampMargin), target.Width());
     const int top = clamp(std::floor(plot.top - kGridStampMargin), target.Height());
@@ -60,13 +60,13 @@ bool CTrendGridStamp::Same(const gfx::Bitmap& target, const Box& box, const std:
 
 void CTrendGridStamp::Draw(gfx::Bitmap& target, const gfx::Rect& plot, const std::function<void()>& drawLines)
 {
-    if (target.IsEmpty()) {
+    const Box box = target.IsEmpty() ? Box{} : BoxAround(plot, target);
+    if (box.width == 0 || box.height == 0) {
         drawLines();
         return;
     }
     cairo_surface_t* surface = target.Surface();
     cairo_surface_flush(surface);
-    const Box box = BoxAround(plot, target);
     const bool again = !m_Drawn.empty() && SameStampedPlot(plot, m_Plot) && box == m_Box && Same(target, box, m_Under);
     if (again) {
         for (int y = 0; y < box.height; ++y) {
