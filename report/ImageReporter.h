@@ -29,6 +29,7 @@
 #include "report/PictureNames.h"
 #include "report/PictureWriter.h"
 #include "report/ReportTrendItem.h"
+#include "report/TrendGridStamp.h"
 #include "report/ZVTrendPic.h"
 
 class CZVHarmPic;
@@ -150,6 +151,7 @@ private:
 
     gfx::Bitmap m_Surface;
     std::unique_ptr<gfx::Context> m_Graphics;
+    CTrendGridStamp m_GridStamp;  // the trend pictures' grid, drawn once for them all
     std::unique_ptr<CPictureWriter> m_Writer;  // while a report is made
     std::wstring m_Folder;
     float m_Share = 0.0f;

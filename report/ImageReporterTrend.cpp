@@ -50,6 +50,7 @@ bool ImageReporter::DrawTrendAndSave(const CZVTrendPic& picture, int style, cons
     canvas.SetStyle(1);
     canvas.SetText(GetPeriodLabel());
     canvas.SetRect(15, 8, 8, 10);
+    canvas.StampGridWith(m_GridStamp, m_Surface);
     canvas.DrawTrendChart(picture, style);
     return SavePicture(text, fallback);
 }

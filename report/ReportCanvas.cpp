@@ -176,12 +176,26 @@ void CReportCanvas::DrawLegend(const Layout& layout, const CZVTrendPic& picture)
     }
 }
 
+void CReportCanvas::DrawGridLines(const gfx::Rect& plot)
+{
+    gfx::Context& g = *m_Graphics;
+    const report::Stroke minor{report::Argb(255, 210, 210, 210), 0.6};
+    const report::Stroke major{report::Argb(255, 200, 200, 200), 0.6};
+    // Value axis: six divisions of ten grid steps; time axis: ten divisions of ten.
+    for (int i = 0; i <= 60; ++i) {
+        const double y = plot.bottom - plot.Height() * i / 60.0;
+        report::DrawLine(g, plot.left, y, plot.right, y, i % 10 != 0 ? minor : major);
+    }
+    for (int i = 0; i <= 100; ++i) {
+        const double x = plot.left + plot.Width() * i / 100.0;
+        report::DrawLine(g, x, plot.top, x, plot.bottom, i % 10 != 0 ? minor : major);
+    }
+}
+
 void CReportCanvas::DrawGrid(const Layout& layout, const CZVTrendPic& picture)
 {
     gfx::Context& g = *m_Graphics;
     const gfx::Rect& plot = layout.plot;
-    const report::Stroke minor{report::Argb(255, 210, 210, 210), 0.6};
-    const report::Stroke major{report::Argb(255, 200, 200, 200), 0.6};
     const gfx::Font axisFont = report::PointFont(kFace, m_AxisSize);
 
     TextStyle unit{axisFont};
@@ -189,14 +203,15 @@ void CReportCanvas::DrawGrid(const Layout& layout, const CZVTrendPic& picture)
     unit.wrap = false;
     report::DrawString(g, picture.unit, layout.unit, unit);
 
-    // Value axis: six divisions of ten grid steps, labelled from the bottom up.
-    for (int i = 0; i <= 60; ++i) {
+    // The lines stay inside the plot, the labels outside it.
+    if (m_GridStamp != nullptr) {
+        m_GridStamp->Draw(*m_GridTarget, plot, [this, &plot] { DrawGridLines(plot); });
+    } else {
+        DrawGridLines(plot);
+    }
+    // The value axis labelled from the bottom up.
+    for (int i = 0; i <= 60; i += 10) {
         const double y = plot.bottom - plot.Height() * i / 60.0;
-        if (i % 10 != 0) {
-            report::DrawLine(g, plot.left, y, plot.right, y, minor);
-            continue;
-        }
-        report::DrawLine(g, plot.left, y, plot.right, y, major);
         const double value = layout.axis.minimum + (layout.axis.maximum - layout.axis.minimum) * (i / 10) / 6.0;
         TextStyle label{axisFont};
         label.align = Align::Far;
@@ -205,15 +220,10 @@ void CReportCanvas::DrawGrid(const Layout& layout, const CZVTrendPic& picture)
         report::DrawString(g, report::FixNegativeZero(report::FormatFixed(value, layout.axis.labelDecimals)),
                            gfx::Rect{m_X, y - 15.0, plot.left - 8.0, y + 15.0}, label);
     }
-    // Time axis: ten divisions of ten grid steps, labelled with the local time.
+    // The time axis labelled with the local time.
     const double span = static_cast<double>(picture.endTime) - static_cast<double>(picture.startTime);
-    for (int i = 0; i <= 100; ++i) {
+    for (int i = 0; i <= 100; i += 10) {
         const double x = plot.left + plot.Width() * i / 100.0;
-        if (i % 10 != 0) {
-            report::DrawLine(g, x, plot.top, x, plot.bottom, minor);
-            continue;
-        }
-        report::DrawLine(g, x, plot.top, x, plot.bottom, major);
         std::int64_t time = report::AddClamped(picture.startTime, report::ToInt64Clamped(span * (i / 10) / 10.0));
         if (i == 100 || (picture.endTime >= picture.startTime && time > picture.endTime)) {
             time = picture.endTime;

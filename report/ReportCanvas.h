@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gfx/Context.h"
+#include "report/TrendGridStamp.h"
 #include "report/TrendScale.h"
 #include "report/ZVTrendPic.h"
 
@@ -40,6 +41,13 @@ public:
     void SetRect(int titleSize, int axisSize, int summarySize, int legendSize);
     void SetText(std::wstring note) { m_NoteText = std::move(note); }
     void SetStyle(int noteFlag) { m_NoteFlag = noteFlag; }
+    // The grid lines come from the stamp (drawn there or copied) into the bitmap the
+    // context draws on, for a run of pictures drawn one after another.
+    void StampGridWith(CTrendGridStamp& stamp, gfx::Bitmap& target)
+    {
+        m_GridStamp = &stamp;
+        m_GridTarget = &target;
+    }
 
     Layout ComputeLayout(const CZVTrendPic& picture, int style);
     void DrawTrendChart(const CZVTrendPic& picture, int style);
@@ -51,10 +59,13 @@ public:
 
 private:
     void DrawGrid(const Layout& layout, const CZVTrendPic& picture);
+    void DrawGridLines(const gfx::Rect& plot);
     void DrawCurves(const Layout& layout, const CZVTrendPic& picture);
     void DrawLegend(const Layout& layout, const CZVTrendPic& picture);
 
     gfx::Context* m_Graphics;
+    CTrendGridStamp* m_GridStamp = nullptr;
+    gfx::Bitmap* m_GridTarget = nullptr;
     double m_X;
     double m_Y;
     double m_Width;

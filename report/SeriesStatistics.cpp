@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "terminal/CalcDatMgr.h"
 #include "terminal/ItemNoValue.h"
+#include "terminal/Percentile95.h"
 #include "terminal/ZVDataManager.h"
 
 std::uint32_t SeriesCount(const std::vector<float>& series)
@@ -66,15 +66,15 @@ std::uint32_t CountOver(const std::vector<float>& series, float limit)
 
 float GetCP95(const std::vector<float>& values)
 {
-    std::vector<CalcDatMgr::Pair> samples;
+    // A selection over a copy of the samples with value, not a sort.
+    std::vector<float> samples;
     samples.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (HasValue(values[i])) {
-            samples.emplace_back(values[i], static_cast<std::uint32_t>(i));
+    for (const float value : values) {
+        if (HasValue(value)) {
+            samples.push_back(value);
         }
     }
-    CalcDatMgr::Pair value{0.0f, 0};
-    return Percentile95(std::move(samples), value) ? value.first : 0.0f;
+    return Percentile95Value(samples);
 }
 
 void CopyFlickerValues(std::uint32_t itemId, const std::vector<float>& source, std::vector<float>& destination)

@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <utility>
+#include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace platform {
 
@@ -12,22 +13,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Flushes what was written to the file system of the folder (syncfs); false with
-// errno set when it cannot.
-bool FlushFileSystemOf(const fs::path& folder, bool wholeFileSystem)
+// Flushes the folder's entries (the names renamed into it) to the disk.
+void FlushBatchFolder(const fs::path& folder)
 {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        return false;
+        return;
     }
-    const bool flushed = (wholeFileSystem ? ::syncfs(fd) : ::fsync(fd)) == 0;
-    const int saved = errno;
+    ::fsync(fd);
     ::close(fd);
-    errno = saved;
-    return flushed;
 }
 
-fs::path StageFolderOf(const fs::path& file)
+fs::path BatchFolderOf(const fs::path& file)
 {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -36,7 +33,7 @@ fs::path StageFolderOf(const fs::path& file)
 
 std::optional<std::size_t> AtomicWriteBatch::Stage(const fs::path& file, std::string_view bytes)
 {
-    StagedWrite stage(file, bytes, false);
+    StagedWrite stage(file, bytes, true);
     if (!stage.Staged()) {
         return std::nullopt;
     }
@@ -49,33 +46,24 @@ std::size_t AtomicWriteBatch::Commit()
 {
     const std::lock_guard hold(m_Lock);
     m_NotPlaced.clear();
-    // A stage's bytes reach the disk before it takes its file's place: the file system
-    // of each folder is flushed once, before the first of its stages is placed.
-    std::vector<std::pair<fs::path, bool>> flushed;
-    const auto flushedFolder = [&flushed](const fs::path& folder) {
-        for (const auto& [done, ok] : flushed) {
-            if (done == folder) {
-                return ok;
-            }
-        }
-        const bool ok = FlushFileSystemOf(folder, true);
-        flushed.emplace_back(folder, ok);
-        return ok;
-    };
+    // Each stage's bytes reached the disk when it was staged.
+    std::vector<fs::path> folders;
     std::size_t placed = 0;
     for (StagedWrite& stage : m_Stages) {
-        if (!flushedFolder(StageFolderOf(stage.File())) || !stage.Place()) {
+        if (!stage.Place()) {
             m_NotPlaced = stage.File();
             break;
         }
         ++placed;
+        fs::path folder = BatchFolderOf(stage.File());
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+            folders.push_back(std::move(folder));
+        }
     }
     const int saved = errno;
     // The names in place reach the disk too.
-    for (const auto& [folder, ok] : flushed) {
-        if (ok) {
-            FlushFileSystemOf(folder, false);
-        }
+    for (const fs::path& folder : folders) {
+        FlushBatchFolder(folder);
     }
     m_Stages.clear();
     errno = saved;

@@ -1,12 +1,13 @@
 #pragma once
 // AtomicWriteBatch: files written together, each replaced as AtomicWriteFile replaces
-// one (StagedWrite: a stage beside it, renamed over it), but flushed to the disk
-// once for them all: a report's hundred pictures would otherwise wait a hundred
-// times for the disk. Stage may be called from several threads at once; Commit
-// flushes the file systems the stages are on once, renames each stage into place
-// and flushes each folder once. A file is its old self or whole, never half-written:
-// a crash before the rename leaves a stage, which the next run removes. Stages not
-// committed are removed when the batch goes.
+// one (StagedWrite: a stage beside it, flushed to the disk, renamed over it), but with
+// each folder flushed once for them all. Stage may be called from several threads at
+// once: each stage waits for the disk on the thread that wrote it (a report's
+// pictures on the threads that encode them, beside the drawing of the next), and for
+// its own bytes alone, never for what other programs write to the same disk. Commit
+// renames each stage into place and flushes each folder once. A file is its old self
+// or whole, never half-written: a crash before the rename leaves a stage, which the
+// next run removes. Stages not committed are removed when the batch goes.
 
 #include <cstddef>
 #include <filesystem>
@@ -25,12 +26,12 @@ public:
     AtomicWriteBatch(const AtomicWriteBatch&) = delete;
     AtomicWriteBatch& operator=(const AtomicWriteBatch&) = delete;
 
-    // Writes the bytes to a stage of `file`: its number, counted from 0 in the order
-    // staged; nothing (errno set) when it cannot.
+    // Writes the bytes to a stage of `file` and flushes them to the disk: its number,
+    // counted from 0 in the order staged; nothing (errno set) when it cannot.
     std::optional<std::size_t> Stage(const std::filesystem::path& file, std::string_view bytes);
-    // Puts every stage in place, in the order staged: how many were placed (those
-    // numbered below). Fewer than staged (errno set for the first not placed, whose
-    // stage and those after it are removed) when a flush or a rename fails.
+    // Puts every stage in place, in the order staged, and flushes their folders: how
+    // many were placed (those numbered below). Fewer than staged (errno set for the
+    // first not placed, whose stage and those after it are removed) when a rename fails.
     std::size_t Commit();
     // The file of the stage Commit could not place; empty when it placed all.
     const std::filesystem::path& NotPlaced() const { return m_NotPlaced; }

@@ -103,13 +103,23 @@ void FlushNothing(png_structp) {}
 // One row of the bitmap's premultiplied native pixels as straight RGB or RGBA bytes.
 void ConvertRow(const std::uint32_t* in, int width, bool opaque, std::vector<png_byte>& out) {
     png_byte* o = out.data();
+    if (opaque) {
+        // Colours alone, unchanged: a loop without branches, as a report's many pictures need.
+        for (int x = 0; x < width; ++x, o += 3) {
+            const std::uint32_t p = in[x];
+            o[0] = static_cast<png_byte>(p >> 16);
+            o[1] = static_cast<png_byte>(p >> 8);
+            o[2] = static_cast<png_byte>(p);
+        }
+        return;
+    }
     for (int x = 0; x < width; ++x) {
         const std::uint32_t p = in[x];
         const std::uint32_t a = p >> 24;
         std::uint32_t r = (p >> 16) & 0xFF;
         std::uint32_t g = (p >> 8) & 0xFF;
         std::uint32_t b = p & 0xFF;
-        if (!opaque && a != 0 && a != 255) {
+        if (a != 0 && a != 255) {
             r = (r * 255 + a / 2) / a;
             g = (g * 255 + a / 2) / a;
             b = (b * 255 + a / 2) / a;
@@ -117,9 +127,7 @@ void ConvertRow(const std::uint32_t* in, int width, bool opaque, std::vector<png
         *o++ = static_cast<png_byte>(r);
         *o++ = static_cast<png_byte>(g);
         *o++ = static_cast<png_byte>(b);
-        if (!opaque) {
-            *o++ = static_cast<png_byte>(a);
-        }
+        *o++ = static_cast<png_byte>(a);
     }
 }
 

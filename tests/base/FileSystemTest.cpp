@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -143,6 +144,15 @@ TEST(FileSystem, AWriteBatchPutsEveryFileInPlaceOnlyAtItsCommit) {
         EXPECT_EQ(*platform::ReadFileBytes(files[0]), "old a");
         EXPECT_FALSE(std::filesystem::exists(files[1]));
         EXPECT_EQ(platform::ListSorted(dir.Path()).size(), 4u) << "the old file and three stages";
+        // Each stage is whole on the disk once staged: the commit only renames.
+        std::vector<std::string> staged;
+        for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(dir.Path())) {
+            if (entry.path() != files[0]) {
+                staged.push_back(*platform::ReadFileBytes(entry.path()));
+            }
+        }
+        std::sort(staged.begin(), staged.end());
+        EXPECT_EQ(staged, (std::vector<std::string>{"new a.png", "new b.png", "new c.png"}));
         EXPECT_EQ(batch.Commit(), 3u);
         EXPECT_TRUE(batch.NotPlaced().empty());
     }

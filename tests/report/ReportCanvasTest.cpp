@@ -243,6 +243,96 @@ TEST(ReportCanvas, FlatSingleAndEmptyChartsDrawWithoutFault)
     }
 }
 
+// Whether two bitmaps hold the same pixels; the first that differs named.
+::testing::AssertionResult SameCanvasPixels(const gfx::Bitmap& a, const gfx::Bitmap& b)
+{
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return ::testing::AssertionFailure() << "sizes differ";
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (!(a.PixelAt(x, y) == b.PixelAt(x, y))) {
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is "
+                                                     << gfxtest::Describe(a.PixelAt(x, y)) << ", drawn alone "
+                                                     << gfxtest::Describe(b.PixelAt(x, y));
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(ReportCanvas, AGridStampedIntoARunOfPicturesGivesThePixelsDrawingItGives)
+{
+    // Pictures one after another as the picture reporter draws them: alike, with other
+    // titles and curves, with a legend that moves the plot down, on a ground that is
+    // not the white the lines were first drawn over, and alike again.
+    struct Case {
+        const char* what;
+        int curves;
+        const wchar_t* title;
+        gfx::Color ground;
+    };
+    const Case cases[] = {
+        {"the first", 3, L"站点-电压有效值-L1", gfx::Color{255, 255, 255}},
+        {"another title and curves", 2, L"站点-频率", gfx::Color{255, 255, 255}},
+        {"a legend of two lines", 14, L"站点-谐波", gfx::Color{255, 255, 255}},
+        {"another ground", 3, L"站点-电压有效值-L1", gfx::Color{250, 240, 200}},
+        {"the first again", 3, L"站点-电压有效值-L2", gfx::Color{255, 255, 255}},
+    };
+    CTrendGridStamp stamp;
+    for (const Case& c : cases) {
+        CanvasSurface stamped;
+        CanvasSurface alone;
+        CZVTrendPic a(c.title, L"[V]", 0, 86400, 60);
+        CZVTrendPic b(c.title, L"[V]", 0, 86400, 60);
+        for (int i = 0; i < c.curves; ++i) {
+            std::vector<float> values;
+            for (int k = 0; k < 700; ++k) {
+                values.push_back(static_cast<float>(220.0 + 5.0 * std::sin(k * 0.05 + i)));
+            }
+            a.UpdateSummary(stamped.Curve(L"曲线 " + std::to_wstring(i), values));
+            b.UpdateSummary(alone.Curve(L"曲线 " + std::to_wstring(i), values));
+        }
+        for (CanvasSurface* s : {&stamped, &alone}) {
+            s->context.FillRect(gfx::Rect{0, 100, 1000, 300}, c.ground);
+            s->canvas.SetStyle(1);
+            s->canvas.SetText(L"2026/03/01 00:00:00 - 2026/03/02 00:00:00");
+        }
+        stamped.canvas.StampGridWith(stamp, stamped.bitmap);
+        stamped.canvas.DrawTrendChart(a, 1);
+        alone.canvas.DrawTrendChart(b, 1);
+        EXPECT_TRUE(SameCanvasPixels(stamped.bitmap, alone.bitmap)) << c.what;
+    }
+
+    // The stamp draws again only where the plot or the pixels under its lines changed.
+    gfx::Bitmap bitmap(200, 100);
+    int drawn = 0;
+    const auto drawLines = [&bitmap, &drawn](const gfx::Rect& plot) {
+        return [&bitmap, &drawn, plot] {
+            gfx::Context context(bitmap);
+            report::DrawLine(context, plot.left, plot.top + 10.3, plot.right, plot.top + 10.3,
+                             report::Stroke{report::Argb(255, 200, 200, 200), 0.6});
+            ++drawn;
+        };
+    };
+    bitmap.Clear(gfx::Color{255, 255, 255});
+    const gfx::Rect plot{20.5, 10.25, 180.5, 90.75};
+    CTrendGridStamp lines;
+    lines.Draw(bitmap, plot, drawLines(plot));
+    gfx::Bitmap first(200, 100);
+    gfx::Context(first).DrawBitmap(bitmap, 0, 0);
+    bitmap.Clear(gfx::Color{255, 255, 255});
+    lines.Draw(bitmap, plot, drawLines(plot));
+    EXPECT_EQ(drawn, 1) << "the same plot on the same ground is copied";
+    EXPECT_TRUE(SameCanvasPixels(bitmap, first));
+    bitmap.SetPixel(100, 20, gfx::Color{0, 0, 255});
+    lines.Draw(bitmap, plot, drawLines(plot));
+    EXPECT_EQ(drawn, 2) << "a pixel under the lines changed";
+    const gfx::Rect moved{20.5, 11.25, 180.5, 90.75};
+    lines.Draw(bitmap, moved, drawLines(moved));
+    EXPECT_EQ(drawn, 3) << "the plot moved";
+}
+
 TEST(ReportCanvas, SummaryJoinsTheCaptionsWithoutReadingThemAsFormats)
 {
     gfx::Bitmap bitmap(10, 10);
