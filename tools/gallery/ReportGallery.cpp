@@ -379,8 +379,10 @@ int main(int argc, char** argv)
                              Text(RtfSection::TrendGraph, "MaxValueTime"));
     canvas.SetPageFormat(CReportPageCanvas::PageFormat::Png);
     canvas.SetResolution(kPageDpi);
-    canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt") + L"：张工",
-                         Text(RtfSection::FrontPage, "ReportDept") + L"：供电公司电能质量监测站");
+    // The front page as the report draws it: its title and the two lines it leaves
+    // for the tester and the testing organisation.
+    canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt"),
+                         Text(RtfSection::FrontPage, "ReportDept"));
     ok = WritePage(canvas, scene("report-page-front")) && ok;
     CWordReporter report;
     ok = report.Init(platform::FromPath(data.Folder()), 3, &data.record, &config, &data.model, &data.model, &soe, 0) ==
