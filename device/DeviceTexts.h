@@ -2,6 +2,7 @@
 // The language strings of device discovery and download, by id, and the log
 // lines the subsystem writes.
 
+#include <cstddef>
 #include <string>
 
 namespace device {
@@ -46,9 +47,16 @@ inline constexpr unsigned kTextListingTimedOut = 10272;
 inline constexpr unsigned kTextListingTooLong = 10273;
 inline constexpr unsigned kTextNameRefused = 10301;         // %s: the remote name
 inline constexpr unsigned kTextTooManyDevices = 10302;      // %d: the cap
+inline constexpr unsigned kTextOneUsbFound = 10303;         // 10263 for a count of one
+inline constexpr unsigned kTextOneNetworkFound = 10304;     // 10269 for a count of one
 inline constexpr unsigned kTextHelpTitle = 32769;
 
 std::wstring LoadDeviceString(unsigned id);
+// The language string with its "%d" replaced by the number.
+std::wstring DeviceStringWithNumber(unsigned id, std::size_t number);
+// A count of devices in words: the string of one for a count of one (a language
+// without a plural has the same words in both), else the string of many.
+std::wstring DeviceCountText(unsigned many, unsigned one, std::size_t count);
 // Writes the language string to the program log.
 void LogDeviceString(unsigned id);
 

@@ -9,6 +9,18 @@
 
 namespace {
 
+// The width of a time label: that of its widest line.
+double TimeLabelWidth(gfx::Context& context, const std::wstring& text, const gfx::Font& font)
+{
+    double widest = 0;
+    for (std::size_t start = 0; start < text.size(); start = text.find_first_not_of(L"\r\n", start)) {
+        const std::size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        widest = std::max(widest, report::MeasureString(context, text.substr(start, end - start), font).width);
+        start = end;
+    }
+    return widest;
+}
+
 using report::Align;
 using report::TextStyle;
 using report::kSwatchGap;
@@ -222,20 +234,30 @@ void CReportCanvas::DrawGrid(const Layout& layout, const CZVTrendPic& picture)
     }
     // The time axis labelled with the local time.
     const double span = static_cast<double>(picture.endTime) - static_cast<double>(picture.startTime);
-    for (int i = 0; i <= 100; i += 10) {
-        const double x = plot.left + plot.Width() * i / 100.0;
+    const auto labelAt = [&](int i) {
         std::int64_t time = report::AddClamped(picture.startTime, report::ToInt64Clamped(span * (i / 10) / 10.0));
         if (i == 100 || (picture.endTime >= picture.startTime && time > picture.endTime)) {
             time = picture.endTime;
         }
-        // Labels stand centred under their lines; the last one ends at the plot's edge.
+        return report::AxisTimeLabel(time);
+    };
+    // Labels stand centred under their lines; the last one ends at the plot's edge,
+    // and one that would run into it is left out.
+    const double lastLeft = plot.right - TimeLabelWidth(g, labelAt(100), axisFont);
+    const double gap = report::MeasureString(g, L"0", axisFont).width;
+    const double half = plot.Width() / 20.0;
+    for (int i = 0; i <= 100; i += 10) {
+        const double x = plot.left + plot.Width() * i / 100.0;
+        const std::wstring text = labelAt(i);
+        if (i != 100 && x + TimeLabelWidth(g, text, axisFont) / 2 + gap > lastLeft) {
+            continue;
+        }
         TextStyle label{axisFont};
         label.align = i == 100 ? Align::Far : Align::Center;
         label.wrap = false;
-        const double half = plot.Width() / 20.0;
         const gfx::Rect box = i == 100 ? gfx::Rect{x - 2 * half, layout.timeLabels.top, x, layout.timeLabels.bottom}
                                        : gfx::Rect{x - half, layout.timeLabels.top, x + half, layout.timeLabels.bottom};
-        report::DrawString(g, report::AxisTimeLabel(time), box, label);
+        report::DrawString(g, text, box, label);
     }
 }
 

@@ -114,9 +114,14 @@ gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Re
     return font;
 }
 
-void DrawLabel(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, TextStyle style)
+void DrawLabel(gfx::Context& context, const std::wstring& text, const gfx::Rect& cell, TextStyle style)
 {
     style.shrinkToFit = true;
+    // The label keeps off its cell's lines by the room a text aligned to a side keeps
+    // (DrawString gives that side its room itself).
+    const double padding = std::fabs(style.font.height) / 6.0;
+    const gfx::Rect box{cell.left + (style.align == Align::Near ? 0.0 : padding), cell.top,
+                        cell.right - (style.align == Align::Far ? 0.0 : padding), cell.bottom};
     if (text.find_first_of(L" \n") != std::wstring::npos) {
         DrawString(context, text, box, style);
         return;

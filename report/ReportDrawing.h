@@ -61,11 +61,12 @@ struct TextStyle {
 // With keepLines, a size at which no line needs wrapping comes first.
 gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, const TextStyle& style);
 
-// A label or a heading of a table, as its cell holds it: on one line where it fits
-// at the style's size. A label without blanks (Chinese, which the text layout would
-// break between any two characters) is broken only before its unit in parentheses
-// and set smaller where its lines still do not fit; one with blanks wraps at them.
-void DrawLabel(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, TextStyle style);
+// A label or a heading of a table, as its cell holds it, clear of the cell's lines:
+// on one line where it fits at the style's size. A label without blanks (Chinese,
+// which the text layout would break between any two characters) is broken only
+// before its unit in parentheses and set smaller where its lines still do not fit;
+// one with blanks wraps at them.
+void DrawLabel(gfx::Context& context, const std::wstring& text, const gfx::Rect& cell, TextStyle style);
 
 // Draws the text into the box (x, y, width, height), clipped to it.
 void DrawString(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, const TextStyle& style);

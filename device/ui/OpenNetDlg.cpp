@@ -24,16 +24,6 @@ namespace {
 constexpr int kModelPictures[] = {5100, 5101, 5102};
 const wxColour kPanelColour(182, 194, 205);
 
-// "%d" in a language string replaced by the number.
-std::wstring WithNumber(unsigned id, std::size_t number) {
-    std::wstring text = device::LoadDeviceString(id);
-    const std::size_t at = text.find(L"%d");
-    if (at != std::wstring::npos) {
-        text.replace(at, 2, std::to_wstring(number));
-    }
-    return text;
-}
-
 std::wstring SizeInMegabytes(std::uint64_t bytes) {
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(bytes) / 1024.0 / 1024.0);
@@ -190,7 +180,7 @@ void COpenNetDlg::RefreshDevices() {
             const int model = m_devices[i].m_model;
             m_deviceList.InsertItem(FormatDeviceInfoLine(m_devices[i]), model >= 1 && model <= 3 ? model - 1 : 0, i);
         }
-        SetDlgItemText(kDriveStatusId, WithNumber(device::kTextUsbFound, m_devices.size()));
+        SetDlgItemText(kDriveStatusId, device::DeviceCountText(device::kTextUsbFound, device::kTextOneUsbFound, m_devices.size()));
     } else {
         SetDlgItemText(kDriveStatusId, device::LoadDeviceString(device::kTextUsbFailed));
     }
@@ -216,12 +206,13 @@ void COpenNetDlg::AddNetworkDevice(const CZVDeviceInfo& found) {
 
 void COpenNetDlg::ShowNetworkCount() {
     if (m_tooManyDevices != 0) {
-        SetDlgItemText(kNetworkStatusId, WithNumber(device::kTextTooManyDevices, m_tooManyDevices));
+        SetDlgItemText(kNetworkStatusId, device::DeviceStringWithNumber(device::kTextTooManyDevices, m_tooManyDevices));
         return;
     }
     const auto network = std::count_if(m_devices.begin(), m_devices.end(),
                                        [](const CZVDeviceInfo& d) { return d.m_transport == kTransportNetwork; });
-    SetDlgItemText(kNetworkStatusId, WithNumber(device::kTextNetworkFound, static_cast<std::size_t>(network)));
+    SetDlgItemText(kNetworkStatusId, device::DeviceCountText(device::kTextNetworkFound, device::kTextOneNetworkFound,
+                                                             static_cast<std::size_t>(network)));
 }
 
 void COpenNetDlg::DeviceSelectionChanged() {

@@ -1,12 +1,15 @@
 // What the device dialog decides and draws without its window: the folder order,
-// what a download's result leads to, and how a device row is drawn.
+// what a download's result leads to, the counts of devices found, and how a device
+// row is drawn.
 #include <gtest/gtest.h>
 
+#include "core/ZVResourceManager.h"
 #include "device/DeviceRowPainter.h"
 #include "device/DeviceTexts.h"
 #include "device/DownloadOutcome.h"
 #include "device/FolderSort.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/net/NetErrors.h"
 
 namespace {
@@ -125,6 +128,35 @@ TEST(DownloadOutcome, ABrokenListingSaysWhy) {
     for (const Case& c : cases) {
         EXPECT_EQ(L"读取终端的文件列表失败，列表不完整：" + c.reason, device::ListingFailureText(c.error)) << c.error;
     }
+}
+
+// The counts under the device list in each language: one device reads in the
+// singular where the language has one.
+TEST(DeviceCount, OneDeviceReadsInTheSingular) {
+    struct Case {
+        const char* language;
+        std::size_t count;
+        std::wstring usb;
+        std::wstring network;
+    };
+    const Case cases[] = {
+        {"Chinese", 0, L"发现USB设备0个", L"网络设备0个"},
+        {"Chinese", 1, L"发现USB设备1个", L"网络设备1个"},
+        {"Chinese", 2, L"发现USB设备2个", L"网络设备2个"},
+        {"English", 0, L"0 USB devices found", L"0 network devices"},
+        {"English", 1, L"1 USB device found", L"1 network device"},
+        {"English", 2, L"2 USB devices found", L"2 network devices"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(platform::ProgramFolder() / "Language" / c.language / "Ondrava.xml")));
+        EXPECT_EQ(c.usb, device::DeviceCountText(device::kTextUsbFound, device::kTextOneUsbFound, c.count))
+            << c.language << " " << c.count;
+        EXPECT_EQ(c.network, device::DeviceCountText(device::kTextNetworkFound, device::kTextOneNetworkFound, c.count))
+            << c.language << " " << c.count;
+    }
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));
 }
 
 TEST(DeviceRow, LineSplitsBeforeTheAddressOrNumber) {

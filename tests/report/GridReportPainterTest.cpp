@@ -179,6 +179,40 @@ TEST(GridReportPainter, ALongRowLabelShrinksToStayWhole)
         << "never below half the size";
 }
 
+// A heading just as wide as its cell ("Pass rate (%)" in its column) keeps off the
+// cell's lines, taking a second line rather than touching them.
+TEST(GridReportPainter, AHeadingKeepsOffItsCellsLines)
+{
+    gfx::Bitmap bitmap(400, 120);
+    gfx::Context g(bitmap);
+    g.FillRect(gfx::Rect{0, 0, 400, 120}, gfx::Color{255, 255, 255});
+    report::TextStyle style{report::UnitFont(L"黑体", 20, 700)};
+    style.align = report::Align::Center;
+    style.lineAlign = report::Align::Center;
+    for (const std::wstring label : {L"Pass rate (%)", L"合格率(%)"}) {
+        const double width = report::MeasureString(g, label, style.font).width;
+        const gfx::Rect cell{100, 10, 100 + std::ceil(width) + 1, 110};
+        g.FillRect(gfx::Rect{0, 0, 400, 120}, gfx::Color{255, 255, 255});
+        report::DrawLabel(g, label, cell, style);
+        int left = -1;
+        int right = -1;
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            for (int y = 0; y < bitmap.Height(); ++y) {
+                const gfx::Color c = bitmap.PixelAt(x, y);
+                if (c.r < 160 && c.g < 160 && c.b < 160) {
+                    left = left < 0 ? x : left;
+                    right = x;
+                    break;
+                }
+            }
+        }
+        const std::string name(label.begin(), label.end());
+        ASSERT_GE(left, 0) << name;
+        EXPECT_GE(left, cell.left + 2) << name << ": touches the cell's left line";
+        EXPECT_LE(right, cell.right - 2) << name << ": touches the cell's right line";
+    }
+}
+
 TEST(GridReportPainter, RowsOfSeveralLinesAreSplit)
 {
     CReportTable table;

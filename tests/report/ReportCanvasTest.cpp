@@ -166,6 +166,47 @@ TEST(ReportCanvas, LegendNamesAreDrawnWholeInsideTheirBoxes)
     }
 }
 
+// On a chart as narrow as a report page's, a time label as wide as a division would
+// run into the last one, which ends at the plot's edge: it is left out, and the last
+// label stands apart from the one before it.
+TEST(ReportCanvas, NoTimeLabelRunsIntoTheLastOne)
+{
+    gfx::Bitmap bitmap{700, 432};
+    gfx::Context context{bitmap};
+    context.FillRect(gfx::Rect{0, 0, 700, 432}, gfx::Color{255, 255, 255});
+    CReportCanvas canvas{context, -10, 1, 692, 332, L"最大值", L"最小值", L"平均值", L"95%概率值", L"最大值时间"};
+    canvas.SetRect(15, 8, 8, 10);
+    std::deque<CZVTrendCurve> curves;
+    CZVTrendPic picture(L"t", L"[V]", 1772323200, 1772323200 + 86400, 60);
+    curves.emplace_back(L"c", kCanvasRedRef, 1.0f, CZVTrendCurve::kMaximum).SetValues({1, 2, 3}, 0);
+    picture.UpdateSummary(curves.back());
+    const CReportCanvas::Layout layout = canvas.ComputeLayout(picture, 0);
+    canvas.DrawTrendChart(picture, 0);
+
+    // The runs of ink across the label band, a glyph's side bearing not parting them.
+    const int top = static_cast<int>(layout.timeLabels.top);
+    const int bottom = static_cast<int>(std::ceil(layout.timeLabels.bottom));
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < bitmap.Width(); ++x) {
+        if (InkColumns(bitmap, x, x + 1, top, bottom).first < 0) {
+            continue;
+        }
+        if (!runs.empty() && x - runs.back().second <= 3) {
+            runs.back().second = x;
+        } else {
+            runs.emplace_back(x, x);
+        }
+    }
+    ASSERT_GE(runs.size(), 2u);
+    const gfx::Font font = report::PointFont(report::kChartFace, 8);
+    const double last = std::max(report::MeasureString(context, L"03/02", font).width,
+                                 report::MeasureString(context, L"00:00:00", font).width);
+    for (const auto& [left, right] : runs) {
+        EXPECT_LE(right - left, last + 2) << "labels run into each other at " << left;
+    }
+    EXPECT_LE(runs.back().second, layout.plot.right + 1) << "the last label ends at the plot's edge";
+}
+
 // Draws a picture of one thick red curve and returns the layout used.
 CReportCanvas::Layout Draw(CanvasSurface& s, const std::vector<float>& values)
 {

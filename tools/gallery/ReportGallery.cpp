@@ -35,6 +35,7 @@
 #include "report/RtfReportText.h"
 #include "report/WordReporter.h"
 #include "report/SeriesStatistics.h"
+#include "report/TrendItemSeries.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
 #include "tools/gen/ComtradeRecord.h"
@@ -182,21 +183,27 @@ fs::path WriteLogo(const fs::path& folder)
     return file;
 }
 
+// The voltage RMS trend page as the report writes a statistic trend item of three
+// phases: the item's name heads the page, each phase's chart is named by its phase,
+// and the maximum, minimum and average curves carry the report's words for them.
 bool TrendPage(Data& data, CReportPageCanvas& canvas, const CBaseReporter& reporter, const fs::path& file)
 {
     std::deque<CZVTrendCurve> curves;
     std::vector<CZVTrendPic> pictures;
     const std::int64_t start = reporter.GetStartTime().value_or(0);
     const std::int64_t end = reporter.GetEndTime().value_or(0);
-    const wchar_t* keys[] = {L"最大值", L"最小值", L"平均值"};
-    static constexpr std::uint32_t kColors[] = {0x0000FF, 0x00B400, 0xFF0000};
+    const std::wstring name = Text(RtfSection::TrendParam, "ZV_TREND_NAME_URMS");
     for (std::uint32_t phase = 0; phase < 3; ++phase) {
-        pictures.emplace_back(L"电压有效值-L" + std::to_wstring(phase + 1), L"[V]", start, end, 60.0);
+        std::int32_t entryKind = 0;
+        std::wstring label;
+        TrendPhaseLabel(phase, 3, name, Text(RtfSection::TrendGraph, "Sum"), entryKind, label);
+        pictures.emplace_back(label, L"[V]", start, end, 60.0);
     }
     for (std::uint32_t phase = 0; phase < 3; ++phase) {
-        for (std::uint32_t kind = 0; kind < 3; ++kind) {
-            CZVTrendCurve& curve = curves.emplace_back(keys[kind], kColors[kind], 1.0f, kind);
-            curve.SetValues(data.Series(phase, kind, 0, 0, 1), 0.0f);
+        for (const TrendStatistic& statistic : kTrendStatistics) {
+            CZVTrendCurve& curve = curves.emplace_back(Text(RtfSection::TrendGraph, statistic.caption), statistic.color,
+                                                       1.0f, statistic.kind);
+            curve.SetValues(data.Series(phase, statistic.kind, 0, 0, 1), 0.0f);
             pictures[phase].UpdateSummary(curve);
         }
     }
@@ -204,7 +211,7 @@ bool TrendPage(Data& data, CReportPageCanvas& canvas, const CBaseReporter& repor
     for (const CZVTrendPic& picture : pictures) {
         list.push_back(&picture);
     }
-    canvas.BeginPage(5, CPageHeader{L"趋势图", reporter.GetPeriodLabel(), L"", reporter.GetDataFileName()});
+    canvas.BeginPage(5, CPageHeader{name, reporter.GetPeriodLabel(), L"", reporter.GetDataFileName()});
     return canvas.DrawTrendPage(list, 1, 2) == 1 && WritePage(canvas, file);
 }
 
@@ -372,8 +379,10 @@ int main(int argc, char** argv)
                              Text(RtfSection::TrendGraph, "MaxValueTime"));
     canvas.SetPageFormat(CReportPageCanvas::PageFormat::Png);
     canvas.SetResolution(kPageDpi);
-    canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt") + L"：张工",
-                         Text(RtfSection::FrontPage, "ReportDept") + L"：供电公司电能质量监测站");
+    // The front page as the report draws it: its title and the two lines it leaves
+    // for the tester and the testing organisation.
+    canvas.DrawFrontPage(Text(RtfSection::FrontPage, "Title"), Text(RtfSection::FrontPage, "ReportOprt"),
+                         Text(RtfSection::FrontPage, "ReportDept"));
     ok = WritePage(canvas, scene("report-page-front")) && ok;
     CWordReporter report;
     ok = report.Init(platform::FromPath(data.Folder()), 3, &data.record, &config, &data.model, &data.model, &soe, 0) ==

@@ -99,6 +99,11 @@ bool SaveFromWindow(wxWindow* window, const wxString& file) {
     // The surface the window draws on: a dialog's outer size would add its title
     // bar's height of rows below the surface, which show black.
     wxWindowDC source(window);
+    // A window that has no width on the screen (a colour sheet started beside another
+    // scene came out three pixels wide) gives no picture rather than a sliver in docs/.
+    if (source.GetSize().x <= 1 || source.GetSize().y <= 1) {
+        return false;
+    }
     return SavePicture(source, wxRect(source.GetSize()), file);
 }
 
