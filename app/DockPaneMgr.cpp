@@ -9,7 +9,6 @@
 #include "app/PanePlaceholder.h"
 #include "controls/BusyJob.h"
 #include "core/ZVResourceManager.h"
-#include "platform/ui/CanvasWindow.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PaneViewRegistry.h"
@@ -112,7 +111,6 @@ void CDockPaneMgr::DropViews() {
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> views;
     views.swap(m_Views);
     views.clear();
-    m_PaintedAhead.clear();
 }
 
 int CDockPaneMgr::Install(ui::Frame* frame) {
@@ -164,7 +162,6 @@ ui::Window* CDockPaneMgr::MakeView(ui::DockingPane& pane, bool attach) {
     }
     ui::Window* made = view.get();
     m_Views[pane.GetId()] = std::move(view);
-    m_PaintedAhead.erase(pane.GetId());
     if (!attach) {
         m_Manager.ParkForPane(*made->GetWx(), pane);
         return made;
@@ -402,18 +399,6 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
                 m_Manager.ParkForPane(*GetView(id)->GetWx(), *pane);
             }
             observer->CatchUpStep();
-            m_PaintedAhead.erase(id);
-            return true;
-        }
-    }
-    // Every view has its data: a click on any tab now waits for its drawing at most.
-    // Drawn now, each view shows at once when its tab comes to the front.
-    for (const std::uint32_t id : kBottomOrder) {
-        const ui::DockingPane* pane = Find(id);
-        const ui::Window* view = GetView(id);
-        if (pane != nullptr && !pane->IsClosed() && !pane->IsSelected() && view != nullptr &&
-            m_PaintedAhead.insert(id).second) {
-            ui::PaintCanvasesAhead(*view->GetWx());
             return true;
         }
     }

@@ -24,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -81,10 +80,8 @@ public:
     // view, made out of sight at the size of the page it will show in, and the load
     // it missed, a view or a piece of a load at a time when the program is idle
     // (CIdleSteps; a view that takes its load in pieces, ILoadInSteps, reads a few
-    // milliseconds of it a piece); once every such view has its load, each is drawn
-    // out of sight (ui::PaintCanvasesAhead), a view a step. Bringing the tab to the
-    // front then only shows the drawing, and a tab brought to the front halfway
-    // takes the rest of its load alone. Stops
+    // milliseconds of it a piece): bringing the tab to the front then only shows it,
+    // and a tab brought to the front halfway takes the rest of its load alone. Stops
     // by itself when every tab is ready, and at StopPreparing, CloseAll and when the
     // views go.
     void PrepareHiddenViews();
@@ -154,8 +151,6 @@ private:
     std::unique_ptr<ui::Window> m_Cradle;
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> m_Views;
     std::map<std::uint32_t, std::unique_ptr<CPaneObserver>> m_Observers;
-    // The trend views behind whose drawing was done ahead since their last load.
-    std::set<std::uint32_t> m_PaintedAhead;
     CIdleSteps m_Preparation;
     bool m_FrontViewsQueued = false;
     bool m_UpdatingFrontViews = false;

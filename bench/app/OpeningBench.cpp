@@ -46,8 +46,8 @@
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // warm|fresh|slow`, `--open FOLDER 1 click TAB DELAY`), so that a fresh open is
 // really the process's first. With
-// ONDRAVA_BENCH_PAINTS set, each open and each switch of a tab lists its paints by
-// window and the time they took.
+// ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
+// took.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,9 +255,6 @@ std::optional<double> ClickTab(CMainFrame& frame, PaintClock& paints, const Chil
     const Clock::time_point pressed = ClickInTheMiddle(*tab);
     delayMs = std::chrono::duration<double, std::milli>(pressed - drawn).count();
     paints.WaitUntilQuiet(kQuiet, kPaintLimit);
-    if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
-        paints.PrintPaints(stderr);
-    }
     if (!frame.GetPaneManager().GetManager().IsPaneSelected(mode.tab) || paints.Paints() == 0) {
         return std::nullopt;
     }
@@ -380,9 +377,6 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             const auto start = Clock::now();
             panes.SelectPane(pane);
             paints.WaitUntilQuiet(kQuiet, kPaintLimit);
-            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
-                paints.PrintPaints(stderr);
-            }
             const auto drawn = paints.Paints() == 0 ? Clock::now() : paints.LastPaintEnd();
             std::printf("tab %u %.3f\n", pane, std::chrono::duration<double, std::milli>(drawn - start).count());
         }

@@ -1,8 +1,6 @@
 #include "platform/ui/CanvasWindow.h"
 
 #include <algorithm>
-#include <memory>
-#include <utility>
 
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
@@ -13,7 +11,6 @@
 #include "platform/ui/CustomControl.h"
 #include "platform/ui/InputMessages.h"
 #include "platform/ui/Menu.h"
-#include "platform/ui/ScrollBars.h"
 #include "platform/ui/SurfaceImage.h"
 
 namespace ui {
@@ -26,21 +23,6 @@ public:
         SetBackgroundStyle(wxBG_STYLE_PAINT);
     }
     bool AcceptsFocus() const override { return true; }
-
-    // Hands the surface to the window's paint handler: the window system's surface,
-    // or a picture for a paint ahead.
-    void PaintOn(cairo_t* context) const {
-        CanvasWindow* self = m_binding && *m_binding != nullptr ? static_cast<CanvasWindow*>(*m_binding) : nullptr;
-        if (self != nullptr && context != nullptr) {
-            cairo_save(context);
-            self->WindowProc(CanvasWindow::kMsgPaint, 0, reinterpret_cast<LParam>(context));
-            cairo_restore(context);
-        }
-    }
-    void SetBinding(std::shared_ptr<Window*> binding) { m_binding = std::move(binding); }
-
-private:
-    std::shared_ptr<Window*> m_binding;
 };
 
 unsigned ScrollRequest(wxEventType type) {
@@ -85,17 +67,21 @@ bool CanvasWindow::CreateCanvas(wxWindow* parent, unsigned id, std::uint32_t can
         style |= wxVSCROLL | wxALWAYS_SHOW_SB;
     }
     auto* canvas = new Canvas(parent, style, rect);
-    // Its bars stand beside what it draws, as they always show: laid over it, they
-    // would leave the canvas a larger client area once shown than while hidden, and
-    // a drawing made ahead, out of sight, would not fit it.
-    ShowScrollBarsBesideContent(*canvas);
     Attach(canvas, id, true);
     const auto binding = Binding();
-    canvas->SetBinding(binding);
-    canvas->Bind(wxEVT_PAINT, [canvas](wxPaintEvent&) {
+    canvas->Bind(wxEVT_PAINT, [binding, canvas](wxPaintEvent&) {
         wxPaintDC dc(canvas);
+        CanvasWindow* self = binding && *binding != nullptr ? static_cast<CanvasWindow*>(*binding) : nullptr;
+        if (self == nullptr) {
+            return;
+        }
         wxGraphicsContext* graphics = dc.GetGraphicsContext();
-        canvas->PaintOn(graphics != nullptr ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr);
+        auto* context = graphics != nullptr ? static_cast<cairo_t*>(graphics->GetNativeContext()) : nullptr;
+        if (context != nullptr) {
+            cairo_save(context);
+            self->WindowProc(kMsgPaint, 0, reinterpret_cast<LParam>(context));
+            cairo_restore(context);
+        }
     });
     const auto deliver = [binding](unsigned message, WParam wParam, LParam lParam) {
         if (binding && *binding != nullptr) {
@@ -145,25 +131,6 @@ bool CanvasWindow::CreateCanvas(wxWindow* parent, unsigned id, std::uint32_t can
     canvas->Show(true);
     return true;
 }
-
-void PaintCanvasesAhead(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    if (const auto* canvas = dynamic_cast<const Canvas*>(&window); canvas != nullptr && size.x > 0 && size.y > 0) {
-        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size.x, size.y);
-        cairo_t* context = cairo_create(picture);
-        if (cairo_status(context) == CAIRO_STATUS_SUCCESS) {
-            canvas->PaintOn(context);
-        }
-        cairo_destroy(context);
-        cairo_surface_destroy(picture);
-    }
-    for (wxWindow* child : window.GetChildren()) {
-        if (child != nullptr && !child->IsTopLevel()) {
-            PaintCanvasesAhead(*child);
-        }
-    }
-}
-
 
 void CanvasWindow::UpdateNow() {
     if (wxWindow* window = GetWx()) {

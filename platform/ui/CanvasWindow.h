@@ -64,10 +64,4 @@ public:
     wxPoint ClientToScreen(wxPoint point) const;
 };
 
-// Each canvas in `window` (the window itself and every window inside it, shown or not)
-// paints once into a picture of its size that nobody sees, as its next paint would.
-// A pane that keeps its drawing from paint to paint then shows at once when it first
-// comes into sight: the drawing was done ahead, while the program was idle.
-void PaintCanvasesAhead(wxWindow& window);
-
 }  // namespace ui
