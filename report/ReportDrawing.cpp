@@ -1,5 +1,6 @@
 #include "report/ReportDrawing.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gfx/VectorDrawing.h"
@@ -20,6 +21,22 @@ gfx::LineStyle LineOf(const Stroke& stroke)
 bool Finite(double a, double b, double c, double d)
 {
     return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d);
+}
+
+// The width of the text's widest word in the context's font: wrapping breaks a line
+// only between words, so a word wider than its box would be cut.
+double WidestWord(gfx::Context& context, const std::wstring& text)
+{
+    double widest = 0.0;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(L" \n", start), text.size());
+        if (end > start) {
+            widest = std::max(widest, context.TextExtent(text.substr(start, end - start)).width);
+        }
+        start = end + 1;
+    }
+    return widest;
 }
 
 }  // namespace
@@ -106,7 +123,7 @@ gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Re
         context.SetFont(font);
         gfx::Rect measured{box.left, box.top, box.right, box.top};
         context.DrawText(text, measured, gfx::TextFormat::WordBreak | gfx::TextFormat::CalcRect);
-        if (measured.Height() <= box.Height()) {
+        if (measured.Height() <= box.Height() && WidestWord(context, text) <= box.Width()) {
             break;
         }
         font.height *= 0.9;

@@ -56,7 +56,8 @@ struct TextStyle {
 };
 
 // The style's font, or a smaller one of the same face when the text, wrapped to the
-// box's width, would be higher than the box (never below half the size): a long
+// box's width, would be higher than the box or a word of it wider than the box
+// (never below half the size): a long
 // label in another language then stays whole in a box laid out for a short one.
 // With keepLines, a size at which no line needs wrapping comes first.
 gfx::Font FitFont(gfx::Context& context, const std::wstring& text, const gfx::Rect& box, const TextStyle& style);

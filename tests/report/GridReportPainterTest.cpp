@@ -159,19 +159,31 @@ TEST(GridReportPainter, ALongRowLabelShrinksToStayWhole)
     std::unique_ptr<gfx::Context> g = page.NewContext();
     report::TextStyle style{report::UnitFont(L"黑体", 20, 700)};
     style.shrinkToFit = true;
-    const gfx::Rect cell{0, 0, CGridReportPainter::kNameWidth, 45};
     struct Case {
         std::wstring label;
         bool shrinks;
+        double width;  // of the cell
+        double height = 45.0;
     };
-    for (const Case& c : {Case{L"Frequency (Hz)", false}, Case{L"Voltage negative-sequence unbalance (%)", true},
-                          Case{L"频率(Hz)", false}}) {
+    const double name = CGridReportPainter::kNameWidth;
+    const double fundamental = report::MeasureString(*g, L"Fundamental", style.font).width;
+    for (const Case& c : {Case{L"Frequency (Hz)", false, name}, Case{L"Voltage negative-sequence unbalance (%)", true, name},
+                          Case{L"频率(Hz)", false, name},
+                          // Its lines fit the row's height, but its first word is wider than the cell.
+                          Case{L"Fundamental voltage (V)", true, fundamental - 4, 200}}) {
+        const std::string row(c.label.begin(), c.label.end());
+        const gfx::Rect cell{0, 0, c.width, c.height};
         const gfx::Font font = report::FitFont(*g, c.label, cell, style);
-        EXPECT_EQ(std::fabs(font.height) < std::fabs(style.font.height), c.shrinks) << std::string(c.label.begin(), c.label.end());
+        EXPECT_EQ(std::fabs(font.height) < std::fabs(style.font.height), c.shrinks) << row;
         g->SetFont(font);
         gfx::Rect measured{cell.left, cell.top, cell.right, cell.top};
         g->DrawText(c.label, measured, gfx::TextFormat::WordBreak | gfx::TextFormat::CalcRect);
-        EXPECT_LE(measured.Height(), cell.Height()) << "the wrapped label fits its row";
+        EXPECT_LE(measured.Height(), cell.Height()) << row << ": the wrapped label fits its row";
+        for (const wchar_t* word : {L"Fundamental", L"negative-sequence", L"Frequency"}) {
+            if (c.label.find(word) != std::wstring::npos) {
+                EXPECT_LE(g->TextExtent(word).width, cell.Width()) << row << ": a word is never broken";
+            }
+        }
     }
     const gfx::Rect tiny{0, 0, 20, 5};
     EXPECT_GE(std::fabs(report::FitFont(*g, L"Voltage negative-sequence unbalance (%)", tiny, style).height),
