@@ -14,6 +14,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/MemoryStatus.h"
+#include "platform/base/UsableCores.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
 namespace {
@@ -78,7 +79,7 @@ const std::string& EventStoreKeyOf(const CComtradeFolderListing::Folder& folder,
 
 unsigned ReaderCount(std::size_t records)
 {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = platform::UsableCores();
     const std::size_t useful = (records + kRecordsPerReader - 1) / kRecordsPerReader;
     return static_cast<unsigned>(std::clamp<std::size_t>(useful, 1, std::min(cores, kMostReaders)));
 }
