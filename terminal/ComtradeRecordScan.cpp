@@ -9,6 +9,7 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/UsableCores.h"
 #include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
@@ -88,7 +89,7 @@ void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScan
         return true;
     };
     std::thread other;
-    if (records.size() >= kEnoughForTwo && std::thread::hardware_concurrency() > 1) {
+    if (records.size() >= kEnoughForTwo && platform::UsableCores() > 1) {
         try {
             other = std::thread([&] {
                 while (lookAtNextChunk()) {

@@ -17,6 +17,7 @@
 #include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/UsableCores.h"
 #include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 #include "terminal/ZVDataManager.h"
@@ -244,7 +245,7 @@ struct CHarmDataCollector::Buffers {
 unsigned CHarmDataCollector::DefaultHands()
 {
     // Two: one reads while the other sums up. A single core gains nothing from a second.
-    return std::thread::hardware_concurrency() == 1 ? 1 : 2;
+    return platform::UsableCores() == 1 ? 1 : 2;
 }
 
 CHarmDataCollector& CHarmDataCollector::GetInstance()
