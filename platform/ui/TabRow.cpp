@@ -75,7 +75,8 @@ std::size_t TabRow::BringingIntoView(std::size_t first, std::size_t chosen) cons
     if (chosen >= m_widths.size() || chosen <= first) {
         return chosen < m_widths.size() ? chosen : first;
     }
-    const std::optional<TabSpan>& shown = From(first).tabs[chosen];
+    const TabRowLayout layout = From(first);
+    const std::optional<TabSpan>& shown = layout.tabs[chosen];
     if (shown && shown->width == m_widths[chosen]) {
         return first;
     }

@@ -117,8 +117,7 @@ TEST(TabRowTest, ArrowsWheelAndTheChosenTabMoveTheRowWithinItsTabs) {
         const std::size_t first = row.BringingIntoView(c.first, c.chosen);
         EXPECT_EQ(first, c.expected) << c.what;
         if (c.chosen < 4) {
-            const std::optional<TabSpan>& tab = row.From(first).tabs[c.chosen];
-            EXPECT_TRUE(tab.has_value()) << c.what << ": not in view";
+            EXPECT_TRUE(row.From(first).tabs[c.chosen].has_value()) << c.what << ": not in view";
         }
     }
     EXPECT_EQ(TabRow({100, 150}, 400, kTabRowArrow, kTabRowIndent).BringingIntoView(0, 1), 0u)
