@@ -7,7 +7,9 @@
 // its own bytes alone, never for what other programs write to the same disk. Commit
 // renames each stage into place and flushes each folder once. A file is its old self
 // or whole, never half-written: a crash before the rename leaves a stage, which the
-// next run removes. Stages not committed are removed when the batch goes.
+// next write of the file removes. Commit removes those of all its files at once,
+// listing each folder once rather than once a file. Stages not committed are removed
+// when the batch goes.
 
 #include <cstddef>
 #include <filesystem>
@@ -29,7 +31,8 @@ public:
     // Writes the bytes to a stage of `file` and flushes them to the disk: its number,
     // counted from 0 in the order staged; nothing (errno set) when it cannot.
     std::optional<std::size_t> Stage(const std::filesystem::path& file, std::string_view bytes);
-    // Puts every stage in place, in the order staged, and flushes their folders: how
+    // Removes the stages killed writes of its files left, puts every stage in place,
+    // in the order staged, and flushes their folders: how
     // many were placed (those numbered below). Fewer than staged (errno set for the
     // first not placed, whose stage and those after it are removed) when a rename fails.
     std::size_t Commit();

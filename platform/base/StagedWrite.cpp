@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -50,7 +51,8 @@ bool WriteAllBytes(int fd, std::string_view bytes)
 
 }  // namespace
 
-StagedWrite::StagedWrite(const fs::path& file, std::string_view bytes, bool flush) : m_File(ReplacedFile(file))
+StagedWrite::StagedWrite(const fs::path& file, std::string_view bytes, bool flush, Leftovers leftovers)
+    : m_File(ReplacedFile(file))
 {
     const std::string target = PathToUtf8(m_File);
     if (::access(target.c_str(), F_OK) == 0 && ::access(target.c_str(), W_OK) != 0) {
@@ -61,9 +63,9 @@ StagedWrite::StagedWrite(const fs::path& file, std::string_view bytes, bool flus
     static std::atomic<unsigned> counter{0};
     const fs::path folder = m_File.has_parent_path() ? m_File.parent_path() : fs::path(".");
     const std::string name = PathToUtf8(m_File.filename());
-    RemoveStaleStages(folder, [&name](const StageNameParts& stage, const fs::path&) {
-        return stage.kind == StageKind::Replacement && stage.target == name;
-    });
+    if (leftovers == Leftovers::RemovedFirst) {
+        RemoveLeftovers(folder, {name});
+    }
     int fd = -1;
     fs::path stage;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
@@ -92,6 +94,14 @@ StagedWrite::StagedWrite(const fs::path& file, std::string_view bytes, bool flus
     if (!ok) {
         Discard();
     }
+}
+
+void StagedWrite::RemoveLeftovers(const fs::path& folder, const std::vector<std::string>& sortedNames)
+{
+    RemoveStaleStages(folder, [&sortedNames](const StageNameParts& stage, const fs::path&) {
+        return stage.kind == StageKind::Replacement &&
+               std::binary_search(sortedNames.begin(), sortedNames.end(), stage.target);
+    });
 }
 
 StagedWrite::~StagedWrite()

@@ -6,10 +6,13 @@
 // renames the stage over the file. A symbolic link is followed, so the linked file
 // is the one replaced; a file the user made read-only is refused, as an in-place
 // write would be. A stage never placed is removed when the object goes. Stages left
-// by a write of the same file that a killed process never finished go first.
+// by a write of the same file that a killed process never finished go first, or,
+// for files written together, once for them all (RemoveLeftovers).
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/StagedPath.h"
 
@@ -17,9 +20,14 @@ namespace platform {
 
 class StagedWrite {
 public:
+    // Who removes the stages that killed writes of the same file left: the write
+    // itself first, or its caller with those of the other files it writes
+    // (RemoveLeftovers), so that a folder is listed once for many files.
+    enum class Leftovers { RemovedFirst, RemovedByCaller };
     // Writes the bytes to a stage of `file`, flushed to the disk when `flush`; Staged()
     // false (errno set) when it cannot.
-    StagedWrite(const std::filesystem::path& file, std::string_view bytes, bool flush);
+    StagedWrite(const std::filesystem::path& file, std::string_view bytes, bool flush,
+                Leftovers leftovers = Leftovers::RemovedFirst);
     ~StagedWrite();
     StagedWrite(StagedWrite&& other) noexcept;
     StagedWrite& operator=(StagedWrite&&) = delete;
@@ -32,6 +40,10 @@ public:
     // Renames the stage over the file; false (errno set, the stage removed) when it
     // cannot.
     bool Place();
+
+    // Removes from `folder` the stages that killed writes of the files named (their
+    // names in it, UTF-8, sorted) left, whose writers are provably gone.
+    static void RemoveLeftovers(const std::filesystem::path& folder, const std::vector<std::string>& sortedNames);
 
 private:
     void Discard();

@@ -179,4 +179,39 @@ TEST(FileSystem, AWriteBatchPutsEveryFileInPlaceOnlyAtItsCommit) {
     EXPECT_EQ(*platform::ReadFileBytes(files[1]), "newer");
 }
 
+// A batch's files written over the stages killed writes of them left: the commit
+// removes those of each file in its folder whose writer is gone, and leaves the rest: a running writer's, other files', those of a name
+// written in another folder, and names not of our form.
+TEST(FileSystem, AWriteBatchRemovesTheLeftoversOfItsFilesAtItsCommit) {
+    TempDir dir;
+    const std::string ended = testsupport::StageWriterText();
+    const std::string running = testsupport::StageWriterText(::getpid());
+    const std::vector<std::pair<std::string, bool>> entries = {
+        {"a.png.tmp-" + ended + "-3", false},
+        {"b.png.tmp-" + ended + "-0", false},
+        {"sub/c.png.tmp-" + ended + "-1", false},
+        {"a.png.tmp-" + running + "-7", true},   // a write of this process may still run
+        {"d.png.tmp-" + ended + "-3", true},     // a file the batch does not write
+        {"c.png.tmp-" + ended + "-2", true},     // c.png is written in sub/, not here
+        {"sub/a.png.tmp-" + ended + "-2", true},
+        {"a.png.tmp-999999999-3", true},         // a user's file named like one
+        {"b.png.bak", true},
+    };
+    for (const auto& [name, kept] : entries) {
+        dir.Write(name, "partial");
+    }
+    platform::AtomicWriteBatch batch;
+    for (const std::filesystem::path& file : {dir / "a.png", dir / "b.png", dir / "sub" / "c.png"}) {
+        ASSERT_TRUE(batch.Stage(file, "new"));
+    }
+    for (const auto& [name, kept] : entries) {
+        EXPECT_TRUE(std::filesystem::exists(dir / name)) << name << " stays until the commit";
+    }
+    EXPECT_EQ(batch.Commit(), 3u);
+    for (const auto& [name, kept] : entries) {
+        EXPECT_EQ(std::filesystem::exists(dir / name), kept) << name;
+    }
+    EXPECT_EQ(*platform::ReadFileBytes(dir / "sub" / "c.png"), "new");
+}
+
 }  // namespace
