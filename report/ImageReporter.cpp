@@ -149,7 +149,8 @@ std::optional<float> ImageReporter::QuerySummary(const StatRequest& request) con
 int ImageReporter::NewChartSurface()
 {
     m_Graphics.reset();
-    m_Surface = gfx::Bitmap(kSurfaceWidth, kSurfaceHeight);
+    // While a report is made, the surfaces of the pictures written serve again.
+    m_Surface = m_Writer ? m_Writer->Surface(kSurfaceWidth, kSurfaceHeight) : gfx::Bitmap(kSurfaceWidth, kSurfaceHeight);
     if (m_Surface.IsEmpty()) {
         return 0;
     }

@@ -15,6 +15,8 @@ constexpr int kPictureCompression = 1;  // the fastest level
 constexpr unsigned kPictureWorkers = 2;
 // Pictures drawn and waiting for a worker, at most.
 constexpr std::size_t kPicturesWaiting = 4;
+// Surfaces kept for the pictures to come: as many as can be in use at once.
+constexpr std::size_t kSpareSurfaces = kPicturesWaiting + kPictureWorkers;
 
 }  // namespace
 
@@ -45,6 +47,26 @@ void CPictureWriter::Stop()
         worker.join();
     }
     m_Workers.clear();
+}
+
+gfx::Bitmap CPictureWriter::Surface(int width, int height)
+{
+    gfx::Bitmap surface;
+    {
+        const std::lock_guard hold(m_Lock);
+        const auto spare = std::find_if(m_Spare.begin(), m_Spare.end(), [&](const gfx::Bitmap& bitmap) {
+            return bitmap.Width() == width && bitmap.Height() == height;
+        });
+        if (spare != m_Spare.end()) {
+            surface = std::move(*spare);
+            m_Spare.erase(spare);
+        }
+    }
+    if (surface.IsEmpty()) {
+        return gfx::Bitmap(width, height);
+    }
+    surface.Clear(gfx::Color{0, 0, 0, 0});
+    return surface;
 }
 
 void CPictureWriter::Write(gfx::Bitmap picture, std::wstring file)
@@ -87,8 +109,10 @@ void CPictureWriter::Work()
             const int caught = platform::CaughtExceptionError();
             error = caught != 0 ? caught : EIO;
         }
-        picture.bitmap = gfx::Bitmap();
         hold.lock();
+        if (m_Spare.size() < kSpareSurfaces) {
+            m_Spare.push_back(std::move(picture.bitmap));
+        }
         m_Results[picture.index].error = error;
         m_Results[picture.index].stage = stage.value_or(0);
     }

@@ -6,7 +6,8 @@
 // its file (platform::AtomicWriteBatch); Finish waits for them all and puts them in
 // place with one flush of the disk, so that no picture is ever half-written and no
 // picture waits for the disk on its own. At most a few pictures wait to be written:
-// the drawing waits rather than holding every picture of a report in memory.
+// the drawing waits rather than holding every picture of a report in memory. The
+// surfaces of pictures written serve the pictures drawn after them.
 
 #include <condition_variable>
 #include <cstddef>
@@ -27,6 +28,10 @@ public:
     CPictureWriter(const CPictureWriter&) = delete;
     CPictureWriter& operator=(const CPictureWriter&) = delete;
 
+    // A surface for a picture, as a new one (every pixel transparent): that of a
+    // picture written, when one of the size is spare, so that a report's pictures
+    // take no fresh memory each; empty when the memory cannot be had.
+    gfx::Bitmap Surface(int width, int height);
     // Queues the picture to be written to `file`; waits while the queue is full.
     void Write(gfx::Bitmap picture, std::wstring file);
 
@@ -56,6 +61,7 @@ private:
     std::condition_variable m_Changed;
     std::deque<Picture> m_Queue;
     std::vector<Result> m_Results;
+    std::vector<gfx::Bitmap> m_Spare;  // surfaces of pictures written
     bool m_Stopping = false;
     platform::AtomicWriteBatch m_Batch;
     std::vector<std::thread> m_Workers;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -39,6 +41,32 @@ inline int CountOtherThan(const gfx::Bitmap& bitmap, int left, int top, int righ
         }
     }
     return count;
+}
+
+// Whether `read` (a picture written opaque, so with its alpha dropped, and read back)
+// holds at every pixel the colour `drawn` stores there, exactly.
+inline ::testing::AssertionResult ReadsBackOpaqueAsStored(const gfx::Bitmap& drawn, const gfx::Bitmap& read) {
+    if (read.Width() != drawn.Width() || read.Height() != drawn.Height()) {
+        return ::testing::AssertionFailure() << "read back at " << read.Width() << " x " << read.Height();
+    }
+    cairo_surface_t* surface = drawn.Surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < drawn.Height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < drawn.Width(); ++x) {
+            const std::uint32_t p = row[x];
+            const gfx::Color stored{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                    static_cast<std::uint8_t>(p), 255};
+            if (!(read.PixelAt(x, y) == stored)) {
+                return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is "
+                                                     << Describe(read.PixelAt(x, y)) << ", stored "
+                                                     << Describe(stored);
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace gfxtest
