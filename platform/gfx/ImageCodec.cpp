@@ -1,14 +1,10 @@
 #include "platform/gfx/ImageCodec.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
-#include <png.h>
-
-#include <csetjmp>
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "platform/base/FileSystem.h"
 
@@ -94,96 +90,7 @@ GdkPixbufFormat* WritableFormat(std::string_view name) {
     return found;
 }
 
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-void FlushNothing(png_structp) {}
-
-// One row of the bitmap's premultiplied native pixels as straight RGB or RGBA bytes.
-void ConvertRow(const std::uint32_t* in, int width, bool opaque, std::vector<png_byte>& out) {
-    png_byte* o = out.data();
-    if (opaque) {
-        // Colours alone, unchanged: a loop without branches, as a report's many pictures need.
-        for (int x = 0; x < width; ++x, o += 3) {
-            const std::uint32_t p = in[x];
-            o[0] = static_cast<png_byte>(p >> 16);
-            o[1] = static_cast<png_byte>(p >> 8);
-            o[2] = static_cast<png_byte>(p);
-        }
-        return;
-    }
-    for (int x = 0; x < width; ++x) {
-        const std::uint32_t p = in[x];
-        const std::uint32_t a = p >> 24;
-        std::uint32_t r = (p >> 16) & 0xFF;
-        std::uint32_t g = (p >> 8) & 0xFF;
-        std::uint32_t b = p & 0xFF;
-        if (a != 0 && a != 255) {
-            r = (r * 255 + a / 2) / a;
-            g = (g * 255 + a / 2) / a;
-            b = (b * 255 + a / 2) / a;
-        }
-        *o++ = static_cast<png_byte>(r);
-        *o++ = static_cast<png_byte>(g);
-        *o++ = static_cast<png_byte>(b);
-        *o++ = static_cast<png_byte>(a);
-    }
-}
-
-// libpng reports errors by a long jump back here; nothing with a destructor lives
-// between the jump's two ends.
-bool WritePng(const Bitmap& bitmap, const PngOptions& options, std::string& bytes, std::vector<png_byte>& row) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png == nullptr) {
-        return false;
-    }
-    png_infop info = png_create_info_struct(png);
-    if (info == nullptr) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    cairo_surface_t* surface = bitmap.Surface();
-    cairo_surface_flush(surface);
-    const int width = bitmap.Width();
-    const int height = bitmap.Height();
-    png_set_write_fn(png, &bytes, AppendPngBytes, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 options.opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, std::clamp(options.compression, 1, 9));
-    // One cheap filter: the difference to the row above suits drawings of lines and text.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_write_info(png, info);
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        ConvertRow(reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride), width,
-                   options.opaque, row);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 }  // namespace
-
-std::string EncodePng(const Bitmap& bitmap, const PngOptions& options) {
-    if (bitmap.IsEmpty()) {
-        return {};
-    }
-    std::string bytes;
-    std::vector<png_byte> row(static_cast<std::size_t>(bitmap.Width()) * (options.opaque ? 3 : 4));
-    if (!WritePng(bitmap, options, bytes, row)) {
-        return {};
-    }
-    return bytes;
-}
 
 Bitmap DecodeImage(std::string_view bytes) {
     if (bytes.empty()) {
