@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,10 +51,13 @@ void AppendPngChunk(std::string& out, const char (&type)[5], const unsigned char
     AppendPngWord(out, static_cast<std::uint32_t>(crc32_z(0, checked, size + 4)));
 }
 
-// The colour bytes of a premultiplied native pixel: red, green, blue.
+// The colour bytes of a premultiplied native pixel in a word, low byte first: red,
+// green, blue (the bytes of the pixel reversed, its alpha shifted out).
 inline std::uint32_t PngRgbOf(std::uint32_t pixel)
 {
-    return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
+    const std::uint32_t reversed =
+        ((pixel & 0xFF) << 24) | ((pixel & 0xFF00) << 8) | ((pixel >> 8) & 0xFF00) | (pixel >> 24);
+    return reversed >> 8;
 }
 
 // One row of the bitmap's premultiplied native pixels as straight RGB or RGBA bytes.
@@ -61,18 +65,17 @@ void ConvertPngRow(const std::uint32_t* in, int width, bool opaque, unsigned cha
 {
     int x = 0;
     if (opaque) {
-        // Colours alone, unchanged: four pixels to three words, without a branch.
-        for (; x + 4 <= width; x += 4, out += 12) {
-            const std::uint32_t a = PngRgbOf(in[x]);
-            const std::uint32_t b = PngRgbOf(in[x + 1]);
-            const std::uint32_t c = PngRgbOf(in[x + 2]);
-            const std::uint32_t d = PngRgbOf(in[x + 3]);
-            const std::array<unsigned char, 12> bytes = {
-                static_cast<unsigned char>(a), static_cast<unsigned char>(a >> 8), static_cast<unsigned char>(a >> 16),
-                static_cast<unsigned char>(b), static_cast<unsigned char>(b >> 8), static_cast<unsigned char>(b >> 16),
-                static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8), static_cast<unsigned char>(c >> 16),
-                static_cast<unsigned char>(d), static_cast<unsigned char>(d >> 8), static_cast<unsigned char>(d >> 16)};
-            std::memcpy(out, bytes.data(), bytes.size());
+        // Colours alone, unchanged, without a branch: where the machine stores words
+        // low byte first, four pixels make three words.
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; x + 4 <= width; x += 4, out += 12) {
+                const std::uint32_t a = PngRgbOf(in[x]);
+                const std::uint32_t b = PngRgbOf(in[x + 1]);
+                const std::uint32_t c = PngRgbOf(in[x + 2]);
+                const std::uint32_t d = PngRgbOf(in[x + 3]);
+                const std::uint32_t words[3] = {a | (b << 24), (b >> 8) | (c << 16), (c >> 16) | (d << 8)};
+                std::memcpy(out, words, sizeof words);
+            }
         }
         for (; x < width; ++x, out += 3) {
             const std::uint32_t p = in[x];
