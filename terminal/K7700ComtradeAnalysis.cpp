@@ -253,7 +253,7 @@ int CK7700ComtradeAnalysis::LoadRecord(const ComtradeRecordFiles& files)
     m_ReadIdentities = {};
     try {
         CComtradeFile file;
-        const bool configurationRead = file.ReadConfiguration(files.configuration);
+        const bool configurationRead = file.ReadConfiguration(files.configuration, files.folder.get());
         m_ReadIdentities[0] = file.GetConfigurationIdentity();
         if (!configurationRead) {
             return Refuse(file.GetStatus());

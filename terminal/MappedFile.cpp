@@ -7,11 +7,11 @@ CMappedFile::~CMappedFile()
     Close();
 }
 
-bool CMappedFile::Open(const std::filesystem::path& file, bool watchFile)
+bool CMappedFile::Open(const std::filesystem::path& file, bool watchFile, const platform::FolderLock* folder)
 {
     Close();
     m_Path = file;
-    m_File = platform::DataFile(file);
+    m_File = platform::DataFile(file, folder);
     m_Error = m_File.Error();
     m_Lost = false;
     if (!m_File.IsOpen()) {

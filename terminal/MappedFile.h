@@ -39,8 +39,9 @@ public:
 
     // Opens the file for reading; false with LastError() set when it cannot be opened.
     // `watchFile`: false where whoever opens it watches its folder already; Changed()
-    // then asks the file held open alone.
-    bool Open(const std::filesystem::path& file, bool watchFile = true);
+    // then asks the file held open alone. `folder`: its folder held open, where it is
+    // found by name (platform::DataFile).
+    bool Open(const std::filesystem::path& file, bool watchFile = true, const platform::FolderLock* folder = nullptr);
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     // The size when the file was opened.

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
+#include "platform/base/FolderLock.h"
 #include "platform/base/SlowDrive.h"
 
 namespace platform {
@@ -45,19 +47,26 @@ int WithRoomForDescriptors(Open open)
 
 }  // namespace
 
-DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
+DataFile::DataFile(const std::filesystem::path& path, const FolderLock* folder) : m_Path(path)
 {
     WaitAsSlowDriveOpens();
+    // The name looked up in the folder held, else the path from where the process stands.
+    const bool inFolder = folder != nullptr && folder->IsHeld();
+    const int base = inFolder ? folder->Descriptor() : AT_FDCWD;
+    const std::string& spelled = path.native();
+    const std::size_t slash = spelled.rfind('/');
+    const char* const name = spelled.c_str() + (inFolder && slash != std::string::npos ? slash + 1 : 0);
     // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
     // terminal device become the program's controlling terminal.
-    m_Fd = WithRoomForDescriptors([&path] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+    m_Fd = WithRoomForDescriptors(
+        [base, name] { return ::openat(base, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     struct stat status {};
     if (m_Fd < 0) {
         m_Error = errno;
         // What stands in the file's place may refuse the open itself (a socket, a
         // device without its medium, a folder that may not be read): it is no file
         // to read all the same, and told as that.
-        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (::fstatat(base, name, &status, 0) == 0 && !S_ISREG(status.st_mode)) {
             m_Error = NotRegularError(status.st_mode);
         }
         return;

@@ -23,10 +23,15 @@
 
 namespace platform {
 
+class FolderLock;
+
 class DataFile {
 public:
     DataFile() = default;
-    explicit DataFile(const std::filesystem::path& path);
+    // `folder`: the folder the file lies in, held open; the file is found there by its
+    // name alone (a look-up of one name, not of every folder of the path), also when
+    // the folder was renamed since it was held. Path() is `path` all the same.
+    explicit DataFile(const std::filesystem::path& path, const FolderLock* folder = nullptr);
     ~DataFile();
     DataFile(DataFile&& other) noexcept;
     DataFile& operator=(DataFile&& other) noexcept;
