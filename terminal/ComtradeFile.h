@@ -183,8 +183,9 @@ public:
     const platform::FileIdentity& GetDataIdentity() const { return m_Dat.Identity(); }
     // Whether a reading found the data file cut or gone.
     bool Lost() const { return m_Dat.Lost(); }
-    // Whether the data file is no longer as it was opened.
-    bool DataChanged() { return m_Dat.Changed(); }
+    // Whether the data file is no longer as it was opened, as far as the samples read
+    // from it could tell (CMappedFile::ChangedSinceRead).
+    bool DataChanged() { return m_Dat.ChangedSinceRead(); }
     // The most samples the data file can hold: exact for BINARY (whole records), an
     // upper bound for ASCII (the shortest possible lines).
     std::uint64_t GetSamplesInData() const;

@@ -34,7 +34,7 @@ struct ComtradeRecordFiles {
     std::optional<std::filesystem::path> data;
     std::optional<std::filesystem::path> side;
     bool watched = false;
-    std::shared_ptr<const platform::FolderLock> folder;
+    std::shared_ptr<const platform::FolderLock> folder = nullptr;
 
     bool operator==(const ComtradeRecordFiles& other) const
     {

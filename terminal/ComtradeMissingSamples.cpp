@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "terminal/FloatBlocks.h"
+
 namespace {
 
 constexpr std::uint8_t kVoltageChannelBits = 0x0F;  // U1-U4
@@ -19,25 +21,6 @@ bool HasValue(float value)
     return !std::isnan(value);
 }
 
-// Whether every value of a channel is a number: looked at a block at a time, the
-// values of a block without a branch each, so that the compiler tests a block in a
-// few vector steps.
-bool EveryValueIsANumber(std::span<const float> values)
-{
-    constexpr std::size_t kBlock = 64;
-    const std::size_t whole = values.size() / kBlock * kBlock;
-    for (std::size_t first = 0; first < whole; first += kBlock) {
-        unsigned lacking = 0;
-        for (std::size_t i = first; i < first + kBlock; ++i) {
-            lacking |= values[i] != values[i] ? 1u : 0u;
-        }
-        if (lacking != 0) {
-            return false;
-        }
-    }
-    return std::all_of(values.begin() + static_cast<std::ptrdiff_t>(whole), values.end(), HasValue);
-}
-
 }  // namespace
 
 void CComtradeMissingTally::Add(const std::array<std::span<const float>, kComtradeSampledChannels>& channels)
@@ -48,7 +31,9 @@ void CComtradeMissingTally::Add(const std::array<std::span<const float>, kComtra
     }
     // Most records have every value: each channel is looked at whole first.
     if (std::all_of(channels.begin(), channels.end(),
-                    [samples](std::span<const float> channel) { return EveryValueIsANumber(channel.first(samples)); })) {
+                    [samples](std::span<const float> channel) {
+                        return !AnyFloatIn(channel.first(samples), [](float value) { return !HasValue(value); });
+                    })) {
         AddMeasured(samples);
         return;
     }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/BulkAllocator.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/MappedRegion.h"
@@ -71,6 +72,11 @@ public:
     // modification time (the file held open asked now), or, when it is watched,
     // replaced, moved or gone (its notices taken).
     bool Changed();
+    // Whether the bytes handed out may not be the file's as it was opened: for a file
+    // read whole and not watched here (its folder is), whether it was no longer so
+    // right after the read (the bytes are the copy made then; nothing is asked
+    // again), else Changed().
+    bool ChangedSinceRead();
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);
 
@@ -85,5 +91,6 @@ private:
 
     platform::MappedRegion m_Window;
     std::uint64_t m_WindowOffset = 0;
-    std::vector<std::uint8_t> m_Copy;
+    platform::BulkVector<std::uint8_t> m_Copy;  // made without a zero-fill: read over at once
+    bool m_CopyChanged = false;  // the file no longer as opened right after it was read whole
 };

@@ -133,7 +133,7 @@ void DataFile::Close()
     }
 }
 
-std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const
+std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, FileIdentity* after) const
 {
     if (m_Fd < 0) {
         return 0;
@@ -159,7 +159,13 @@ std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t siz
     // system lowers the size before it zeroes what it cut, so what the size no longer
     // covers after the read is not counted as read.
     struct stat status {};
-    if (done != 0 && ::fstat(m_Fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < offset + done) {
+    if (done == 0 || ::fstat(m_Fd, &status) != 0) {
+        return done;
+    }
+    if (after != nullptr) {
+        *after = FileIdentity::From(status);
+    }
+    if (static_cast<std::uint64_t>(status.st_size) < offset + done) {
         const auto size = static_cast<std::uint64_t>(status.st_size);
         done = size > offset ? static_cast<std::size_t>(size - offset) : 0;
         errno = 0;

@@ -64,8 +64,10 @@ public:
 
     // Reads up to `size` bytes at `offset`; the number read, fewer only at the end of
     // the file (errno is 0 then; the end as it is after the read: bytes of a file cut
-    // meanwhile are not counted) or on an error (errno tells it).
-    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
+    // meanwhile are not counted) or on an error (errno tells it). `after`: the file as
+    // the size was asked after the read (left as it is when nothing was read, or the
+    // system told nothing).
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size, FileIdentity* after = nullptr) const;
     void Close();
 
 private:
