@@ -32,7 +32,7 @@ void CComtradeMissingTally::Add(const std::array<std::span<const float>, kComtra
     // Most records have every value: each channel is looked at whole first.
     if (std::all_of(channels.begin(), channels.end(),
                     [samples](std::span<const float> channel) {
-                        return !AnyFloatIn(channel.first(samples), [](float value) { return !HasValue(value); });
+                        return !AnyFloatIn(channel.first(samples), NotANumberLanes);
                     })) {
         AddMeasured(samples);
         return;

@@ -466,7 +466,7 @@ int CK7700ComtradeAnalysis::FirstChannelInfinite(std::uint64_t present) const
     // Looked at sample by sample: a sample not measured (no value) hides an infinite
     // one in its cycle's RMS.
     const auto infinite = [present](const platform::BulkVector<float>& samples) {
-        return AnyFloatIn(std::span<const float>(samples.data(), present), [](float v) { return std::isinf(v); });
+        return AnyFloatIn(std::span<const float>(samples.data(), present), InfiniteLanes);
     };
     for (int k = 0; k < kPhases; ++k) {
         if (infinite(m_Voltage[k])) {
