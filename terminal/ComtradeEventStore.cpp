@@ -271,9 +271,12 @@ void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t l
     const unsigned readers = ReaderCount(total);
     const std::uint64_t memory = MemoryPerReader(readers);
     std::atomic<std::size_t> next{0};
-    std::size_t done = 0;
+    // Records done; the one who asks is woken by the last of them alone, and looks at
+    // the count between (a wake-up for every record would cost the system a call or
+    // two each).
+    std::atomic<std::size_t> done{0};
     std::mutex doneLock;
-    std::condition_variable doneChanged;
+    std::condition_variable allDone;
     const auto work = [&] {
         CK7700ComtradeAnalysis reader;
         reader.SetMemoryLimit(memory);
@@ -299,9 +302,10 @@ void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t l
                 const int error = platform::CaughtExceptionError();
                 result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
             }
-            const std::lock_guard hold(doneLock);
-            ++done;
-            doneChanged.notify_one();
+            if (done.fetch_add(1) + 1 == total) {
+                const std::lock_guard hold(doneLock);
+                allDone.notify_one();
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -319,15 +323,19 @@ void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t l
     auto told = std::chrono::steady_clock::now();
     {
         std::unique_lock hold(doneLock);
-        while (done < total) {
-            doneChanged.wait_until(hold, told + kProgressInterval);
-            if (progress && done < total && std::chrono::steady_clock::now() >= told + kProgressInterval) {
-                const std::size_t now = done;
+        while (done.load() < total) {
+            allDone.wait_until(hold, told + kProgressInterval);
+            const std::size_t now = done.load();
+            if (std::chrono::steady_clock::now() < told + kProgressInterval) {
+                continue;
+            }
+            // The next wait runs a whole interval, whether or not someone hears of it.
+            if (progress && now < total) {
                 hold.unlock();
                 progress(given + now, given + total);
-                told = std::chrono::steady_clock::now();
                 hold.lock();
             }
+            told = std::chrono::steady_clock::now();
         }
     }
     for (std::thread& thread : threads) {

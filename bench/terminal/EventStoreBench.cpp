@@ -58,7 +58,8 @@ int Measure(const fs::path& folder, int runs)
         CComtradeEventStore store;
         store.Keep(CComtradeFolderListing(folder));
         auto start = Clock::now();
-        const CComtradeEventStore::Records read = store.Figures(folder, 0, INT64_MAX);
+        // Told how far it came, as a report is.
+        const CComtradeEventStore::Records read = store.Figures(folder, 0, INT64_MAX, [](std::size_t, std::size_t) {});
         first.push_back(MillisecondsSince(start));
         start = Clock::now();
         const CComtradeEventStore::Records kept = store.Figures(folder, 0, INT64_MAX);
