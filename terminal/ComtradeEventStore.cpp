@@ -175,9 +175,10 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
 {
     Records result;
     // The records to read, of the folders at these paths (the paths copied: the listing
-    // may look again while they are read); made into their files as they are read.
-    std::deque<Reading> readings;
-    std::deque<std::filesystem::path> folders;
+    // may look again while they are read); made into their files as they are read. The
+    // records to read are made in one block, room for every record of the period made once.
+    std::vector<Reading> readings;
+    std::deque<ReadFolder> folders;
     std::uint64_t look = 0;
     {
         const std::lock_guard hold(m_Lock);
@@ -192,9 +193,10 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                 }));
         }
         result.figures.reserve(inPeriod);
+        readings.reserve(inPeriod);
         std::string key;
         for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-            const std::filesystem::path* folderPath = nullptr;
+            const ReadFolder* readFolder = nullptr;
             for (const CComtradeFolderListing::Record& record : folder.records) {
                 if (record.time.m_seconds < from || record.time.m_seconds > to) {
                     continue;
@@ -205,10 +207,12 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
                     result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
                     continue;
                 }
-                if (folderPath == nullptr) {
-                    folderPath = &folders.emplace_back(folder.path);
+                if (readFolder == nullptr) {
+                    auto held = std::make_shared<platform::FolderLock>();
+                    readFolder = &folders.emplace_back(
+                        ReadFolder{folder.path, held->Hold(folder.path) ? std::move(held) : nullptr});
                 }
-                readings.push_back({result.figures.size(), folderPath, folder.watch >= 0, record, {}});
+                readings.push_back({result.figures.size(), readFolder, folder.watch >= 0, record, {}});
                 result.figures.push_back({key, {}, {}});
             }
         }
@@ -257,7 +261,7 @@ bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& fold
     return true;
 }
 
-void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
+void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
                                   const Progress& progress) const
 {
     const std::size_t total = records.size();
@@ -267,9 +271,12 @@ void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t lo
     const unsigned readers = ReaderCount(total);
     const std::uint64_t memory = MemoryPerReader(readers);
     std::atomic<std::size_t> next{0};
-    std::size_t done = 0;
+    // Records done; the one who asks is woken by the last of them alone, and looks at
+    // the count between (a wake-up for every record would cost the system a call or
+    // two each).
+    std::atomic<std::size_t> done{0};
     std::mutex doneLock;
-    std::condition_variable doneChanged;
+    std::condition_variable allDone;
     const auto work = [&] {
         CK7700ComtradeAnalysis reader;
         reader.SetMemoryLimit(memory);
@@ -278,7 +285,8 @@ void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t lo
             Kept& result = record.kept;
             ComtradeRecordFiles files;
             try {
-                files = CComtradeFolderListing::FilesOf(*record.folder, record.watched, record.record);
+                files = CComtradeFolderListing::FilesOf(record.folder->path, record.watched, record.record);
+                files.folder = record.folder->held;
                 CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
                 result.figures = read.figures;
                 result.status = std::move(read.status);
@@ -294,9 +302,10 @@ void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t lo
                 const int error = platform::CaughtExceptionError();
                 result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
             }
-            const std::lock_guard hold(doneLock);
-            ++done;
-            doneChanged.notify_one();
+            if (done.fetch_add(1) + 1 == total) {
+                const std::lock_guard hold(doneLock);
+                allDone.notify_one();
+            }
         }
     };
     std::vector<std::thread> threads;
@@ -314,15 +323,19 @@ void CComtradeEventStore::ReadAll(std::deque<Reading>& records, std::uint64_t lo
     auto told = std::chrono::steady_clock::now();
     {
         std::unique_lock hold(doneLock);
-        while (done < total) {
-            doneChanged.wait_until(hold, told + kProgressInterval);
-            if (progress && done < total && std::chrono::steady_clock::now() >= told + kProgressInterval) {
-                const std::size_t now = done;
+        while (done.load() < total) {
+            allDone.wait_until(hold, told + kProgressInterval);
+            const std::size_t now = done.load();
+            if (std::chrono::steady_clock::now() < told + kProgressInterval) {
+                continue;
+            }
+            // The next wait runs a whole interval, whether or not someone hears of it.
+            if (progress && now < total) {
                 hold.unlock();
                 progress(given + now, given + total);
-                told = std::chrono::steady_clock::now();
                 hold.lock();
             }
+            told = std::chrono::steady_clock::now();
         }
     }
     for (std::thread& thread : threads) {

@@ -98,11 +98,18 @@ private:
         static Stored Of(Kept kept);
         Kept Expanded() const;
     };
+    // A folder records of which are read: its path, as the listing had it, and the
+    // folder held open while they are read, their files found there by name (none
+    // where it cannot be opened: each file opened by its path tells why).
+    struct ReadFolder {
+        std::filesystem::path path;
+        std::shared_ptr<const platform::FolderLock> held;
+    };
     // A record to read: its place among the figures given, its files and what their
     // reading found.
     struct Reading {
         std::size_t index = 0;
-        const std::filesystem::path* folder = nullptr;  // its folder's path, as the listing had it
+        const ReadFolder* folder = nullptr;
         bool watched = false;
         CComtradeFolderListing::Record record;
         Kept kept;
@@ -116,7 +123,7 @@ private:
     void LookAtFolder(const std::filesystem::path& root);
     // Reads the records; `given` records given without a reading come before them in
     // the progress told.
-    void ReadAll(std::deque<Reading>& records, std::uint64_t look, std::size_t given,
+    void ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
                  const Progress& progress) const;
 
     const platform::FileWatch::Notices m_Notices;

@@ -358,12 +358,12 @@ int CComtradeFile::Open(const std::filesystem::path& base)
     return ReadConfiguration(files->configuration) && OpenData(*files) ? 1 : 0;
 }
 
-bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg)
+bool CComtradeFile::ReadConfiguration(const std::filesystem::path& cfg, const platform::FolderLock* folder)
 {
     Close();
     m_CfgPath = cfg;
     m_CfgIdentity.reset();
-    const platform::DataFile file(cfg);
+    const platform::DataFile file(cfg, folder);
     if (!file.IsOpen()) {
         m_Status = ComtradeRecordStatus::Unreadable({cfg, file.Error()});
         return false;
@@ -400,7 +400,7 @@ bool CComtradeFile::OpenData(const ComtradeRecordFiles& files)
         m_Status = ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::DataMissing);
         return false;
     }
-    if (!m_Dat.Open(*dat, !files.watched)) {
+    if (!m_Dat.Open(*dat, !files.watched, files.folder.get())) {
         m_Status = ComtradeRecordStatus::Unreadable({*dat, m_Dat.LastError()});
         return false;
     }
@@ -413,7 +413,7 @@ bool CComtradeFile::OpenData(const ComtradeRecordFiles& files)
             return false;
         }
     }
-    m_Side = ReadSideValues(files.side, std::filesystem::path(m_CfgPath).replace_extension(".INF"));
+    m_Side = ReadSideValues(files.side, std::filesystem::path(m_CfgPath).replace_extension(".INF"), files.folder.get());
     return true;
 }
 
@@ -656,14 +656,15 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
 }
 
 CComtradeSideValues CComtradeFile::ReadSideValues(const std::optional<std::filesystem::path>& file,
-                                                  const std::filesystem::path& expected)
+                                                  const std::filesystem::path& expected,
+                                                  const platform::FolderLock* folder)
 {
     CComtradeSideValues side;
     side.file = file.value_or(expected);
     if (!file) {
         return side;
     }
-    const platform::DataFile opened(*file);
+    const platform::DataFile opened(*file, folder);
     if (!opened.IsOpen()) {
         side.outcome = ComtradeSideFile::Unreadable;
         side.error = opened.Error();

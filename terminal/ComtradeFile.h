@@ -99,8 +99,9 @@ public:
     // The steps of Open: the configuration file alone (false when it cannot be read or
     // does not parse); then the record's data file, when it has one, opened and mapped
     // (false when it is missing or cannot be opened; watched unless its folder is),
-    // and its side file read.
-    bool ReadConfiguration(const std::filesystem::path& cfg);
+    // and its side file read. `folder`: the configuration's folder held open, where it
+    // is found by name (OpenData takes the folder the files hold).
+    bool ReadConfiguration(const std::filesystem::path& cfg, const platform::FolderLock* folder = nullptr);
     bool OpenData(const ComtradeRecordFiles& files);
     // Why the last Open, ReadConfiguration or OpenData failed: the configuration cannot
     // be read or does not parse (the line at fault), the data file is missing or cannot
@@ -143,9 +144,10 @@ public:
     void Close();
     // The ".INF" side file of a record found already (nothing: there is none; `expected`
     // is where it was looked for), without mapping or parsing anything else of the
-    // record.
+    // record. `folder`: its folder held open, where it is found by name.
     static CComtradeSideValues ReadSideValues(const std::optional<std::filesystem::path>& file,
-                                              const std::filesystem::path& expected);
+                                              const std::filesystem::path& expected,
+                                              const platform::FolderLock* folder = nullptr);
 
     const std::string& GetStationName() const { return m_StationName; }
     const std::string& GetDeviceId() const { return m_DeviceId; }
@@ -181,8 +183,9 @@ public:
     const platform::FileIdentity& GetDataIdentity() const { return m_Dat.Identity(); }
     // Whether a reading found the data file cut or gone.
     bool Lost() const { return m_Dat.Lost(); }
-    // Whether the data file is no longer as it was opened.
-    bool DataChanged() { return m_Dat.Changed(); }
+    // Whether the data file is no longer as it was opened, as far as the samples read
+    // from it could tell (CMappedFile::ChangedSinceRead).
+    bool DataChanged() { return m_Dat.ChangedSinceRead(); }
     // The most samples the data file can hold: exact for BINARY (whole records), an
     // upper bound for ASCII (the shortest possible lines).
     std::uint64_t GetSamplesInData() const;

@@ -21,18 +21,26 @@
 
 #include "core/ZVTimeStamp.h"
 #include "platform/base/FileWatch.h"
+#include "platform/base/FolderLock.h"
 #include "terminal/UnreadableFile.h"
 
 // The files of one record; data and side file when there are such. `watched`: the
 // listing watches their folder, so a change to them (made through this folder) is told
-// at its next look, and their reader needs no watch of its own.
+// at its next look, and their reader needs no watch of its own. `folder`: their folder
+// held open by whoever reads many records of it, the files found there by name; none,
+// each opened by its path. The same files whether or not their folder is held.
 struct ComtradeRecordFiles {
     std::filesystem::path configuration;
     std::optional<std::filesystem::path> data;
     std::optional<std::filesystem::path> side;
     bool watched = false;
+    std::shared_ptr<const platform::FolderLock> folder = nullptr;
 
-    bool operator==(const ComtradeRecordFiles&) const = default;
+    bool operator==(const ComtradeRecordFiles& other) const
+    {
+        return configuration == other.configuration && data == other.data && side == other.side &&
+               watched == other.watched;
+    }
 };
 
 class CComtradeFolderListing {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "terminal/FloatBlocks.h"
+
 namespace {
 
 constexpr std::uint8_t kVoltageChannelBits = 0x0F;  // U1-U4
@@ -28,9 +30,10 @@ void CComtradeMissingTally::Add(const std::array<std::span<const float>, kComtra
         samples = std::min(samples, channel.size());
     }
     // Most records have every value: each channel is looked at whole first.
-    if (std::all_of(channels.begin(), channels.end(), [samples](std::span<const float> channel) {
-            return std::all_of(channel.begin(), channel.begin() + static_cast<std::ptrdiff_t>(samples), HasValue);
-        })) {
+    if (std::all_of(channels.begin(), channels.end(),
+                    [samples](std::span<const float> channel) {
+                        return !AnyFloatIn(channel.first(samples), NotANumberLanes);
+                    })) {
         AddMeasured(samples);
         return;
     }

@@ -17,6 +17,7 @@
 #include "terminal/ComtradeFile.h"
 #include "terminal/ComtradeMissingSamples.h"
 #include "terminal/DataLoss.h"
+#include "terminal/FloatBlocks.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
 
@@ -253,7 +254,7 @@ int CK7700ComtradeAnalysis::LoadRecord(const ComtradeRecordFiles& files)
     m_ReadIdentities = {};
     try {
         CComtradeFile file;
-        const bool configurationRead = file.ReadConfiguration(files.configuration);
+        const bool configurationRead = file.ReadConfiguration(files.configuration, files.folder.get());
         m_ReadIdentities[0] = file.GetConfigurationIdentity();
         if (!configurationRead) {
             return Refuse(file.GetStatus());
@@ -465,8 +466,7 @@ int CK7700ComtradeAnalysis::FirstChannelInfinite(std::uint64_t present) const
     // Looked at sample by sample: a sample not measured (no value) hides an infinite
     // one in its cycle's RMS.
     const auto infinite = [present](const platform::BulkVector<float>& samples) {
-        return std::any_of(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(present),
-                           [](float v) { return std::isinf(v); });
+        return AnyFloatIn(std::span<const float>(samples.data(), present), InfiniteLanes);
     };
     for (int k = 0; k < kPhases; ++k) {
         if (infinite(m_Voltage[k])) {

@@ -7,11 +7,11 @@ CMappedFile::~CMappedFile()
     Close();
 }
 
-bool CMappedFile::Open(const std::filesystem::path& file, bool watchFile)
+bool CMappedFile::Open(const std::filesystem::path& file, bool watchFile, const platform::FolderLock* folder)
 {
     Close();
     m_Path = file;
-    m_File = platform::DataFile(file);
+    m_File = platform::DataFile(file, folder);
     m_Error = m_File.Error();
     m_Lost = false;
     if (!m_File.IsOpen()) {
@@ -35,14 +35,17 @@ void CMappedFile::Unmap()
     m_Window = platform::MappedRegion();
     m_WindowOffset = 0;
     m_Copy = {};
+    m_CopyChanged = false;
 }
 
 const std::uint8_t* CMappedFile::ReadWhole(std::uint64_t offset)
 {
     if (m_Copy.empty()) {
         const std::size_t size = static_cast<std::size_t>(Size());
-        std::vector<std::uint8_t> bytes(size);
-        const std::size_t got = m_File.ReadAt(0, bytes.data(), size);
+        platform::BulkVector<std::uint8_t> bytes;
+        bytes.resize(size);
+        platform::FileIdentity after = m_File.Identity();
+        const std::size_t got = m_File.ReadAt(0, bytes.data(), size, &after);
         if (got != size) {
             // The end of the file before the bytes it had when it was opened: it was cut.
             const int error = errno;
@@ -51,6 +54,7 @@ const std::uint8_t* CMappedFile::ReadWhole(std::uint64_t offset)
             return nullptr;
         }
         m_Copy = std::move(bytes);
+        m_CopyChanged = after != m_File.Identity();
     }
     return m_Copy.data() + offset;
 }
@@ -110,6 +114,14 @@ bool CMappedFile::Changed()
     // The file held open is asked too: a notice may come after the bytes a cut zeroed
     // were read, its lowered size never does.
     return platform::FileIdentity::Of(m_File.Descriptor()) != m_File.Identity();
+}
+
+bool CMappedFile::ChangedSinceRead()
+{
+    if (!m_Copy.empty() && m_Watch.Count() == 0) {
+        return m_CopyChanged;
+    }
+    return Changed();
 }
 
 bool CMappedFile::ReadAt(std::uint64_t offset, void* destination, std::size_t length)

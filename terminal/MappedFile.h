@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/base/BulkAllocator.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/MappedRegion.h"
@@ -39,8 +40,9 @@ public:
 
     // Opens the file for reading; false with LastError() set when it cannot be opened.
     // `watchFile`: false where whoever opens it watches its folder already; Changed()
-    // then asks the file held open alone.
-    bool Open(const std::filesystem::path& file, bool watchFile = true);
+    // then asks the file held open alone. `folder`: its folder held open, where it is
+    // found by name (platform::DataFile).
+    bool Open(const std::filesystem::path& file, bool watchFile = true, const platform::FolderLock* folder = nullptr);
     void Close();
     bool IsOpen() const { return m_File.IsOpen(); }
     // The size when the file was opened.
@@ -70,6 +72,11 @@ public:
     // modification time (the file held open asked now), or, when it is watched,
     // replaced, moved or gone (its notices taken).
     bool Changed();
+    // Whether the bytes handed out may not be the file's as it was opened: for a file
+    // read whole and not watched here (its folder is), whether it was no longer so
+    // right after the read (the bytes are the copy made then; nothing is asked
+    // again), else Changed().
+    bool ChangedSinceRead();
     // Copies bytes through the file handle; false unless all of them were read.
     bool ReadAt(std::uint64_t offset, void* destination, std::size_t length);
 
@@ -84,5 +91,6 @@ private:
 
     platform::MappedRegion m_Window;
     std::uint64_t m_WindowOffset = 0;
-    std::vector<std::uint8_t> m_Copy;
+    platform::BulkVector<std::uint8_t> m_Copy;  // made without a zero-fill: read over at once
+    bool m_CopyChanged = false;  // the file no longer as opened right after it was read whole
 };

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
+#include "platform/base/FolderLock.h"
 #include "platform/base/SlowDrive.h"
 
 namespace platform {
@@ -45,19 +47,26 @@ int WithRoomForDescriptors(Open open)
 
 }  // namespace
 
-DataFile::DataFile(const std::filesystem::path& path) : m_Path(path)
+DataFile::DataFile(const std::filesystem::path& path, const FolderLock* folder) : m_Path(path)
 {
     WaitAsSlowDriveOpens();
+    // The name looked up in the folder held, else the path from where the process stands.
+    const bool inFolder = folder != nullptr && folder->IsHeld();
+    const int base = inFolder ? folder->Descriptor() : AT_FDCWD;
+    const std::string& spelled = path.native();
+    const std::size_t slash = spelled.rfind('/');
+    const char* const name = spelled.c_str() + (inFolder && slash != std::string::npos ? slash + 1 : 0);
     // Without waiting: a pipe opened for reading would wait for a writer. Nor does a
     // terminal device become the program's controlling terminal.
-    m_Fd = WithRoomForDescriptors([&path] { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
+    m_Fd = WithRoomForDescriptors(
+        [base, name] { return ::openat(base, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY); });
     struct stat status {};
     if (m_Fd < 0) {
         m_Error = errno;
         // What stands in the file's place may refuse the open itself (a socket, a
         // device without its medium, a folder that may not be read): it is no file
         // to read all the same, and told as that.
-        if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+        if (::fstatat(base, name, &status, 0) == 0 && !S_ISREG(status.st_mode)) {
             m_Error = NotRegularError(status.st_mode);
         }
         return;
@@ -124,7 +133,7 @@ void DataFile::Close()
     }
 }
 
-std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const
+std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t size, FileIdentity* after) const
 {
     if (m_Fd < 0) {
         return 0;
@@ -150,7 +159,13 @@ std::size_t DataFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t siz
     // system lowers the size before it zeroes what it cut, so what the size no longer
     // covers after the read is not counted as read.
     struct stat status {};
-    if (done != 0 && ::fstat(m_Fd, &status) == 0 && static_cast<std::uint64_t>(status.st_size) < offset + done) {
+    if (done == 0 || ::fstat(m_Fd, &status) != 0) {
+        return done;
+    }
+    if (after != nullptr) {
+        *after = FileIdentity::From(status);
+    }
+    if (static_cast<std::uint64_t>(status.st_size) < offset + done) {
         const auto size = static_cast<std::uint64_t>(status.st_size);
         done = size > offset ? static_cast<std::size_t>(size - offset) : 0;
         errno = 0;

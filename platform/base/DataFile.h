@@ -23,10 +23,15 @@
 
 namespace platform {
 
+class FolderLock;
+
 class DataFile {
 public:
     DataFile() = default;
-    explicit DataFile(const std::filesystem::path& path);
+    // `folder`: the folder the file lies in, held open; the file is found there by its
+    // name alone (a look-up of one name, not of every folder of the path), also when
+    // the folder was renamed since it was held. Path() is `path` all the same.
+    explicit DataFile(const std::filesystem::path& path, const FolderLock* folder = nullptr);
     ~DataFile();
     DataFile(DataFile&& other) noexcept;
     DataFile& operator=(DataFile&& other) noexcept;
@@ -59,8 +64,10 @@ public:
 
     // Reads up to `size` bytes at `offset`; the number read, fewer only at the end of
     // the file (errno is 0 then; the end as it is after the read: bytes of a file cut
-    // meanwhile are not counted) or on an error (errno tells it).
-    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) const;
+    // meanwhile are not counted) or on an error (errno tells it). `after`: the file as
+    // the size was asked after the read (left as it is when nothing was read, or the
+    // system told nothing).
+    std::size_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size, FileIdentity* after = nullptr) const;
     void Close();
 
 private:

@@ -22,6 +22,9 @@ public:
     void Release();
     bool IsHeld() const { return m_fd >= 0; }
     const std::filesystem::path& Folder() const { return m_folder; }
+    // The descriptor it is held by (-1 when none is held): files in it are found by
+    // their names alone, and still in it when it was renamed since.
+    int Descriptor() const { return m_fd; }
 
     // True while a folder is held and its path still leads to that same folder.
     bool StillPresent() const;

@@ -9,10 +9,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/base/DataFile.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/FolderLock.h"
 #include "tests/support/ReadDenied.h"
 #include "tests/support/TempDir.h"
 
@@ -67,6 +69,56 @@ TEST(DataFile, OpensRegularFilesOnlyAndNeverWaits)
         }
     }
     ::close(socket);
+}
+
+// A file found by its name in its folder held open is the file its path names; the
+// folder renamed since, its files are still found there; removed since, the file is
+// gone; a folder in the name's place is no file. A folder not held: the path is used.
+TEST(DataFile, AFileFoundByNameInItsHeldFolderIsTheFileItsPathNames)
+{
+    testsupport::TempDir dir;
+    struct Case {
+        const char* name;
+        const char* change;  // what becomes of the folder after it is held
+        const char* entry;
+        int error;           // 0: opened
+    };
+    const Case cases[] = {
+        {"the folder as it was", "", "record.DAT", 0},
+        {"the folder renamed", "rename", "record.DAT", 0},
+        {"the folder removed", "remove", "record.DAT", ENOENT},
+        {"a folder in the file's place", "", "sub", EISDIR},
+        {"no such file", "", "other.DAT", ENOENT},
+        {"the folder not held", "not held", "record.DAT", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / "COMTRADE";
+        fs::remove_all(folder);
+        fs::remove_all(dir / "renamed");
+        fs::create_directories(folder / "sub");
+        const fs::path file = dir.Write("COMTRADE/record.DAT", std::string(5000, 'd'));
+        const std::optional<platform::FileIdentity> written = platform::FileIdentity::Of(file);
+        platform::FolderLock held;
+        if (std::string(c.change) != "not held") {
+            ASSERT_TRUE(held.Hold(folder));
+        }
+        if (std::string(c.change) == "rename") {
+            fs::rename(folder, dir / "renamed");
+        } else if (std::string(c.change) == "remove") {
+            fs::remove_all(folder);
+        }
+        const platform::DataFile opened(folder / c.entry, &held);
+        EXPECT_EQ(opened.Path(), folder / c.entry);
+        EXPECT_EQ(opened.Error(), c.error);
+        ASSERT_EQ(opened.IsOpen(), c.error == 0);
+        if (c.error == 0) {
+            EXPECT_EQ(opened.Identity(), written);
+            std::string bytes(6000, '\0');
+            EXPECT_EQ(opened.ReadAt(0, bytes.data(), bytes.size()), 5000u);
+            EXPECT_EQ(bytes.substr(0, 5000), std::string(5000, 'd'));
+        }
+    }
 }
 
 // A file the permission bits refuse is told as that; a folder they refuse is still a

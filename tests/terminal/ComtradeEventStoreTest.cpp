@@ -4,7 +4,8 @@
 // threads gives the figures that reading each record alone gives; they are kept,
 // served again without a read while the records' files stay as they were, and read
 // again for a record whose file changed, went or came, whether the system tells of
-// changes in the folder or not.
+// changes in the folder or not. What changes while they are read (a folder renamed or
+// removed, a file cut or replaced) is read as it was or named with why.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -12,11 +13,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Encoding.h"
@@ -407,3 +411,88 @@ TEST(ComtradeEventStore, ARecordRewrittenThroughANameInAnotherFolderIsReadAgain)
 }
 
 }  // namespace
+
+// While the records are read on several threads, a folder of them is renamed, another
+// removed, a record's data file cut and another's configuration replaced: every record
+// listed is given, read as its files were before (or as the replacement is) or named
+// by its file and why, never counted as nothing; the next report reads them as they
+// are now and names those gone.
+TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWithWhy)
+{
+    constexpr int kFolders = 4;
+    constexpr int kPerFolder = 60;
+    testsupport::TempDir dir;
+    const fs::path comtrade = dir.Path() / "COMTRADE";
+    std::vector<fs::path> records;
+    std::vector<Alone> before;
+    for (int i = 0; i < kFolders * kPerFolder; ++i) {
+        gen::ComtradeOptions options = VariedRecord(i);
+        options.defect = gen::ComtradeDefect::None;
+        char sub[16];
+        std::snprintf(sub, sizeof sub, "%03d", 1 + i / kPerFolder);
+        const fs::path base = comtrade / sub / gen::ComtradeRecordName("TR", options.first);
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options)) << i;
+        records.push_back(fs::path(base) += ".CFG");
+        before.push_back(ReadAlone(records.back()));
+        ASSERT_TRUE(before.back().loaded) << i;
+    }
+    const std::size_t cut = kPerFolder / 2;                  // in 001
+    const std::size_t replaced = 2 * kPerFolder + kPerFolder / 2;  // in 003
+    // Its configuration replaced by one with gains twice as large; read alone as the
+    // record with the replacement is.
+    gen::ComtradeOptions doubled = VariedRecord(static_cast<int>(replaced));
+    doubled.voltageA *= 2.0f;
+    const fs::path replacementRecord = dir / "replacement.CFG";
+    WriteBytes(replacementRecord, gen::ComtradeCfgBytes(doubled));
+    fs::copy_file(DataFileOf(records[replaced]), DataFileOf(replacementRecord));
+    fs::copy_file(fs::path(records[replaced]).replace_extension(".INF"), dir / "replacement.INF");
+    const Alone replacement = ReadAlone(replacementRecord);
+    WriteBytes(dir / "doubled.CFG", gen::ComtradeCfgBytes(doubled));
+
+    CComtradeEventStore store;
+    store.Keep(CComtradeFolderListing(dir.Path()));
+    std::thread changer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        fs::rename(comtrade / "002", comtrade / "002 moved");
+        fs::resize_file(DataFileOf(records[cut]), fs::file_size(DataFileOf(records[cut])) / 2);
+        fs::rename(dir / "doubled.CFG", records[replaced]);
+        fs::remove_all(comtrade / "004");
+    });
+    const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
+    changer.join();
+    ASSERT_EQ(read.figures.size(), records.size());
+    const auto same = [](const CComtradeEventFigures& figures, const Alone& alone) {
+        return figures.kind == alone.info.value2 && figures.phase == alone.info.value1 &&
+               figures.duration == alone.info.value3 && figures.lowest[0] == alone.extremes[0].first &&
+               figures.highest[2] == alone.extremes[2].second;
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const CComtradeRecordFigures& figures = read.figures[i];
+        const ComtradeRecordStatus& status = figures.status;
+        const std::string row = "record " + std::to_string(i);
+        EXPECT_EQ(figures.record, records[i]) << row;
+        if (figures.Read()) {
+            // Read whole: as it was, as its replacement is, or without its side file,
+            // which the status names then.
+            EXPECT_TRUE(same(figures.figures, before[i]) || (i == replaced && same(figures.figures, replacement)) ||
+                        (status.sideFile != ComtradeSideFile::Read && status.sideFilePath.parent_path() ==
+                                                                          records[i].parent_path()))
+                << row;
+        } else {
+            EXPECT_EQ(status.file.parent_path(), records[i].parent_path()) << row;
+            EXPECT_TRUE(status.error != 0 || status.damage != ComtradeDamage::None) << row;
+        }
+    }
+
+    const CComtradeEventStore::Records next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
+    ASSERT_EQ(next.figures.size(), records.size() - kPerFolder);
+    for (std::size_t i = 0; i < next.figures.size(); ++i) {
+        ExpectSameAsAlone(next.figures[i], next.figures[i].record, "now " + std::to_string(i));
+    }
+    EXPECT_FALSE(next.figures[cut].Read());
+    EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
+    ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+    for (const fs::path& gone : next.vanished) {
+        EXPECT_TRUE(gone.parent_path() == comtrade / "002" || gone.parent_path() == comtrade / "004") << gone;
+    }
+}

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "TerminalTestSupport.h"
 #include "core/ZVResourceManager.h"
@@ -17,6 +20,7 @@
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeEventFigures.h"
 #include "terminal/ComtradeFile.h"
+#include "terminal/ComtradeMissingSamples.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/SimpleDataManager.h"
 #include "tests/support/ComtradeRecordStatusPrint.h"
@@ -140,6 +144,39 @@ TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
             EXPECT_NEAR(figures.figures.highest[phase], measured.figures.highest[phase], 0.02) << phase;
         }
         EXPECT_EQ(figures.figures.duration, measured.figures.duration);
+    }
+}
+
+// One value not measured is found wherever it stands: first, last, either side of
+// where the channels are looked at a block at a time, and in the samples after the
+// last whole block; the channels' lengths differ and only the common samples count.
+TEST(ComtradeMissingSamples, OneValueNotMeasuredIsFoundWhereverItStands)
+{
+    const fs::path dat = "rec.DAT";
+    struct Case {
+        std::size_t samples;
+        std::size_t channel;
+        std::size_t at;
+        const char* name;
+    };
+    const Case cases[] = {
+        {200, 0, 0, "U1"},  {200, 1, 63, "U2"},  {200, 5, 64, "I2"}, {200, 7, 127, "I4"},
+        {200, 3, 128, "U4"}, {200, 6, 199, "I3"}, {64, 2, 63, "U3"},  {5, 4, 4, "I1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.samples) + " samples, channel " + c.name + " at " + std::to_string(c.at));
+        std::array<std::vector<float>, kComtradeSampledChannels> values;
+        std::array<std::span<const float>, kComtradeSampledChannels> channels;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            // A longer channel's samples beyond the others' are no part of the record.
+            values[k].assign(c.samples + (k == 1 ? 3 : 0), 1.0f);
+            channels[k] = values[k];
+        }
+        values[1].back() = NAN;
+        EXPECT_EQ(ComtradeMissingSamplesStatus(dat, channels), ComtradeRecordStatus{});
+        values[c.channel][c.at] = NAN;
+        EXPECT_EQ(ComtradeMissingSamplesStatus(dat, channels),
+                  ComtradeRecordStatus::Damaged(dat, ComtradeDamage::SamplesMissing, 1, 0, c.name));
     }
 }
 

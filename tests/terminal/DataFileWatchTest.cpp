@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -313,3 +314,50 @@ TEST(DataFileWatch, ReadersOnSeveralThreadsHearOfTheirOwnFiles)
 }
 
 }  // namespace
+
+// A small file read whole, its folder watched by whoever opened it: whether the bytes
+// handed out may not be the file's as opened is told by the file as it was right
+// after the read; what comes after is no concern of the copy, though Changed() tells
+// it. A file watched here is asked as Changed() asks it.
+TEST(DataFileWatch, AFileReadWholeIsJudgedByWhatItWasRightAfterTheRead)
+{
+    const auto grow = [](const fs::path& file) { std::ofstream(file, std::ios::binary | std::ios::app) << "more"; };
+    const auto touch = [](const fs::path& file) {
+        const timespec times[2] = {{978307200, 0}, {978307200, 0}};  // 2001-01-01
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    struct Case {
+        const char* name;
+        bool watchFile;
+        std::function<void(const fs::path&)> beforeRead;
+        std::function<void(const fs::path&)> afterRead;
+        bool changedSinceRead;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"left as it was", false, {}, {}, false, false},
+        {"grown between the open and the read", false, grow, {}, true, true},
+        {"touched between the open and the read", false, touch, {}, true, true},
+        {"grown after the read", false, {}, grow, false, true},
+        {"touched after the read", false, {}, touch, false, true},
+        {"grown after the read, watched here", true, {}, grow, true, true},
+    };
+    testsupport::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = dir.Write("record.DAT", std::string(4096, 'd'));
+        CMappedFile mapped;
+        ASSERT_TRUE(mapped.Open(file, c.watchFile));
+        if (c.beforeRead) {
+            c.beforeRead(file);
+        }
+        const std::uint8_t* bytes = mapped.Map(0, mapped.Size());
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 4096), std::string(4096, 'd'));
+        if (c.afterRead) {
+            c.afterRead(file);
+        }
+        EXPECT_EQ(mapped.ChangedSinceRead(), c.changedSinceRead);
+        EXPECT_EQ(mapped.Changed(), c.changed);
+    }
+}
