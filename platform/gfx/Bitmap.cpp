@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/FileSystem.h"
+#include "platform/gfx/ImageSurface.h"
 
 namespace gfx {
 
@@ -47,9 +48,9 @@ Bitmap::Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = NewImageSurface(width, height);
     if (IsUsable(surface)) {
-        m_surface = surface;  // cairo clears new image surfaces to transparent
+        m_surface = surface;  // new image surfaces are transparent
     } else {
         cairo_surface_destroy(surface);
     }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/LineCoverage.h"
 #include "platform/gfx/VectorCapture.h"
 #include "platform/gfx/VectorDrawing.h"
 
@@ -59,6 +60,20 @@ LineStyle DeviceLine(cairo_t* cr, Color color, double width, std::vector<double>
         length = detail::DeviceLength(cr, length);
     }
     return LineStyle{color, detail::DeviceLength(cr, width), std::move(dashes)};
+}
+
+// Whether the clip is made of rectangles on whole pixels: a pixel cut by the clip is
+// blended by a stroke and a mask a step apart.
+bool ClipOnWholePixels(cairo_t* cr) {
+    cairo_rectangle_list_t* rectangles = cairo_copy_clip_rectangle_list(cr);
+    bool whole = rectangles->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < rectangles->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = rectangles->rectangles[i];
+        whole = r.x == std::round(r.x) && r.y == std::round(r.y) && r.width == std::round(r.width) &&
+                r.height == std::round(r.height);
+    }
+    cairo_rectangle_list_destroy(rectangles);
+    return whole;
 }
 
 // An ellipse about its centre, as a closed path of its own.
@@ -269,12 +284,69 @@ void Context::Polyline(std::span<const Point> points) {
     };
     const Point first = halfStepBack(points[0], points[1]);
     const Point last = halfStepBack(points[points.size() - 2], points.back());
-    cairo_move_to(m_cr, points[0].x + offset - first.x, points[0].y + offset - first.y);
+    std::vector<Point> centreLine;
+    centreLine.reserve(points.size());
+    centreLine.push_back({points[0].x + offset - first.x, points[0].y + offset - first.y});
     for (std::size_t i = 1; i + 1 < points.size(); ++i) {
-        cairo_line_to(m_cr, points[i].x + offset, points[i].y + offset);
+        centreLine.push_back({points[i].x + offset, points[i].y + offset});
     }
-    cairo_line_to(m_cr, points.back().x + offset - last.x, points.back().y + offset - last.y);
+    centreLine.push_back({points.back().x + offset - last.x, points.back().y + offset - last.y});
+    if (StrokeAsCoverage(centreLine)) {
+        return;
+    }
+    cairo_move_to(m_cr, centreLine[0].x, centreLine[0].y);
+    for (std::size_t i = 1; i < centreLine.size(); ++i) {
+        cairo_line_to(m_cr, centreLine[i].x, centreLine[i].y);
+    }
     PaintPath(false);
+}
+
+bool Context::StrokeAsCoverage(std::span<const Point> centreLine) {
+    // Only a long solid line drawn over a picture in plain pixel units, with nothing
+    // recorded and nothing else in the path: short lines cost cairo little.
+    constexpr std::size_t kFewestPoints = 16;
+    const Pen& pen = m_state.pen;
+    cairo_surface_t* target = cairo_get_group_target(m_cr);
+    if (centreLine.size() < kFewestPoints || m_vector != nullptr || !pen.Draws() || !PenDashes(pen).empty() ||
+        cairo_has_current_point(m_cr) || cairo_get_antialias(m_cr) != CAIRO_ANTIALIAS_DEFAULT ||
+        cairo_get_operator(m_cr) != CAIRO_OPERATOR_OVER || target != cairo_get_target(m_cr) ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) {
+        return false;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(m_cr, &matrix);
+    double deviceX = 0;
+    double deviceY = 0;
+    cairo_surface_get_device_offset(target, &deviceX, &deviceY);
+    if (matrix.xx != 1 || matrix.yy != 1 || matrix.xy != 0 || matrix.yx != 0 || matrix.x0 != std::round(matrix.x0) ||
+        matrix.y0 != std::round(matrix.y0) || deviceX != 0 || deviceY != 0 || !ClipOnWholePixels(m_cr)) {
+        return false;
+    }
+    // What may be drawn on, in the user's pixels.
+    double clipLeft = 0;
+    double clipTop = 0;
+    double clipRight = 0;
+    double clipBottom = 0;
+    cairo_clip_extents(m_cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    const Rect box{std::max(clipLeft, -matrix.x0), std::max(clipTop, -matrix.y0),
+                   std::min(clipRight, cairo_image_surface_get_width(target) - matrix.x0),
+                   std::min(clipBottom, cairo_image_surface_get_height(target) - matrix.y0)};
+    if (box.IsEmpty()) {
+        return true;
+    }
+    std::optional<CoverageMask> mask = AxisAlignedLineCoverage(centreLine, std::max(1.0, pen.width), box);
+    if (!mask) {
+        return false;
+    }
+    if (mask->width == 0) {
+        return true;
+    }
+    cairo_surface_t* alpha = cairo_image_surface_create_for_data(mask->alpha.data(), CAIRO_FORMAT_A8, mask->width,
+                                                                 mask->height, mask->stride);
+    SetSource(m_cr, pen.color);
+    cairo_mask_surface(m_cr, alpha, mask->left, mask->top);
+    cairo_surface_destroy(alpha);
+    return true;
 }
 
 void Context::StrokeLine(std::span<const Point> points, const LineStyle& style, bool closed) {

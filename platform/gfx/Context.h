@@ -141,6 +141,9 @@ private:
     void StrokePreserve();
     void FillPreserve(const Brush& brush);
     void PaintPath(bool fill);
+    // Strokes the centre line as an exact coverage mask where that is the same
+    // drawing; false when the line is left to cairo's stroke.
+    bool StrokeAsCoverage(std::span<const Point> centreLine);
     double StrokeOffset() const;
     PangoLayout* PrepareLayout(const std::wstring& text);
     PangoFontDescription* FontDescription();

@@ -50,6 +50,29 @@ TEST(BitmapTest, PixelsStartTransparentAndKeepStraightColoursThroughPremultiplic
     EXPECT_EQ((Color{0, 0, 0, 0}), bitmap.PixelAt(4, 0));
 }
 
+TEST(BitmapTest, PicturesOfEverySizeStartTransparentAndTakeColourUpToTheirLastPixel) {
+    struct Case {
+        int width;
+        int height;
+    };
+    // Small, just below and above two megabytes of pixels, window-sized, a huge side.
+    for (const Case c : {Case{3, 2}, Case{1023, 512}, Case{1025, 512}, Case{1921, 1080}, Case{32767, 17}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        Bitmap bitmap(c.width, c.height);
+        ASSERT_FALSE(bitmap.IsEmpty());
+        EXPECT_EQ(c.width, bitmap.Width());
+        EXPECT_EQ(c.height, bitmap.Height());
+        EXPECT_EQ(0, gfxtest::CountOtherThan(bitmap, 0, 0, c.width, c.height, Color{0, 0, 0, 0}));
+        bitmap.Clear(Color{10, 20, 30});
+        bitmap.SetPixel(c.width - 1, c.height - 1, Color{200, 100, 50});
+        EXPECT_EQ((Color{10, 20, 30}), bitmap.PixelAt(0, 0));
+        EXPECT_EQ((Color{200, 100, 50}), bitmap.PixelAt(c.width - 1, c.height - 1));
+        EXPECT_EQ(1, gfxtest::CountOtherThan(bitmap, 0, 0, c.width, c.height, Color{10, 20, 30}));
+        const Bitmap moved = std::move(bitmap);
+        EXPECT_EQ((Color{200, 100, 50}), moved.PixelAt(c.width - 1, c.height - 1));
+    }
+}
+
 TEST(BitmapTest, PngWrittenToAFileReadsBackWithTheSamePixels) {
     Bitmap bitmap(6, 5);
     {
