@@ -14,6 +14,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/MemoryStatus.h"
+#include "platform/base/ThreadPriority.h"
 #include "platform/base/UsableCores.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 
@@ -65,11 +66,12 @@ bool NamedElsewhereToo(const FileIdentities& identities)
 }
 
 // The key the store keeps a record's figures by: the path of its configuration, as
-// CComtradeFolderListing::FilesOf makes it, spelled into `key` without the path's parts.
-const std::string& EventStoreKeyOf(const CComtradeFolderListing::Folder& folder, const CComtradeFolderListing::Record& record,
-                              std::string& key)
+// CComtradeFolderListing::FilesOf makes it of the record's folder at `folder`, spelled
+// into `key` without the path's parts.
+const std::string& EventStoreKeyOf(const std::filesystem::path& folder, const CComtradeFolderListing::Record& record,
+                                   std::string& key)
 {
-    key.assign(folder.path.native());
+    key.assign(folder.native());
     if (!key.empty() && key.back() != std::filesystem::path::preferred_separator) {
         key += std::filesystem::path::preferred_separator;
     }
@@ -130,8 +132,14 @@ CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
     return kept;
 }
 
+CComtradeEventStore::~CComtradeEventStore()
+{
+    StopReadingAhead();
+}
+
 void CComtradeEventStore::Keep(CComtradeFolderListing listing)
 {
+    StopReadingAhead();
     const std::lock_guard hold(m_Lock);
     m_Listing = std::move(listing);
     m_Listed = true;
@@ -173,75 +181,114 @@ void CComtradeEventStore::LookAtFolder(const std::filesystem::path& root)
 CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem::path& root, std::int64_t from,
                                                           std::int64_t to, const Progress& progress)
 {
+    FinishReadingAhead(progress);
     Records result;
+    std::shared_ptr<Job> job;
+    {
+        const std::lock_guard hold(m_Lock);
+        LookAtFolder(root);
+        job = Plan(from, to, result);
+    }
+    if (job->total == 0) {
+        return result;
+    }
+    std::vector<std::thread> threads = StartReaders(*job);
+    if (threads.empty()) {
+        job->ReadRecords();
+    }
+    job->WaitForAll(result.figures.size() - job->total, progress);
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const std::lock_guard hold(m_Lock);
+    for (const Reading& reading : job->records) {
+        CComtradeRecordFigures& figures = result.figures[reading.index];
+        figures.figures = reading.kept.figures;
+        figures.status = reading.kept.status;
+    }
+    KeepRead(*job);
+    return result;
+}
+
+std::shared_ptr<CComtradeEventStore::Job> CComtradeEventStore::Plan(std::int64_t from, std::int64_t to, Records& result)
+{
     // The records to read, of the folders at these paths (the paths copied: the listing
     // may look again while they are read); made into their files as they are read. The
     // records to read are made in one block, room for every record of the period made once.
     std::vector<Reading> readings;
     std::deque<ReadFolder> folders;
-    std::uint64_t look = 0;
-    {
-        const std::lock_guard hold(m_Lock);
-        LookAtFolder(root);
-        look = m_Listing.Looks();
-        result.unlisted = m_Listing.Unlisted();
-        std::size_t inPeriod = 0;
-        for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-            inPeriod += static_cast<std::size_t>(std::count_if(
-                folder.records.begin(), folder.records.end(), [from, to](const CComtradeFolderListing::Record& record) {
-                    return record.time.m_seconds >= from && record.time.m_seconds <= to;
-                }));
+    const std::uint64_t look = m_Listing.Looks();
+    result.unlisted = m_Listing.Unlisted();
+    std::size_t inPeriod = 0;
+    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+        inPeriod += static_cast<std::size_t>(std::count_if(
+            folder.records.begin(), folder.records.end(), [from, to](const CComtradeFolderListing::Record& record) {
+                return record.time.m_seconds >= from && record.time.m_seconds <= to;
+            }));
+    }
+    result.figures.reserve(inPeriod);
+    readings.reserve(inPeriod);
+    std::string key;
+    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+        const ReadFolder* readFolder = nullptr;
+        for (const CComtradeFolderListing::Record& record : folder.records) {
+            if (record.time.m_seconds < from || record.time.m_seconds > to) {
+                continue;
+            }
+            const auto found = m_Kept.find(EventStoreKeyOf(folder.path, record, key));
+            if (found != m_Kept.end() && StillAsKept(folder, record, found->second, look)) {
+                Kept kept = found->second.Expanded();
+                result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
+                continue;
+            }
+            if (readFolder == nullptr) {
+                auto held = std::make_shared<platform::FolderLock>();
+                readFolder = &folders.emplace_back(
+                    ReadFolder{folder.path, held->Hold(folder.path) ? std::move(held) : nullptr});
+            }
+            readings.push_back({result.figures.size(), readFolder, folder.watch >= 0, record, {}});
+            result.figures.push_back({key, {}, {}});
         }
-        result.figures.reserve(inPeriod);
-        readings.reserve(inPeriod);
-        std::string key;
+    }
+    for (const std::filesystem::path& record : m_Vanished) {
+        CZVTimeStamp time;
+        if (ParseComtradeRecordName(platform::FromPath(record.stem()), time) && time.m_seconds >= from &&
+            time.m_seconds <= to) {
+            result.vanished.push_back(record);
+        }
+    }
+    return std::make_shared<Job>(std::move(readings), std::move(folders), look);
+}
+
+void CComtradeEventStore::KeepRead(Job& job)
+{
+    if (job.kept || !job.Complete()) {
+        return;
+    }
+    job.kept = true;
+    // What the folder's listing found since is not overwritten with what was read before:
+    // the records of a folder listed again since they were read are read again.
+    std::unordered_map<std::string, std::uint64_t> listedAt;
+    if (m_Listing.Looks() != job.look) {
         for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-            const ReadFolder* readFolder = nullptr;
-            for (const CComtradeFolderListing::Record& record : folder.records) {
-                if (record.time.m_seconds < from || record.time.m_seconds > to) {
-                    continue;
-                }
-                const auto found = m_Kept.find(EventStoreKeyOf(folder, record, key));
-                if (found != m_Kept.end() && StillAsKept(folder, record, found->second, look)) {
-                    Kept kept = found->second.Expanded();
-                    result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
-                    continue;
-                }
-                if (readFolder == nullptr) {
-                    auto held = std::make_shared<platform::FolderLock>();
-                    readFolder = &folders.emplace_back(
-                        ReadFolder{folder.path, held->Hold(folder.path) ? std::move(held) : nullptr});
-                }
-                readings.push_back({result.figures.size(), readFolder, folder.watch >= 0, record, {}});
-                result.figures.push_back({key, {}, {}});
+            listedAt.emplace(folder.path.native(), folder.listedAt);
+        }
+    }
+    std::string key;
+    for (Reading& reading : job.records) {
+        if (m_Listing.Looks() != job.look) {
+            const auto folder = listedAt.find(reading.folder->path.native());
+            if (folder == listedAt.end() || folder->second > job.look) {
+                continue;
             }
         }
-        for (const std::filesystem::path& record : m_Vanished) {
-            CZVTimeStamp time;
-            if (ParseComtradeRecordName(platform::FromPath(record.stem()), time) && time.m_seconds >= from &&
-                time.m_seconds <= to) {
-                result.vanished.push_back(record);
-            }
-        }
+        m_Kept.insert_or_assign(EventStoreKeyOf(reading.folder->path, reading.record, key),
+                                Stored::Of(std::move(reading.kept)));
     }
-    if (readings.empty()) {
-        return result;
-    }
-    ReadAll(readings, look, result.figures.size() - readings.size(), progress);
-    const std::lock_guard hold(m_Lock);
-    for (Reading& reading : readings) {
-        CComtradeRecordFigures& figures = result.figures[reading.index];
-        figures.figures = reading.kept.figures;
-        figures.status = reading.kept.status;
-        // What the folder's listing found since is not overwritten with what was read before.
-        if (m_Listing.Looks() == look) {
-            m_Kept.insert_or_assign(figures.record.native(), Stored::Of(std::move(reading.kept)));
-        }
-    }
-    readings = {};
+    job.records = {};
+    job.folders = {};
     // What the readers' threads took and gave back, thousands of records' samples.
     platform::ReturnFreedMemory();
-    return result;
 }
 
 bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& folder,
@@ -261,84 +308,168 @@ bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& fold
     return true;
 }
 
-void CComtradeEventStore::ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
-                                  const Progress& progress) const
+CComtradeEventStore::Job::Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look)
+    : records(std::move(records)),
+      folders(std::move(folders)),
+      look(look),
+      total(this->records.size()),
+      memoryPerReader(MemoryPerReader(ReaderCount(total)))
 {
-    const std::size_t total = records.size();
-    if (total == 0) {
-        return;
-    }
-    const unsigned readers = ReaderCount(total);
-    const std::uint64_t memory = MemoryPerReader(readers);
-    std::atomic<std::size_t> next{0};
-    // Records done; the one who asks is woken by the last of them alone, and looks at
-    // the count between (a wake-up for every record would cost the system a call or
-    // two each).
-    std::atomic<std::size_t> done{0};
-    std::mutex doneLock;
-    std::condition_variable allDone;
-    const auto work = [&] {
-        CK7700ComtradeAnalysis reader;
-        reader.SetMemoryLimit(memory);
-        for (std::size_t i; (i = next.fetch_add(1)) < total;) {
-            Reading& record = records[i];
-            Kept& result = record.kept;
-            ComtradeRecordFiles files;
-            try {
-                files = CComtradeFolderListing::FilesOf(record.folder->path, record.watched, record.record);
-                files.folder = record.folder->held;
-                CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
-                result.figures = read.figures;
-                result.status = std::move(read.status);
-                // What the files were when they were opened, before they were read: a file
-                // that changes while it is read is read again next time.
-                result.identities = IdentitiesRead(reader, files);
-                result.checkedAt = look;
-            } catch (...) {
-                platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
-                reader.ReleaseFile();
-                result.figures = {};
-                result.identities = {};  // read again at the next look at its folder
-                const int error = platform::CaughtExceptionError();
-                result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
-            }
-            if (done.fetch_add(1) + 1 == total) {
-                const std::lock_guard hold(doneLock);
-                allDone.notify_one();
-            }
+}
+
+void CComtradeEventStore::Job::ReadRecords()
+{
+    CK7700ComtradeAnalysis reader;
+    reader.SetMemoryLimit(memoryPerReader);
+    for (std::size_t i; !stopped.load() && (i = next.fetch_add(1)) < total;) {
+        Reading& record = records[i];
+        Kept& result = record.kept;
+        ComtradeRecordFiles files;
+        try {
+            files = CComtradeFolderListing::FilesOf(record.folder->path, record.watched, record.record);
+            files.folder = record.folder->held;
+            CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
+            result.figures = read.figures;
+            result.status = std::move(read.status);
+            // What the files were when they were opened, before they were read: a file
+            // that changes while it is read is read again next time.
+            result.identities = IdentitiesRead(reader, files);
+            result.checkedAt = look;
+        } catch (...) {
+            platform::LogCaughtException(L"CComtradeEventStore::Job::ReadRecords");
+            reader.ReleaseFile();
+            result.figures = {};
+            result.identities = {};  // read again at the next look at its folder
+            const int error = platform::CaughtExceptionError();
+            result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
         }
-    };
+        if (done.fetch_add(1) + 1 == total) {
+            const std::lock_guard hold(doneLock);
+            allDone.notify_all();
+        }
+    }
+}
+
+void CComtradeEventStore::Job::WaitForAll(std::size_t given, const Progress& progress)
+{
+    auto told = std::chrono::steady_clock::now();
+    std::unique_lock hold(doneLock);
+    while (!Complete() && !stopped.load()) {
+        allDone.wait_until(hold, told + kProgressInterval);
+        const std::size_t now = done.load();
+        if (std::chrono::steady_clock::now() < told + kProgressInterval) {
+            continue;
+        }
+        // The next wait runs a whole interval, whether or not someone hears of it.
+        if (progress && now < total) {
+            hold.unlock();
+            progress(given + now, given + total);
+            hold.lock();
+        }
+        told = std::chrono::steady_clock::now();
+    }
+}
+
+void CComtradeEventStore::Job::Stop()
+{
+    stopped = true;
+    const std::lock_guard hold(doneLock);
+    allDone.notify_all();
+}
+
+std::vector<std::thread> CComtradeEventStore::StartReaders(Job& job)
+{
     std::vector<std::thread> threads;
+    const std::size_t left = job.total - std::min(job.next.load(), job.total);
+    if (left == 0) {
+        return threads;
+    }
     try {
-        for (unsigned t = 0; t < readers; ++t) {
-            threads.emplace_back(work);
+        for (unsigned t = ReaderCount(left); t > 0; --t) {
+            threads.emplace_back([&job] { job.ReadRecords(); });
         }
     } catch (...) {
-        // No thread to be had: what the started ones leave is read here.
-        platform::LogCaughtException(L"CComtradeEventStore::ReadAll");
+        // No thread more to be had: the started ones read them all.
+        platform::LogCaughtException(L"CComtradeEventStore::StartReaders");
     }
-    if (threads.empty()) {
-        work();
-    }
-    auto told = std::chrono::steady_clock::now();
+    return threads;
+}
+
+void CComtradeEventStore::ReadAhead(std::int64_t from, std::int64_t to)
+{
+    StopReadingAhead();
+    std::shared_ptr<Job> job;
     {
-        std::unique_lock hold(doneLock);
-        while (done.load() < total) {
-            allDone.wait_until(hold, told + kProgressInterval);
-            const std::size_t now = done.load();
-            if (std::chrono::steady_clock::now() < told + kProgressInterval) {
-                continue;
-            }
-            // The next wait runs a whole interval, whether or not someone hears of it.
-            if (progress && now < total) {
-                hold.unlock();
-                progress(given + now, given + total);
-                hold.lock();
-            }
-            told = std::chrono::steady_clock::now();
-        }
+        const std::lock_guard hold(m_Lock);
+        Records planned;
+        job = Plan(from, to, planned);
     }
+    if (job->total == 0) {
+        return;
+    }
+    const std::lock_guard ahead(m_AheadLock);
+    try {
+        m_AheadThread = std::thread([this, job] {
+            platform::RunThisThreadBehindOthers();
+            // Its readers start behind the others too.
+            std::vector<std::thread> threads = StartReaders(*job);
+            if (threads.empty()) {
+                job->ReadRecords();
+            }
+            for (std::thread& thread : threads) {
+                thread.join();
+            }
+            // The records a report's readers took are done when it keeps them.
+            if (job->Complete()) {
+                const std::lock_guard hold(m_Lock);
+                KeepRead(*job);
+            }
+        });
+        m_Ahead = std::move(job);
+    } catch (...) {
+        // No thread to be had: the first report reads them.
+        platform::LogCaughtException(L"CComtradeEventStore::ReadAhead");
+    }
+}
+
+void CComtradeEventStore::FinishReadingAhead(const Progress& progress)
+{
+    std::shared_ptr<Job> job;
+    {
+        const std::lock_guard ahead(m_AheadLock);
+        job = m_Ahead;
+    }
+    if (!job) {
+        return;
+    }
+    std::vector<std::thread> threads = StartReaders(*job);
+    job->WaitForAll(0, progress);
     for (std::thread& thread : threads) {
+        thread.join();
+    }
+    {
+        const std::lock_guard hold(m_Lock);
+        KeepRead(*job);
+    }
+    // Its thread has nothing left to do but end.
+    StopReadingAhead();
+    // What the reading and the views took and gave back since the open goes back to the
+    // system once, at the first report.
+    platform::ReturnFreedMemory();
+}
+
+void CComtradeEventStore::StopReadingAhead()
+{
+    std::thread thread;
+    {
+        const std::lock_guard ahead(m_AheadLock);
+        if (m_Ahead) {
+            m_Ahead->Stop();
+        }
+        m_Ahead.reset();
+        thread = std::move(m_AheadThread);
+    }
+    if (thread.joinable()) {
         thread.join();
     }
 }
@@ -361,6 +492,7 @@ std::size_t CComtradeEventStore::KeptCount() const
 
 void CComtradeEventStore::Forget()
 {
+    StopReadingAhead();
     const std::lock_guard hold(m_Lock);
     m_Listing = {};
     m_Listed = false;

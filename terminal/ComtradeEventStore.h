@@ -17,9 +17,19 @@
 // folder; asked of another, it lists that one); it may be asked from any thread,
 // one at a time. A record listed before and gone since is named, as is a folder that
 // cannot be listed.
+//
+// The open has the figures read ahead (ReadAhead): its records are read on threads of
+// their own, behind the program's other threads, while the user looks at the views. A
+// report asked meanwhile reads the rest beside them at normal priority and then finds
+// every record kept. What is read ahead is kept as a report's reading is: checked
+// against the folder's watch and the files' identities when a report asks. Keep,
+// Forget and the store's end stop the reading ahead (the records in hand finished
+// first, nothing of it kept).
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -29,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -48,6 +59,9 @@ public:
         : m_Notices(notices)
     {
     }
+    ~CComtradeEventStore();
+    CComtradeEventStore(const CComtradeEventStore&) = delete;
+    CComtradeEventStore& operator=(const CComtradeEventStore&) = delete;
 
     // What a report takes of the folder's records of its period.
     struct Records {
@@ -58,6 +72,9 @@ public:
 
     // The listing of the folder the open made (and the watch it started).
     void Keep(CComtradeFolderListing listing);
+    // Starts reading the figures of the kept listing's records of a time from `from` to
+    // `to` that are not kept, behind the program's other threads; returns at once.
+    void ReadAhead(std::int64_t from, std::int64_t to);
     // The figures of the records of the terminal folder `root` of a time from `from` to
     // `to` (calendar seconds, both included).
     Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
@@ -114,6 +131,47 @@ private:
         CComtradeFolderListing::Record record;
         Kept kept;
     };
+    // Records being read, shared by the threads that read them: those of a report, or
+    // those reading ahead and the report's that came to help.
+    struct Job {
+        Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look);
+        // Reads records until none is left or the job is stopped.
+        void ReadRecords();
+        // Waits until every record is read (or the job is stopped), telling `progress`
+        // every kProgressInterval; `given` records given without a reading come first.
+        void WaitForAll(std::size_t given, const Progress& progress);
+        void Stop();
+        // Whether every record was read.
+        bool Complete() const { return done.load() == total; }
+
+        std::vector<Reading> records;
+        std::deque<ReadFolder> folders;  // those `records` point into
+        const std::uint64_t look;
+        const std::size_t total;
+        const std::uint64_t memoryPerReader;
+        std::atomic<std::size_t> next{0};
+        // Records done; the one who waits is woken by the last of them alone (or a
+        // stop), and looks at the count between.
+        std::atomic<std::size_t> done{0};
+        std::atomic<bool> stopped{false};
+        bool kept = false;  // its figures taken into the store (under the store's lock)
+        std::mutex doneLock;
+        std::condition_variable allDone;
+    };
+    // The records of the listing of a time from `from` to `to`: those kept given in
+    // `result`, the others with a place among its figures and to be read.
+    std::shared_ptr<Job> Plan(std::int64_t from, std::int64_t to, Records& result);
+    // Starts threads that read the job's records, as many as they are worth: none
+    // when none can be started.
+    static std::vector<std::thread> StartReaders(Job& job);
+    // Keeps the figures of a complete job, once, of the records whose folder was not
+    // listed again since they were read. Under m_Lock.
+    void KeepRead(Job& job);
+    // The reading ahead, when one was started: helps read its rest, keeps what it read
+    // and ends it.
+    void FinishReadingAhead(const Progress& progress);
+    void StopReadingAhead();
+
     // Whether the record's files are still those its kept figures were read from, looked
     // at again (at this look) where its folder was listed again since or a file of it
     // has other names besides.
@@ -121,10 +179,6 @@ private:
                             Stored& kept, std::uint64_t look);
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
-    // Reads the records; `given` records given without a reading come before them in
-    // the progress told.
-    void ReadAll(std::vector<Reading>& records, std::uint64_t look, std::size_t given,
-                 const Progress& progress) const;
 
     const platform::FileWatch::Notices m_Notices;
     mutable std::mutex m_Lock;
@@ -132,4 +186,8 @@ private:
     bool m_Listed = false;
     std::unordered_map<std::string, Stored> m_Kept;  // by the configuration file's path
     std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
+    // The reading ahead and its thread; both when one was started and not stopped.
+    std::mutex m_AheadLock;
+    std::shared_ptr<Job> m_Ahead;
+    std::thread m_AheadThread;
 };

@@ -123,6 +123,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
+    // Their figures are read from now on, behind the views, for the first report.
+    m_EventStore.ReadAhead(QueryTime(query, 8), QueryTime(query, 10));
     Notify(ctrl::kOpenComtrade, request.param1, request.param2);
     request.param2 = m_ScanScale;
     Notify(ctrl::kComtradeListReady, 0, 0);

@@ -22,8 +22,9 @@
 // what the reading found (GetRecordStatus); GetRecordFaults names every record listed
 // that does not read, and every sub-folder that cannot be listed, for the box after the
 // load. The figures the reports take of the folder's records are kept with the
-// folder's listing (GetEventStore), read at the first report and again only for a
-// record whose files changed since.
+// folder's listing (GetEventStore), read ahead from the open on (behind the views'
+// threads, stopped when the folder closes) and again only for a record whose files
+// changed since.
 
 #include <cstddef>
 #include <cstdint>

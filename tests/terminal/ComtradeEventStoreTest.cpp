@@ -19,6 +19,7 @@
 #include <numbers>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -416,83 +417,181 @@ TEST(ComtradeEventStore, ARecordRewrittenThroughANameInAnotherFolderIsReadAgain)
 // removed, a record's data file cut and another's configuration replaced: every record
 // listed is given, read as its files were before (or as the replacement is) or named
 // by its file and why, never counted as nothing; the next report reads them as they
-// are now and names those gone.
+// are now and names those gone. Read ahead from the open, with the same changes while
+// they are read, the first report already gives them as they are now: it never states
+// the figures of a file that changed.
 TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWithWhy)
 {
     constexpr int kFolders = 4;
     constexpr int kPerFolder = 60;
-    testsupport::TempDir dir;
-    const fs::path comtrade = dir.Path() / "COMTRADE";
-    std::vector<fs::path> records;
-    std::vector<Alone> before;
-    for (int i = 0; i < kFolders * kPerFolder; ++i) {
-        gen::ComtradeOptions options = VariedRecord(i);
-        options.defect = gen::ComtradeDefect::None;
-        char sub[16];
-        std::snprintf(sub, sizeof sub, "%03d", 1 + i / kPerFolder);
-        const fs::path base = comtrade / sub / gen::ComtradeRecordName("TR", options.first);
-        ASSERT_TRUE(gen::WriteComtradeRecord(base, options)) << i;
-        records.push_back(fs::path(base) += ".CFG");
-        before.push_back(ReadAlone(records.back()));
-        ASSERT_TRUE(before.back().loaded) << i;
-    }
-    const std::size_t cut = kPerFolder / 2;                  // in 001
-    const std::size_t replaced = 2 * kPerFolder + kPerFolder / 2;  // in 003
-    // Its configuration replaced by one with gains twice as large; read alone as the
-    // record with the replacement is.
-    gen::ComtradeOptions doubled = VariedRecord(static_cast<int>(replaced));
-    doubled.voltageA *= 2.0f;
-    const fs::path replacementRecord = dir / "replacement.CFG";
-    WriteBytes(replacementRecord, gen::ComtradeCfgBytes(doubled));
-    fs::copy_file(DataFileOf(records[replaced]), DataFileOf(replacementRecord));
-    fs::copy_file(fs::path(records[replaced]).replace_extension(".INF"), dir / "replacement.INF");
-    const Alone replacement = ReadAlone(replacementRecord);
-    WriteBytes(dir / "doubled.CFG", gen::ComtradeCfgBytes(doubled));
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "read by the report");
+        testsupport::TempDir dir;
+        const fs::path comtrade = dir.Path() / "COMTRADE";
+        std::vector<fs::path> records;
+        std::vector<Alone> before;
+        for (int i = 0; i < kFolders * kPerFolder; ++i) {
+            gen::ComtradeOptions options = VariedRecord(i);
+            options.defect = gen::ComtradeDefect::None;
+            char sub[16];
+            std::snprintf(sub, sizeof sub, "%03d", 1 + i / kPerFolder);
+            const fs::path base = comtrade / sub / gen::ComtradeRecordName("TR", options.first);
+            ASSERT_TRUE(gen::WriteComtradeRecord(base, options)) << i;
+            records.push_back(fs::path(base) += ".CFG");
+            before.push_back(ReadAlone(records.back()));
+            ASSERT_TRUE(before.back().loaded) << i;
+        }
+        const std::size_t cut = kPerFolder / 2;                        // in 001
+        const std::size_t replaced = 2 * kPerFolder + kPerFolder / 2;  // in 003
+        // Its configuration replaced by one with gains twice as large; read alone as the
+        // record with the replacement is.
+        gen::ComtradeOptions doubled = VariedRecord(static_cast<int>(replaced));
+        doubled.voltageA *= 2.0f;
+        const fs::path replacementRecord = dir / "replacement.CFG";
+        WriteBytes(replacementRecord, gen::ComtradeCfgBytes(doubled));
+        fs::copy_file(DataFileOf(records[replaced]), DataFileOf(replacementRecord));
+        fs::copy_file(fs::path(records[replaced]).replace_extension(".INF"), dir / "replacement.INF");
+        const Alone replacement = ReadAlone(replacementRecord);
+        WriteBytes(dir / "doubled.CFG", gen::ComtradeCfgBytes(doubled));
 
-    CComtradeEventStore store;
-    store.Keep(CComtradeFolderListing(dir.Path()));
-    std::thread changer([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        fs::rename(comtrade / "002", comtrade / "002 moved");
-        fs::resize_file(DataFileOf(records[cut]), fs::file_size(DataFileOf(records[cut])) / 2);
-        fs::rename(dir / "doubled.CFG", records[replaced]);
-        fs::remove_all(comtrade / "004");
-    });
-    const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
-    changer.join();
-    ASSERT_EQ(read.figures.size(), records.size());
-    const auto same = [](const CComtradeEventFigures& figures, const Alone& alone) {
-        return figures.kind == alone.info.value2 && figures.phase == alone.info.value1 &&
-               figures.duration == alone.info.value3 && figures.lowest[0] == alone.extremes[0].first &&
-               figures.highest[2] == alone.extremes[2].second;
-    };
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        const CComtradeRecordFigures& figures = read.figures[i];
-        const ComtradeRecordStatus& status = figures.status;
-        const std::string row = "record " + std::to_string(i);
-        EXPECT_EQ(figures.record, records[i]) << row;
-        if (figures.Read()) {
-            // Read whole: as it was, as its replacement is, or without its side file,
-            // which the status names then.
-            EXPECT_TRUE(same(figures.figures, before[i]) || (i == replaced && same(figures.figures, replacement)) ||
-                        (status.sideFile != ComtradeSideFile::Read && status.sideFilePath.parent_path() ==
-                                                                          records[i].parent_path()))
-                << row;
-        } else {
-            EXPECT_EQ(status.file.parent_path(), records[i].parent_path()) << row;
-            EXPECT_TRUE(status.error != 0 || status.damage != ComtradeDamage::None) << row;
+        CComtradeEventStore store;
+        store.Keep(CComtradeFolderListing(dir.Path()));
+        if (ahead) {
+            store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        }
+        std::thread changer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            fs::rename(comtrade / "002", comtrade / "002 moved");
+            fs::resize_file(DataFileOf(records[cut]), fs::file_size(DataFileOf(records[cut])) / 2);
+            fs::rename(dir / "doubled.CFG", records[replaced]);
+            fs::remove_all(comtrade / "004");
+        });
+        if (!ahead) {
+            const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
+            ASSERT_EQ(read.figures.size(), records.size());
+            const auto same = [](const CComtradeEventFigures& figures, const Alone& alone) {
+                return figures.kind == alone.info.value2 && figures.phase == alone.info.value1 &&
+                       figures.duration == alone.info.value3 && figures.lowest[0] == alone.extremes[0].first &&
+                       figures.highest[2] == alone.extremes[2].second;
+            };
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                const CComtradeRecordFigures& figures = read.figures[i];
+                const ComtradeRecordStatus& status = figures.status;
+                const std::string row = "record " + std::to_string(i);
+                EXPECT_EQ(figures.record, records[i]) << row;
+                if (figures.Read()) {
+                    // Read whole: as it was, as its replacement is, or without its side file,
+                    // which the status names then.
+                    EXPECT_TRUE(same(figures.figures, before[i]) ||
+                                (i == replaced && same(figures.figures, replacement)) ||
+                                (status.sideFile != ComtradeSideFile::Read &&
+                                 status.sideFilePath.parent_path() == records[i].parent_path()))
+                        << row;
+                } else {
+                    EXPECT_EQ(status.file.parent_path(), records[i].parent_path()) << row;
+                    EXPECT_TRUE(status.error != 0 || status.damage != ComtradeDamage::None) << row;
+                }
+            }
+        }
+        changer.join();
+
+        const CComtradeEventStore::Records next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
+        ASSERT_EQ(next.figures.size(), records.size() - kPerFolder);
+        for (std::size_t i = 0; i < next.figures.size(); ++i) {
+            ExpectSameAsAlone(next.figures[i], next.figures[i].record, "now " + std::to_string(i));
+        }
+        EXPECT_FALSE(next.figures[cut].Read());
+        EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
+        ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+        for (const fs::path& gone : next.vanished) {
+            EXPECT_TRUE(gone.parent_path() == comtrade / "002" || gone.parent_path() == comtrade / "004") << gone;
+        }
+    }
+}
+
+// The figures read ahead from the open: a report asked while they are read gives every
+// record as read alone and finds them kept; the folder forgotten, another kept or the
+// store ended while they are read stops the reading, and nothing of it is kept.
+TEST(ComtradeEventStore, WhatIsReadAheadServesTheReportAndStopsWithTheFolder)
+{
+    testsupport::TempDir dir;
+    const fs::path first = dir.Path() / "first";
+    const std::vector<fs::path> records = WriteVariedFolder(first);
+    const fs::path second = dir.Path() / "second";
+    for (int i = 0; i < 3; ++i) {
+        const gen::ComtradeOptions options = VariedRecord(i);
+        ASSERT_TRUE(gen::WriteComtradeRecord(second / "COMTRADE" / "001" / gen::ComtradeRecordName("TR", options.first),
+                                             options));
+    }
+    const std::vector<CComtradeRecordFigures> alone =
+        CComtradeEventStore().Figures(first, kAnyTime.first, kAnyTime.second).figures;
+    ASSERT_EQ(alone.size(), records.size());
+
+    {
+        CComtradeEventStore store;
+        store.Keep(CComtradeFolderListing(first));
+        store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        std::vector<std::pair<std::size_t, std::size_t>> told;
+        const std::vector<CComtradeRecordFigures> figures =
+            store.Figures(first, kAnyTime.first, kAnyTime.second,
+                          [&told](std::size_t done, std::size_t total) { told.emplace_back(done, total); })
+                .figures;
+        EXPECT_EQ(store.KeptCount(), records.size());
+        ASSERT_EQ(figures.size(), records.size());
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const std::string row = "record " + std::to_string(i);
+            EXPECT_EQ(figures[i].record, records[i]) << row;
+            EXPECT_EQ(figures[i].status, alone[i].status) << row;
+            EXPECT_EQ(figures[i].figures.kind, alone[i].figures.kind) << row;
+            EXPECT_EQ(figures[i].figures.lowest, alone[i].figures.lowest) << row;
+            EXPECT_EQ(figures[i].figures.highest, alone[i].figures.highest) << row;
+        }
+        for (const auto& [done, total] : told) {
+            EXPECT_LT(done, total);
+            EXPECT_EQ(total, records.size());
+        }
+        for (int i : {3, 96}) {
+            ExpectSameAsAlone(figures[static_cast<std::size_t>(i)], records[static_cast<std::size_t>(i)],
+                              "record " + std::to_string(i));
         }
     }
 
-    const CComtradeEventStore::Records next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
-    ASSERT_EQ(next.figures.size(), records.size() - kPerFolder);
-    for (std::size_t i = 0; i < next.figures.size(); ++i) {
-        ExpectSameAsAlone(next.figures[i], next.figures[i].record, "now " + std::to_string(i));
+    struct Case {
+        const char* name;
+        std::function<void(CComtradeEventStore&)> interrupt;
+        std::size_t mostKept;  // the records of the second folder read ahead
+    };
+    const Case cases[] = {
+        {"the folder forgotten", [](CComtradeEventStore& store) { store.Forget(); }, 0},
+        {"another folder kept", [&second](CComtradeEventStore& store) { store.Keep(CComtradeFolderListing(second)); },
+         0},
+        {"another folder kept and read ahead",
+         [&second](CComtradeEventStore& store) {
+             store.Keep(CComtradeFolderListing(second));
+             store.ReadAhead(kAnyTime.first, kAnyTime.second);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CComtradeEventStore store;
+        store.Keep(CComtradeFolderListing(first));
+        store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        c.interrupt(store);
+        // What was in hand of the first folder is not kept, now or later.
+        EXPECT_LE(store.KeptCount(), c.mostKept);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_LE(store.KeptCount(), c.mostKept);
+        const std::vector<CComtradeRecordFigures> figures =
+            store.Figures(second, kAnyTime.first, kAnyTime.second).figures;
+        ASSERT_EQ(figures.size(), 3u);
+        for (const CComtradeRecordFigures& record : figures) {
+            ExpectSameAsAlone(record, record.record, record.record.filename().string());
+        }
+        EXPECT_EQ(store.KeptCount(), 3u);
     }
-    EXPECT_FALSE(next.figures[cut].Read());
-    EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
-    ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
-    for (const fs::path& gone : next.vanished) {
-        EXPECT_TRUE(gone.parent_path() == comtrade / "002" || gone.parent_path() == comtrade / "004") << gone;
-    }
+    // The store ended while it reads ahead: its threads end with it (nothing leaks).
+    CComtradeEventStore store;
+    store.Keep(CComtradeFolderListing(first));
+    store.ReadAhead(kAnyTime.first, kAnyTime.second);
 }
