@@ -15,6 +15,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
 #include "tests/support/ProgramFolderFixture.h"
+#include "tests/ui/FailOnWxAssert.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     gfx::LoadFontConfig(platform::ProgramFolder());
     // No real message box may wait for a user who is not there.
     apptest::InstallResponder();
+    uitest::FailTestsOnWxAsserts();
     wxApp::SetInstance(new COndravaApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         return 2;

@@ -2,29 +2,16 @@
 // Xvfb in CI); each test pumps events itself where it waits for them.
 #include <gtest/gtest.h>
 
-#include <wx/debug.h>
 #include <wx/init.h>
 
 #include "platform/ui/Application.h"
+#include "tests/ui/FailOnWxAssert.h"
 #include "tests/support/ProgramFolderFixture.h"
-
-namespace {
-
-// A wx assertion is a misuse of the toolkit: it fails the running test instead of
-// opening a dialog nobody answers.
-void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                  const wxString& message) {
-    ADD_FAILURE_AT(file.ToStdString(wxConvUTF8).c_str(), line)
-        << "wx assertion in " << function.ToStdString(wxConvUTF8) << ": " << condition.ToStdString(wxConvUTF8)
-        << " " << message.ToStdString(wxConvUTF8);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     testsupport::PrepareProgramFolder();
-    wxSetAssertHandler(FailOnAssert);
+    uitest::FailTestsOnWxAsserts();
     wxApp::SetInstance(new ui::Application);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         return 2;
