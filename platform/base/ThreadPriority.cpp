@@ -1,17 +1,17 @@
 #include "platform/base/ThreadPriority.h"
 
-#include <sys/resource.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 
 namespace platform {
 
 void RunThisThreadBehindOthers()
 {
-    // The nice value of one thread (Linux keeps it per thread); a tenth of the
-    // processor's share of a thread of normal priority. Where it cannot be lowered the
-    // thread runs as it was.
-    constexpr int kBehindOthers = 10;
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kBehindOthers);
+    // The idle class of the scheduler, for this thread alone: it runs where no thread
+    // of normal priority wants the processor. Where it cannot be had the thread runs as
+    // it was.
+    const sched_param none{};
+    ::pthread_setschedparam(::pthread_self(), SCHED_IDLE, &none);
 }
 
 }  // namespace platform
