@@ -20,6 +20,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
 #include "platform/base/MemoryStatus.h"
+#include "platform/base/ProgramFolder.h"
 #include "terminal/DataFileLoader.h"
 #include "terminal/DataSelection.h"
 #include "terminal/GlobalDataConfig.h"
@@ -331,6 +332,12 @@ TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
     ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
     ASSERT_TRUE(gen::WriteItemFiles(dir / "Statistic", options));
     const fs::path item = dir / "Statistic/ESIN_VRMS.data";
+    // The item descriptions come from a program folder that user may enter: the
+    // tests' own may lie behind a folder only its owner enters.
+    const fs::path program = dir / "program";
+    fs::create_directory(program);
+    fs::copy_file(platform::ProgramFolder() / "itemInfo.ini", program / "itemInfo.ini");
+    const testsupport::ScopedEnvironment programFolder(platform::kProgramFolderVariable, program.string());
     testsupport::DenyReading(dir.Path(), item);
     const UnreadableFile refused{item, EACCES};
     EXPECT_EXIT(
