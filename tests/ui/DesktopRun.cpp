@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <optional>
+#include <regex>
+#include <string>
 
 #include "tests/journey/ChildProcess.h"
 #include "tests/journey/Desktop.h"
@@ -35,7 +37,13 @@ void RunUnderAWindowManager(int width, int height, const std::string& filter, co
     entries.insert(entries.end(), environment.begin(), environment.end());
     journey::ChildProcess run("/proc/self/exe", {"--gtest_filter=" + filter}, entries, logs.Path() / "run.log");
     const std::optional<int> status = run.WaitForExit(std::chrono::minutes(5));
-    EXPECT_EQ(status, std::optional<int>(0)) << testsupport::ReadAll(logs.Path() / "run.log");
+    const std::string output = testsupport::ReadAll(logs.Path() / "run.log");
+    EXPECT_EQ(status, std::optional<int>(0)) << output;
+    // A filter that names no test passes having run nothing.
+    static const std::regex ran(R"(\[==========\] (\d+) tests? from .* ran\.)");
+    std::smatch count;
+    EXPECT_TRUE(std::regex_search(output, count, ran) && std::stoi(count[1].str()) > 0)
+        << "no test is named " << filter << "\n" << output;
 }
 
 }  // namespace uitest

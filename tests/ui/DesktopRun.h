@@ -9,9 +9,9 @@
 namespace uitest {
 
 // Runs the tests the filter names in a process of this test program on a desktop of
-// that size; a test failure, with the run's output, unless they all pass. The
-// process gets a program folder of its own, named after the folder's suffix, and the
-// environment entries ("NAME=value") beside it.
+// that size; a test failure, with the run's output, unless there is at least one and
+// they all pass. The process gets a program folder of its own, named after the
+// folder's suffix, and the environment entries ("NAME=value") beside it.
 void RunUnderAWindowManager(int width, int height, const std::string& filter, const std::string& folderSuffix,
                             const std::vector<std::string>& environment = {});
 
