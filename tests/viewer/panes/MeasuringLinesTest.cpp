@@ -12,6 +12,7 @@
 
 #include "lib/viewer/data/BufferredDataManager.h"
 #include "lib/viewer/data/RowItem.h"
+#include "lib/viewer/panes/ToolBarWithTip.h"
 #include "lib/viewer/panes/TracelumeCtrl.h"
 #include "lib/viewer/panes/TracelumeTreeCtrl.h"
 #include "tests/viewer/data/ViewerDataTestSupport.h"
@@ -128,7 +129,8 @@ TEST(MeasuringLinesTest, TheToolbarCommandShowsLinesInsideThePlotCarryingTheRows
         for (int n = 0; n < 2; ++n) {
             const int y = wave.MeasureLinePixel(n);
             EXPECT_GE(y, std::max(plotTop, 0)) << "line " << n + 1 << " above the plot or the window";
-            EXPECT_LE(y, std::min(plotBottom, wave.Height() - 1)) << "line " << n + 1 << " below the plot or the window";
+            EXPECT_LE(y, std::min(plotBottom, wave.Height() - 1))
+                << "line " << n + 1 << " below the plot or the window";
             EXPECT_EQ(wave.MeasureLineValue(n), values[n]) << "line " << n + 1;
             if (y < 0 || y >= wave.Height()) {
                 continue;
@@ -161,6 +163,28 @@ TEST(MeasuringLinesTest, TheToolbarCommandShowsLinesInsideThePlotCarryingTheRows
             dark += pixel.r < 40 && pixel.g < 40 && pixel.b < 40 ? 1 : 0;
         }
         EXPECT_EQ(dark, 0) << "the lines stay after the second command";
+    }
+}
+
+// Two clicks on the button in quick succession come as a press and a double click:
+// each one answers, the lines shown and taken away again.
+TEST(MeasuringLinesTest, AQuickSecondClickOnTheButtonTakesTheLinesAway) {
+    TrendViewer t(800, 600);
+    CToolBarWithTip& toolbar = t.viewer.view().ToolBar();
+    const gfx::Rect button = toolbar.ButtonRect(kCmdMeasureLines);
+    ASSERT_FALSE(button.IsEmpty());
+    MouseEvent event;
+    event.x = static_cast<int>(button.left + button.Width() / 2);
+    event.y = static_cast<int>(button.top + button.Height() / 2);
+    const MouseEvent::Kind clicks[][2] = {{MouseEvent::LeftDown, MouseEvent::LeftUp},
+                                          {MouseEvent::LeftDouble, MouseEvent::LeftUp}};
+    const bool shownAfter[] = {true, false};
+    for (int click = 0; click < 2; ++click) {
+        for (const MouseEvent::Kind kind : clicks[click]) {
+            event.kind = kind;
+            toolbar.OnMouse(event);
+        }
+        EXPECT_EQ(t.viewer.wave().MeasureLinesShown(), shownAfter[click]) << "after click " << click + 1;
     }
 }
 
