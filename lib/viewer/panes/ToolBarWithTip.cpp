@@ -184,7 +184,10 @@ void CToolBarWithTip::OnMouse(const MouseEvent& event) {
         SetTipText(EscapeHtml(TipTextAt(event.x, event.y)));
         Invalidate();
     }
-    if (event.kind == MouseEvent::LeftDown && index >= 0) {
+    // A click soon after another comes as a double click: it presses the button as
+    // any click does.
+    const bool press = event.kind == MouseEvent::LeftDown || event.kind == MouseEvent::LeftDouble;
+    if (press && index >= 0) {
         m_pressed = index;
         SetCapture(true);
         Invalidate();

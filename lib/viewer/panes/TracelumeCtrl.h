@@ -161,6 +161,9 @@ public:
     bool MeasureLinesShown() const { return m_measureLines; }
     int MeasureLinePixel(int line) const { return m_linePixel[line]; }
     double MeasureLineLevel(int line) const { return m_lineLevel[line]; }
+    // The value a measuring line's label shows: its row's value at its level, as the
+    // row formats it; empty while its row is not shown.
+    std::wstring MeasureLineValue(int line);
 
     // Marks.
     int GetCurrentMark() const { return m_currentMark; }
@@ -235,6 +238,8 @@ private:
     // The top and height of the row a measuring line sits in; false when not shown.
     bool LineRowBand(int line, int* top, int* height);
     void DrawMeasureLines(gfx::Context& dc);
+    // The shown row a measuring line belongs to, or null.
+    CRowItem* MeasureLineRow(int line);
     void DrawRegion(gfx::Context& dc);
     void DrawGesture(gfx::Context& dc);
     void DrawMagnifier(gfx::Context& dc, const gfx::Bitmap& picture);

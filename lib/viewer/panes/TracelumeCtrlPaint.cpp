@@ -145,6 +145,21 @@ void CTracelumeCtrl::DrawClient(gfx::Context& dc, double first, double last) {
     m_view.MarkBar().DrawMarkLabels(dc, {0, 0, width, height}, CBaseMarkCtrl::kTop);
 }
 
+CRowItem* CTracelumeCtrl::MeasureLineRow(int line) {
+    CRowItem* found = nullptr;
+    m_view.Tree().ForEachShownRow([&](CTreeItem& node, int) {
+        if (found == nullptr && node.m_rowNumber == m_lineRow[line]) {
+            found = dynamic_cast<CRowItem*>(&node);
+        }
+    });
+    return found;
+}
+
+std::wstring CTracelumeCtrl::MeasureLineValue(int line) {
+    CRowItem* row = MeasureLineRow(line);
+    return row != nullptr ? row->FormatValue(RawAtLevel(row->GetBitWidth(), m_lineLevel[line])) : std::wstring();
+}
+
 void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
     // Where the lines are: a level of their rows' inner height.
     m_linePixel[0] = m_linePixel[1] = -1;
@@ -178,7 +193,7 @@ void CTracelumeCtrl::DrawMeasureLines(gfx::Context& dc) {
         gfx::Rect label = labels.line[n];
         dc.FillRect(label, kMeasureLabel);
         dc.SetTextColor(gfx::Color{255, 255, 255});
-        dc.DrawText(rows[n]->FormatValue(raws[n]), label,
+        dc.DrawText(MeasureLineValue(n), label,
                     gfx::TextFormat::Center | gfx::TextFormat::VCenter | gfx::TextFormat::SingleLine);
     }
     if (m_linePixel[0] >= 0 && m_linePixel[1] >= 0 && rows[0] != nullptr && rows[0] == rows[1]) {
