@@ -221,7 +221,7 @@ private:
                             Stored& kept, std::uint64_t look);
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
-    // Whether `root` is the folder listed.
+    // Whether `root` is the folder listed. Under m_Lock.
     bool IsListed(const std::filesystem::path& root) const;
 
     const platform::FileWatch::Notices m_Notices;
