@@ -25,6 +25,9 @@ namespace {
 constexpr unsigned kMostReaders = 4;
 // Fewer records than this a thread are read on fewer threads.
 constexpr std::size_t kRecordsPerReader = 32;
+// Records read taken into the store under one hold of its lock: the user's thread
+// that asks for a record's files meanwhile waits for no more than these.
+constexpr std::size_t kRecordsKeptAtOnce = 256;
 
 // One folder however its path was spelled ("a//b", "a/./b", "a/").
 std::filesystem::path FolderKey(const std::filesystem::path& folder)
@@ -134,24 +137,73 @@ CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
 
 CComtradeEventStore::~CComtradeEventStore()
 {
-    StopReadingAhead();
+    StopReadingAhead(false);
+    WaitForStoppedReadings();
 }
 
 void CComtradeEventStore::Keep(CComtradeFolderListing listing)
 {
-    StopReadingAhead();
+    bool same = false;
+    {
+        const std::lock_guard hold(m_Lock);
+        same = IsListed(listing.Root());
+    }
+    StopReadingAhead(same);
     const std::lock_guard hold(m_Lock);
+    ++m_Reading;
+    if (same) {
+        KeepWhatStands(listing);
+    } else {
+        m_Kept.clear();
+    }
     m_Listing = std::move(listing);
     m_Listed = true;
-    m_Kept.clear();
     m_Vanished.clear();
+}
+
+void CComtradeEventStore::KeepWhatStands(const CComtradeFolderListing& listing)
+{
+    // The old listing's watch ran from before the new one's: what changed up to now is
+    // told by it, what changes from the new listing on by the new one's.
+    for (const std::filesystem::path& record : m_Listing.LookAgain()) {
+        m_Kept.erase(record.native());
+    }
+    const std::uint64_t look = m_Listing.Looks();
+    std::unordered_map<std::string, Stored> standing;
+    std::string key;
+    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+        for (const CComtradeFolderListing::Record& record : folder.records) {
+            const auto found = m_Kept.find(EventStoreKeyOf(folder.path, record, key));
+            if (found != m_Kept.end() && StillAsKept(folder, record, found->second, look)) {
+                // As found by the new listing's first look.
+                found->second.checkedAt = listing.Looks();
+                standing.insert(m_Kept.extract(found));
+            }
+        }
+    }
+    // Of those, the records the new listing lists, by the same paths.
+    m_Kept.clear();
+    for (const CComtradeFolderListing::Folder& folder : listing.Folders()) {
+        for (const CComtradeFolderListing::Record& record : folder.records) {
+            auto node = standing.extract(EventStoreKeyOf(folder.path, record, key));
+            if (!node.empty()) {
+                m_Kept.insert(std::move(node));
+            }
+        }
+    }
+}
+
+bool CComtradeEventStore::IsListed(const std::filesystem::path& root) const
+{
+    return m_Listed && FolderKey(m_Listing.Root()) == FolderKey(root);
 }
 
 void CComtradeEventStore::LookAtFolder(const std::filesystem::path& root)
 {
-    if (!m_Listed || FolderKey(m_Listing.Root()) != FolderKey(root)) {
+    if (!IsListed(root)) {
         m_Listing = CComtradeFolderListing(root, m_Notices);
         m_Listed = true;
+        ++m_Reading;
         m_Kept.clear();
         m_Vanished.clear();
         return;
@@ -192,7 +244,7 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
     if (job->total == 0) {
         return result;
     }
-    std::vector<std::thread> threads = StartReaders(*job);
+    std::vector<std::thread> threads = StartReaders(*job, false);
     if (threads.empty()) {
         job->ReadRecords();
     }
@@ -200,7 +252,6 @@ CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem:
     for (std::thread& thread : threads) {
         thread.join();
     }
-    const std::lock_guard hold(m_Lock);
     for (const Reading& reading : job->records) {
         CComtradeRecordFigures& figures = result.figures[reading.index];
         figures.figures = reading.kept.figures;
@@ -257,38 +308,51 @@ std::shared_ptr<CComtradeEventStore::Job> CComtradeEventStore::Plan(std::int64_t
             result.vanished.push_back(record);
         }
     }
-    return std::make_shared<Job>(std::move(readings), std::move(folders), look);
+    return std::make_shared<Job>(std::move(readings), std::move(folders), look, m_Reading, m_RecordRead);
 }
 
 void CComtradeEventStore::KeepRead(Job& job)
 {
-    if (job.kept || !job.Complete()) {
-        return;
-    }
-    job.kept = true;
+    // One keeps a job's records at a time: whoever comes second finds them kept.
+    const std::lock_guard keeping(job.keeping);
+    // Every record finished before it is taken: the records can go with the taking.
+    const bool complete = job.Complete();
+    std::vector<Taken> taken = job.TakeFinished();
     // What the folder's listing found since is not overwritten with what was read before:
     // the records of a folder listed again since they were read are read again.
     std::unordered_map<std::string, std::uint64_t> listedAt;
-    if (m_Listing.Looks() != job.look) {
-        for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-            listedAt.emplace(folder.path.native(), folder.listedAt);
+    std::uint64_t listedAtLook = job.look;
+    for (std::size_t from = 0; from < taken.size(); from += kRecordsKeptAtOnce) {
+        const std::lock_guard hold(m_Lock);
+        if (job.reading != m_Reading) {
+            break;
         }
-    }
-    std::string key;
-    for (Reading& reading : job.records) {
-        if (m_Listing.Looks() != job.look) {
-            const auto folder = listedAt.find(reading.folder->path.native());
-            if (folder == listedAt.end() || folder->second > job.look) {
-                continue;
+        const std::uint64_t look = m_Listing.Looks();
+        if (look != job.look && look != listedAtLook) {
+            listedAt.clear();
+            for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+                listedAt.emplace(folder.path.native(), folder.listedAt);
             }
+            listedAtLook = look;
         }
-        m_Kept.insert_or_assign(EventStoreKeyOf(reading.folder->path, reading.record, key),
-                                Stored::Of(std::move(reading.kept)));
+        const std::size_t end = std::min(taken.size(), from + kRecordsKeptAtOnce);
+        for (std::size_t i = from; i < end; ++i) {
+            if (look != job.look) {
+                const auto folder = listedAt.find(taken[i].folder->path.native());
+                if (folder == listedAt.end() || folder->second > job.look) {
+                    continue;
+                }
+            }
+            m_Kept.insert_or_assign(std::move(taken[i].key), std::move(taken[i].stored));
+        }
     }
-    job.records = {};
-    job.folders = {};
-    // What the readers' threads took and gave back, thousands of records' samples.
-    platform::ReturnFreedMemory();
+    if (complete) {
+        taken = {};
+        job.records = {};
+        job.folders = {};
+        // What the readers' threads took and gave back, thousands of records' samples.
+        platform::ReturnFreedMemory();
+    }
 }
 
 bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& folder,
@@ -308,13 +372,33 @@ bool CComtradeEventStore::StillAsKept(const CComtradeFolderListing::Folder& fold
     return true;
 }
 
-CComtradeEventStore::Job::Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look)
+CComtradeEventStore::Job::Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look,
+                              std::uint64_t reading, const RecordRead& recordRead)
     : records(std::move(records)),
       folders(std::move(folders)),
       look(look),
+      reading(reading),
+      recordRead(recordRead),
       total(this->records.size()),
-      memoryPerReader(MemoryPerReader(ReaderCount(total)))
+      memoryPerReader(MemoryPerReader(ReaderCount(total))),
+      states(total)
 {
+}
+
+std::vector<CComtradeEventStore::Taken> CComtradeEventStore::Job::TakeFinished()
+{
+    std::vector<Taken> taken;
+    std::string key;
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        State finished = State::Finished;
+        if (!states[i].compare_exchange_strong(finished, State::Taken)) {
+            continue;
+        }
+        Reading& reading = records[i];
+        taken.push_back({EventStoreKeyOf(reading.folder->path, reading.record, key), reading.folder,
+                         Stored::Of(std::move(reading.kept))});
+    }
+    return taken;
 }
 
 void CComtradeEventStore::Job::ReadRecords()
@@ -343,6 +427,10 @@ void CComtradeEventStore::Job::ReadRecords()
             const int error = platform::CaughtExceptionError();
             result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
         }
+        if (recordRead) {
+            recordRead(record.folder->path / record.record.configuration);
+        }
+        states[i].store(State::Finished);
         if (done.fetch_add(1) + 1 == total) {
             const std::lock_guard hold(doneLock);
             allDone.notify_all();
@@ -377,7 +465,7 @@ void CComtradeEventStore::Job::Stop()
     allDone.notify_all();
 }
 
-std::vector<std::thread> CComtradeEventStore::StartReaders(Job& job)
+std::vector<std::thread> CComtradeEventStore::StartReaders(Job& job, bool behindOthers)
 {
     std::vector<std::thread> threads;
     const std::size_t left = job.total - std::min(job.next.load(), job.total);
@@ -386,7 +474,12 @@ std::vector<std::thread> CComtradeEventStore::StartReaders(Job& job)
     }
     try {
         for (unsigned t = ReaderCount(left); t > 0; --t) {
-            threads.emplace_back([&job] { job.ReadRecords(); });
+            threads.emplace_back([&job, behindOthers] {
+                if (behindOthers) {
+                    platform::RunThisThreadBehindOthers();
+                }
+                job.ReadRecords();
+            });
         }
     } catch (...) {
         // No thread more to be had: the started ones read them all.
@@ -397,7 +490,7 @@ std::vector<std::thread> CComtradeEventStore::StartReaders(Job& job)
 
 void CComtradeEventStore::ReadAhead(std::int64_t from, std::int64_t to)
 {
-    StopReadingAhead();
+    StopReadingAhead(true);
     std::shared_ptr<Job> job;
     {
         const std::lock_guard hold(m_Lock);
@@ -409,21 +502,20 @@ void CComtradeEventStore::ReadAhead(std::int64_t from, std::int64_t to)
     }
     const std::lock_guard ahead(m_AheadLock);
     try {
+        // This thread only waits for its readers, which run behind the others, and keeps
+        // what they read: at normal priority, so that no one waits on the store's lock for
+        // a thread that others keep from the processor.
         m_AheadThread = std::thread([this, job] {
-            platform::RunThisThreadBehindOthers();
-            // Its readers start behind the others too.
-            std::vector<std::thread> threads = StartReaders(*job);
-            if (threads.empty()) {
-                job->ReadRecords();
-            }
+            std::vector<std::thread> threads = StartReaders(*job, true);
             for (std::thread& thread : threads) {
                 thread.join();
             }
-            // The records a report's readers took are done when it keeps them.
-            if (job->Complete()) {
-                const std::lock_guard hold(m_Lock);
+            // The records a report's readers took are done when it keeps them; a stopped
+            // reading keeps nothing more.
+            if (job->Complete() && !job->stopped.load()) {
                 KeepRead(*job);
             }
+            job->ended = true;
         });
         m_Ahead = std::move(job);
     } catch (...) {
@@ -442,36 +534,68 @@ void CComtradeEventStore::FinishReadingAhead(const Progress& progress)
     if (!job) {
         return;
     }
-    std::vector<std::thread> threads = StartReaders(*job);
+    std::vector<std::thread> threads = StartReaders(*job, false);
     job->WaitForAll(0, progress);
     for (std::thread& thread : threads) {
         thread.join();
     }
-    {
-        const std::lock_guard hold(m_Lock);
-        KeepRead(*job);
-    }
+    KeepRead(*job);
     // Its thread has nothing left to do but end.
-    StopReadingAhead();
+    StopReadingAhead(false);
     // What the reading and the views took and gave back since the open goes back to the
     // system once, at the first report.
     platform::ReturnFreedMemory();
 }
 
-void CComtradeEventStore::StopReadingAhead()
+void CComtradeEventStore::StopReading()
 {
-    std::thread thread;
+    StopReadingAhead(true);
+}
+
+void CComtradeEventStore::StopReadingAhead(bool keepFinished)
+{
+    std::shared_ptr<Job> job;
     {
         const std::lock_guard ahead(m_AheadLock);
-        if (m_Ahead) {
-            m_Ahead->Stop();
-        }
+        job = std::move(m_Ahead);
         m_Ahead.reset();
-        thread = std::move(m_AheadThread);
+        if (m_AheadThread.joinable()) {
+            m_Stopped.push_back({job, std::move(m_AheadThread)});
+        }
     }
-    if (thread.joinable()) {
-        thread.join();
+    JoinStoppedReadings(false);
+    if (!job) {
+        return;
     }
+    job->Stop();
+    if (keepFinished) {
+        KeepRead(*job);
+    }
+    // What its readers finish from now on is not kept.
+    const std::lock_guard hold(m_Lock);
+    ++m_Reading;
+}
+
+void CComtradeEventStore::JoinStoppedReadings(bool all)
+{
+    std::vector<Stopped> ending;
+    {
+        const std::lock_guard ahead(m_AheadLock);
+        for (Stopped& stopped : m_Stopped) {
+            if (all || stopped.job->ended.load()) {
+                ending.push_back(std::move(stopped));
+            }
+        }
+        std::erase_if(m_Stopped, [](const Stopped& stopped) { return !stopped.thread.joinable(); });
+    }
+    for (Stopped& stopped : ending) {
+        stopped.thread.join();
+    }
+}
+
+void CComtradeEventStore::WaitForStoppedReadings()
+{
+    JoinStoppedReadings(true);
 }
 
 std::optional<ComtradeRecordFiles> CComtradeEventStore::FilesOf(const std::filesystem::path& configuration)
@@ -492,8 +616,9 @@ std::size_t CComtradeEventStore::KeptCount() const
 
 void CComtradeEventStore::Forget()
 {
-    StopReadingAhead();
+    StopReadingAhead(false);
     const std::lock_guard hold(m_Lock);
+    ++m_Reading;
     m_Listing = {};
     m_Listed = false;
     m_Kept.clear();

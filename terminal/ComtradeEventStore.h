@@ -23,8 +23,14 @@
 // report asked meanwhile reads the rest beside them at normal priority and then finds
 // every record kept. What is read ahead is kept as a report's reading is: checked
 // against the folder's watch and the files' identities when a report asks. Keep,
-// Forget and the store's end stop the reading ahead (the records in hand finished
-// first, nothing of it kept).
+// Forget, StopReading and the store's end stop the reading ahead without waiting for
+// it: its threads end on their own once the records in hand are done (the store's end
+// alone waits for those), and nothing they finish after the stop is kept. The same
+// folder kept again (opened again) keeps what was read of it, each record as long as
+// its files stand as they were read (the old listing's watch, and the files'
+// identities where it cannot tell); only the others are read again. What a reading
+// read is made ready outside the store's lock and taken in under it a few hundred
+// records at a time, so that FilesOf and a report never wait long on it.
 
 #include <array>
 #include <atomic>
@@ -54,9 +60,14 @@ public:
     using Progress = std::function<void(std::size_t done, std::size_t total)>;
     static constexpr std::chrono::milliseconds kProgressInterval{100};
 
+    // What a reader does with a record read, before it counts it as done: nothing in
+    // the program; tests hold a reader there.
+    using RecordRead = std::function<void(const std::filesystem::path& configuration)>;
+
     // A folder it lists itself is watched through the notices.
-    explicit CComtradeEventStore(const platform::FileWatch::Notices& notices = platform::FileWatch::SystemNotices())
-        : m_Notices(notices)
+    explicit CComtradeEventStore(const platform::FileWatch::Notices& notices = platform::FileWatch::SystemNotices(),
+                                 RecordRead recordRead = {})
+        : m_Notices(notices), m_RecordRead(std::move(recordRead))
     {
     }
     ~CComtradeEventStore();
@@ -70,7 +81,8 @@ public:
         std::vector<UnreadableFile> unlisted;         // folders that cannot be listed
     };
 
-    // The listing of the folder the open made (and the watch it started).
+    // The listing of the folder the open made (and the watch it started). Of the folder
+    // kept before, what was read stays kept of each record whose files stand as read.
     void Keep(CComtradeFolderListing listing);
     // Starts reading the figures of the kept listing's records of a time from `from` to
     // `to` that are not kept, behind the program's other threads; returns at once.
@@ -85,8 +97,13 @@ public:
     std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration);
     // How many records are kept.
     std::size_t KeptCount() const;
-    // Keeps nothing any more (another folder is open).
+    // Keeps nothing any more (the folder closed).
     void Forget();
+    // Stops the reading ahead without waiting for it; what it finished is kept.
+    void StopReading();
+    // Waits until the threads of the readings stopped have ended (the records they had
+    // in hand done).
+    void WaitForStoppedReadings();
 
 private:
     // A record's figures, status and files as read.
@@ -131,10 +148,18 @@ private:
         CComtradeFolderListing::Record record;
         Kept kept;
     };
+    // A record read, ready to be kept: its key, its folder (to tell whether that was
+    // listed again since) and its figures as stored.
+    struct Taken {
+        std::string key;
+        const ReadFolder* folder = nullptr;
+        Stored stored;
+    };
     // Records being read, shared by the threads that read them: those of a report, or
     // those reading ahead and the report's that came to help.
     struct Job {
-        Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look);
+        Job(std::vector<Reading> records, std::deque<ReadFolder> folders, std::uint64_t look, std::uint64_t reading,
+            const RecordRead& recordRead);
         // Reads records until none is left or the job is stopped.
         void ReadRecords();
         // Waits until every record is read (or the job is stopped), telling `progress`
@@ -143,34 +168,51 @@ private:
         void Stop();
         // Whether every record was read.
         bool Complete() const { return done.load() == total; }
+        // The records read and not taken before, made ready to be kept; each is taken
+        // once, and a record finished after this call is not among them.
+        std::vector<Taken> TakeFinished();
 
         std::vector<Reading> records;
         std::deque<ReadFolder> folders;  // those `records` point into
         const std::uint64_t look;
+        const std::uint64_t reading;  // the store's reading it belongs to (m_Reading)
+        const RecordRead recordRead;
         const std::size_t total;
         const std::uint64_t memoryPerReader;
+        // Each record's state: being read, finished (its figures ready) or taken to be kept.
+        enum class State : std::uint8_t { BeingRead, Finished, Taken };
+        std::vector<std::atomic<State>> states;
         std::atomic<std::size_t> next{0};
         // Records done; the one who waits is woken by the last of them alone (or a
         // stop), and looks at the count between.
         std::atomic<std::size_t> done{0};
         std::atomic<bool> stopped{false};
-        bool kept = false;  // its figures taken into the store (under the store's lock)
+        std::atomic<bool> ended{false};  // the reading ahead's thread has nothing left to do
+        std::mutex keeping;  // held by whoever keeps its records
         std::mutex doneLock;
         std::condition_variable allDone;
     };
     // The records of the listing of a time from `from` to `to`: those kept given in
     // `result`, the others with a place among its figures and to be read.
     std::shared_ptr<Job> Plan(std::int64_t from, std::int64_t to, Records& result);
-    // Starts threads that read the job's records, as many as they are worth: none
-    // when none can be started.
-    static std::vector<std::thread> StartReaders(Job& job);
-    // Keeps the figures of a complete job, once, of the records whose folder was not
-    // listed again since they were read. Under m_Lock.
+    // Starts threads that read the job's records, as many as they are worth, behind the
+    // program's other threads or not: none when none can be started.
+    static std::vector<std::thread> StartReaders(Job& job, bool behindOthers);
+    // Keeps what the job read and no one took yet, of the records whose folder was not
+    // listed again since they were read, as long as the job's reading was not stopped
+    // or its folder let go: taken in under m_Lock a few hundred at a time.
     void KeepRead(Job& job);
     // The reading ahead, when one was started: helps read its rest, keeps what it read
     // and ends it.
     void FinishReadingAhead(const Progress& progress);
-    void StopReadingAhead();
+    // Stops the reading ahead without waiting for it; what it finished is kept when
+    // `keepFinished`.
+    void StopReadingAhead(bool keepFinished);
+    // Of what is kept of the folder listed, what stands as read (looked at again), for
+    // the same folder's new listing `listing`. Under m_Lock.
+    void KeepWhatStands(const CComtradeFolderListing& listing);
+    // Joins the threads of the readings stopped that have ended; all of them when `all`.
+    void JoinStoppedReadings(bool all);
 
     // Whether the record's files are still those its kept figures were read from, looked
     // at again (at this look) where its folder was listed again since or a file of it
@@ -179,15 +221,27 @@ private:
                             Stored& kept, std::uint64_t look);
     // Lists `root` when it is not the folder listed, else looks at it again.
     void LookAtFolder(const std::filesystem::path& root);
+    // Whether `root` is the folder listed. Under m_Lock.
+    bool IsListed(const std::filesystem::path& root) const;
 
     const platform::FileWatch::Notices m_Notices;
+    const RecordRead m_RecordRead;
     mutable std::mutex m_Lock;
     CComtradeFolderListing m_Listing;
     bool m_Listed = false;
     std::unordered_map<std::string, Stored> m_Kept;  // by the configuration file's path
     std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
+    // Counts the readings let go (stopped, or their folder): a job of an earlier one
+    // keeps nothing.
+    std::uint64_t m_Reading = 0;
     // The reading ahead and its thread; both when one was started and not stopped.
     std::mutex m_AheadLock;
     std::shared_ptr<Job> m_Ahead;
     std::thread m_AheadThread;
+    // The threads of the readings ahead stopped, with their jobs: they end on their own.
+    struct Stopped {
+        std::shared_ptr<Job> job;
+        std::thread thread;
+    };
+    std::vector<Stopped> m_Stopped;
 };

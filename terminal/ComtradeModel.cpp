@@ -96,7 +96,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Listing.clear();
     m_Unlisted.clear();
     m_RecordStatus = {};
-    m_EventStore.Forget();
+    // Without waiting for it: what it read stays kept when the same folder opens again.
+    m_EventStore.StopReading();
     ForgetShownRecords();
     m_RecordLost = false;
     path = request.text;
@@ -123,7 +124,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
-    // Their figures are read from now on, behind the views, for the first report.
+    // Their figures are read from now on, behind the views, for the first report: those
+    // not kept of an earlier open of the folder.
     m_EventStore.ReadAhead(QueryTime(query, 8), QueryTime(query, 10));
     Notify(ctrl::kOpenComtrade, request.param1, request.param2);
     request.param2 = m_ScanScale;

@@ -23,8 +23,9 @@
 // that does not read, and every sub-folder that cannot be listed, for the box after the
 // load. The figures the reports take of the folder's records are kept with the
 // folder's listing (GetEventStore), read ahead from the open on (behind the views'
-// threads, stopped when the folder closes) and again only for a record whose files
-// changed since.
+// threads, stopped when the folder closes or opens again, without waiting for it) and
+// again only for a record whose files changed since: the same folder opened again
+// keeps what was read of it.
 
 #include <cstddef>
 #include <cstdint>

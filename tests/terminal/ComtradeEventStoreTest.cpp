@@ -5,7 +5,9 @@
 // served again without a read while the records' files stay as they were, and read
 // again for a record whose file changed, went or came, whether the system tells of
 // changes in the folder or not. What changes while they are read (a folder renamed or
-// removed, a file cut or replaced) is read as it was or named with why.
+// removed, a file cut or replaced) is read as it was or named with why. A reading
+// stopped never keeps the user waiting for the record in hand, and the same folder
+// opened again keeps what was read of it.
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -15,11 +17,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <numbers>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +189,23 @@ void ExpectSameAsAlone(const CComtradeRecordFigures& figures, const fs::path& re
     for (std::size_t phase = 0; phase < 3; ++phase) {
         EXPECT_EQ(figures.figures.lowest[phase], alone.extremes[phase].first) << row << " L" << phase + 1;
         EXPECT_EQ(figures.figures.highest[phase], alone.extremes[phase].second) << row << " L" << phase + 1;
+    }
+}
+
+// Checks a reading's figures against those a fresh store's reading of the same folder gave.
+void ExpectSameFigures(const std::vector<CComtradeRecordFigures>& figures,
+                       const std::vector<CComtradeRecordFigures>& fresh)
+{
+    ASSERT_EQ(figures.size(), fresh.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        const std::string row = "record " + std::to_string(i);
+        EXPECT_EQ(figures[i].record, fresh[i].record) << row;
+        EXPECT_EQ(figures[i].status, fresh[i].status) << row;
+        EXPECT_EQ(figures[i].figures.kind, fresh[i].figures.kind) << row;
+        EXPECT_EQ(figures[i].figures.phase, fresh[i].figures.phase) << row;
+        EXPECT_EQ(figures[i].figures.duration, fresh[i].figures.duration) << row;
+        EXPECT_EQ(figures[i].figures.lowest, fresh[i].figures.lowest) << row;
+        EXPECT_EQ(figures[i].figures.highest, fresh[i].figures.highest) << row;
     }
 }
 
@@ -419,13 +440,26 @@ TEST(ComtradeEventStore, ARecordRewrittenThroughANameInAnotherFolderIsReadAgain)
 // by its file and why, never counted as nothing; the next report reads them as they
 // are now and names those gone. Read ahead from the open, with the same changes while
 // they are read, the first report already gives them as they are now: it never states
-// the figures of a file that changed.
+// the figures of a file that changed. So too when the folder is opened again while
+// they are read ahead and change: what the first reading kept of a file changed since
+// is read again.
 TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWithWhy)
 {
     constexpr int kFolders = 4;
     constexpr int kPerFolder = 60;
-    for (const bool ahead : {false, true}) {
-        SCOPED_TRACE(ahead ? "read ahead" : "read by the report");
+    struct Mode {
+        const char* name;
+        bool ahead;
+        bool openedAgain;
+    };
+    const Mode modes[] = {
+        {"read by the report", false, false},
+        {"read ahead", true, false},
+        {"read ahead and opened again meanwhile", true, true},
+    };
+    for (const Mode& mode : modes) {
+        const bool ahead = mode.ahead;
+        SCOPED_TRACE(mode.name);
         testsupport::TempDir dir;
         const fs::path comtrade = dir.Path() / "COMTRADE";
         std::vector<fs::path> records;
@@ -466,6 +500,11 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
             fs::rename(dir / "doubled.CFG", records[replaced]);
             fs::remove_all(comtrade / "004");
         });
+        if (mode.openedAgain) {
+            store.StopReading();
+            store.Keep(CComtradeFolderListing(dir.Path()));
+            store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        }
         if (!ahead) {
             const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
             ASSERT_EQ(read.figures.size(), records.size());
@@ -502,7 +541,12 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         }
         EXPECT_FALSE(next.figures[cut].Read());
         EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
-        ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+        // A listing made after the folders went never knew them.
+        if (mode.openedAgain) {
+            EXPECT_LE(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+        } else {
+            ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+        }
         for (const fs::path& gone : next.vanished) {
             EXPECT_TRUE(gone.parent_path() == comtrade / "002" || gone.parent_path() == comtrade / "004") << gone;
         }
@@ -538,14 +582,7 @@ TEST(ComtradeEventStore, WhatIsReadAheadServesTheReportAndStopsWithTheFolder)
                 .figures;
         EXPECT_EQ(store.KeptCount(), records.size());
         ASSERT_EQ(figures.size(), records.size());
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            const std::string row = "record " + std::to_string(i);
-            EXPECT_EQ(figures[i].record, records[i]) << row;
-            EXPECT_EQ(figures[i].status, alone[i].status) << row;
-            EXPECT_EQ(figures[i].figures.kind, alone[i].figures.kind) << row;
-            EXPECT_EQ(figures[i].figures.lowest, alone[i].figures.lowest) << row;
-            EXPECT_EQ(figures[i].figures.highest, alone[i].figures.highest) << row;
-        }
+        ExpectSameFigures(figures, alone);
         for (const auto& [done, total] : told) {
             EXPECT_LT(done, total);
             EXPECT_EQ(total, records.size());
@@ -594,4 +631,158 @@ TEST(ComtradeEventStore, WhatIsReadAheadServesTheReportAndStopsWithTheFolder)
     CComtradeEventStore store;
     store.Keep(CComtradeFolderListing(first));
     store.ReadAhead(kAnyTime.first, kAnyTime.second);
+}
+
+namespace {
+
+// What a store's readers do with each record read: noted, and one record held (once)
+// until the test lets it go, so that a stop comes while that record is in hand.
+class HeldRecord {
+public:
+    explicit HeldRecord(fs::path record) : m_Record(std::move(record)) {}
+
+    void Read(const fs::path& configuration)
+    {
+        std::unique_lock hold(m_Lock);
+        m_Read.push_back(configuration);
+        if (configuration != m_Record || m_LetGo) {
+            return;
+        }
+        m_Held = true;
+        m_Changed.notify_all();
+        // A stop that waits for this reader would wait for ever: a minute ends it, as a
+        // failure.
+        m_GoneByItself = !m_Changed.wait_for(hold, std::chrono::minutes(1), [this] { return m_LetGo; });
+        m_LetGo = true;
+        m_Held = false;
+    }
+    void WaitUntilHeld()
+    {
+        std::unique_lock hold(m_Lock);
+        m_Changed.wait(hold, [this] { return m_Held; });
+    }
+    void LetGo()
+    {
+        const std::lock_guard hold(m_Lock);
+        m_LetGo = true;
+        m_Changed.notify_all();
+    }
+    bool Held() const
+    {
+        const std::lock_guard hold(m_Lock);
+        return m_Held;
+    }
+    bool GoneByItself() const
+    {
+        const std::lock_guard hold(m_Lock);
+        return m_GoneByItself;
+    }
+    // The records read so far, in the order they were.
+    std::vector<fs::path> Read() const
+    {
+        const std::lock_guard hold(m_Lock);
+        return m_Read;
+    }
+
+private:
+    const fs::path m_Record;
+    mutable std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    std::vector<fs::path> m_Read;
+    bool m_Held = false;
+    bool m_LetGo = false;
+    bool m_GoneByItself = false;
+};
+
+}  // namespace
+
+// The reading ahead stopped (the folder closed, or the same folder opened again) while a
+// reader holds a record: the stop returns while it is held, what was finished before
+// is kept only for the same folder, and the record in hand is not kept once let go.
+// The folder opened again reads only the records not kept and gives the figures of a
+// fresh reading; a record whose configuration was rewritten since is read again, and
+// no other.
+TEST(ComtradeEventStore, AStoppedReadingLeavesTheRecordInHandAndTheSameFolderOpenedAgainReadsOnlyTheRest)
+{
+    // Fewer than one reader's share: the records are read one after another, in order.
+    constexpr std::size_t kCount = 20;
+    testsupport::TempDir dir;
+    std::vector<fs::path> records;
+    for (std::size_t i = 0; i < kCount; ++i) {
+        gen::ComtradeOptions options = VariedRecord(static_cast<int>(i));
+        options.defect = gen::ComtradeDefect::None;
+        const fs::path base = dir.Path() / "COMTRADE" / "001" / gen::ComtradeRecordName("TR", options.first);
+        ASSERT_TRUE(gen::WriteComtradeRecord(base, options));
+        records.push_back(fs::path(base) += ".CFG");
+    }
+    const std::vector<CComtradeRecordFigures> fresh =
+        CComtradeEventStore().Figures(dir.Path(), kAnyTime.first, kAnyTime.second).figures;
+    ASSERT_EQ(fresh.size(), kCount);
+
+    struct Case {
+        const char* name;
+        std::function<void(CComtradeEventStore&)> stop;
+        std::size_t kept;  // the records finished before the one held
+    };
+    const Case cases[] = {
+        {"the folder closed", [](CComtradeEventStore& store) { store.Forget(); }, 0},
+        {"the same folder opened again",
+         [&dir](CComtradeEventStore& store) {
+             store.StopReading();
+             store.Keep(CComtradeFolderListing(dir.Path()));
+         },
+         kCount - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldRecord held(records.back());
+        CComtradeEventStore store(platform::FileWatch::SystemNotices(),
+                                  [&held](const fs::path& record) { held.Read(record); });
+        store.Keep(CComtradeFolderListing(dir.Path()));
+        store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        held.WaitUntilHeld();
+        c.stop(store);
+        EXPECT_TRUE(held.Held()) << "the stop returned while the record is in hand";
+        EXPECT_EQ(store.KeptCount(), c.kept);
+        held.LetGo();
+        store.WaitForStoppedReadings();
+        EXPECT_FALSE(held.GoneByItself()) << "the stop waited for the record in hand";
+        EXPECT_EQ(store.KeptCount(), c.kept) << "nothing finished after the stop is kept";
+
+        const std::size_t readBefore = held.Read().size();
+        store.StopReading();
+        store.Keep(CComtradeFolderListing(dir.Path()));
+        store.ReadAhead(kAnyTime.first, kAnyTime.second);
+        ExpectSameFigures(store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second).figures, fresh);
+        EXPECT_EQ(held.Read().size() - readBefore, kCount - c.kept) << "only the records not kept are read";
+        EXPECT_EQ(store.KeptCount(), kCount);
+    }
+
+    // A record's configuration rewritten with gains twice as large, then the folder
+    // opened again: that record alone is read again, as it is now.
+    HeldRecord noted({});
+    CComtradeEventStore store(platform::FileWatch::SystemNotices(),
+                              [&noted](const fs::path& record) { noted.Read(record); });
+    store.Keep(CComtradeFolderListing(dir.Path()));
+    store.ReadAhead(kAnyTime.first, kAnyTime.second);
+    ExpectSameFigures(store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second).figures, fresh);
+    gen::ComtradeOptions doubled = VariedRecord(5);
+    doubled.voltageA *= 2.0f;
+    WriteBytes(records[5], gen::ComtradeCfgBytes(doubled));
+    const std::size_t readBefore = noted.Read().size();
+    store.StopReading();
+    store.Keep(CComtradeFolderListing(dir.Path()));
+    store.ReadAhead(kAnyTime.first, kAnyTime.second);
+    const std::vector<CComtradeRecordFigures> again =
+        store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second).figures;
+    ASSERT_EQ(again.size(), kCount);
+    EXPECT_EQ(noted.Read().size(), readBefore + 1);
+    EXPECT_EQ(noted.Read().back(), records[5]);
+    ExpectSameAsAlone(again[5], records[5], "the record whose configuration was rewritten");
+    EXPECT_NEAR(again[5].figures.highest[0], 2.0 * fresh[5].figures.highest[0], 1.0);
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (i != 5) {
+            EXPECT_EQ(again[i].figures.highest, fresh[i].figures.highest) << "record " << i;
+        }
+    }
 }
