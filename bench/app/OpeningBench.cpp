@@ -46,8 +46,9 @@
 // Each measurement runs in a child process of this program (`--open FOLDER RUNS
 // warm|fresh|slow`, `--open FOLDER 1 click TAB DELAY`), so that a fresh open is
 // really the process's first. With
-// ONDRAVA_BENCH_PAINTS set, each open lists its paints by window and the time they
-// took.
+// ONDRAVA_BENCH_PAINTS set, each open (and each click after one) lists its paints by
+// window and the time they took; a click also tells when it was pressed on the steady
+// clock, to find it in a profile of the process.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,11 @@ std::optional<double> ClickTab(CMainFrame& frame, PaintClock& paints, const Chil
     const Clock::time_point pressed = ClickInTheMiddle(*tab);
     delayMs = std::chrono::duration<double, std::milli>(pressed - drawn).count();
     paints.WaitUntilQuiet(kQuiet, kPaintLimit);
+    if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+        std::fprintf(stderr, "  pressed at %.6f s of the steady clock\n",
+                     std::chrono::duration<double>(pressed.time_since_epoch()).count());
+        paints.PrintPaints(stderr);
+    }
     if (!frame.GetPaneManager().GetManager().IsPaneSelected(mode.tab) || paints.Paints() == 0) {
         return std::nullopt;
     }

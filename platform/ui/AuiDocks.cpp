@@ -41,6 +41,19 @@ wxAuiDockInfo* AuiDocks::DockOf(const wxWindow* pane) {
     return nullptr;
 }
 
+bool AuiDocks::RefreshCaption(const wxWindow* pane) {
+    wxWindow* managed = GetManagedWindow();
+    for (std::size_t i = 0; managed != nullptr && i < m_uiParts.GetCount(); ++i) {
+        const wxAuiDockUIPart& part = m_uiParts.Item(i);
+        if (part.type == wxAuiDockUIPart::typeCaption && part.pane != nullptr && part.pane->window == pane &&
+            !part.rect.IsEmpty()) {
+            managed->RefreshRect(part.rect, false);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool AuiDocks::GrowDock(const wxWindow* pane, int more) {
     wxAuiDockInfo* dock = DockOf(pane);
     if (dock == nullptr || dock->fixed) {

@@ -24,6 +24,9 @@ public:
     bool SizedByUser(const wxWindow* pane) const { return m_sizedByUser.count(pane) != 0; }
     // The window left the manager: a later dock of it is new to the user.
     void Forget(const wxWindow* pane) { m_sizedByUser.erase(pane); }
+    // Draws the caption of the pane that holds the window again, as it reads now,
+    // and nothing else; false when no caption of it is laid out (Update then).
+    bool RefreshCaption(const wxWindow* pane);
 
 private:
     wxAuiDockInfo* DockOf(const wxWindow* pane);

@@ -298,7 +298,11 @@ void DockingPane::Attach(wxWindow* window) {
             }
         });
     }
-    m_manager.Changed();
+    // A window given when the manager asked for the pane's page is laid out by that
+    // same pass.
+    if (m_manager.m_pageAsked != this) {
+        m_manager.Changed();
+    }
 }
 
 void DockingPane::SetTitle(const std::wstring& title) {
@@ -777,8 +781,10 @@ std::optional<wxRect> DockingPaneManager::TabScreenRect(unsigned id) const {
 
 wxWindow* DockingPaneManager::PageOf(DockingPane& pane) {
     if (pane.m_window == nullptr && m_site != nullptr) {
+        m_pageAsked = &pane;
         SendMessage(m_site, kMsgDockingPaneNotify, static_cast<WParam>(kDockNotifyShowWindow),
                     reinterpret_cast<LParam>(&pane));
+        m_pageAsked = nullptr;
     }
     if (pane.m_window != nullptr) {
         return pane.m_window;
@@ -836,6 +842,17 @@ void DockingPaneManager::BindBook(DockGroup& group) {
         }
         if (DockingPane* pane = self->PaneOfPage(book, event.GetSelection())) {
             pane->Select();
+            // A tab whose window waits out of sight shows it in this click, not an
+            // empty page first. The empty page goes later: the book still holds its
+            // address while it changes pages.
+            if (pane->m_window == nullptr && self->m_holds == 0) {
+                self->LayOut();
+                PostToUiThread([owner] {
+                    if (*owner != nullptr) {
+                        (*owner)->DropEmptyPages();
+                    }
+                });
+            }
         }
     });
     book->Bind(wxEVT_CHILD_FOCUS, [owner, book](wxChildFocusEvent& event) {
@@ -893,7 +910,7 @@ void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) 
     window.SetSize(group->book->GetCurrentPage()->GetSize());
 }
 
-bool DockingPaneManager::RealizeGroup(DockGroup& group) {
+DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& group) {
     std::vector<DockingPane*> shown;
     for (DockingPane* pane : group.panes) {
         if (!pane->m_closed) {
@@ -904,7 +921,7 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
     bool changed = false;
     if (group.book == nullptr) {
         if (shown.empty()) {
-            return false;
+            return GroupChange::None;
         }
         long style = wxAUI_NB_TOP;
         if (group.movable) {
@@ -938,7 +955,6 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
             book->RemovePage(page);
             window->Hide();
             window->Reparent(body);
-            changed = true;
         }
     }
     for (size_t i = 0; i < wanted.size(); ++i) {
@@ -949,9 +965,11 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
         if (at != wxNOT_FOUND) {
             book->RemovePage(static_cast<size_t>(at));
         }
+        // With its caption and icon: set afterwards, each would draw the tab row at once.
+        const wxBitmap* icon = IconOf(shown[i]->m_id);
         wanted[i]->Reparent(book);
-        book->InsertPage(i, wanted[i], wxString(), false);
-        changed = true;
+        book->InsertPage(i, wanted[i], wxString(shown[i]->m_tabCaption), false,
+                         icon != nullptr ? wxBitmapBundle(*icon) : wxBitmapBundle());
     }
     // The book makes its row of tabs with its first page.
     for (wxWindow* child : book->GetChildren()) {
@@ -1026,10 +1044,13 @@ bool DockingPaneManager::RealizeGroup(DockGroup& group) {
             break;
         }
     }
-    return changed || before.IsShown() != info.IsShown() || before.HasCloseButton() != info.HasCloseButton() ||
-           before.caption != info.caption || before.min_size != info.min_size || before.max_size != info.max_size ||
-           before.dock_direction != info.dock_direction || before.dock_layer != info.dock_layer ||
-           before.dock_row != info.dock_row;
+    if (changed || before.IsShown() != info.IsShown() || before.HasCloseButton() != info.HasCloseButton() ||
+        before.min_size != info.min_size || before.max_size != info.max_size ||
+        before.dock_direction != info.dock_direction || before.dock_layer != info.dock_layer ||
+        before.dock_row != info.dock_row) {
+        return GroupChange::Layout;
+    }
+    return before.caption != info.caption ? GroupChange::Caption : GroupChange::None;
 }
 
 bool DockingPaneManager::IsFilling(const DockGroup& group) const {
@@ -1064,17 +1085,14 @@ bool DockingPaneManager::IsClientShown() const {
 }
 
 void DockingPaneManager::Realize() {
-    m_pending = false;
+    LayOut();
+    DropEmptyPages();
+}
+
+void DockingPaneManager::DropEmptyPages() {
+    // Released, the body's windows (these pages too) go with it.
     if (!m_aui || m_released || m_aui->GetManagedWindow() == nullptr) {
         return;
-    }
-    m_realizing = true;
-    // Each page a book takes and each book made lays the book out and paints the
-    // body at once; the body is painted once, when it is all laid out.
-    const wxWindowUpdateLocker paintOnce(m_aui->GetManagedWindow());
-    bool changed = false;
-    for (auto& group : m_groups) {
-        changed = RealizeGroup(*group) || changed;
     }
     // A pane that got its window no longer needs its empty page (no book holds it now).
     for (auto it = m_placeholders.begin(); it != m_placeholders.end();) {
@@ -1086,12 +1104,40 @@ void DockingPaneManager::Realize() {
             ++it;
         }
     }
+}
+
+void DockingPaneManager::LayOut() {
+    m_pending = false;
+    if (!m_aui || m_released || m_aui->GetManagedWindow() == nullptr) {
+        return;
+    }
+    m_realizing = true;
+    // Each page a book takes and each book made lays the book out and paints the
+    // body at once; the body is painted once, when it is all laid out.
+    const wxWindowUpdateLocker paintOnce(m_aui->GetManagedWindow());
+    bool changed = false;
+    std::vector<const wxWindow*> captions;
+    for (auto& group : m_groups) {
+        switch (RealizeGroup(*group)) {
+        case GroupChange::Layout:
+            changed = true;
+            break;
+        case GroupChange::Caption:
+            captions.push_back(group->book);
+            break;
+        case GroupChange::None:
+            break;
+        }
+    }
     wxAuiPaneInfo& client = m_aui->GetPane(kClientName);
     if (client.IsShown() != IsClientShown()) {
         client.Show(IsClientShown());
         changed = true;
     }
     // Laying the body out repaints all of it: only when the layout is not what it was.
+    // A new caption alone is drawn where it stands.
+    changed = changed || !std::all_of(captions.begin(), captions.end(),
+                                      [this](const wxWindow* book) { return m_aui->RefreshCaption(book); });
     if (changed || m_layoutStale) {
         m_layoutStale = false;
         m_aui->Update();

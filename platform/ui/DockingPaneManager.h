@@ -182,12 +182,20 @@ private:
     class CaptionArt;
 
     void Changed();
+    // Realize but for DropEmptyPages, which must wait while a book may still hold
+    // one of them (a click on its tab).
+    void LayOut();
+    // The empty pages of panes that got their windows go.
+    void DropEmptyPages();
     void Activate(DockingPane* pane);
     void SendAction(DockingPaneAction& action);
     DockGroup* NewGroup(DockPlace place, const wxSize& best);
     void RemoveFromGroup(DockingPane* pane);
-    // True when the group's place, size limits, caption or pages changed.
-    bool RealizeGroup(DockGroup& group);
+    // What realizing a group changed around its book: nothing (its pages, which
+    // the book lays out itself), its caption alone, or what the body is laid out by
+    // (the book made, its place, size limits, buttons or row of tabs).
+    enum class GroupChange { None, Caption, Layout };
+    GroupChange RealizeGroup(DockGroup& group);
     // Puts a pane's window out of sight in the body until a tab shows it.
     void Park(wxWindow* window);
     wxWindow* PageOf(DockingPane& pane);
@@ -212,6 +220,7 @@ private:
     bool m_realizing = false;
     bool m_layoutStale = false;  // the body must be laid out again whatever the groups say
     bool m_released = false;
+    DockingPane* m_pageAsked = nullptr;  // whose page the site is asked for (PageOf)
     int m_holds = 0;
     // What queued layouts capture, so that one arriving after the manager went does nothing.
     std::shared_ptr<DockingPaneManager*> m_self;

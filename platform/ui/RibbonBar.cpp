@@ -165,8 +165,10 @@ OwnerDrawButton* RibbonBar::MakeTabRowButton(int icon, const std::wstring& toolt
     auto* button = new OwnerDrawButton(m_bar, wxString(), wxRect(0, 0, kTabRowButtonWidth, kDefaultTabRowHeight));
     button->SetToolTip(wxString(tooltip));
     const auto self = m_self;
-    button->SetPaintHandler([self, icon, arrow](cairo_t* target, int width, int height,
-                                                const OwnerDrawButton::State& state) {
+    // Read once: a paint only draws it.
+    const auto picture = std::make_shared<const gfx::Bitmap>(gfx::LoadPicture(icon));
+    button->SetPaintHandler([self, picture, arrow](cairo_t* target, int width, int height,
+                                                   const OwnerDrawButton::State& state) {
         RibbonBar* ribbon = *self;
         if (ribbon == nullptr || ribbon->m_bar == nullptr) {
             return;
@@ -184,10 +186,9 @@ OwnerDrawButton* RibbonBar::MakeTabRowButton(int icon, const std::wstring& toolt
             context.SetBrush(gfx::Brush(state.pressed ? Mix(hot, gfx::Color{0, 0, 0}, 0.15) : hot));
             context.RoundRectangle(gfx::Rect::FromSize(1, 2, width - 2, height - 4), 4, 4);
         }
-        const gfx::Bitmap picture = gfx::LoadPicture(icon);
         const int iconWidth = arrow ? width - kMenuArrowWidth : width;
-        if (!picture.IsEmpty()) {
-            context.DrawBitmap(picture, gfx::Rect::FromSize(0, 0, picture.Width(), picture.Height()),
+        if (!picture->IsEmpty()) {
+            context.DrawBitmap(*picture, gfx::Rect::FromSize(0, 0, picture->Width(), picture->Height()),
                                gfx::Rect::FromSize((iconWidth - kTabRowIconSide) / 2.0,
                                                    (height - kTabRowIconSide) / 2.0, kTabRowIconSide, kTabRowIconSide),
                                state.enabled ? 1.0 : 0.4);
@@ -245,6 +246,7 @@ void RibbonBar::SetApplicationButton(unsigned, const std::wstring& caption, int 
     }
     m_applicationCaption = caption;
     m_applicationIcon = icon;
+    m_applicationPicture = gfx::LoadPicture(icon);
     m_menuIcons = menuIcons;
     m_applicationMenu.clear();
     // The first pop-up of the menu resource is the application menu.
@@ -282,7 +284,7 @@ void RibbonBar::SetApplicationButton(unsigned, const std::wstring& caption, int 
             }
             context.FillRect(gfx::Rect::FromSize(0, 0, width, height), gfx::Brush(face));
             double x = kApplicationPadding;
-            const gfx::Bitmap picture = gfx::LoadPicture(ribbon->m_applicationIcon);
+            const gfx::Bitmap& picture = ribbon->m_applicationPicture;
             if (!picture.IsEmpty()) {
                 const double side = kTabRowIconSide;
                 context.DrawBitmap(picture, gfx::Rect::FromSize(0, 0, picture.Width(), picture.Height()),

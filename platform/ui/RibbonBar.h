@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/MenuTemplate.h"
+#include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/ui/Menu.h"
@@ -165,6 +166,7 @@ private:
     OwnerDrawButton* m_applicationButton = nullptr;
     std::wstring m_applicationCaption;
     int m_applicationIcon = 0;
+    gfx::Bitmap m_applicationPicture;  // the icon, read once
     std::vector<MenuNode> m_applicationMenu;
     std::map<unsigned, int> m_menuIcons;
     RibbonStyle m_style;

@@ -345,6 +345,86 @@ TEST_F(DockingPanes, TheBodyIsLaidOutOnlyWhenItsLayoutChanged) {
     EXPECT_TRUE(uitest::PumpUntil([&] { return first->GetWindow()->IsShownOnScreen(); }));
 }
 
+// Another tab brought to the front changes the group's caption alone: the body is
+// not laid out and drawn all over for it (the caption alone is drawn again).
+TEST_F(DockingPanes, ANewCaptionAloneIsDrawnWithoutLayingTheBodyOut) {
+    ui::DockingPane* first = AddPane(1, nullptr);
+    ui::DockingPane* second = AddPane(2, first);
+    first->Select();
+    m_panes.Realize();
+    uitest::PumpUntil([&] { return first->GetWindow()->IsShownOnScreen(); });
+    wxWindow* body = m_frame.GetBody().GetWx();
+    int layouts = 0;
+    body->Bind(wxEVT_AUI_RENDER, [&layouts](wxAuiManagerEvent& event) {
+        ++layouts;
+        event.Skip();
+    });
+    second->Select();
+    m_panes.Realize();
+    EXPECT_EQ(layouts, 0) << "the body was laid out for a caption";
+    wxAuiManager* aui = wxAuiManager::GetManager(body);
+    ASSERT_NE(aui, nullptr);
+    EXPECT_EQ(aui->GetPane(first->GetGroup()->book).caption, wxString(L"title 2"));
+    EXPECT_EQ(first->GetGroup()->book->GetCurrentPage(), second->GetWindow());
+}
+
+// A pane shown without a window asks the frame for it when its page is needed. A
+// click on its tab takes the window in at once: the tab shows it when the click has
+// been handled, with no empty page meanwhile and no second layout after it.
+TEST_F(DockingPanes, AClickOnATabWhoseWindowWaitsShowsThatWindowAtOnce) {
+    ui::DockingPane* first = AddPane(1, nullptr);
+    ui::DockingPane* waiting = m_panes.CreatePane(2, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
+    m_panes.AttachPane(waiting, first);
+    waiting->SetTabCaption(L"pane 2");
+    wxWindow* window = new wxPanel(m_frame.GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+    window->Hide();
+    int asked = 0;
+    m_frame.OnMessage(ui::kMsgDockingPaneNotify, [&](ui::WParam code, ui::LParam data) -> ui::LResult {
+        auto* pane = reinterpret_cast<ui::DockingPane*>(data);
+        if (code == static_cast<ui::WParam>(ui::kDockNotifyShowWindow) && pane == waiting) {
+            ++asked;
+            // Given only once its tab is in front, as views made ahead are.
+            if (pane->IsSelected()) {
+                pane->Attach(window);
+            }
+        }
+        return 1;
+    });
+    first->Select();
+    m_panes.Realize();
+    ASSERT_EQ(waiting->GetWindow(), nullptr);
+    wxAuiNotebook* book = first->GetGroup()->book;
+    ASSERT_EQ(book->GetPageCount(), 2u);
+    const int asksBefore = asked;
+
+    wxAuiTabCtrl* tabs = TabsOf(first);
+    ASSERT_NE(tabs, nullptr);
+    tabs->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return !tabs->GetPage(1).rect.IsEmpty(); }));
+    const wxRect tab = tabs->GetPage(1).rect;
+    int layouts = 0;
+    m_frame.GetBody().GetWx()->Bind(wxEVT_AUI_RENDER, [&layouts](wxAuiManagerEvent& event) {
+        ++layouts;
+        event.Skip();
+    });
+    for (const wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) {
+        wxMouseEvent event(type);
+        event.SetEventObject(tabs);
+        event.SetPosition(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
+        tabs->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_TRUE(waiting->IsSelected());
+    EXPECT_EQ(waiting->GetWindow(), window);
+    EXPECT_EQ(book->GetCurrentPage(), window) << "the tab showed an empty page";
+    EXPECT_EQ(book->GetPageText(1), wxString(L"pane 2"));
+    EXPECT_EQ(asked, asksBefore + 1);
+    EXPECT_EQ(layouts, 0) << "the body was laid out for a page of its book";
+    EXPECT_TRUE(uitest::PumpUntil([&] { return window->IsShownOnScreen(); }));
+    m_panes.Realize();
+    EXPECT_EQ(book->GetCurrentPage(), window);
+    EXPECT_EQ(book->GetPageCount(), 2u);
+}
+
 // What a hold kept back is laid out as the hold ends, before whatever its owner does
 // next (a load ends its hold and the frame is painted): the panes shown under it
 // are on show at once, and no paint of what they cover comes between.
