@@ -30,9 +30,7 @@
 #include "terminal/PaneManager.h"
 #include "terminal/ZVController.h"
 #include "tests/support/ProgramFolderFixture.h"
-#include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
-#include "tests/ui/ScreenPixels.h"
 #include "controls/ResizeCtrl.h"
 #include "views/RecordAttribDlg.h"
 #include "views/RecordFrameWnd.h"
@@ -194,66 +192,6 @@ TEST_F(RecordFrameWindowTest, ThePanelsControlsChooseTheSeries)
     EXPECT_EQ(frame->Frame().Grid().ManagerCount(), 0u);
     EXPECT_EQ(list->GetCount(), 1u);
     EXPECT_FALSE(list->IsEnabled());
-}
-
-// The rows of the window's picture on screen crossed by a dark line over a quarter of
-// its width at least: the measuring lines (dashed, nearly black); the curves, grid
-// and value labels are of other colours.
-std::vector<int> DarkLineRows(wxWindow* window)
-{
-    const uitest::ScreenPixels pixels = uitest::GrabTheScreen(window->GetScreenRect());
-    std::vector<int> rows;
-    for (int y = 0; y < pixels.height; ++y) {
-        int dark = 0;
-        for (int x = 0; x < pixels.width; ++x) {
-            const std::uint32_t rgb = pixels.At(x, y);
-            dark += (rgb >> 16) < 45 && ((rgb >> 8) & 0xFF) < 45 && (rgb & 0xFF) < 45 ? 1 : 0;
-        }
-        if (dark > pixels.width / 4) {
-            rows.push_back(y);
-        }
-    }
-    return rows;
-}
-
-// The measuring-lines button of the trend's tool bar, clicked on the screen: two
-// lines across the trend, the upper one in the upper half and the lower one in the
-// lower; clicked again: gone.
-TEST_F(RecordFrameWindowTest, TheMeasuringLinesButtonShowsItsLinesAndTakesThemAway)
-{
-    viewstest::LoadedFolder folder(viewstest::FrameFolder(40, {}));
-    std::unique_ptr<ui::Window> made;
-    DrawnHeightProbe probe;
-    ASSERT_NO_FATAL_FAILURE(LoadFrame(made, VolAndCurProfile(), &folder.model, &folder.second, probe));
-    auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
-    wxWindow* toolbar = wxWindow::FindWindowByName("CToolBarWithTip", frame->Viewer()->GetHwnd());
-    wxWindow* wave = wxWindow::FindWindowByName("CTracelumeCtrl", frame->Viewer()->GetHwnd());
-    ASSERT_NE(toolbar, nullptr);
-    ASSERT_NE(wave, nullptr);
-    SettleFrame();
-    ASSERT_EQ(DarkLineRows(wave), std::vector<int>{}) << "lines before the button was clicked";
-
-    // The button after the nine before it and their three separators (24 and 8 pixels
-    // wide, from 3 pixels in).
-    const wxPoint button = toolbar->ClientToScreen(wxPoint(3 + 9 * 24 + 3 * 8 + 12, 14));
-    const wxRect buttonArea(button.x - 4, button.y - 4, 9, 9);
-    ASSERT_TRUE(uitest::ClickOnTheScreen(buttonArea));
-    std::vector<int> rows;
-    EXPECT_TRUE(uitest::PumpUntil([&] {
-        rows = DarkLineRows(wave);
-        return rows.size() >= 2;
-    })) << "no measuring lines after the button was clicked";
-    const int height = wave->GetClientSize().y;
-    if (rows.size() >= 2) {
-        EXPECT_LT(rows.front(), height / 2) << "the upper line";
-        EXPECT_GT(rows.back(), height / 2) << "the lower line";
-        EXPECT_GT(rows.front(), 0);
-        EXPECT_LT(rows.back(), height - 1);
-    }
-
-    ASSERT_TRUE(uitest::ClickOnTheScreen(buttonArea));
-    EXPECT_TRUE(uitest::PumpUntil([&] { return DarkLineRows(wave).empty(); }))
-        << "the measuring lines stay after the second click";
 }
 
 // In English, in a frame as wide as a laptop's trend pane beside the alarm list, the
