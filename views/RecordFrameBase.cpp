@@ -22,10 +22,13 @@
 namespace {
 
 // A piece of a load in pieces reads stretches of this many records of a series until
-// it has taken kPieceTime: well below what a user notices as a click held up, also
-// while the files are read through the system's cache before they are warm.
-constexpr std::int64_t kStretchRecords = 2048;
-constexpr std::chrono::milliseconds kPieceTime{15};
+// it has taken kPieceTime. A click that comes while a piece runs waits for its end,
+// and a click soon after an open must be drawn within a tenth of a second: a piece
+// stays at a few milliseconds, its last stretch included, also for a month of
+// records read through the system's cache before the files are warm (a few
+// microseconds a record on a busy machine).
+constexpr std::int64_t kStretchRecords = 1024;
+constexpr std::chrono::milliseconds kPieceTime{5};
 constexpr double kSmallestPositive = 2.2250738585072014e-308;
 constexpr double kLargest = 1.7976931348623157e308;
 

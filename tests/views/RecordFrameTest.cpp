@@ -871,7 +871,7 @@ TEST_F(RecordFrameTest, ALongSeriesIsReadAStretchAtATimeAndWholeWhenThePiecesEnd
     for (const Case c : {Case{"to the end", true, false}, Case{"a rebuild in between", true, true},
                          Case{"a reader without stretches", false, false}}) {
         model.readsByRange = c.byRange;
-        // A piece reads stretches while less than its time has gone: two at the most.
+        // A piece reads stretches while less than its time has gone: one here.
         model.readTime = std::chrono::milliseconds(10);
         Rig pieces(UnbalanceProfile(), &model);
         ASSERT_TRUE(pieces.frame.BeginLoadInSteps()) << c.name;
@@ -890,6 +890,26 @@ TEST_F(RecordFrameTest, ALongSeriesIsReadAStretchAtATimeAndWholeWhenThePiecesEnd
         EXPECT_EQ(pieces.frame.DisplayMax(), once.frame.DisplayMax()) << c.name;
         EXPECT_EQ(pieces.viewer.Root()->GetImpCount(), 1) << c.name;
     }
+
+    // Each piece holds the user's thread a few milliseconds at the most, however
+    // long the series: with a stretch read in 2 ms, a piece ends after its third
+    // read, and the pieces together still give the whole series.
+    model.readsByRange = true;
+    model.readTime = std::chrono::milliseconds(0);
+    viewstest::CountingModel counting(model);
+    counting.readTime = std::chrono::milliseconds(2);
+    Rig pieces(UnbalanceProfile(), &counting);
+    ASSERT_TRUE(pieces.frame.BeginLoadInSteps());
+    int pieceCount = 0;
+    for (bool more = true; more; ++pieceCount) {
+        const int before = counting.reads;
+        more = pieces.frame.NextLoadStep();
+        EXPECT_LE(counting.reads - before, 3) << "piece " << pieceCount;
+    }
+    EXPECT_GT(pieceCount, 3) << "the series was read in a few pieces only";
+    ASSERT_NE(pieces.frame.Grid().FindSummary(4, 2), nullptr);
+    EXPECT_EQ(Samples(*pieces.frame.Grid().FindSummary(4, 2)), expected);
+    EXPECT_EQ(pieces.frame.DisplayMax(), once.frame.DisplayMax());
 }
 
 }  // namespace
