@@ -48,6 +48,42 @@ constexpr std::array<unsigned char, 16> QuarterAlphas() {
     return alphas;
 }
 
+// The quarters of one pixel a piece covers: its columns' bits (left 1, right 2) times
+// its rows' bits (top 1, bottom 4) give each quarter's bit of the mask.
+unsigned CoveredColumns(const QuarterBox& piece, HalfUnits pixel) {
+    return (piece.left <= 2 * pixel && 2 * pixel < piece.right ? 1u : 0u) |
+           (piece.left <= 2 * pixel + 1 && 2 * pixel + 1 < piece.right ? 2u : 0u);
+}
+
+unsigned CoveredRows(const QuarterBox& piece, HalfUnits pixel) {
+    return (piece.top <= 2 * pixel && 2 * pixel < piece.bottom ? 1u : 0u) |
+           (piece.top <= 2 * pixel + 1 && 2 * pixel + 1 < piece.bottom ? 4u : 0u);
+}
+
+// Sets the bits of the quarters the piece covers, a pixel row at a time; only the
+// first and last pixels of a row and the first and last rows can be covered in part.
+void MarkQuarters(const QuarterBox& piece, CoverageMask& mask, HalfUnits maskLeft, HalfUnits maskTop) {
+    const HalfUnits firstColumn = FloorToPixel(piece.left);
+    const HalfUnits lastColumn = CeilToPixel(piece.right) - 1;
+    const unsigned firstBits = CoveredColumns(piece, firstColumn);
+    const unsigned lastBits = CoveredColumns(piece, lastColumn);
+    const HalfUnits endRow = CeilToPixel(piece.bottom);
+    for (HalfUnits pixelRow = FloorToPixel(piece.top); pixelRow < endRow; ++pixelRow) {
+        const unsigned rowBits = CoveredRows(piece, pixelRow);
+        unsigned char* row = mask.alpha.data() + static_cast<std::size_t>(pixelRow - maskTop) * mask.stride;
+        const auto firstIndex = static_cast<std::size_t>(firstColumn - maskLeft);
+        const auto lastIndex = static_cast<std::size_t>(lastColumn - maskLeft);
+        row[firstIndex] |= static_cast<unsigned char>(firstBits * rowBits);
+        const auto whole = static_cast<unsigned char>(3 * rowBits);
+        for (std::size_t index = firstIndex + 1; index < lastIndex; ++index) {
+            row[index] |= whole;
+        }
+        if (lastIndex > firstIndex) {
+            row[lastIndex] |= static_cast<unsigned char>(lastBits * rowBits);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<CoverageMask> AxisAlignedLineCoverage(std::span<const Point> path, double width, const Rect& box) {
@@ -123,14 +159,7 @@ std::optional<CoverageMask> AxisAlignedLineCoverage(std::span<const Point> path,
     // First one bit per quarter (top left 1, top right 2, bottom left 4, bottom
     // right 8), so that pieces over each other count once; then the alphas.
     for (const QuarterBox& piece : boxes) {
-        for (HalfUnits y = piece.top; y < piece.bottom; ++y) {
-            unsigned char* row = mask.alpha.data() + static_cast<std::size_t>(FloorToPixel(y) - top) * mask.stride;
-            const unsigned rowBit = (y - 2 * FloorToPixel(y)) == 0 ? 1u : 4u;
-            for (HalfUnits x = piece.left; x < piece.right; ++x) {
-                const HalfUnits pixel = FloorToPixel(x);
-                row[pixel - left] |= static_cast<unsigned char>(rowBit << (x - 2 * pixel));
-            }
-        }
+        MarkQuarters(piece, mask, left, top);
     }
     static constexpr std::array<unsigned char, 16> kAlphas = QuarterAlphas();
     for (unsigned char& value : mask.alpha) {
