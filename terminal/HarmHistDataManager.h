@@ -6,6 +6,7 @@
 // the harmonic data collector or only the field of the asked statistic was filled.
 
 #include <cstdint>
+#include <span>
 
 #include "terminal/ComtradeDataManager.h"
 
@@ -48,6 +49,18 @@ public:
     // a reader that can work it out in one pass then hands over the figure alone.
     void WantFigureOnly() { m_FigureOnly = true; }
     bool WantsFigureOnly() const { return m_FigureOnly; }
+    // A series of the same range whose figures the asker will want next (a chart's
+    // other bars): a reader that works the figures out anyway may take them in the
+    // same pass over the records.
+    struct Series {
+        std::uint32_t phase = 0;
+        std::int32_t order = 0;
+        std::uint32_t subValue = 0;
+        std::uint32_t viewId = 0;
+    };
+    // The series named stay the caller's and must outlive the request.
+    void WillAskFor(std::span<const Series> series) { m_WillAskFor = series; }
+    std::span<const Series> WillAskFor() const { return m_WillAskFor; }
     // Empties the manager and stores one statistic that a reader worked out over the
     // whole series in one pass, so that no sample has to travel through AddValue; the
     // charts read it as it stands.
@@ -62,4 +75,5 @@ private:
     double m_TakenValue = 0.0;
     std::uint32_t m_Taken = 0;  // bit k: statistic k came whole from TakeStatistic
     bool m_FigureOnly = false;
+    std::span<const Series> m_WillAskFor;
 };

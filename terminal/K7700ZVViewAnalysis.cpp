@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <span>
 
 #include "core/NumberHelpers.h"
 #include "lib/convert/ItemText.h"
@@ -33,8 +34,11 @@ std::uint64_t Word64(std::uint32_t low, std::uint32_t high)
 // histogram's table of orders shows at once.
 constexpr std::uint32_t kOrdersTogether = 25;
 // What the values of the 95 % values worked out together may take at most; more
-// orders are read in more passes.
+// series are read in more passes.
 constexpr std::uint64_t kFigureValueBytes = 64u << 20;
+// The most bytes of one record read at once for the figures: values further apart
+// are read apart, so that a read never carries much more than the values it is for.
+constexpr std::uint64_t kReadSpanBytes = 4096;
 
 }  // namespace
 
@@ -363,16 +367,23 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
 }
 
 template <class Take, class Restart>
-void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::uint64_t>& inRecord, std::int64_t begin,
+void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::vector<std::uint64_t>>& spans, std::int64_t begin,
                                          std::int64_t end, Take&& take, Restart&& restart)
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    std::vector<float> values(inRecord.size());
+    std::size_t widest = 0;
+    for (const std::vector<std::uint64_t>& span : spans) {
+        widest = std::max(widest, span.size());
+    }
+    std::vector<float> values(widest);
     for (;;) {
         for (std::int64_t i = begin; i < end; ++i) {
-            m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i), inRecord, values.data());
-            for (std::size_t at = 0; at < values.size(); ++at) {
-                take(at, values[at]);
+            std::size_t slot = 0;
+            for (const std::vector<std::uint64_t>& span : spans) {
+                m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i), span, values.data());
+                for (std::size_t at = 0; at < span.size(); ++at) {
+                    take(slot++, values[at]);
+                }
             }
         }
         if (m_Loader->ReadsStillHeld()) {
@@ -454,8 +465,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
                                              std::uint32_t subValue, std::uint32_t viewId,
                                              CHarmHistDataManager& histogram)
 {
-    if (!Resolve(phase, blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : blockType, order,
-                 subValue, viewId)) {
+    if (!Resolve(phase, FigureBlockType(blockType, viewId), order, subValue, viewId)) {
         return 0;
     }
     std::int64_t first = 0;
@@ -475,7 +485,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     const FigureKey key{phase, blockType, order, subValue, viewId, begin, end};
     auto figure = m_Figures.find(key);
     if (figure == m_Figures.end()) {
-        WorkOutFigures(key);
+        WorkOutFigures(key, histogram.WillAskFor());
         figure = m_Figures.find(key);
     }
     if (figure == m_Figures.end() || (!figure->second && blockType == 3)) {
@@ -490,59 +500,127 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     return 1;
 }
 
-void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key)
+std::uint32_t CK7700ZVViewAnalysis::FigureBlockType(std::uint32_t kind, std::uint32_t viewId)
 {
-    // The order asked, and those beside it that the family has and the folder holds.
-    std::vector<std::int32_t> candidates{key.order};
-    if (key.order >= 0) {
-        const auto orders = static_cast<std::int32_t>(ItemsOfView(key.viewId));
-        const std::int32_t firstOrder = key.order - key.order % static_cast<std::int32_t>(kOrdersTogether);
-        for (std::int32_t order = firstOrder;
-             order < std::min(firstOrder + static_cast<std::int32_t>(kOrdersTogether), orders); ++order) {
-            if (order != key.order) {
-                candidates.push_back(order);
-            }
-        }
+    return kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind;
+}
+
+std::vector<CK7700ZVViewAnalysis::FigureKey> CK7700ZVViewAnalysis::SeriesTogether(
+    const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted) const
+{
+    std::vector<FigureKey> asked{key};
+    for (const CHarmHistDataManager::Series& series : alsoWanted) {
+        asked.push_back({series.phase, 0, series.order, series.subValue, series.viewId, key.begin, key.end});
     }
-    std::vector<std::int32_t> together;
-    std::vector<std::uint64_t> inRecord;
-    for (const std::int32_t order : candidates) {
-        FigureKey other = key;
-        other.order = order;
-        const auto resolved =
-            Resolve(key.phase,
-                    key.blockType == 3 ? CHarmHistDataManager::Percentile95BlockType(key.viewId) : key.blockType,
-                    order, key.subValue, key.viewId);
-        if (!resolved || m_Figures.count(other) != 0) {
+    std::vector<FigureKey> together;
+    const auto add = [&together](FigureKey series) {
+        series.blockType = 0;
+        if (std::find(together.begin(), together.end(), series) == together.end()) {
+            together.push_back(series);
+        }
+    };
+    for (const FigureKey& series : asked) {
+        add(series);
+        if (series.order < 0) {
             continue;
         }
-        together.push_back(order);
-        inRecord.push_back(resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset +
-                           resolved->phaseOffset);
+        const auto orders = static_cast<std::int32_t>(ItemsOfView(series.viewId));
+        const std::int32_t firstOrder = series.order - series.order % static_cast<std::int32_t>(kOrdersTogether);
+        for (std::int32_t order = firstOrder;
+             order < std::min(firstOrder + static_cast<std::int32_t>(kOrdersTogether), orders); ++order) {
+            FigureKey beside = series;
+            beside.order = order;
+            add(beside);
+        }
+    }
+    return together;
+}
+
+void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key,
+                                          std::span<const CHarmHistDataManager::Series> alsoWanted)
+{
+    // A series whose figures are all known already is left out.
+    std::vector<FigureSeries> wanted;
+    for (const FigureKey& series : SeriesTogether(key, alsoWanted)) {
+        FigureSeries one{series, {}};
+        bool unknown = false;
+        for (std::uint32_t kind = 0; kind < 4; ++kind) {
+            const auto resolved = Resolve(series.phase, FigureBlockType(kind, series.viewId), series.order,
+                                          series.subValue, series.viewId);
+            FigureKey figure = series;
+            figure.blockType = kind;
+            if (resolved) {
+                one.inRecord[kind] = resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset +
+                                     resolved->phaseOffset;
+                unknown = unknown || m_Figures.count(figure) == 0;
+            }
+        }
+        if (unknown) {
+            wanted.push_back(one);
+        }
     }
     // The 95 % values need every value of their series at once: as many series a pass
     // as their values fit in.
     const auto records = static_cast<std::uint64_t>(std::max<std::int64_t>(key.end - key.begin, 1));
-    const std::size_t perPass =
-        key.blockType == 3 ? static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1))
-                           : together.size();
-    for (std::size_t from = 0; from < together.size(); from += perPass) {
-        const std::size_t to = std::min(from + perPass, together.size());
-        const std::vector<std::uint64_t> offsets(inRecord.begin() + static_cast<std::ptrdiff_t>(from),
-                                                 inRecord.begin() + static_cast<std::ptrdiff_t>(to));
-        std::vector<CSeriesFigure> figures(offsets.size(), CSeriesFigure(key.blockType));
-        ForEachRecord(
-            offsets, key.begin, key.end, [&figures](std::size_t index, float value) { figures[index].Add(value); },
-            [&figures] {
-                for (CSeriesFigure& figure : figures) {
-                    figure.Restart();
-                }
-            });
-        for (std::size_t i = from; i < to; ++i) {
-            FigureKey done = key;
-            done.order = together[i];
-            m_Figures[done] = figures[i - from].Figure();
+    const auto perPass = static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1));
+    for (std::size_t from = 0; from < wanted.size(); from += perPass) {
+        const std::size_t to = std::min(from + perPass, wanted.size());
+        WorkOutFiguresInOnePass(std::span<const FigureSeries>(wanted).subspan(from, to - from), key.begin, key.end);
+    }
+}
+
+void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries> wanted, std::int64_t begin,
+                                                   std::int64_t end)
+{
+    std::vector<FigureKey> keys;
+    std::vector<CSeriesFigure> figures;
+    // Each place read with the figure it goes to, in the order of the places.
+    std::vector<std::pair<std::uint64_t, std::size_t>> places;
+    for (const FigureSeries& series : wanted) {
+        for (std::uint32_t kind = 0; kind < 4; ++kind) {
+            if (series.inRecord[kind]) {
+                places.emplace_back(*series.inRecord[kind], figures.size());
+                keys.push_back(series.series);
+                keys.back().blockType = kind;
+                figures.emplace_back(kind);
+                figures.back().Reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
+            }
         }
+    }
+    std::sort(places.begin(), places.end());
+    // Every value is read once, whichever figures take it (the averages feed the
+    // average and the 95 % value), the values of one block type lying close together
+    // in one read.
+    std::vector<std::vector<std::uint64_t>> spans;
+    std::vector<std::vector<std::size_t>> takers;  // by the place's index over all spans
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::uint64_t place = places[i].first;
+        if (i > 0 && place == places[i - 1].first) {
+            takers.back().push_back(places[i].second);
+            continue;
+        }
+        const bool joins = !spans.empty() && place / m_BlockSize == spans.back().front() / m_BlockSize &&
+                           place - spans.back().front() + 4 <= kReadSpanBytes;
+        if (!joins) {
+            spans.emplace_back();
+        }
+        spans.back().push_back(place);
+        takers.push_back({places[i].second});
+    }
+    ForEachRecord(
+        spans, begin, end,
+        [&figures, &takers](std::size_t place, float value) {
+            for (const std::size_t figure : takers[place]) {
+                figures[figure].Add(value);
+            }
+        },
+        [&figures] {
+            for (CSeriesFigure& figure : figures) {
+                figure.Restart();
+            }
+        });
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        m_Figures[keys[i]] = figures[i].Figure();
     }
 }
 

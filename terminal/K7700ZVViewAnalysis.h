@@ -4,21 +4,22 @@
 // records through its CDataFileLoader and answers the views' series requests: one
 // series into a data manager (GetData) or many at once into item requests
 // (GetItemData, one pass over the records), and the 95 % value of a series. The
-// harmonic histograms' figures of a family's orders are worked out together and kept
-// (HistogramStatistic).
+// harmonic histograms' figures of every statistic of a chart's series are worked out
+// together and kept (HistogramStatistic).
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "terminal/DataFileLoader.h"
 #include "terminal/DevFileAnalysis.h"
+#include "terminal/HarmHistDataManager.h"
 
-class CHarmHistDataManager;
 class IZVDataManager;
 
 class CK7700ZVViewAnalysis : public IDevFileAnalysis {
@@ -74,19 +75,21 @@ private:
     // value now), so that what was taken holds nothing a lost file read as.
     template <class Take, class Restart>
     void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
-    // The same for several offsets at once, record by record: `take` is handed the
-    // offset's index and its value.
+    // The same for several offsets at once, record by record, each span of offsets
+    // (values lying close together) in one read: `take` is handed the offset's index
+    // over all spans and its value.
     template <class Take, class Restart>
-    void ForEachRecord(const std::vector<std::uint64_t>& inRecord, std::int64_t begin, std::int64_t end, Take&& take,
-                       Restart&& restart);
+    void ForEachRecord(const std::vector<std::vector<std::uint64_t>>& spans, std::int64_t begin, std::int64_t end,
+                       Take&& take, Restart&& restart);
 
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
     // 95 % value of the maximum series) for the harmonic histograms. The series of a
-    // harmonic family's orders lie side by side in every record: the figures of the
-    // order asked and of the orders beside it (those the histogram's table shows
-    // together) are worked out in one pass over the records, where a pass per order
-    // read one value a record apart, and kept until the next load or until a block
-    // file is found lost.
+    // harmonic family's orders lie side by side in every record: the figures of every
+    // statistic of the order asked, of the orders beside it (those the histogram's
+    // table shows together) and of the series the histogram says it will ask for next
+    // (with theirs) are worked out in one pass over the records, where a pass per
+    // order and statistic read one value a record apart, and kept until the next load
+    // or until a block file is found lost.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
                            std::uint32_t viewId, CHarmHistDataManager& histogram);
     struct FigureKey {
@@ -99,8 +102,21 @@ private:
         std::int64_t end;
         auto operator<=>(const FigureKey&) const = default;
     };
-    // Works out the figures of the key's order and of the orders beside it.
-    void WorkOutFigures(const FigureKey& key);
+    // The block type a statistic's figure is worked out over.
+    static std::uint32_t FigureBlockType(std::uint32_t kind, std::uint32_t viewId);
+    // The series whose figures are worked out with the key's (block type 0 in each):
+    // the key's, those `alsoWanted` names, and the orders beside each.
+    std::vector<FigureKey> SeriesTogether(const FigureKey& key,
+                                          std::span<const CHarmHistDataManager::Series> alsoWanted) const;
+    // A series whose figures are worked out, with where in a record the values of
+    // each statistic lie (nothing for a statistic it lacks).
+    struct FigureSeries {
+        FigureKey series;
+        std::array<std::optional<std::uint64_t>, 4> inRecord;
+    };
+    // Works out every statistic's figures of the series SeriesTogether names.
+    void WorkOutFigures(const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
+    void WorkOutFiguresInOnePass(std::span<const FigureSeries> wanted, std::int64_t begin, std::int64_t end);
     void ForgetFigures();
 
     std::array<std::uint32_t, 6> m_Query{};

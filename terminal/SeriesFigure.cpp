@@ -6,6 +6,13 @@
 #include "terminal/Percentile95.h"
 #include "terminal/ZVDataManager.h"
 
+void CSeriesFigure::Reserve(std::size_t count)
+{
+    if (m_BlockType == 3) {
+        m_Values.reserve(count);
+    }
+}
+
 void CSeriesFigure::Add(float sample)
 {
     if (IsNoValue(sample) || !IsMeasurable(sample)) {
@@ -30,7 +37,10 @@ void CSeriesFigure::Add(float sample)
 
 void CSeriesFigure::Restart()
 {
+    std::vector<float> values = std::move(m_Values);
+    values.clear();
     *this = CSeriesFigure(m_BlockType);
+    m_Values = std::move(values);  // keeps its room
 }
 
 std::optional<double> CSeriesFigure::Figure()

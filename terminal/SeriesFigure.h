@@ -6,6 +6,7 @@
 // given, and of a maximum series its 95 % value (3). Records the terminal did not
 // write (the no-value marker) and values that are not numbers take no part.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -14,6 +15,8 @@ class CSeriesFigure {
 public:
     explicit CSeriesFigure(std::uint32_t blockType) : m_BlockType(blockType) {}
 
+    // Makes room for the values of a series of `count` records at once.
+    void Reserve(std::size_t count);
     void Add(float sample);
     // Forgets every value given (the series is read again).
     void Restart();

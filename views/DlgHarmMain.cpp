@@ -81,7 +81,9 @@ void CDlgHarmMain::BeginFill(const CHarmSelection& selection)
 {
     ui::SendMessage(this, kMsgCommand, kClearChart, 0);
     if (m_Chart) {
-        m_Pending = PendingFill{selection, WantedHarmBars(selection)};
+        std::vector<CHarmBarWanted> wanted = WantedHarmBars(selection);
+        std::vector<CHarmHistDataManager::Series> series = HarmBarSeries(wanted, selection);
+        m_Pending = PendingFill{selection, std::move(wanted), std::move(series)};
     }
 }
 
@@ -93,7 +95,7 @@ bool CDlgHarmMain::FillStep(IDataModel& model, std::chrono::steady_clock::time_p
     PendingFill& fill = *m_Pending;
     while (fill.next < fill.wanted.size()) {
         CHarmBar bar;
-        if (FetchHarmBar(fill.wanted[fill.next++], fill.selection, model, bar)) {
+        if (FetchHarmBar(fill.wanted[fill.next++], fill.selection, model, bar, fill.series)) {
             m_Bars.push_back(std::move(bar));
         }
         if (fill.next < fill.wanted.size() && std::chrono::steady_clock::now() >= until) {

@@ -59,6 +59,7 @@ private:
     struct PendingFill {
         CHarmSelection selection;
         std::vector<CHarmBarWanted> wanted;
+        std::vector<CHarmHistDataManager::Series> series;  // of the wanted bars
         std::size_t next = 0;
     };
     std::optional<PendingFill> m_Pending;

@@ -13,16 +13,24 @@ bool IsInterharmonic(std::uint32_t itemId)
     return itemId == 3000 || itemId == 8000;
 }
 
+// The series of a bar's statistics.
+CHarmHistDataManager::Series SeriesOf(const CHarmBarWanted& wanted, const CHarmSelection& selection)
+{
+    return {selection.phase, static_cast<std::int32_t>(wanted.order), selection.valueType + 1, wanted.itemId};
+}
+
 // The four statistics of one bar, asked in the order maximum, CP95, minimum, average;
 // the first that fails drops the bar.
-bool FetchBar(IDataModel& model, std::uint32_t phase, std::uint32_t order, std::uint32_t valueType,
-              std::uint32_t itemId, CHarmBar& bar)
+bool FetchBar(IDataModel& model, const CHarmHistDataManager::Series& series,
+              std::span<const CHarmHistDataManager::Series> chart, CHarmBar& bar)
 {
     float* fields[] = {&bar.maximum, &bar.minimum, &bar.average, &bar.cp95};
     for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
         CHarmHistDataManager manager;
         manager.WantFigureOnly();
-        if (model.GetData(phase, kind, order, valueType, itemId, reinterpret_cast<QueryWord>(&manager)) == 0 ||
+        manager.WillAskFor(chart);
+        if (model.GetData(series.phase, kind, static_cast<std::uint32_t>(series.order), series.subValue, series.viewId,
+                          reinterpret_cast<QueryWord>(&manager)) == 0 ||
             !manager.GetStatistic(kind, fields[kind])) {
             return false;
         }
@@ -68,18 +76,31 @@ std::vector<CHarmBarWanted> WantedHarmBars(const CHarmSelection& selection)
     return bars;
 }
 
-bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar)
+std::vector<CHarmHistDataManager::Series> HarmBarSeries(const std::vector<CHarmBarWanted>& wanted,
+                                                       const CHarmSelection& selection)
+{
+    std::vector<CHarmHistDataManager::Series> series;
+    for (const CHarmBarWanted& bar : wanted) {
+        series.push_back(SeriesOf(bar, selection));
+    }
+    return series;
+}
+
+bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar,
+                  std::span<const CHarmHistDataManager::Series> chart)
 {
     bar.label = wanted.label;
-    return FetchBar(model, selection.phase, wanted.order, selection.valueType + 1, wanted.itemId, bar);
+    return FetchBar(model, SeriesOf(wanted, selection), chart, bar);
 }
 
 std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model)
 {
     std::vector<CHarmBar> bars;
-    for (const CHarmBarWanted& wanted : WantedHarmBars(selection)) {
+    const std::vector<CHarmBarWanted> wanted = WantedHarmBars(selection);
+    const std::vector<CHarmHistDataManager::Series> chart = HarmBarSeries(wanted, selection);
+    for (const CHarmBarWanted& one : wanted) {
         CHarmBar bar;
-        if (FetchHarmBar(wanted, selection, model, bar)) {
+        if (FetchHarmBar(one, selection, model, bar, chart)) {
             bars.push_back(std::move(bar));
         }
     }

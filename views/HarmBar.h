@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "terminal/HarmHistDataManager.h"
 #include "views/HarmSelection.h"
 
 namespace controls {
@@ -34,9 +36,15 @@ struct CHarmBarWanted {
 // The bars of the selection's phase, in chart order: the ticked orders, with mode 1
 // every order from index 25 up, then the ticked THD, DC and KF.
 std::vector<CHarmBarWanted> WantedHarmBars(const CHarmSelection& selection);
+// The series of the wanted bars' statistics, of the selection's phase and value type.
+std::vector<CHarmHistDataManager::Series> HarmBarSeries(const std::vector<CHarmBarWanted>& wanted,
+                                                       const CHarmSelection& selection);
 // The four statistics of a wanted bar of the selection's phase and value type; false
-// when one of them cannot be fetched, and the bar is left out of the chart.
-bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar);
+// when one of them cannot be fetched, and the bar is left out of the chart. `chart`
+// names the series of the bars fetched with it (HarmBarSeries), so that a reader may
+// work their figures out in the same pass.
+bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar,
+                  std::span<const CHarmHistDataManager::Series> chart = {});
 // Every wanted bar fetched, those that cannot be left out.
 std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model);
 

@@ -424,6 +424,112 @@ TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
     }
 }
 
+// A chart of the voltage harmonics of L1 with its THD, DC and KF bars, said up front
+// and asked for bar by bar, each bar's statistics in turn, while block files are cut
+// or removed on another thread and their mappings warmed up on the loader's own: the
+// figures of every statistic are worked out in one pass, and a file found lost in it
+// reads the whole pass again. Each figure is that of the records whole or of what the
+// cuts done by the end of its read (the files' sizes, asked after it) left, and once
+// the cuts are over they are those of what is left.
+TEST_F(DataLossTest, AChartsFiguresWorkedOutTogetherWhileBlockFilesGo)
+{
+    using Series = CHarmHistDataManager::Series;
+    std::vector<Series> chart;
+    for (std::int32_t order = 0; order < 25; ++order) {
+        chart.push_back({0, order, 1, 2000});
+    }
+    for (const std::uint32_t view : {24u, 25u, 23u}) {
+        chart.push_back({0, 0, 1, view});
+    }
+    const auto askChart = [&chart](terminaltest::TrendReader& reader) {
+        Figures figures;
+        for (const Series& bar : chart) {
+            for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                figures.push_back(terminaltest::HistogramFigure(reader, bar.phase, kind, bar.order, bar.subValue,
+                                                                bar.viewId, chart));
+            }
+        }
+        return figures;
+    };
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(400);  // 20 files
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    terminaltest::TrendReader reader;
+    auto loader = std::make_unique<terminaltest::MemoryFiguresLoader>(
+        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+    const CDataFileLoader& held = *loader;
+    reader.UseLoader(std::move(loader));
+    reader.SetQueryParams(terminaltest::QueryWords(0, 400));
+    ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
+    ASSERT_EQ(held.GetPaths().size(), 20u);
+    const std::vector<fs::path> paths = held.GetPaths();
+    const std::vector<std::size_t> cutFiles{3, 8, 13, 18};
+    // The figures with the records of the first k files cut left out, k = 0 to 4.
+    std::vector<Figures> states(cutFiles.size() + 1);
+    for (const Series& bar : chart) {
+        for (std::uint32_t kind = 0; kind < 4; ++kind) {
+            CComtradeDataManager values;
+            const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(bar.viewId) : kind;
+            ASSERT_EQ(reader.GetSeries(bar.phase, over, bar.order, bar.subValue, bar.viewId, &values), 1);
+            ASSERT_EQ(values.GetSeries().size(), 400u);
+            std::vector<double> left = values.GetSeries();
+            for (std::size_t k = 0; k < states.size(); ++k) {
+                if (k > 0) {
+                    std::fill(left.begin() + static_cast<std::ptrdiff_t>(cutFiles[k - 1] * 20),
+                              left.begin() + static_cast<std::ptrdiff_t>(cutFiles[k - 1] * 20 + 20), kNoValue);
+                }
+                const std::optional<double> figure = terminaltest::FigureOfValues(left, kind);
+                states[k].push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
+            }
+        }
+    }
+    ASSERT_EQ(askChart(reader), states.front());
+    std::vector<std::uintmax_t> sizes;
+    for (const std::size_t file : cutFiles) {
+        sizes.push_back(fs::file_size(paths[file]));
+    }
+    // How many of the files were cut or removed by now, by their sizes.
+    const auto cutsDone = [&] {
+        std::size_t done = 0;
+        for (std::size_t f = 0; f < cutFiles.size(); ++f) {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(paths[cutFiles[f]], error);
+            done += error || size != sizes[f] ? 1 : 0;
+        }
+        return done;
+    };
+
+    std::atomic<bool> done{false};
+    std::vector<std::pair<Figures, std::size_t>> seen;  // with the cuts done by the end of the read
+    std::thread asking([&] {
+        while (!done.load()) {
+            Figures figures = askChart(reader);
+            seen.emplace_back(std::move(figures), cutsDone());
+        }
+    });
+    const std::vector<Cut> cuts = Cuts();
+    // Ways of going that leave nothing but no value behind, those found at once first.
+    const std::size_t ways[] = {0, 1, 4, 5};
+    for (std::size_t f = 0; f < cutFiles.size(); ++f) {
+        cuts[ways[f]].apply(paths[cutFiles[f]]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    done.store(true);
+    asking.join();
+
+    EXPECT_EQ(askChart(reader), states.back());
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t pass = 0; pass < seen.size(); ++pass) {
+        const auto& [figures, cutsByThen] = seen[pass];
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const bool known = std::any_of(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(cutsByThen) + 1,
+                                           [&](const Figures& state) { return state[i] == figures[i]; });
+            EXPECT_TRUE(known) << "statistic " << i % 4 << " of bar " << i / 4 << " in pass " << pass
+                               << " is neither the whole's nor that of what the cuts done by then left";
+        }
+    }
+}
+
 // The values a record manager was given.
 std::vector<float> GivenValues(CRecordDataManager& manager)
 {

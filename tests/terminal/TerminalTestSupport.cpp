@@ -155,10 +155,12 @@ std::optional<double> FigureOfValues(const std::vector<double>& series, std::uin
 }
 
 std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
-                                     std::uint32_t subValue, std::uint32_t view)
+                                     std::uint32_t subValue, std::uint32_t view,
+                                     std::span<const CHarmHistDataManager::Series> chart)
 {
     CHarmHistDataManager histogram;
     histogram.WantFigureOnly();
+    histogram.WillAskFor(chart);
     float figure = 0.0f;
     if (reader.GetSeries(phase, kind, order, subValue, view, &histogram) != 1 || !histogram.GetStatistic(kind, &figure)) {
         return std::nullopt;

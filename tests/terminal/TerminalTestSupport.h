@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,10 @@ std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, s
 // take no part).
 std::optional<double> FigureOfValues(const std::vector<double>& series, std::uint32_t kind);
 // The figure the reader gives the histograms for the series; nothing when it gives none.
+// `chart` names the series asked with it, as a chart says them up front.
 std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
-                                     std::uint32_t subValue, std::uint32_t view);
+                                     std::uint32_t subValue, std::uint32_t view,
+                                     std::span<const CHarmHistDataManager::Series> chart = {});
 // What the tests put in a data file's place that cannot be read, and the system
 // error the data files' opening meets there.
 struct InPlace {

@@ -343,6 +343,67 @@ TEST(TrendReader, HistogramFiguresOfAFamilysOrdersAreThoseOfTheirOwnSeries)
     }
 }
 
+// A chart says up front which series it will ask for, and the figures of every
+// statistic of them (with the orders beside each) are worked out together. Each is
+// still the figure of its own series over the loaded stretch, in charts of every kind
+// of family with their THD, DC and KF bars, over records spread across block files
+// and with gaps.
+TEST(TrendReader, HistogramFiguresOfAChartAreThoseOfEachOwnSeries)
+{
+    using Series = CHarmHistDataManager::Series;
+    const auto chart = [](std::uint32_t phase, std::uint32_t sub, std::uint32_t family, std::int32_t orders,
+                          std::vector<std::uint32_t> others) {
+        std::vector<Series> bars;
+        for (std::int32_t order = 0; order < orders; ++order) {
+            bars.push_back({phase, order, sub, family});
+        }
+        for (const std::uint32_t view : others) {
+            bars.push_back({phase, 0, sub, view});
+        }
+        return bars;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Series> bars;
+    };
+    const Case cases[] = {
+        {"voltage harmonics 1 to 15 with THD, DC and KF", chart(0, 1, 2000, 15, {24, 25, 23})},
+        {"interharmonic voltage ratios, every order, with THD and DC", chart(1, 2, 3000, 50, {24, 25})},
+        {"current harmonics, every order, with THD, DC and KF", chart(2, 1, 7000, 50, {6000, 6001, 23})},
+        {"harmonic power ratios with their THD and DC", chart(1, 2, 12000, 25, {11000, 11001})},
+        {"energies, whose 95 % value is that of the maxima", chart(0, 1, 0, 0, {20, 21, 22})},
+    };
+    static const char* const kNames[] = {"maximum", "minimum", "average", "95 % value"};
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    options.blockCountPerFile = 20;
+    options.noValueRecords = {3, 17, 38, 50};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded loaded(options, 7, 40);  // records 7 to 46, in three block files
+        ASSERT_EQ(loaded.result, 1);
+        std::vector<std::optional<float>> shown;
+        for (const Series& bar : c.bars) {
+            for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
+                shown.push_back(terminaltest::HistogramFigure(*loaded.reader, bar.phase, kind, bar.order, bar.subValue,
+                                                              bar.viewId, c.bars));
+            }
+        }
+        auto next = shown.begin();
+        for (const Series& bar : c.bars) {
+            for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
+                SCOPED_TRACE(std::string(kNames[kind]) + " of view " + std::to_string(bar.viewId) + ", order " +
+                             std::to_string(bar.order));
+                const std::optional<double> expected = terminaltest::FigureOfSeries(
+                    *loaded.reader, bar.phase, kind, bar.order, bar.subValue, bar.viewId);
+                ASSERT_TRUE(expected.has_value());
+                EXPECT_EQ(*next++, std::optional<float>(static_cast<float>(*expected)));
+            }
+        }
+    }
+}
+
 TEST(TrendReader, DescribesTheFolder)
 {
     const testsupport::ScopedEnvironment zone("TZ", "UTC");
