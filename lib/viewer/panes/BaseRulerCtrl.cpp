@@ -95,15 +95,21 @@ void CBaseRulerCtrl::OnPaint(gfx::Context& target) {
             breaks = LineBreaks(label);
         }
     }
-    if (m_mouseX > 0) {
+    if (m_mouseX >= 0) {
         dc.SetPen({gfx::Color{255, 0, 0}, 1.0});
         dc.DrawLine({static_cast<double>(m_mouseX), box.top}, {static_cast<double>(m_mouseX), b});
     }
 }
 
-void CBaseRulerCtrl::OnMouse(const MouseEvent& event) {
-    m_mouseX = event.kind == MouseEvent::Leave ? -1 : event.x;
-    Invalidate();
+void CBaseRulerCtrl::SetMouseX(int x) {
+    // No line stands at the ruler's first pixel or left of it.
+    const int line = x > 0 ? x : -1;
+    if (line != m_mouseX) {
+        m_mouseX = line;
+        Invalidate();
+    }
 }
+
+void CBaseRulerCtrl::OnMouse(const MouseEvent& event) { SetMouseX(event.kind == MouseEvent::Leave ? -1 : event.x); }
 
 }  // namespace tracelume

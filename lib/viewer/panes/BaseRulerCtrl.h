@@ -18,8 +18,9 @@ public:
 
     void SetOrigin(std::int64_t origin) { m_origin = origin; }
     std::int64_t GetOrigin() const { return m_origin; }
-    // The mouse's x in the ruler, or -1 when it is elsewhere.
-    void SetMouseX(int x) { m_mouseX = x; }
+    // The mouse's x in the ruler, or -1 when it is elsewhere. The ruler asks to be
+    // drawn again only when its red line moves, comes or goes.
+    void SetMouseX(int x);
 
     // The label of the tick with that index (tick index x 10 is its content pixel).
     virtual std::wstring GetTickLabel(std::int64_t index);
@@ -44,7 +45,7 @@ protected:
 
 private:
     std::int64_t m_origin = 0;
-    int m_mouseX = -1;
+    int m_mouseX = -1;  // where the red line stands; -1: none
 };
 
 }  // namespace tracelume

@@ -277,9 +277,7 @@ void CTracelumeCtrl::OnLeftUp(const MouseEvent& event) {
 
 void CTracelumeCtrl::OnMouse(const MouseEvent& event) {
     m_mouseInside = event.kind != MouseEvent::Leave;
-    CTracelumeRulerCtrl& ruler = m_view.Ruler();
-    ruler.SetMouseX(m_mouseInside ? event.x : -1);
-    ruler.Invalidate();
+    m_view.Ruler().SetMouseX(m_mouseInside ? event.x : -1);
     switch (event.kind) {
         case MouseEvent::LeftDown:
             OnLeftDown(event);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <tinyxml2.h>
@@ -15,6 +17,7 @@
 #include "lib/viewer/data/ValueText.h"
 #include "lib/viewer/panes/LegendWnd.h"
 #include "lib/viewer/panes/TracelumeCtrl.h"
+#include "lib/viewer/panes/TracelumeRulerCtrl.h"
 #include "lib/viewer/panes/TracelumeTreeCtrl.h"
 #include "platform/base/Encoding.h"
 #include "tests/viewer/data/ViewerDataTestSupport.h"
@@ -431,6 +434,58 @@ TEST(ViewInteractionTest, MeasuringLinesFollowTheirDrag) {
     // The host moves both lines to another row; -1 keeps them where they are.
     v.view().ShowMeasureLines(0, -1);
     EXPECT_FALSE(v.wave().MeasureLinesShown());
+}
+
+// The columns of a painted ruler that hold its red mouse line.
+std::vector<int> RedColumns(const gfx::Bitmap& ruler) {
+    std::vector<int> columns;
+    for (int x = 0; x < ruler.Width(); ++x) {
+        const gfx::Color pixel = ruler.PixelAt(x, ruler.Height() - 1);
+        if (pixel.r > 200 && pixel.g < 60 && pixel.b < 60) {
+            columns.push_back(x);
+        }
+    }
+    return columns;
+}
+
+// The ruler's red line follows the mouse, over the waveform and over the ruler
+// itself, and the ruler is drawn again only when that line moves, comes or goes: not
+// for a pointer moving up or down one column, a second leave or a pointer at the
+// ruler's first pixel, where no line stands.
+TEST(ViewInteractionTest, TheRulerIsDrawnAgainOnlyWhenItsMouseLineChanges) {
+    struct Step {
+        const char* what;
+        MouseEvent::Kind kind;
+        int x;
+        int y;
+        bool redrawn;
+        std::vector<int> line;  // the red columns painted after the step
+    };
+    const Step steps[] = {
+        {"comes in", MouseEvent::Move, 100, 20, true, {100}},
+        {"down the same column", MouseEvent::Move, 100, 30, false, {100}},
+        {"a column on", MouseEvent::Move, 101, 30, true, {101}},
+        {"leaves", MouseEvent::Leave, 0, 0, true, {}},
+        {"leaves again", MouseEvent::Leave, 0, 0, false, {}},
+        {"at the first pixel", MouseEvent::Move, 0, 20, false, {}},
+        {"comes in at the left", MouseEvent::Move, 7, 20, true, {7}},
+    };
+    OneRow v;
+    CTracelumeRulerCtrl& ruler = v.view().Ruler();
+    const std::vector<std::pair<const char*, std::function<void(const Step&)>>> targets{
+        {"over the waveform", [&v](const Step& step) { v.Mouse(step.kind, step.x, step.y); }},
+        {"over the ruler", [&ruler](const Step& step) { ruler.OnMouse({step.kind, step.x, step.y}); }},
+    };
+    for (const auto& [where, mouse] : targets) {
+        ruler.SetMouseX(-1);
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(where) + ": " + step.what);
+            ruler.TakeInvalidation();
+            mouse(step);
+            EXPECT_EQ(ruler.TakeInvalidation(), step.redrawn);
+            EXPECT_EQ(RedColumns(ruler.Render()), step.line);
+        }
+    }
 }
 
 TEST(ViewInteractionTest, WaveformSettingsLoadFromTheirElement) {
