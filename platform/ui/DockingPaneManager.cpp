@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
@@ -557,13 +558,12 @@ void DockingPaneManager::RemoveFromGroup(DockingPane* pane) {
     }
     auto& members = group->panes;
     members.erase(std::remove(members.begin(), members.end(), pane), members.end());
-    if (group->book != nullptr && pane->m_window != nullptr) {
-        const int page = group->book->GetPageIndex(pane->m_window);
-        if (page != wxNOT_FOUND) {
-            group->book->RemovePage(static_cast<size_t>(page));
-            pane->m_window->Reparent(m_aui->GetManagedWindow());
-            pane->m_window->Hide();
-        }
+    // Whichever is its page leaves the book: its window, or its empty page, which stays
+    // the page until the next layout even once the window has come.
+    if (group->book != nullptr) {
+        const auto placeholder = m_placeholders.find(pane->m_id);
+        TakeOutOfBook(*group->book, pane->m_window);
+        TakeOutOfBook(*group->book, placeholder != m_placeholders.end() ? placeholder->second : nullptr);
     }
     if (group->selected == pane) {
         group->selected = nullptr;
@@ -901,6 +901,19 @@ void DockingPaneManager::Park(wxWindow* window) {
     }
 }
 
+void DockingPaneManager::TakeOutOfBook(wxAuiNotebook& book, wxWindow* window) {
+    const int page = window != nullptr ? book.GetPageIndex(window) : wxNOT_FOUND;
+    if (page == wxNOT_FOUND) {
+        return;
+    }
+    // The book brings another page to the front: its own doing, not the user's choice.
+    const bool realizing = std::exchange(m_realizing, true);
+    book.RemovePage(static_cast<size_t>(page));
+    m_realizing = realizing;
+    window->Hide();
+    window->Reparent(m_aui->GetManagedWindow());
+}
+
 void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) {
     Park(&window);
     const DockGroup* group = pane.GetGroup();
@@ -952,9 +965,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
     for (size_t page = book->GetPageCount(); page-- > 0;) {
         wxWindow* window = book->GetPage(page);
         if (std::find(wanted.begin(), wanted.end(), window) == wanted.end()) {
-            book->RemovePage(page);
-            window->Hide();
-            window->Reparent(body);
+            TakeOutOfBook(*book, window);
         }
     }
     for (size_t i = 0; i < wanted.size(); ++i) {

@@ -198,6 +198,9 @@ private:
     GroupChange RealizeGroup(DockGroup& group);
     // Puts a pane's window out of sight in the body until a tab shows it.
     void Park(wxWindow* window);
+    // A page of the book (a pane's window or its empty page) leaves it for the body,
+    // out of sight; a window that is no page of it is left as it is.
+    void TakeOutOfBook(wxAuiNotebook& book, wxWindow* window);
     wxWindow* PageOf(DockingPane& pane);
     void WindowGoing(wxWindow* window);
     DockingPane* PaneOfPage(const wxAuiNotebook* book, int page) const;

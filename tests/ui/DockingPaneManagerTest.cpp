@@ -4,14 +4,17 @@
 // for a run of changes made under a hold, as the hold ends. A size event that brings the size the body
 // and its tabs already have (the toolkit sends them once it has styled a new control)
 // neither lays them out nor paints them again; a real resize does. A group on screen
-// widens when asked, unless the user has sized it with its splitter.
+// widens when asked, unless the user has sized it with its splitter. A pane destroyed
+// in any state leaves its group's book holding only pages that live.
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <numeric>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/aui/auibook.h>
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
@@ -478,6 +481,128 @@ TEST_F(DockingPanes, TheBodyAndItsTabsAreLaidOutAgainOnlyWhenTheirSizeChanged) {
     m_frame.GetFrame()->SetSize(1000, 760);
     EXPECT_TRUE(uitest::PumpUntil([&] { return page->GetSize() != before && paints > 0; }))
         << "a real resize lays the tabs out and paints them";
+}
+
+// A pane is destroyed in each state it can be in (its empty page or its view in
+// front or behind, a view attached since its empty page was shown, closed before or
+// after the layout followed, its group floating): the book keeps the other panes'
+// pages, each a live window, and goes on laying out, taking pages away and closing
+// with the frame. The destroyed pane's view is left hidden in the body.
+TEST_F(DockingPanes, APaneDestroyedInAnyStateLeavesItsBookOnlyLivePages) {
+    enum class Before { Nothing, Select, AttachView, Close, CloseAndLayOut, Float };
+    struct Case {
+        const char* what;
+        bool withView;  // its view attached before the book showed it
+        Before before;
+    };
+    const Case cases[] = {
+        {"its empty page behind", false, Before::Nothing},
+        {"its empty page in front", false, Before::Select},
+        {"its view behind", true, Before::Nothing},
+        {"its view in front", true, Before::Select},
+        {"a view attached in place of its empty page", false, Before::AttachView},
+        {"its empty page closed, not yet laid out", false, Before::Close},
+        {"its empty page closed and laid out", false, Before::CloseAndLayOut},
+        {"its empty page in a floating group", false, Before::Float},
+    };
+    wxWindow* body = m_frame.GetBody().GetWx();
+    wxAuiManager* aui = wxAuiManager::GetManager(body);
+    ASSERT_NE(aui, nullptr);
+    unsigned nextId = 1;
+    std::size_t booksGone = 0;
+    int activated = 0;
+    m_frame.OnMessage(ui::kMsgDockingPaneNotify, [&activated](ui::WParam code, ui::LParam data) -> ui::LResult {
+        activated += code == static_cast<ui::WParam>(ui::kDockNotifyAction) &&
+                     reinterpret_cast<ui::DockingPaneAction*>(data)->action == ui::kPaneActionActivated;
+        return 1;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui::DockingPane* viewed = AddPane(nextId++, nullptr);
+        ui::DockingPane* doomed = m_panes.CreatePane(nextId++, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
+        m_panes.AttachPane(doomed, viewed);
+        ui::DockingPane* empty = m_panes.CreatePane(nextId++, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
+        m_panes.AttachPane(empty, viewed);
+        empty->SetTabCaption(L"empty " + std::to_wstring(empty->GetId()));
+        wxWindow* view = nullptr;
+        if (c.withView) {
+            view = new wxPanel(m_frame.GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+            doomed->Attach(view);
+        }
+        viewed->Select();
+        m_panes.Realize();
+        wxAuiNotebook* book = viewed->GetGroup()->book;
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(book->GetPageCount(), 3u);
+        book->Bind(wxEVT_DESTROY, [&booksGone, book](wxWindowDestroyEvent& event) {
+            event.Skip();
+            booksGone += event.GetEventObject() == book ? 1 : 0;
+        });
+        switch (c.before) {
+        case Before::Nothing:
+            break;
+        case Before::Select:
+            doomed->Select();
+            m_panes.Realize();
+            ASSERT_EQ(book->GetSelection(), 1);
+            break;
+        case Before::AttachView:
+            view = new wxPanel(m_frame.GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+            doomed->Attach(view);
+            ASSERT_EQ(book->GetPageIndex(view), wxNOT_FOUND);
+            break;
+        case Before::Close:
+            doomed->Close();
+            break;
+        case Before::CloseAndLayOut:
+            doomed->Close();
+            m_panes.Realize();
+            ASSERT_EQ(book->GetPageCount(), 2u);
+            break;
+        case Before::Float:
+            aui->GetPane(book).Float();
+            aui->Update();
+            m_panes.Realize();
+            ASSERT_TRUE(aui->GetPane(book).IsFloating());
+            break;
+        }
+
+        const unsigned doomedId = doomed->GetId();
+        activated = 0;
+        m_panes.DestroyPane(doomed);
+        EXPECT_EQ(activated, 0) << "the book's next page in front is no choice of the user's";
+        EXPECT_EQ(m_panes.FindPane(doomedId), nullptr);
+        EXPECT_EQ(book->GetPageCount(), 2u);
+        m_panes.Realize();
+        ASSERT_EQ(book->GetPageCount(), 2u);
+        EXPECT_EQ(book->GetPage(0), viewed->GetWindow());
+        for (size_t page = 0; page < book->GetPageCount(); ++page) {
+            wxWindow* window = book->GetPage(page);
+            EXPECT_EQ(window->GetParent(), book) << "page " << page;
+            EXPECT_EQ(book->GetPageText(page), wxString(page == 0 ? viewed->GetTabCaption() : empty->GetTabCaption()));
+        }
+        if (view != nullptr) {
+            EXPECT_FALSE(view->IsShown());
+            EXPECT_EQ(view->GetParent(), body) << "the view is left in the body for its owner";
+        }
+        // The book shows what is left, takes a page away and lays out again.
+        body->Refresh();
+        uitest::PumpUntil([] { return true; });
+        empty->Select();
+        m_panes.Realize();
+        EXPECT_EQ(book->GetCurrentPage(), book->GetPage(1));
+        m_panes.DestroyPane(empty);
+        m_panes.Realize();
+        ASSERT_EQ(book->GetPageCount(), 1u);
+        EXPECT_EQ(book->GetCurrentPage(), viewed->GetWindow());
+        delete view;
+    }
+    // The frame takes the books with it, and the manager what is left.
+    m_frame.DestroyWindow();
+    EXPECT_TRUE(uitest::PumpUntil([&] {
+        wxTheApp->ProcessIdle();
+        return booksGone == std::size(cases);
+    }));
 }
 
 }  // namespace
