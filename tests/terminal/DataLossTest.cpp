@@ -92,13 +92,15 @@ protected:
     static std::optional<fs::path> Lost() { return CDataLoss::Instance().First(); }
 };
 
+constexpr std::uint32_t kRecordsPerBlockFile = 20;
+
 // Block files of 20 records of every item, several pages each.
 gen::StatisticFolderOptions BlockFilesOfPages(std::uint64_t records)
 {
     gen::StatisticFolderOptions options;
     options.items = gen::AllStatisticItems();
     options.records = records;
-    options.blockCountPerFile = 20;
+    options.blockCountPerFile = kRecordsPerBlockFile;
     options.indexFiles = false;
     return options;
 }
@@ -349,79 +351,126 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBeforeABlockFileWentHoldNothingOfI
     }
 }
 
-// The histograms' figures asked over and over on one thread while block files are cut
-// or removed on another, and their mappings warmed up on the loader's own: each figure
-// is that of the records whole or of the records the cuts so far left, never one a
-// lost file read as zeros, and once the cuts are over they are those of what is left.
-TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
+// A reader over 20 block files, loaded through a loader that holds them mapped and
+// warms the mappings up on its own thread; `paths` are the files in order.
+void LoadTwentyMappedBlockFiles(terminaltest::TrendReader& reader, const fs::path& folder,
+                                std::vector<fs::path>& paths)
 {
-    const gen::StatisticFolderOptions options = BlockFilesOfPages(400);  // 20 files
-    testsupport::TempDir dir;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-    terminaltest::TrendReader reader;
+    ASSERT_TRUE(gen::WriteStatisticFolder(folder, BlockFilesOfPages(20 * kRecordsPerBlockFile)));
     auto loader = std::make_unique<terminaltest::MemoryFiguresLoader>(
         platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
     const CDataFileLoader& held = *loader;
     reader.UseLoader(std::move(loader));
-    reader.SetQueryParams(terminaltest::QueryWords(0, 400));
-    ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
-    ASSERT_EQ(held.GetPaths().size(), 20u);
-    const std::vector<fs::path> paths = held.GetPaths();
-    // Every series whole, and its figures with the records of the first k files cut left out.
-    std::vector<std::vector<double>> series;
+    reader.SetQueryParams(terminaltest::QueryWords(0, 20 * kRecordsPerBlockFile));
+    ASSERT_EQ(reader.LoadFile(Wide(folder), 0), 1);
+    paths = held.GetPaths();
+    ASSERT_EQ(paths.size(), 20u);
+}
+
+// Block files cut one after another from under a reader, and what its figures may be
+// meanwhile: states[k] are the figures with the records of the first k files left out.
+struct BlockFileCuts {
+    explicit BlockFileCuts(std::vector<std::size_t> cutFiles) : files(std::move(cutFiles)), states(files.size() + 1) {}
+
+    // Adds to every state the figure of a statistic (its kind as FigureOfValues takes
+    // it) of a series read whole, one value a record.
+    void Add(std::vector<double> series, std::uint32_t kind)
+    {
+        for (std::size_t k = 0; k < states.size(); ++k) {
+            if (k > 0) {
+                const auto first = series.begin() + static_cast<std::ptrdiff_t>(files[k - 1] * kRecordsPerBlockFile);
+                std::fill(first, first + static_cast<std::ptrdiff_t>(kRecordsPerBlockFile), kNoValue);
+            }
+            const std::optional<double> figure = terminaltest::FigureOfValues(series, kind);
+            states[k].push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
+        }
+    }
+
+    std::vector<std::size_t> files;  // of the loaded ones, in the order they are cut
+    std::vector<Figures> states;
+};
+
+// Asks the figures over and over on another thread while this one cuts or removes the
+// files one after another, in ways that leave nothing but no value behind (a file
+// rewritten where it lies holds its new bytes until the watch tells of it), those
+// found at once first. Each figure must be that of the records whole or of what the
+// cuts done by the end of its read left (the files' sizes, asked after the read), and
+// once the cuts are over those of what is left. `name` says which statistic a figure is.
+void ExpectFiguresWhileBlockFilesGo(const std::function<Figures()>& ask, const std::vector<fs::path>& paths,
+                                    const BlockFileCuts& cuts, const std::function<std::string(std::size_t)>& name)
+{
+    std::vector<std::uintmax_t> sizes;
+    for (const std::size_t file : cuts.files) {
+        sizes.push_back(fs::file_size(paths[file]));
+    }
+    const auto cutsDone = [&] {
+        std::size_t done = 0;
+        for (std::size_t f = 0; f < cuts.files.size(); ++f) {
+            std::error_code error;
+            const std::uintmax_t size = fs::file_size(paths[cuts.files[f]], error);
+            done += error || size != sizes[f] ? 1 : 0;
+        }
+        return done;
+    };
+
+    std::atomic<bool> done{false};
+    std::vector<std::pair<Figures, std::size_t>> seen;  // with the cuts done by the end of the read
+    std::thread asking([&] {
+        while (!done.load()) {
+            Figures figures = ask();
+            seen.emplace_back(std::move(figures), cutsDone());
+        }
+    });
+    const std::vector<Cut> ways = Cuts();
+    const std::size_t leavingNoValue[] = {0, 1, 4, 5};
+    for (std::size_t f = 0; f < cuts.files.size(); ++f) {
+        ways[leavingNoValue[f]].apply(paths[cuts.files[f]]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+    done.store(true);
+    asking.join();
+
+    EXPECT_EQ(ask(), cuts.states.back());
+    ASSERT_FALSE(seen.empty());
+    for (std::size_t pass = 0; pass < seen.size(); ++pass) {
+        const auto& [figures, cutsByThen] = seen[pass];
+        ASSERT_EQ(figures.size(), cuts.states.front().size());
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            const auto possible = cuts.states.begin() + static_cast<std::ptrdiff_t>(cutsByThen) + 1;
+            const bool known = std::any_of(cuts.states.begin(), possible,
+                                           [&](const Figures& state) { return state[i] == figures[i]; });
+            EXPECT_TRUE(known) << name(i) << " in pass " << pass
+                               << " is neither the whole's nor that of what the cuts done by then left";
+        }
+    }
+}
+
+// The histograms' figures asked over and over on one thread while block files are cut
+// or removed on another, and their mappings warmed up on the loader's own: each figure
+// is that of the records whole or of what the cuts done by the end of its read left,
+// never one a lost file read as zeros, and once the cuts are over they are those of
+// what is left.
+TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
+{
+    testsupport::TempDir dir;
+    terminaltest::TrendReader reader;
+    std::vector<fs::path> paths;
+    ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths));
+    BlockFileCuts cuts({2, 7, 12, 17});
     for (std::uint32_t kind = 0; kind < 4; ++kind) {
         for (std::int32_t order = 0; order < 25; ++order) {
             CComtradeDataManager values;
             const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(2000) : kind;
             ASSERT_EQ(reader.GetSeries(0, over, order, 1, 2000, &values), 1);
             ASSERT_EQ(values.GetSeries().size(), 400u);
-            series.push_back(values.GetSeries());
+            cuts.Add(values.GetSeries(), kind);
         }
     }
-    const std::vector<std::size_t> cutFiles{2, 7, 12, 17};
-    std::vector<Figures> states;
-    for (std::size_t k = 0; k <= cutFiles.size(); ++k) {
-        Figures figures;
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            std::vector<double> left = series[i];
-            for (std::size_t f = 0; f < k; ++f) {
-                std::fill(left.begin() + static_cast<std::ptrdiff_t>(cutFiles[f] * 20),
-                          left.begin() + static_cast<std::ptrdiff_t>(cutFiles[f] * 20 + 20), kNoValue);
-            }
-            const std::optional<double> figure = terminaltest::FigureOfValues(left, static_cast<std::uint32_t>(i / 25));
-            figures.push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
-        }
-        states.push_back(std::move(figures));
-    }
-
-    std::atomic<bool> done{false};
-    std::vector<Figures> seen;
-    std::thread asking([&] {
-        while (!done.load()) {
-            seen.push_back(HistogramFigures(reader));
-        }
-    });
-    // Ways of going that leave nothing but no value behind (a file rewritten where it
-    // lies holds its new bytes until the watch tells of it).
-    const std::vector<Cut> cuts = Cuts();
-    const std::size_t ways[] = {0, 1, 4, 5};
-    for (std::size_t f = 0; f < cutFiles.size(); ++f) {
-        cuts[ways[f]].apply(paths[cutFiles[f]]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    done.store(true);
-    asking.join();
-
-    EXPECT_EQ(HistogramFigures(reader), states.back());
-    ASSERT_FALSE(seen.empty());
-    for (std::size_t pass = 0; pass < seen.size(); ++pass) {
-        for (std::size_t i = 0; i < seen[pass].size(); ++i) {
-            const bool known = std::any_of(states.begin(), states.end(),
-                                           [&](const Figures& state) { return state[i] == seen[pass][i]; });
-            EXPECT_TRUE(known) << "statistic " << i / 25 << " of order " << i % 25 << " in pass " << pass
-                               << " is neither the whole's nor that of what the cuts left";
-        }
-    }
+    ExpectFiguresWhileBlockFilesGo([&reader] { return HistogramFigures(reader); }, paths, cuts,
+                                   [](std::size_t i) {
+                                       return "statistic " + std::to_string(i / 25) + " of order " +
+                                              std::to_string(i % 25);
+                                   });
 }
 
 // A chart of the voltage harmonics of L1 with its THD, DC and KF bars, said up front
@@ -451,83 +500,24 @@ TEST_F(DataLossTest, AChartsFiguresWorkedOutTogetherWhileBlockFilesGo)
         }
         return figures;
     };
-    const gen::StatisticFolderOptions options = BlockFilesOfPages(400);  // 20 files
     testsupport::TempDir dir;
-    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
     terminaltest::TrendReader reader;
-    auto loader = std::make_unique<terminaltest::MemoryFiguresLoader>(
-        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
-    const CDataFileLoader& held = *loader;
-    reader.UseLoader(std::move(loader));
-    reader.SetQueryParams(terminaltest::QueryWords(0, 400));
-    ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
-    ASSERT_EQ(held.GetPaths().size(), 20u);
-    const std::vector<fs::path> paths = held.GetPaths();
-    const std::vector<std::size_t> cutFiles{3, 8, 13, 18};
-    // The figures with the records of the first k files cut left out, k = 0 to 4.
-    std::vector<Figures> states(cutFiles.size() + 1);
+    std::vector<fs::path> paths;
+    ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths));
+    BlockFileCuts cuts({3, 8, 13, 18});
     for (const Series& bar : chart) {
         for (std::uint32_t kind = 0; kind < 4; ++kind) {
             CComtradeDataManager values;
             const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(bar.viewId) : kind;
             ASSERT_EQ(reader.GetSeries(bar.phase, over, bar.order, bar.subValue, bar.viewId, &values), 1);
             ASSERT_EQ(values.GetSeries().size(), 400u);
-            std::vector<double> left = values.GetSeries();
-            for (std::size_t k = 0; k < states.size(); ++k) {
-                if (k > 0) {
-                    std::fill(left.begin() + static_cast<std::ptrdiff_t>(cutFiles[k - 1] * 20),
-                              left.begin() + static_cast<std::ptrdiff_t>(cutFiles[k - 1] * 20 + 20), kNoValue);
-                }
-                const std::optional<double> figure = terminaltest::FigureOfValues(left, kind);
-                states[k].push_back(figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt);
-            }
+            cuts.Add(values.GetSeries(), kind);
         }
     }
-    ASSERT_EQ(askChart(reader), states.front());
-    std::vector<std::uintmax_t> sizes;
-    for (const std::size_t file : cutFiles) {
-        sizes.push_back(fs::file_size(paths[file]));
-    }
-    // How many of the files were cut or removed by now, by their sizes.
-    const auto cutsDone = [&] {
-        std::size_t done = 0;
-        for (std::size_t f = 0; f < cutFiles.size(); ++f) {
-            std::error_code error;
-            const std::uintmax_t size = fs::file_size(paths[cutFiles[f]], error);
-            done += error || size != sizes[f] ? 1 : 0;
-        }
-        return done;
-    };
-
-    std::atomic<bool> done{false};
-    std::vector<std::pair<Figures, std::size_t>> seen;  // with the cuts done by the end of the read
-    std::thread asking([&] {
-        while (!done.load()) {
-            Figures figures = askChart(reader);
-            seen.emplace_back(std::move(figures), cutsDone());
-        }
+    ASSERT_EQ(askChart(reader), cuts.states.front());
+    ExpectFiguresWhileBlockFilesGo([&] { return askChart(reader); }, paths, cuts, [](std::size_t i) {
+        return "statistic " + std::to_string(i % 4) + " of bar " + std::to_string(i / 4);
     });
-    const std::vector<Cut> cuts = Cuts();
-    // Ways of going that leave nothing but no value behind, those found at once first.
-    const std::size_t ways[] = {0, 1, 4, 5};
-    for (std::size_t f = 0; f < cutFiles.size(); ++f) {
-        cuts[ways[f]].apply(paths[cutFiles[f]]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    done.store(true);
-    asking.join();
-
-    EXPECT_EQ(askChart(reader), states.back());
-    ASSERT_FALSE(seen.empty());
-    for (std::size_t pass = 0; pass < seen.size(); ++pass) {
-        const auto& [figures, cutsByThen] = seen[pass];
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            const bool known = std::any_of(states.begin(), states.begin() + static_cast<std::ptrdiff_t>(cutsByThen) + 1,
-                                           [&](const Figures& state) { return state[i] == figures[i]; });
-            EXPECT_TRUE(known) << "statistic " << i % 4 << " of bar " << i / 4 << " in pass " << pass
-                               << " is neither the whole's nor that of what the cuts done by then left";
-        }
-    }
 }
 
 // The values a record manager was given.
