@@ -87,14 +87,12 @@ fi
 # the screen in one run comes out as the first. The window manager runs beside each
 # scene's program and ends with it. Each scene has its own profile and folder, and
 # the displays of scenes that run at once are looked for from different numbers.
-with_openbox='openbox --sm-disable >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill "$wm"; exit "$status"'
 shoot() {
   local scene=$1 slot=$2 out="$work/$1" screen
   screen=$("$build/bin/ondrava-screenshot" --screen "$scene") || return 1
   mkdir -p "$out/pictures" "$out/config"
-  XDG_CONFIG_HOME="$out/config" xvfb-run -a -n $((200 + 20 * slot)) -s "-screen 0 ${screen}x24" \
-    sh -c "$with_openbox" sh "$build/bin/ondrava-screenshot" "${asked[@]}" "$out/pictures" "$scene" ||
-    return 1
+  XDG_CONFIG_HOME="$out/config" scripts/on-desktop.sh --screen "$screen" --display $((200 + 20 * slot)) \
+    "$build/bin/ondrava-screenshot" "${asked[@]}" "$out/pictures" "$scene" || return 1
   local picture
   for picture in "$out/pictures"/*.png; do
     [[ -e $picture ]] || { echo "$scene: no picture" >&2; return 1; }

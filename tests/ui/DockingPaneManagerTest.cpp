@@ -27,6 +27,7 @@
 #include "platform/ui/Frame.h"
 #include "platform/ui/ScrollingTabs.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 
 namespace {
 
@@ -145,7 +146,7 @@ TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
     wxAuiTabCtrl* tabs = TabsOf(first);
     ASSERT_NE(tabs, nullptr);
     // Each caption's own width, measured where the row is far too wide to cut any.
-    m_frame.GetFrame()->SetSize(1900, 700);
+    ASSERT_TRUE(uitest::ResizeTopLevel(*m_frame.GetFrame(), wxSize(1900, 700)));
     m_panes.Realize();
     tabs->Refresh();
     ASSERT_TRUE(uitest::PumpUntil([&] { return !tabs->GetPage(6).rect.IsEmpty(); }));
@@ -157,7 +158,7 @@ TEST_F(DockingPanes, ARowWithRoomForEveryCaptionCutsNone) {
     const int longest = *std::max_element(natural.begin(), natural.end());
     ASSERT_LT(needed, 7 * longest);
     // A group that holds every caption but not seven shares of the longest.
-    m_frame.GetFrame()->SetSize(needed + 60, 700);
+    ASSERT_TRUE(uitest::ResizeTopLevel(*m_frame.GetFrame(), wxSize(needed + 60, 700)));
     m_panes.Realize();
     ASSERT_TRUE(uitest::PumpUntil([&] { return tabs->GetSize().x >= needed && tabs->GetSize().x < 7 * longest; }))
         << "the tab row is " << tabs->GetSize().x << " wide";
@@ -189,7 +190,7 @@ TEST_F(DockingPanes, ARowTooNarrowScrollsWithEveryCaptionInViewWhole) {
     // The tabs as drawn now, in a frame of that width when one is given.
     const auto drawn = [&](int width) {
         if (width > 0) {
-            m_frame.GetFrame()->SetSize(width, 700);
+            EXPECT_TRUE(uitest::ResizeTopLevel(*m_frame.GetFrame(), wxSize(width, 700))) << width;
             m_panes.Realize();
         }
         for (std::size_t i = 0; i < 4; ++i) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include <wx/button.h>
 #include <wx/frame.h>
@@ -13,6 +15,7 @@
 
 #include "platform/ui/PendingInput.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 
 // After the toolkit headers, whose names the X headers' macros would take.
 #include <X11/Xlib.h>
@@ -63,11 +66,28 @@ private:
     Display* m_display;
 };
 
+// The window manager takes a click on a window first (to focus and raise it) and then
+// lets it go on to the window: the input is looked for, the toolkit not let run, until
+// it has come (a hang guard ends the wait).
+bool ArrivesUnhandled() {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ui::IsInputPending()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 TEST(PendingInput, AClickOrAKeyWaitsUntilTheToolkitHasHandledItAndAMoveNever) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "pending", wxPoint(60, 60), wxSize(300, 200));
+    const wxRect place(60, 60, 300, 200);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "pending", place.GetPosition(), place.GetSize());
     auto* button = new wxButton(frame, wxID_ANY, "button", wxPoint(20, 20), wxSize(160, 60));
     auto* text = new wxTextCtrl(frame, wxID_ANY, "", wxPoint(20, 100), wxSize(160, 40));
     frame->Show();
+    // The hand aims at the button where the window manager has put it.
+    ASSERT_TRUE(uitest::PlaceTopLevel(*frame, place));
     ASSERT_TRUE(uitest::PumpUntil([&] { return button->IsShownOnScreen() && text->IsShownOnScreen(); }));
     int clicks = 0;
     button->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
@@ -98,7 +118,7 @@ TEST(PendingInput, AClickOrAKeyWaitsUntilTheToolkitHasHandledItAndAMoveNever) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.act();
-        EXPECT_TRUE(ui::IsInputPending()) << "what the server sent was not seen";
+        EXPECT_TRUE(ArrivesUnhandled()) << "what the server sent was not seen";
         EXPECT_FALSE(c.handled()) << "handled before the toolkit was let run";
         ASSERT_TRUE(uitest::PumpUntil(c.handled));
         EXPECT_FALSE(ui::IsInputPending()) << "handled, it still counts as waiting";

@@ -23,6 +23,7 @@
 #include "platform/ui/PaneViewRegistry.h"
 #include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 #include "views/DlgHarmMain.h"
 #include "views/DlgHarmPanel.h"
 #include "views/DlgHarmScrollView.h"
@@ -88,9 +89,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_host.Create(L"host"));
-        m_host.GetFrame()->SetSize(wxRect(40, 40, 1000, 560));
+        const wxRect place(40, 40, 1000, 560);
+        m_host.GetFrame()->SetSize(place);
         m_host.ShowWindow(ui::kShow);
-        Settle();
+        ASSERT_TRUE(uitest::PlaceTopLevel(*m_host.GetFrame(), place));
     }
     void TearDown() override
     {
@@ -301,8 +303,7 @@ TEST_F(HarmHistogramWindowTest, ALoadInPiecesFetchesTheBarsAFewAtATimeAndDrawsWh
 TEST_F(HarmHistogramWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem)
 {
     viewstest::HarmFolder folder;
-    m_host.GetFrame()->SetSize(wxSize(1000, 300));
-    Settle();
+    ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(1000, 300)));
     CVolHarmonicHistogramsFrm* frame = Make(folder.model);
     ASSERT_NE(frame, nullptr);
     frame->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
@@ -337,7 +338,7 @@ TEST_F(HarmHistogramWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem
     Settle();
     EXPECT_EQ(panel->IsDlgButtonChecked(Panel::kFirstOrder + 24), 1) << "Select all did not answer";
 
-    m_host.GetFrame()->SetSize(wxSize(1000, 1000));
+    ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(1000, 1000)));
     frame->MoveWindow(wxRect(wxPoint(0, 0), m_host.GetClientArea().GetClientSize()));
     Settle();
     EXPECT_EQ(panel->GetWx()->GetPosition().y, 0) << "a panel with room stays scrolled";

@@ -31,6 +31,7 @@
 #include "terminal/ZVController.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 #include "controls/ResizeCtrl.h"
 #include "views/RecordAttribDlg.h"
 #include "views/RecordFrameWnd.h"
@@ -97,9 +98,10 @@ protected:
     {
         viewstest::WriteColorScheme();
         ASSERT_TRUE(m_host.Create(L"host"));
-        m_host.GetFrame()->SetSize(wxRect(60, 60, 900, 420));
+        const wxRect place(60, 60, 900, 420);
+        m_host.GetFrame()->SetSize(place);
         m_host.ShowWindow(ui::kShow);
-        SettleFrame();
+        ASSERT_TRUE(uitest::PlaceTopLevel(*m_host.GetFrame(), place));
     }
     void TearDown() override
     {
@@ -211,7 +213,7 @@ TEST_F(RecordFrameWindowTest, ThePanelsListReadsItsLongestQuantityWhole)
     const Case cases[] = {{"voltage and current", VolAndCurProfile()}, {"unbalance", UnbalanceProfile()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        m_host.GetFrame()->SetSize(wxSize(820, 500));
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(820, 500)));
         std::unique_ptr<ui::Window> made = CRecordFrameWnd::CreateObject(c.profile, Host());
         auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
         ASSERT_NE(frame, nullptr);
@@ -232,7 +234,7 @@ TEST_F(RecordFrameWindowTest, ThePanelsListReadsItsLongestQuantityWhole)
 
         // A frame too narrow for it (half of it less than the panel's own width): the
         // panel goes back to its own width, and the list stays inside it.
-        m_host.GetFrame()->SetSize(wxSize(420, 500));
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(420, 500)));
         frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
         SettleFrame();
         EXPECT_EQ(frame->PanelWidth(), held) << "narrow: the panel kept the room of the wide frame";
@@ -249,7 +251,7 @@ TEST_F(RecordFrameWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem)
     RegisterRecordViews();
     for (const std::uint32_t pane : {40006u, 40011u}) {
         SCOPED_TRACE(pane);
-        m_host.GetFrame()->SetSize(wxSize(900, 260));
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(900, 260)));
         std::unique_ptr<ui::Window> made = ui::FindPaneView(pane)(Host());
         auto* frame = dynamic_cast<CRecordFrameWndBase*>(made.get());
         ASSERT_NE(frame, nullptr);
@@ -272,7 +274,7 @@ TEST_F(RecordFrameWindowTest, APanelLowerThanItsControlsScrollsToTheLastOfThem)
         SettleFrame();
         EXPECT_LE(panel->GetPosition().y + lowest, holder->GetClientSize().y) << "the last control is out of reach";
 
-        m_host.GetFrame()->SetSize(wxSize(900, 900));
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), wxSize(900, 900)));
         frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
         SettleFrame();
         EXPECT_EQ(panel->GetPosition().y, 0) << "a panel with room stays scrolled";
@@ -295,6 +297,12 @@ TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
     IRowItem* root = frame->Frame().Root();
     wxWindow* chart = wxWindow::FindWindowByName("CTracelumeCtrl", frame->Viewer()->GetHwnd());
     ASSERT_NE(chart, nullptr);
+    // The load's zoom and drawing once more, when what the load set off has settled:
+    // scroll bars that come or go with the data lay the frame out again, before or
+    // after the load's first paint as the window system orders its events.
+    frame->Viewer()->ZoomAll();
+    frame->Viewer()->Refresh();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return probe.drawnHeight == root->GetHeight(); }));
     ASSERT_LT(probe.drawnHeight, chart->GetClientSize().y) << "the load's zoom fitted the row to the tree";
 
     struct Step {
@@ -304,7 +312,7 @@ TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
     const wxSize size = m_host.GetFrame()->GetSize();
     for (const Step& step : {Step{"laid out again at its size", size}, Step{"taller", size + wxSize(0, 120)}}) {
         SCOPED_TRACE(step.name);
-        m_host.GetFrame()->SetSize(step.host);
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), step.host));
         frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
         frame->GetWx()->SendSizeEvent();
         SettleFrame();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <wx/event.h>
+#include <wx/frame.h>
 #include <wx/window.h>
 
 #include "lib/viewer/html/HtmlToolTip.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/InputMessages.h"
 #include "platform/ui/Screen.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 
 namespace {
 
@@ -73,17 +75,16 @@ void InjectKey(wxWindow* target, wxEventType type, int code, bool alt = false) {
 
 class HtmlToolTipTest : public ::testing::Test {
 protected:
-    // A small frame at the given place with a pane filling it.
+    // A small frame at the given place (its outer rectangle, the window manager's
+    // frame included) with a pane filling what the frame leaves.
     TipPane& Place(const wxRect& rect) {
         pane.reset();
         frame = std::make_unique<ui::Frame>();
         frame->Create(L"tooltip test");
         frame->MoveWindow(rect);
         frame->ShowWindow(ui::kShow);
+        EXPECT_TRUE(uitest::PlaceTopLevel(*frame->GetFrame(), rect));
         pane = std::make_unique<TipPane>(*frame, wxRect(wxPoint(0, 0), frame->GetClientSize()));
-        // Without a window manager the frame lands where it was put, once it is mapped.
-        EXPECT_TRUE(uitest::PumpUntil(
-            [&] { return frame->GetWx()->IsShownOnScreen() && pane->Screen({0, 0}) == rect.GetPosition(); }));
         return *pane;
     }
     void TearDown() override {
@@ -224,7 +225,7 @@ TEST_F(HtmlToolTipTest, FlipsAtTheScreenEdges) {
          [](const wxRect& b, wxPoint p) { return b.GetTop() == p.y && b.GetLeft() == p.x - 16; }},
         {"centred above", {100, 300, 300, 160}, {150, 80}, 0x12,
          [](const wxRect& b, wxPoint p) { return b.GetBottom() + 1 == p.y && b.GetLeft() == p.x - b.GetWidth() / 2; }},
-        {"below, at the bottom it goes above", {100, screen.GetBottom() - 159, 300, 160}, {60, 150}, 0x00,
+        {"below, at the bottom it goes above", {100, screen.GetBottom() - 159, 300, 160}, {60, 120}, 0x00,
          [](const wxRect& b, wxPoint p) { return b.GetBottom() + 1 == p.y; }},
         {"right of the point, at the right edge it goes left", {screen.GetRight() - 299, 300, 300, 160}, {290, 80},
          0x20, [](const wxRect& b, wxPoint p) { return b.GetRight() + 1 == p.x; }},
