@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: installs the missing Debian packages of the build, the
 # program and the tests (scripts/packages.txt and scripts/test-packages.txt), builds,
-# runs the tests (those that need a display on a desktop of their own: Xvfb with the
-# openbox window manager, as users run the program; scripts/on-desktop.sh).
+# runs the tests (those that need a display under Xvfb).
 #   ./test.sh               the normal build (build/) and all its tests
 #   ./test.sh --sanitizers  instead, everything built with AddressSanitizer and
 #                           UndefinedBehaviorSanitizer (build-asan/, compiled in batches of
 #                           files) and every test run there, the window tests and the
-#                           journey on that desktop too; then fuzzes each reader of outside data
+#                           journey under Xvfb too; then fuzzes each reader of outside data
 #                           for a short, fixed number of inputs (scripts/fuzz.sh, clang,
 #                           build-fuzz/). This is what CI runs.
 set -euo pipefail
@@ -22,7 +21,7 @@ done
 scripts/install-deps.sh --tests
 jobs=$(nproc)
 export LANG=C.UTF-8
-display=(scripts/on-desktop.sh --screen 1600x1000)
+display=(xvfb-run -a -s "-screen 0 1600x1000x24")
 
 if ((!sanitizers)); then
   # run.sh configures build/ without the tests.
