@@ -321,6 +321,84 @@ TEST_F(RecordFrameWindowTest, TheCurvesAreDrawnAtTheHeightOfTheirValueAxis)
     }
 }
 
+// A frame that has loaded a record, laid itself out and drawn it takes another load,
+// which fits its row to the viewer again: whatever height the row ends at, the
+// curves are drawn again at that height, not left as the first record's picture
+// beside a value axis that has moved on. The second load comes as the program
+// brings it: in front, in pieces while the frame's tab is behind another, when its
+// tab comes to the front, or while the pane is being resized.
+TEST_F(RecordFrameWindowTest, ASecondLoadDrawsTheCurvesAtTheRowsNewHeight)
+{
+    gen::StatisticFolderOptions single = viewstest::FrameFolder(40, {});
+    single.wiringCategory = 1;
+    single.wiringSubtype = 2;
+    viewstest::LoadedFolder first(viewstest::FrameFolder(40, {}));
+    viewstest::LoadedFolder longer(viewstest::FrameFolder(4000, {}));
+    viewstest::LoadedFolder onePhase(single);
+    enum class Way { InFront, InPiecesBehind, AsItsTabComesUp, DuringAResize };
+    struct Case {
+        const char* name;
+        viewstest::LoadedFolder& second;
+        Way way;
+    };
+    const wxSize size = m_host.GetFrame()->GetSize();
+    for (const Case& c : {Case{"the same record again", first, Way::InFront},
+                          Case{"a longer record", longer, Way::InFront},
+                          Case{"a record of one phase", onePhase, Way::InFront},
+                          Case{"in pieces behind another tab", onePhase, Way::InPiecesBehind},
+                          Case{"as its tab comes to the front", longer, Way::AsItsTabComesUp},
+                          Case{"while the pane is resized", first, Way::DuringAResize}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_host.GetFrame(), size));
+        DrawnHeightProbe probe;  // outlives the frame, whose row lets it go without freeing it
+        std::unique_ptr<ui::Window> made;
+        ASSERT_NO_FATAL_FAILURE(LoadFrame(made, VolAndCurProfile(), &first.model, &first.second, probe));
+        auto* frame = dynamic_cast<CRecordFrameWnd*>(made.get());
+        IRowItem* root = frame->Frame().Root();
+        // The pane laid out once more after the load, as the dock does.
+        frame->GetWx()->SendSizeEvent();
+        SettleFrame();
+        ASSERT_TRUE(uitest::PumpUntil([&] { return probe.drawnHeight == root->GetHeight(); }))
+            << "the first load settles: curves " << probe.drawnHeight << " high, axis " << root->GetHeight();
+        const int settled = root->GetHeight();
+
+        frame->m_pDataModel = &c.second.model;
+        frame->m_pSecondDataModel = &c.second.second;
+        switch (c.way) {
+        case Way::InFront:
+            frame->OnUpdate(0x8, 0, 0);
+            break;
+        case Way::InPiecesBehind:
+            frame->ShowWindow(ui::kShowHide);
+            SettleFrame();
+            for (bool more = frame->BeginLoadInSteps(); more; more = frame->NextLoadStep()) {
+                SettleFrame();
+            }
+            frame->ShowWindow(ui::kShow);
+            break;
+        case Way::AsItsTabComesUp:
+            frame->ShowWindow(ui::kShowHide);
+            SettleFrame();
+            frame->ShowWindow(ui::kShow);
+            frame->OnUpdate(0x8, 0, 0);
+            break;
+        case Way::DuringAResize:
+            m_host.GetFrame()->SetSize(size + wxSize(0, 90));
+            frame->MoveWindow(wxRect(wxPoint(0, 0), Host().GetClientSize()));
+            frame->OnUpdate(0x8, 0, 0);
+            break;
+        }
+        ASSERT_GE(root->GetImpCount(), 1) << "the second load's series";
+        ASSERT_NE(root->GetHeight(), settled) << "the load left the row as high as it was";
+        probe.draws = 0;
+        root->AddImp(&probe);
+        SettleFrame();
+        EXPECT_TRUE(uitest::PumpUntil([&] { return probe.draws > 0 && probe.drawnHeight == root->GetHeight(); }))
+            << "row " << settled << " high before the load, " << root->GetHeight() << " after; curves drawn "
+            << probe.draws << " times since, last " << probe.drawnHeight << " high";
+    }
+}
+
 // The flicker frame's value axis, as its labels read after the load is drawn: a Pst
 // between 0.27 and 0.45 starts at 0, no label below it.
 TEST_F(RecordFrameWindowTest, ThePstAxisReadsFromZero)
