@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: installs the missing Debian packages of the build, the
 # program and the tests (scripts/packages.txt and scripts/test-packages.txt), builds,
-# runs the tests (those that need a display under Xvfb).
+# runs the tests (each that shows windows on a desktop of its own: Xvfb with openbox,
+# scripts/on-desktop.sh, as its CTest command says).
 #   ./test.sh               the normal build (build/) and all its tests
 #   ./test.sh --sanitizers  instead, everything built with AddressSanitizer and
 #                           UndefinedBehaviorSanitizer (build-asan/, compiled in batches of
 #                           files) and every test run there, the window tests and the
-#                           journey under Xvfb too; then fuzzes each reader of outside data
-#                           for a short, fixed number of inputs (scripts/fuzz.sh, clang,
-#                           build-fuzz/). This is what CI runs.
+#                           journey on their desktops too; then fuzzes each reader of
+#                           outside data for a short, fixed number of inputs
+#                           (scripts/fuzz.sh, clang, build-fuzz/). This is what CI runs.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 sanitizers=0
@@ -21,13 +22,12 @@ done
 scripts/install-deps.sh --tests
 jobs=$(nproc)
 export LANG=C.UTF-8
-display=(xvfb-run -a -s "-screen 0 1600x1000x24")
 
 if ((!sanitizers)); then
   # run.sh configures build/ without the tests.
   cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=ON >/dev/null
   cmake --build build -j "$jobs"
-  "${display[@]}" ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
+  ctest --test-dir build --output-on-failure -j "$jobs" --timeout 1200
   exit 0
 fi
 
@@ -41,10 +41,10 @@ cmake --build build-asan -j "$jobs"
 # which is what the test checks.
 failed=0
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  "${display[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "nosan|journey" --timeout 1800 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE "nosan|journey" --timeout 1800 \
   || failed=1
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  "${display[@]}" ctest --test-dir build-asan --output-on-failure -L journey --timeout 1800 || failed=1
+  ctest --test-dir build-asan --output-on-failure -L journey --timeout 1800 || failed=1
 ASAN_OPTIONS=handle_segv=0:handle_abort=0:handle_sigfpe=0:handle_sigbus=0:handle_sigill=0:detect_leaks=0 \
   UBSAN_OPTIONS=print_stacktrace=1 ctest --test-dir build-asan --output-on-failure -L nosan --timeout 1800 || failed=1
 scripts/fuzz.sh --jobs "$jobs" --timeout 5 || failed=1

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -88,6 +89,7 @@ bool COndravaApp::InitInstance() {
     m_pMainFrame->Invalidate();
 
     // Shown once the frame is up and the message loop runs.
+    m_DamagedLanguageFiles = FindDamagedLanguageFiles();
     ui::PostToUiThread([this] { ReportStartNotices(); });
     return true;
 }
@@ -140,7 +142,7 @@ void COndravaApp::ReportStartNotices() {
         ui::MessageBox(owner, text, kApplicationName, ui::kMbOk);
     }
     // Their readers fell back on the built-in texts without a word.
-    if (const auto damaged = FindDamagedLanguageFiles(); !damaged.empty()) {
+    if (const auto damaged = std::exchange(m_DamagedLanguageFiles, {}); !damaged.empty()) {
         ui::MessageBox(owner, DamagedLanguageFilesText(damaged), kApplicationName, ui::kMbOk | ui::kMbIconExclamation);
     }
 }

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <wx/gdicmn.h>
 
+#include "core/LanguageFileCheck.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Profile.h"
 
@@ -62,6 +64,9 @@ private:
     ui::RecentFileList m_RecentFiles{4};
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<wxTimer> m_FrameShownWait;
+    // The language files found damaged when the start read them: what the notice
+    // tells, however long the frame takes to be placed.
+    std::vector<DamagedLanguageFile> m_DamagedLanguageFiles;
     int m_FrameShownChecks = 0;
     int m_FrameSteadyChecks = 0;
     wxRect m_FrameLastRect;

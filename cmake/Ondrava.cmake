@@ -7,12 +7,24 @@ function(ondrava_subdirectory dir)
   endif()
 endfunction()
 
+# ondrava_window_test(NAME name TARGET executable)
+# Registers a run of a test executable that shows windows: on a desktop of its own
+# (scripts/on-desktop.sh: Xvfb with the openbox window manager, as users have one), so
+# that no other test's window takes its focus, pointer, keyboard or screen, whichever
+# tests run beside it, in the normal and the sanitizer build alike. Such runs carry
+# the label "gui".
+function(ondrava_window_test)
+  cmake_parse_arguments(W "" "NAME;TARGET" "" ${ARGN})
+  add_test(NAME ${W_NAME} COMMAND ${CMAKE_SOURCE_DIR}/scripts/on-desktop.sh $<TARGET_FILE:${W_TARGET}>)
+  set_tests_properties(${W_NAME} PROPERTIES LABELS gui)
+endfunction()
+
 # ondrava_test(NAME name SOURCES ... LIBS ... [GUI])
 # One GoogleTest executable per area, registered with CTest. Each test process gets
 # its own program folder (settings, log, language files) below the build tree, so
-# that tests running in parallel never share files. GUI tests carry the label "gui"
-# and need a display (test.sh runs the whole suite under Xvfb, in the sanitizer build
-# too). A test that must not run under the sanitizers carries the label "nosan".
+# that tests running in parallel never share files. GUI tests need a display and run
+# on a desktop of their own (ondrava_window_test); the others get none. A test that
+# must not run under the sanitizers carries the label "nosan".
 function(ondrava_test)
   cmake_parse_arguments(T "GUI" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
@@ -29,7 +41,11 @@ function(ondrava_test)
   target_compile_definitions(${T_NAME} PRIVATE
     ONDRAVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ONDRAVA_BUILD_PROGRAM_DIR="${ONDRAVA_PROGRAM_DIR}")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(T_GUI)
+    ondrava_window_test(NAME ${T_NAME} TARGET ${T_NAME})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  endif()
   set(env "ONDRAVA_PROGRAM_DIR=${CMAKE_BINARY_DIR}/testdirs/${T_NAME}")
   if(ONDRAVA_SANITIZE)
     # What the toolkit libraries allocate once and keep for the life of the process
@@ -39,7 +55,4 @@ function(ondrava_test)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp" "NO_AT_BRIDGE=1")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
-  if(T_GUI)
-    set_tests_properties(${T_NAME} PROPERTIES LABELS gui)
-  endif()
 endfunction()

@@ -25,7 +25,7 @@ make_reports() {
   cp "$build/bin/app_report_bench" "$program/"
   sed -i "s/<Languages[^>]*>/<Languages selectedId=\"$id\">/" "$program/Language/Language.xml"
   "$build/bin/ondrava-gen" sample "$work/$1/sample" >/dev/null
-  XDG_CONFIG_HOME="$work/$1/config" xvfb-run -a -s "-screen 0 1920x1080x24" \
+  XDG_CONFIG_HOME="$work/$1/config" scripts/on-desktop.sh --screen 1920x1080 \
     "$program/app_report_bench" --report "$work/$1/sample" 1 >"$work/$1/report.log" 2>&1 ||
     { cat "$work/$1/report.log" >&2; return 1; }
   local document

@@ -85,13 +85,13 @@ fi
 
 # One program per scene: under Xvfb a second picture of the same window taken from
 # the screen in one run comes out as the first. The window manager runs beside each
-# scene's program and ends with it. Each scene has its own profile and folder, and
-# the displays of scenes that run at once are looked for from different numbers.
+# scene's program and ends with it. Each scene has its own profile, folder and
+# display.
 shoot() {
-  local scene=$1 slot=$2 out="$work/$1" screen
+  local scene=$1 out="$work/$1" screen
   screen=$("$build/bin/ondrava-screenshot" --screen "$scene") || return 1
   mkdir -p "$out/pictures" "$out/config"
-  XDG_CONFIG_HOME="$out/config" scripts/on-desktop.sh --screen "$screen" --display $((200 + 20 * slot)) \
+  XDG_CONFIG_HOME="$out/config" scripts/on-desktop.sh --screen "$screen" \
     "$build/bin/ondrava-screenshot" "${asked[@]}" "$out/pictures" "$scene" || return 1
   local picture
   for picture in "$out/pictures"/*.png; do
@@ -102,15 +102,13 @@ shoot() {
 
 failed=0
 running=0
-slot=0
 for scene in "${scenes[@]}"; do
   if [[ $running -ge $jobs ]]; then
     wait -n || failed=1
     running=$((running - 1))
   fi
-  shoot "$scene" $((slot % jobs)) &
+  shoot "$scene" &
   running=$((running + 1))
-  slot=$((slot + 1))
 done
 while [[ $running -gt 0 ]]; do
   wait -n || failed=1

@@ -36,6 +36,7 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollingTabs.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/Clicks.h"
@@ -97,8 +98,18 @@ protected:
     void OpenTheSampleOnALaptop() {
         auto* top = dynamic_cast<wxTopLevelWindow*>(Frame().GetWx());
         ASSERT_NE(top, nullptr);
+        // Under a window manager the restore is a request the manager answers later, at
+        // the place it keeps for the window: the laptop's size is asked once it has,
+        // at the work area's corner, so that the frame lies on the screen as asked
+        // and is not moved back within it afterwards.
         top->Maximize(false);
-        top->SetSize(GetParam().frame);
+        ASSERT_TRUE(PumpUntil([&] { return !top->IsMaximized(); }));
+        Drain();
+        const wxRect work = ui::WorkAreaOf(*top);
+        const wxSize size(std::min(GetParam().frame.x, work.width), std::min(GetParam().frame.y, work.height));
+        top->SetSize(wxRect(work.GetTopLeft(), size));
+        ASSERT_TRUE(PumpUntil([&] { return top->GetSize().x == size.x; }))
+            << "the frame is " << top->GetSize().x << " wide, not " << size.x;
         Drain();
         m_sample = m_data.Path() / "sample";
         ASSERT_TRUE(gen::WriteSampleStatisticFolder(m_sample) && gen::WriteSampleComtrade(m_sample) &&

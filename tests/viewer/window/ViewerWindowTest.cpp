@@ -32,6 +32,7 @@
 #include "terminal/SimpleDataManager.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 
 // Last: the X headers define short names (None, Status, Bool) that others use.
 #include <X11/Xlib.h>
@@ -107,11 +108,11 @@ protected:
         ASSERT_TRUE(m_library.Load(platform::ProgramFolder() / "libTracelume.so")) << m_library.Error();
         m_create = reinterpret_cast<CreateTracelumeFunction>(m_library.Symbol("CreateTracelume"));
         ASSERT_NE(m_create, nullptr);
-        // Away from the screen's middle, where the pointer rests, and from other tests' windows.
-        m_frame = new wxFrame(nullptr, wxID_ANY, "host", wxPoint(940, 620), wxSize(640, 360));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host");
         m_frame->Show();
-        // Without a window manager the frame lands where it was put, once it is mapped.
-        ASSERT_TRUE(uitest::PumpUntil([&] { return m_frame->IsShownOnScreen(); }));
+        // Away from the screen's middle, where the pointer rests; the viewer takes the
+        // client area the window manager's frame leaves.
+        ASSERT_TRUE(uitest::PlaceTopLevel(*m_frame, wxRect(940, 620, 640, 360)));
         m_viewer = m_create(m_frame);
         ASSERT_NE(m_viewer, nullptr);
         ASSERT_NE(m_viewer->GetHwnd(), nullptr);
