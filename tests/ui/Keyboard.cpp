@@ -5,6 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
+#include <thread>
+
 #include <wx/window.h>
 
 #include <X11/Xlib.h>
@@ -33,7 +36,27 @@ bool PressKeyOnTheKeyboard(wxWindow& window, unsigned long keysym) {
     const ::Window id = Gtk<::Window (*)(void*)>("gdk_x11_window_get_xid")(gdkWindow);
     const wxRect screen = window.GetScreenRect();
     XTestFakeMotionEvent(display, -1, screen.x + screen.width / 2, screen.y + screen.height / 2, CurrentTime);
-    XSetInputFocus(display, id, RevertToParent, CurrentTime);
+    // Under a window manager a new window is mapped once the manager has framed it, and
+    // a focus given before lands nowhere: the key is pressed once the window is
+    // viewable and holds the focus (a window that never gets there still gets the key
+    // after a while, and the test tells what became of it).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto waitFor = [&](auto&& holds) {
+        while (!holds() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    };
+    waitFor([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(display, id, &attributes) != 0 && attributes.map_state == IsViewable;
+    });
+    waitFor([&] {
+        XSetInputFocus(display, id, RevertToParent, CurrentTime);
+        ::Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display, &focus, &revert);
+        return focus == id;
+    });
     const KeyCode key = XKeysymToKeycode(display, keysym);
     XTestFakeKeyEvent(display, key, True, CurrentTime);
     XTestFakeKeyEvent(display, key, False, CurrentTime);
