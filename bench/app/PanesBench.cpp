@@ -5,7 +5,7 @@
 // run, the load of the same folder into a statistic model alone (no views, no
 // panes). Checks free disk first and removes what it writes.
 //
-//   xvfb-run -a app_panes_bench [DIR]   (DIR: where to make the folder; default the system temp folder)
+//   scripts/bench-desktop.sh build/bin/app_panes_bench [DIR]   (DIR: where to make the folder; default the system temp folder)
 
 #include <unistd.h>
 
