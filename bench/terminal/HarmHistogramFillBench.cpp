@@ -3,7 +3,8 @@
 // every bar (maximum, 95 % value, minimum, average) of all 50 voltage harmonic orders
 // of the four phases, asked the way the histogram charts ask them. Beside it, in the
 // same run, the reference: the same figures taken the way they were taken before,
-// every value of each series handed one at a time to a data manager. The figures of
+// every value of each series handed one at a time to a data manager (the 95 % value
+// that of the averages, as the chart shows it). The figures of
 // both ways are compared, so a fast wrong answer does not pass. min / median of 5
 // runs each. Checks free disk first and removes what it writes.
 //
@@ -26,7 +27,7 @@
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/K7700ZVViewAnalysis.h"
-#include "terminal/RecordDataManager.h"
+#include "terminal/Percentile95.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -89,18 +90,17 @@ std::vector<float> ValueByValue(CK7700ZVViewAnalysis& reader)
         for (std::uint32_t order = 0; order < kOrders; ++order) {
             for (const std::uint32_t kind : kKinds) {
                 const auto o = static_cast<std::int32_t>(order);
-                if (kind == 3) {
-                    CRecordDataManager manager;
-                    double value = 0.0;
-                    if (reader.GetSeries(phase, 3, o, kEffectiveValue, kVoltageHarmonics, &manager) != 0 &&
-                        manager.GetValue(1, &value)) {
-                        figures.push_back(static_cast<float>(value));
-                    }
+                // A bar's 95 % value is that of the interval averages.
+                const std::uint32_t read =
+                    kind == 3 ? CHarmHistDataManager::Percentile95BlockType(kVoltageHarmonics) : kind;
+                CComtradeDataManager manager;
+                if (reader.GetSeries(phase, read, o, kEffectiveValue, kVoltageHarmonics, &manager) == 0 ||
+                    manager.GetSeries().empty()) {
                     continue;
                 }
-                CComtradeDataManager manager;
-                if (reader.GetSeries(phase, kind, o, kEffectiveValue, kVoltageHarmonics, &manager) == 0 ||
-                    manager.GetSeries().empty()) {
+                if (kind == 3) {
+                    std::vector<float> values(manager.GetSeries().begin(), manager.GetSeries().end());
+                    figures.push_back(Percentile95Value(values));
                     continue;
                 }
                 double sum = 0.0;
