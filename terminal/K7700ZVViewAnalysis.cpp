@@ -40,6 +40,11 @@ constexpr std::uint64_t kFigureValueBytes = 64u << 20;
 // are read apart, so that a read never carries much more than the values it is for.
 constexpr std::uint64_t kReadSpanBytes = 4096;
 
+// Records whose values are read together: their reads go to the system in few calls.
+constexpr std::int64_t kRecordsTogether = 256;
+// The first records of a series read until a value that tells, which is often among them.
+constexpr std::int64_t kFirstRecordsTogether = 16;
+
 }  // namespace
 
 CK7700ZVViewAnalysis::CK7700ZVViewAnalysis(std::uint32_t useDataFiles)
@@ -355,9 +360,25 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
                                          Restart&& restart)
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    const std::uint64_t offsets[] = {inRecord};
+    std::vector<float> values;
+    std::vector<CDataFileLoader::RecordValues> reads;
     for (;;) {
-        for (std::int64_t i = begin; i < end && take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
-             ++i) {
+        // A few records first, for a reader that may want no more; then more at a time.
+        std::int64_t together = kFirstRecordsTogether;
+        bool taking = true;
+        for (std::int64_t from = begin; taking && from < end; from += together, together = kRecordsTogether) {
+            const std::int64_t to = std::min(end, from + together);
+            values.resize(static_cast<std::size_t>(to - from));
+            reads.clear();
+            for (std::int64_t i = from; i < to; ++i) {
+                reads.push_back(
+                    {recordBytes * static_cast<std::uint64_t>(i), offsets, &values[static_cast<std::size_t>(i - from)]});
+            }
+            m_Loader->GetDataAt(reads);
+            for (std::size_t at = 0; taking && at < values.size(); ++at) {
+                taking = take(values[at]);
+            }
         }
         if (m_Loader->ReadsStillHeld()) {
             return;
@@ -371,19 +392,27 @@ void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::vector<std::uint
                                          std::int64_t end, Take&& take, Restart&& restart)
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    std::size_t widest = 0;
+    std::size_t perRecord = 0;
     for (const std::vector<std::uint64_t>& span : spans) {
-        widest = std::max(widest, span.size());
+        perRecord += span.size();
     }
-    std::vector<float> values(widest);
+    std::vector<float> values;
+    std::vector<CDataFileLoader::RecordValues> reads;
     for (;;) {
-        for (std::int64_t i = begin; i < end; ++i) {
-            std::size_t slot = 0;
-            for (const std::vector<std::uint64_t>& span : spans) {
-                m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i), span, values.data());
-                for (std::size_t at = 0; at < span.size(); ++at) {
-                    take(slot++, values[at]);
+        for (std::int64_t from = begin; from < end; from += kRecordsTogether) {
+            const std::int64_t to = std::min(end, from + kRecordsTogether);
+            values.resize(static_cast<std::size_t>(to - from) * perRecord);
+            reads.clear();
+            float* out = values.data();
+            for (std::int64_t i = from; i < to; ++i) {
+                for (const std::vector<std::uint64_t>& span : spans) {
+                    reads.push_back({recordBytes * static_cast<std::uint64_t>(i), span, out});
+                    out += span.size();
                 }
+            }
+            m_Loader->GetDataAt(reads);
+            for (std::size_t at = 0; at < values.size(); ++at) {
+                take(at % perRecord, values[at]);
             }
         }
         if (m_Loader->ReadsStillHeld()) {
