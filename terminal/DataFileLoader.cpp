@@ -49,10 +49,14 @@ constexpr std::size_t kValuesTogether = 512;
 // values are taken out of them while they are still in the processor's cache.
 constexpr std::size_t kGatheredBytes = 256 << 10;
 
+// Reads whose mapped bytes are asked of the processor before they are taken: enough
+// to keep several of its fetches from memory under way at once.
+constexpr std::size_t kReadsAhead = 8;
+constexpr std::uint64_t kCacheLineBytes = 64;
+
 // The values of `read` out of its record's bytes from its lowest offset on.
-void TakeValues(const CDataFileLoader::RecordValues& read, const unsigned char* bytes)
+void TakeValues(const CDataFileLoader::RecordValues& read, std::uint64_t lowest, const unsigned char* bytes)
 {
-    const std::uint64_t lowest = *std::min_element(read.inRecord.begin(), read.inRecord.end());
     for (std::size_t i = 0; i < read.inRecord.size(); ++i) {
         read.out[i] = FloatAt(bytes + (read.inRecord[i] - lowest));
     }
@@ -528,10 +532,36 @@ void CDataFileLoader::GetDataAt(std::uint64_t record, std::span<const std::uint6
     GetDataAt(std::span<const RecordValues>(&one, 1));
 }
 
+void CDataFileLoader::PrefetchMapped(const RecordValues& read) const
+{
+    if (m_IsCacheMode == 0 || read.inRecord.empty()) {
+        return;
+    }
+    // The first and last offsets are the lowest and highest where the values lie in order.
+    const auto [low, high] = std::minmax(read.inRecord.front(), read.inRecord.back());
+    const std::uint64_t first = m_StartOffset + read.record + low;
+    const std::uint64_t part = first / FileBytes() - m_CacheFirstFile;
+    if (part >= m_Cache.size() || first < m_Cache[part].start) {
+        return;
+    }
+    const std::uint64_t at = first - m_Cache[part].start;
+    const std::uint64_t end = std::min(at + (high - low) + 4, m_Cache[part].valid);
+    for (std::uint64_t line = at; line < end; line += kCacheLineBytes) {
+        __builtin_prefetch(m_Cache[part].data + line);
+    }
+}
+
 void CDataFileLoader::GetDataAt(std::span<const RecordValues> reads)
 {
     const std::uint64_t fileBytes = FileBytes();
-    for (const RecordValues& read : reads) {
+    for (std::size_t ahead = 0; ahead < std::min(kReadsAhead, reads.size()); ++ahead) {
+        PrefetchMapped(reads[ahead]);
+    }
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        const RecordValues& read = reads[index];
+        if (index + kReadsAhead < reads.size()) {
+            PrefetchMapped(reads[index + kReadsAhead]);
+        }
         if (read.inRecord.empty()) {
             continue;
         }
@@ -561,7 +591,7 @@ void CDataFileLoader::GetDataAt(std::span<const RecordValues> reads)
                 const std::size_t span = static_cast<std::size_t>(last - first + 4);
                 const std::size_t bytes =
                     m_Gathered.empty() ? 0 : m_Gathered.back().bytes + m_GatheredReads.back().size;
-                m_Gathered.push_back({&read, static_cast<std::size_t>(part), at, bytes});
+                m_Gathered.push_back({&read, *lowest, static_cast<std::size_t>(part), at, bytes});
                 m_GatheredReads.push_back({file->Descriptor(), m_Cache[part].fileOffset + at, nullptr, span, {}});
                 if (bytes + span >= kGatheredBytes) {
                     ReadGathered();
@@ -569,7 +599,7 @@ void CDataFileLoader::GetDataAt(std::span<const RecordValues> reads)
                 continue;
             }
         }
-        TakeValues(read, m_Cache[part].data + at);
+        TakeValues(read, *lowest, m_Cache[part].data + at);
     }
     ReadGathered();
 }
@@ -579,7 +609,8 @@ void CDataFileLoader::ReadGathered()
     if (m_Gathered.empty()) {
         return;
     }
-    m_ReadBytes.resize(m_Gathered.back().bytes + m_GatheredReads.back().size);
+    // Only ever grown: the bytes are read over, and a batch is mostly as large as the last.
+    m_ReadBytes.resize(std::max(m_ReadBytes.size(), m_Gathered.back().bytes + m_GatheredReads.back().size));
     for (std::size_t i = 0; i < m_Gathered.size(); ++i) {
         m_GatheredReads[i].buffer = m_ReadBytes.data() + m_Gathered[i].bytes;
     }
@@ -594,8 +625,9 @@ void CDataFileLoader::ReadGathered()
             m_ReadFile.reset();  // the rest of this file through the mapping too
         }
         // Fewer bytes: the file was cut, which a read through the mapping notes as lost.
-        TakeValues(*gathered.values, read.bytes == m_GatheredReads[i].size ? m_ReadBytes.data() + gathered.bytes
-                                                                           : m_Cache[gathered.part].data + gathered.at);
+        TakeValues(*gathered.values, gathered.lowest,
+                   read.bytes == m_GatheredReads[i].size ? m_ReadBytes.data() + gathered.bytes
+                                                         : m_Cache[gathered.part].data + gathered.at);
     }
     m_Gathered.clear();
     m_GatheredReads.clear();

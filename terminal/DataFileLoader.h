@@ -133,6 +133,11 @@ private:
     // The block file of part `part` opened for reading when it is the file mapped; null
     // otherwise.
     const platform::DataFile* PartFile(std::size_t part);
+    // Has the processor fetch the mapped bytes of a read soon to come (a hint: nothing
+    // is read, and bytes the mapping does not hold are not asked for). The records of a
+    // series lie tens of kilobytes apart, beyond what it fetches ahead by itself, and
+    // taking their values one after the other waits for memory at each.
+    void PrefetchMapped(const RecordValues& read) const;
     // Makes the reads GetDataAt gathered for values of one part through its file, and
     // hands on their values: the file's where it gave every byte, the mapping's where not.
     void ReadGathered();
@@ -176,6 +181,7 @@ private:
     // where its bytes lie in m_ReadBytes.
     struct GatheredRead {
         const RecordValues* values = nullptr;
+        std::uint64_t lowest = 0;  // the lowest of its offsets into the record
         std::size_t part = 0;
         std::uint64_t at = 0;  // into the part
         std::size_t bytes = 0;  // into m_ReadBytes

@@ -411,8 +411,8 @@ void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::vector<std::uint
                 }
             }
             m_Loader->GetDataAt(reads);
-            for (std::size_t at = 0; at < values.size(); ++at) {
-                take(at % perRecord, values[at]);
+            for (std::size_t at = 0; at < values.size(); at += perRecord) {
+                take(values.data() + at);
             }
         }
         if (m_Loader->ReadsStillHeld()) {
@@ -621,11 +621,14 @@ void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries>
     // average and the 95 % value), the values of one block type lying close together
     // in one read.
     std::vector<std::vector<std::uint64_t>> spans;
-    std::vector<std::vector<std::size_t>> takers;  // by the place's index over all spans
+    // The figures that take the value of each place (by its index over all spans):
+    // takers[firstTaker[p]] up to takers[firstTaker[p + 1]].
+    std::vector<std::size_t> takers;
+    std::vector<std::size_t> firstTaker;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const std::uint64_t place = places[i].first;
+        takers.push_back(places[i].second);
         if (i > 0 && place == places[i - 1].first) {
-            takers.back().push_back(places[i].second);
             continue;
         }
         const bool joins = !spans.empty() && place / m_BlockSize == spans.back().front() / m_BlockSize &&
@@ -634,13 +637,16 @@ void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries>
             spans.emplace_back();
         }
         spans.back().push_back(place);
-        takers.push_back({places[i].second});
+        firstTaker.push_back(takers.size() - 1);
     }
+    firstTaker.push_back(takers.size());
     ForEachRecord(
         spans, begin, end,
-        [&figures, &takers](std::size_t place, float value) {
-            for (const std::size_t figure : takers[place]) {
-                figures[figure].Add(value);
+        [&figures, &takers, &firstTaker](const float* record) {
+            for (std::size_t place = 0; place + 1 < firstTaker.size(); ++place) {
+                for (std::size_t taker = firstTaker[place]; taker < firstTaker[place + 1]; ++taker) {
+                    figures[takers[taker]].Add(record[place]);
+                }
             }
         },
         [&figures] {
