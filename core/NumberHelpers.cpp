@@ -36,12 +36,14 @@ double PowInt(double base, int exponent) {
     return exponent < 0 ? 1.0 / result : result;
 }
 
-double RoundToDecimals(double value, int decimals) {
+double RoundToDecimals(double value, int decimals) { return DecimalRounding(decimals)(value); }
+
+DecimalRounding::DecimalRounding(int decimals) {
     // The powers of ten of every count of decimals, worked out once: the viewer rounds
     // each sample it reads through here.
     struct Powers {
         double factor;
-        double half;  // half a unit of the last decimal
+        double half;
     };
     static const std::array<Powers, 21> powers = [] {
         std::array<Powers, 21> table{};
@@ -51,7 +53,8 @@ double RoundToDecimals(double value, int decimals) {
         return table;
     }();
     const Powers& p = powers[static_cast<std::size_t>(std::clamp(decimals, 1, 20))];
-    return std::floor((value + p.half) * p.factor) / p.factor;
+    m_Factor = p.factor;
+    m_Half = p.half;
 }
 
 double ParseLeadingDouble(std::wstring_view text) {

@@ -3,6 +3,7 @@
 // position of a value, integer powers, rounding half up at a decimal place and
 // reading and writing a number as text whatever the locale.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,18 @@ double PowInt(double base, int exponent);
 // Rounds half up at the given decimal place (1 to 20; other counts are brought into
 // that range).
 double RoundToDecimals(double value, int decimals);
+
+// RoundToDecimals at one decimal place, its powers of ten looked up once: for a loop
+// that rounds value after value at the same place.
+class DecimalRounding {
+public:
+    explicit DecimalRounding(int decimals);
+    double operator()(double value) const { return std::floor((value + m_Half) * m_Factor) / m_Factor; }
+
+private:
+    double m_Factor;
+    double m_Half;  // half a unit of the last decimal
+};
 
 // The decimal floating-point value of the number a text starts with (after white
 // space), independent of the locale: 0 when it starts with none; too large a number

@@ -37,6 +37,31 @@ float FloatAt(const unsigned char* bytes)
 
 const float kNoValueFloat = static_cast<float>(kNoValue);
 
+// A value read alone: the one at the offset given.
+constexpr std::uint64_t kTheValueOffset[] = {0};
+constexpr std::span<const std::uint64_t> kTheValue(kTheValueOffset);
+
+// Values of a series read together: enough that their reads go to the system in few
+// calls, few enough to stay in the processor's caches.
+constexpr std::size_t kValuesTogether = 512;
+
+// The bytes of the reads through a file handed to the system together at most: the
+// values are taken out of them while they are still in the processor's cache.
+constexpr std::size_t kGatheredBytes = 256 << 10;
+
+// Reads whose mapped bytes are asked of the processor before they are taken: enough
+// to keep several of its fetches from memory under way at once.
+constexpr std::size_t kReadsAhead = 8;
+constexpr std::uint64_t kCacheLineBytes = 64;
+
+// The values of `read` out of its record's bytes from its lowest offset on.
+void TakeValues(const CDataFileLoader::RecordValues& read, std::uint64_t lowest, const unsigned char* bytes)
+{
+    for (std::size_t i = 0; i < read.inRecord.size(); ++i) {
+        read.out[i] = FloatAt(bytes + (read.inRecord[i] - lowest));
+    }
+}
+
 bool WantsPoint(const ItemRequest* request, std::uint64_t point)
 {
     return request != nullptr && request->enabled != 0 && point < request->values.size();
@@ -503,44 +528,109 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
 
 void CDataFileLoader::GetDataAt(std::uint64_t record, std::span<const std::uint64_t> inRecord, float* out)
 {
-    if (inRecord.empty()) {
+    const RecordValues one{record, inRecord, out};
+    GetDataAt(std::span<const RecordValues>(&one, 1));
+}
+
+void CDataFileLoader::PrefetchMapped(const RecordValues& read) const
+{
+    if (m_IsCacheMode == 0 || read.inRecord.empty()) {
         return;
     }
-    const auto [lowest, highest] = std::minmax_element(inRecord.begin(), inRecord.end());
-    const std::uint64_t first = m_StartOffset + record + *lowest;
-    const std::uint64_t last = m_StartOffset + record + *highest;
-    const std::uint64_t fileBytes = FileBytes();
-    const std::uint64_t part = m_IsCacheMode != 0 ? first / fileBytes - m_CacheFirstFile : 0;
-    // One by one where the values do not all lie in the bytes one mapping holds.
-    if (m_IsCacheMode == 0 || m_Loaded == 0 || m_TotalBytes < 4 || record + *highest > m_TotalBytes - 4 ||
-        last / fileBytes != first / fileBytes || part >= m_Cache.size() || first < m_Cache[part].start ||
-        last - m_Cache[part].start + 4 > m_Cache[part].valid) {
-        for (std::size_t i = 0; i < inRecord.size(); ++i) {
-            out[i] = GetDataAt(record + inRecord[i]);
-        }
+    // The first and last offsets are the lowest and highest where the values lie in order.
+    const auto [low, high] = std::minmax(read.inRecord.front(), read.inRecord.back());
+    const std::uint64_t first = m_StartOffset + read.record + low;
+    const std::uint64_t part = first / FileBytes() - m_CacheFirstFile;
+    if (part >= m_Cache.size() || first < m_Cache[part].start) {
         return;
     }
     const std::uint64_t at = first - m_Cache[part].start;
-    const std::size_t span = static_cast<std::size_t>(last - first + 4);
-    const unsigned char* bytes = m_Cache[part].data + at;
-    // As ReadUnmapped, for all of them at once: through the file until its pages are
-    // warm, through the mapping where the file gave fewer bytes (cut) or cannot be read so.
-    if (!(m_Warmup && m_Warmup->Warm(static_cast<std::size_t>(part)))) {
-        if (const platform::DataFile* file = PartFile(static_cast<std::size_t>(part))) {
-            m_ReadBytes.resize(span);
-            const platform::CachedRead read =
-                platform::ReadCached(file->Descriptor(), m_Cache[part].fileOffset + at, m_ReadBytes.data(), span);
-            if (!read.possible) {
-                m_ReadFile.reset();
+    const std::uint64_t end = std::min(at + (high - low) + 4, m_Cache[part].valid);
+    for (std::uint64_t line = at; line < end; line += kCacheLineBytes) {
+        __builtin_prefetch(m_Cache[part].data + line);
+    }
+}
+
+void CDataFileLoader::GetDataAt(std::span<const RecordValues> reads)
+{
+    const std::uint64_t fileBytes = FileBytes();
+    for (std::size_t ahead = 0; ahead < std::min(kReadsAhead, reads.size()); ++ahead) {
+        PrefetchMapped(reads[ahead]);
+    }
+    for (std::size_t index = 0; index < reads.size(); ++index) {
+        const RecordValues& read = reads[index];
+        if (index + kReadsAhead < reads.size()) {
+            PrefetchMapped(reads[index + kReadsAhead]);
+        }
+        if (read.inRecord.empty()) {
+            continue;
+        }
+        const auto [lowest, highest] = std::minmax_element(read.inRecord.begin(), read.inRecord.end());
+        const std::uint64_t first = m_StartOffset + read.record + *lowest;
+        const std::uint64_t last = m_StartOffset + read.record + *highest;
+        const std::uint64_t part = m_IsCacheMode != 0 ? first / fileBytes - m_CacheFirstFile : 0;
+        // One by one where the values do not all lie in the bytes one mapping holds
+        // (after the reads gathered: the file they read may be let go for another).
+        if (m_IsCacheMode == 0 || m_Loaded == 0 || m_TotalBytes < 4 || read.record + *highest > m_TotalBytes - 4 ||
+            last / fileBytes != first / fileBytes || part >= m_Cache.size() || first < m_Cache[part].start ||
+            last - m_Cache[part].start + 4 > m_Cache[part].valid) {
+            ReadGathered();
+            for (std::size_t i = 0; i < read.inRecord.size(); ++i) {
+                read.out[i] = GetDataAt(read.record + read.inRecord[i]);
             }
-            if (read.bytes == span) {
-                bytes = m_ReadBytes.data();
+            continue;
+        }
+        const std::uint64_t at = first - m_Cache[part].start;
+        // As ReadUnmapped, for all of them at once: through the file until its pages are warm.
+        if (!(m_Warmup && m_Warmup->Warm(static_cast<std::size_t>(part)))) {
+            // The reads gathered go first: the file they read is let go for this part's.
+            if (!m_Gathered.empty() && m_Gathered.back().part != part) {
+                ReadGathered();
+            }
+            if (const platform::DataFile* file = PartFile(static_cast<std::size_t>(part))) {
+                const std::size_t span = static_cast<std::size_t>(last - first + 4);
+                const std::size_t bytes =
+                    m_Gathered.empty() ? 0 : m_Gathered.back().bytes + m_GatheredReads.back().size;
+                m_Gathered.push_back({&read, *lowest, static_cast<std::size_t>(part), at, bytes});
+                m_GatheredReads.push_back({file->Descriptor(), m_Cache[part].fileOffset + at, nullptr, span, {}});
+                if (bytes + span >= kGatheredBytes) {
+                    ReadGathered();
+                }
+                continue;
             }
         }
+        TakeValues(read, *lowest, m_Cache[part].data + at);
     }
-    for (std::size_t i = 0; i < inRecord.size(); ++i) {
-        out[i] = FloatAt(bytes + (inRecord[i] - *lowest));
+    ReadGathered();
+}
+
+void CDataFileLoader::ReadGathered()
+{
+    if (m_Gathered.empty()) {
+        return;
     }
+    // Only ever grown: the bytes are read over, and a batch is mostly as large as the last.
+    m_ReadBytes.resize(std::max(m_ReadBytes.size(), m_Gathered.back().bytes + m_GatheredReads.back().size));
+    for (std::size_t i = 0; i < m_Gathered.size(); ++i) {
+        m_GatheredReads[i].buffer = m_ReadBytes.data() + m_Gathered[i].bytes;
+    }
+    if (!m_Batch) {
+        m_Batch = std::make_unique<platform::BatchedRead>();
+    }
+    m_Batch->ReadAll(m_GatheredReads);
+    for (std::size_t i = 0; i < m_Gathered.size(); ++i) {
+        const GatheredRead& gathered = m_Gathered[i];
+        const platform::CachedRead& read = m_GatheredReads[i].result;
+        if (!read.possible) {
+            m_ReadFile.reset();  // the rest of this file through the mapping too
+        }
+        // Fewer bytes: the file was cut, which a read through the mapping notes as lost.
+        TakeValues(*gathered.values, gathered.lowest,
+                   read.bytes == m_GatheredReads[i].size ? m_ReadBytes.data() + gathered.bytes
+                                                         : m_Cache[gathered.part].data + gathered.at);
+    }
+    m_Gathered.clear();
+    m_GatheredReads.clear();
 }
 
 int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::uint64_t points,
@@ -564,6 +654,12 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
     std::vector<unsigned char> buffer;
     std::uint64_t bufferStart = 0;
     std::uint64_t bufferedFile = std::numeric_limits<std::uint64_t>::max();
+    // In cache mode the values are read a few hundred at a time.
+    std::vector<RecordValues> together;
+    const auto readTogether = [this, &together] {
+        GetDataAt(together);
+        together.clear();
+    };
     unsigned counter = 0;
     for (std::uint64_t i = 0; i < points; ++i) {
         if (counter == 400) {
@@ -579,8 +675,10 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
             const std::uint64_t offset = PointOffset(*request, i, recordStride);
             float value = kNoValueFloat;
             if (m_IsCacheMode != 0) {
-                value = GetDataAt(offset);
-            } else if (offset + 4 <= m_TotalBytes) {
+                together.push_back({offset, kTheValue, &request->values[static_cast<std::size_t>(i)]});
+                continue;
+            }
+            if (offset + 4 <= m_TotalBytes) {
                 const std::uint64_t absolute = m_StartOffset + offset;
                 const std::uint64_t index = absolute / fileBytes;
                 if (index != bufferedFile) {
@@ -600,16 +698,25 @@ int CDataFileLoader::ReadSeries(const std::vector<ItemRequest*>& requests, std::
             }
             request->values[static_cast<std::size_t>(i)] = value;
         }
+        if (together.size() >= kValuesTogether) {
+            readTogether();
+        }
     }
+    readTogether();
     // A block file lost while the series were read gives no value now: they read it again.
     while (m_IsCacheMode != 0 && !ReadsStillHeld()) {
         for (std::uint64_t i = 0; i < points; ++i) {
             for (ItemRequest* request : requests) {
                 if (WantsPoint(request, i)) {
-                    request->values[static_cast<std::size_t>(i)] = GetDataAt(PointOffset(*request, i, recordStride));
+                    together.push_back({PointOffset(*request, i, recordStride), kTheValue,
+                                        &request->values[static_cast<std::size_t>(i)]});
                 }
             }
+            if (together.size() >= kValuesTogether) {
+                readTogether();
+            }
         }
+        readTogether();
     }
     UpdateHourglaze(40.0);
     return 1;

@@ -8,12 +8,12 @@
 // cache, so the program holds no second copy of them and the system can take the
 // pages back under pressure. Their pages are read once, in order, on a thread of
 // their own once they are mapped (PageWarmup); until a file's are, its values are
-// read through the file from the system's cache (a series takes one value of each
-// record, and a first read of each page the records lie on through the mapping costs
-// many times what reading the values does), and through the mapping where the cache
-// does not hold them. Values that the files do not hold (a short or
-// unreadable file, a stream that ends early) read as the no-value sentinel; the
-// load logs one line about them. A block file cut, changed or gone while it is
+// read through the file from the system's cache, many reads handed to the system
+// together (BatchedRead: a series takes one value of each record, and a first read of
+// each page the records lie on through the mapping costs many times what reading the
+// values does), and through the mapping where the cache does not hold them. Values
+// that the files do not hold (a short or unreadable file, a stream that ends early)
+// read as the no-value sentinel; the load logs one line about them. A block file cut, changed or gone while it is
 // mapped is lost whole: its values read as no value from then on, never as the
 // zeros or the other data found in its place, and the loss is noted (CDataLoss).
 // Whoever reads a series asks ReadsStillHeld() after it and reads it again when a
@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/BatchedRead.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/MappedRegion.h"
 #include "platform/base/MemoryStatus.h"
@@ -54,6 +55,16 @@ public:
     // is found once for all, and until its pages are warm they are read through it
     // in one read.
     void GetDataAt(std::uint64_t record, std::span<const std::uint64_t> inRecord, float* out);
+    // The values of one record that one read brings: those at `record` plus each of
+    // `inRecord`, into `out`.
+    struct RecordValues {
+        std::uint64_t record = 0;
+        std::span<const std::uint64_t> inRecord;
+        float* out = nullptr;
+    };
+    // Each of `reads` as the GetDataAt of one record reads it; the reads through the
+    // files (until their pages are warm) are handed to the system together.
+    void GetDataAt(std::span<const RecordValues> reads);
     // Whether every value read since the last call was the block files': false when
     // a file was found cut, changed or gone meanwhile (its values read as no value
     // now, so reading them again gives no value where the file was lost).
@@ -122,6 +133,14 @@ private:
     // The block file of part `part` opened for reading when it is the file mapped; null
     // otherwise.
     const platform::DataFile* PartFile(std::size_t part);
+    // Has the processor fetch the mapped bytes of a read soon to come (a hint: nothing
+    // is read, and bytes the mapping does not hold are not asked for). The records of a
+    // series lie tens of kilobytes apart, beyond what it fetches ahead by itself, and
+    // taking their values one after the other waits for memory at each.
+    void PrefetchMapped(const RecordValues& read) const;
+    // Makes the reads GetDataAt gathered for values of one part through its file, and
+    // hands on their values: the file's where it gave every byte, the mapping's where not.
+    void ReadGathered();
     // The open block file of stream file `index` in streaming mode; null when there is
     // no such file or it cannot be opened.
     const platform::DataFile* StreamFile(std::uint64_t index);
@@ -157,7 +176,19 @@ private:
     std::unique_ptr<platform::PageWarmup> m_Warmup;
     // The block file that values of part m_ReadPart are read through (null: through the mapping).
     std::unique_ptr<platform::DataFile> m_ReadFile;
-    std::vector<unsigned char> m_ReadBytes;  // what one read through a file brought
+    std::vector<unsigned char> m_ReadBytes;  // what the reads through a file brought
+    // Reads through the files gathered by GetDataAt: each with the values it brings and
+    // where its bytes lie in m_ReadBytes.
+    struct GatheredRead {
+        const RecordValues* values = nullptr;
+        std::uint64_t lowest = 0;  // the lowest of its offsets into the record
+        std::size_t part = 0;
+        std::uint64_t at = 0;  // into the part
+        std::size_t bytes = 0;  // into m_ReadBytes
+    };
+    std::vector<GatheredRead> m_Gathered;
+    std::vector<platform::BatchedRead::Read> m_GatheredReads;
+    std::unique_ptr<platform::BatchedRead> m_Batch;  // made at the first read through a file
     std::size_t m_ReadPart = static_cast<std::size_t>(-1);
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;

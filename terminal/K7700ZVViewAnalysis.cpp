@@ -40,6 +40,11 @@ constexpr std::uint64_t kFigureValueBytes = 64u << 20;
 // are read apart, so that a read never carries much more than the values it is for.
 constexpr std::uint64_t kReadSpanBytes = 4096;
 
+// Records whose values are read together: their reads go to the system in few calls.
+constexpr std::int64_t kRecordsTogether = 256;
+// The first records of a series read until a value that tells, which is often among them.
+constexpr std::int64_t kFirstRecordsTogether = 16;
+
 }  // namespace
 
 CK7700ZVViewAnalysis::CK7700ZVViewAnalysis(std::uint32_t useDataFiles)
@@ -355,9 +360,25 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
                                          Restart&& restart)
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
+    const std::uint64_t offsets[] = {inRecord};
+    std::vector<float> values;
+    std::vector<CDataFileLoader::RecordValues> reads;
     for (;;) {
-        for (std::int64_t i = begin; i < end && take(m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i) + inRecord));
-             ++i) {
+        // A few records first, for a reader that may want no more; then more at a time.
+        std::int64_t together = kFirstRecordsTogether;
+        bool taking = true;
+        for (std::int64_t from = begin; taking && from < end; from += together, together = kRecordsTogether) {
+            const std::int64_t to = std::min(end, from + together);
+            values.resize(static_cast<std::size_t>(to - from));
+            reads.clear();
+            for (std::int64_t i = from; i < to; ++i) {
+                reads.push_back(
+                    {recordBytes * static_cast<std::uint64_t>(i), offsets, &values[static_cast<std::size_t>(i - from)]});
+            }
+            m_Loader->GetDataAt(reads);
+            for (std::size_t at = 0; taking && at < values.size(); ++at) {
+                taking = take(values[at]);
+            }
         }
         if (m_Loader->ReadsStillHeld()) {
             return;
@@ -371,19 +392,27 @@ void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::vector<std::uint
                                          std::int64_t end, Take&& take, Restart&& restart)
 {
     const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    std::size_t widest = 0;
+    std::size_t perRecord = 0;
     for (const std::vector<std::uint64_t>& span : spans) {
-        widest = std::max(widest, span.size());
+        perRecord += span.size();
     }
-    std::vector<float> values(widest);
+    std::vector<float> values;
+    std::vector<CDataFileLoader::RecordValues> reads;
     for (;;) {
-        for (std::int64_t i = begin; i < end; ++i) {
-            std::size_t slot = 0;
-            for (const std::vector<std::uint64_t>& span : spans) {
-                m_Loader->GetDataAt(recordBytes * static_cast<std::uint64_t>(i), span, values.data());
-                for (std::size_t at = 0; at < span.size(); ++at) {
-                    take(slot++, values[at]);
+        for (std::int64_t from = begin; from < end; from += kRecordsTogether) {
+            const std::int64_t to = std::min(end, from + kRecordsTogether);
+            values.resize(static_cast<std::size_t>(to - from) * perRecord);
+            reads.clear();
+            float* out = values.data();
+            for (std::int64_t i = from; i < to; ++i) {
+                for (const std::vector<std::uint64_t>& span : spans) {
+                    reads.push_back({recordBytes * static_cast<std::uint64_t>(i), span, out});
+                    out += span.size();
                 }
+            }
+            m_Loader->GetDataAt(reads);
+            for (std::size_t at = 0; at < values.size(); at += perRecord) {
+                take(values.data() + at);
             }
         }
         if (m_Loader->ReadsStillHeld()) {
@@ -592,11 +621,14 @@ void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries>
     // average and the 95 % value), the values of one block type lying close together
     // in one read.
     std::vector<std::vector<std::uint64_t>> spans;
-    std::vector<std::vector<std::size_t>> takers;  // by the place's index over all spans
+    // The figures that take the value of each place (by its index over all spans):
+    // takers[firstTaker[p]] up to takers[firstTaker[p + 1]].
+    std::vector<std::size_t> takers;
+    std::vector<std::size_t> firstTaker;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const std::uint64_t place = places[i].first;
+        takers.push_back(places[i].second);
         if (i > 0 && place == places[i - 1].first) {
-            takers.back().push_back(places[i].second);
             continue;
         }
         const bool joins = !spans.empty() && place / m_BlockSize == spans.back().front() / m_BlockSize &&
@@ -605,13 +637,16 @@ void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries>
             spans.emplace_back();
         }
         spans.back().push_back(place);
-        takers.push_back({places[i].second});
+        firstTaker.push_back(takers.size() - 1);
     }
+    firstTaker.push_back(takers.size());
     ForEachRecord(
         spans, begin, end,
-        [&figures, &takers](std::size_t place, float value) {
-            for (const std::size_t figure : takers[place]) {
-                figures[figure].Add(value);
+        [&figures, &takers, &firstTaker](const float* record) {
+            for (std::size_t place = 0; place + 1 < firstTaker.size(); ++place) {
+                for (std::size_t taker = firstTaker[place]; taker < firstTaker[place + 1]; ++taker) {
+                    figures[takers[taker]].Add(record[place]);
+                }
             }
         },
         [&figures] {

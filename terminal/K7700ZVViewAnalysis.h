@@ -76,8 +76,8 @@ private:
     template <class Take, class Restart>
     void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
     // The same for several offsets at once, record by record, each span of offsets
-    // (values lying close together) in one read: `take` is handed the offset's index
-    // over all spans and its value.
+    // (values lying close together) in one read: `take` is handed each record's values,
+    // one for each offset over all spans, in the order of the spans.
     template <class Take, class Restart>
     void ForEachRecord(const std::vector<std::vector<std::uint64_t>>& spans, std::int64_t begin, std::int64_t end,
                        Take&& take, Restart&& restart);

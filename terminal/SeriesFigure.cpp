@@ -1,37 +1,12 @@
 #include "terminal/SeriesFigure.h"
 
-#include <cmath>
-
 #include "core/NumberHelpers.h"
 #include "terminal/Percentile95.h"
-#include "terminal/ZVDataManager.h"
 
 void CSeriesFigure::Reserve(std::size_t count)
 {
     if (m_BlockType == 3) {
         m_Values.reserve(count);
-    }
-}
-
-void CSeriesFigure::Add(float sample)
-{
-    if (IsNoValue(sample) || !IsMeasurable(sample)) {
-        return;
-    }
-    ++m_Taken;
-    const double value = sample;
-    switch (m_BlockType) {
-        case 2:
-            m_Total += RoundToDecimals(value, 3);
-            break;
-        case 3:
-            m_Values.push_back(sample);
-            break;
-        default:
-            // Rounding keeps the order: the extremes are rounded once, at the end.
-            m_Maximum = value > m_Maximum ? value : m_Maximum;
-            m_Minimum = value < m_Minimum ? value : m_Minimum;
-            break;
     }
 }
 

@@ -11,13 +11,37 @@
 #include <optional>
 #include <vector>
 
+#include "core/NumberHelpers.h"
+#include "terminal/ZVDataManager.h"
+
 class CSeriesFigure {
 public:
     explicit CSeriesFigure(std::uint32_t blockType) : m_BlockType(blockType) {}
 
     // Makes room for the values of a series of `count` records at once.
     void Reserve(std::size_t count);
-    void Add(float sample);
+    // Inline: a pass over a month's records adds millions of values.
+    void Add(float sample)
+    {
+        if (IsNoValue(sample) || !IsMeasurable(sample)) {
+            return;
+        }
+        ++m_Taken;
+        const double value = sample;
+        switch (m_BlockType) {
+            case 2:
+                m_Total += m_Rounding(value);
+                break;
+            case 3:
+                m_Values.push_back(sample);
+                break;
+            default:
+                // Rounding keeps the order: the extremes are rounded once, at the end.
+                m_Maximum = value > m_Maximum ? value : m_Maximum;
+                m_Minimum = value < m_Minimum ? value : m_Minimum;
+                break;
+        }
+    }
     // Forgets every value given (the series is read again).
     void Restart();
     // The figure; nothing when no value took part.
@@ -25,6 +49,7 @@ public:
 
 private:
     std::uint32_t m_BlockType;
+    DecimalRounding m_Rounding{3};  // of the average's values, as a data manager rounds them
     // Where a data manager's running extremes start.
     double m_Maximum = -99999999999.0;
     double m_Minimum = 99999999999.0;

@@ -248,6 +248,43 @@ TEST(DataFileLoader, ReadSeriesFillsGapsAndMatchesGetDataAt)
     }
 }
 
+// Values asked in one go, a few of each record at once, and a few across the end of a
+// record and of a block file, of a truncated file and past the stretch: each is what
+// it reads alone.
+TEST(DataFileLoader, ValuesReadTogetherAreThoseReadAlone)
+{
+    gen::StatisticFolderOptions options;
+    options.defect = gen::StatisticDefect::TruncatedFile;
+    Folder folder(options);
+    constexpr std::uint64_t kRecords = 45;
+    const std::vector<std::uint64_t> ofRecord{folder.blockSize + 40, folder.blockSize + 20, folder.blockSize + 44};
+    const std::vector<std::uint64_t> acrossItsEnd{0, 4, 8, 12};
+    std::vector<CDataFileLoader::RecordValues> reads;
+    for (std::uint64_t r = 0; r <= kRecords; ++r) {
+        reads.push_back({r * folder.recordBytes, ofRecord, nullptr});
+        reads.push_back({(r + 1) * folder.recordBytes - 8, acrossItsEnd, nullptr});
+    }
+    for (const Reading reading : kReadings) {
+        std::unique_ptr<CDataFileLoader> loader = MakeLoader(reading);
+        ASSERT_EQ(LoadFor(reading, folder, *loader, 5, kRecords), 1) << Name(reading);
+        std::vector<float> values(reads.size() * acrossItsEnd.size(), 123.0f);
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            reads[i].out = values.data() + i * acrossItsEnd.size();
+        }
+        loader->GetDataAt(reads);
+        std::size_t lost = 0;
+        for (std::size_t i = 0; i < reads.size(); ++i) {
+            for (std::size_t k = 0; k < reads[i].inRecord.size(); ++k) {
+                const float alone = loader->GetDataAt(reads[i].record + reads[i].inRecord[k]);
+                EXPECT_EQ(reads[i].out[k], alone) << Name(reading) << ", read " << i << ", value " << k;
+                lost += alone == kSentinel ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lost, 0u) << "the truncated file's values were asked for";
+        EXPECT_TRUE(loader->ReadsStillHeld());
+    }
+}
+
 TEST(DataFileLoader, MemoryRefusalFallsBackToStreaming)
 {
     Folder folder(gen::StatisticFolderOptions{});

@@ -11,6 +11,7 @@
 #include <array>
 #include <bit>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,7 @@
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "tests/support/DataFileChanges.h"
+#include "tests/support/RingRefused.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/ItemFiles.h"
@@ -351,14 +353,48 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBeforeABlockFileWentHoldNothingOfI
     }
 }
 
+// How the values of mapped block files reach a reader while the files go: through the
+// files until the mappings are warm (warmed on the loader's own thread, as the program
+// reads them), or through the files only, in batches, also where the system refuses
+// the batches their ring.
+struct ReadWay {
+    const char* name;
+    bool throughTheFilesOnly;
+    int ringRefusal;  // 0: the ring the system gives
+};
+
+constexpr ReadWay kReadWays[] = {
+    {"through the files until the mappings are warm", false, 0},
+    {"through the files, in batches", true, 0},
+    {"through the files, one by one where the system gives no ring", true, ENOSYS},
+};
+
+// Runs `body` (which traces `way` itself: a trace holds on its own thread) as `way` says.
+void ReadAs(const ReadWay& way, const std::function<void()>& body)
+{
+    if (way.ringRefusal == 0) {
+        body();
+        return;
+    }
+    EXPECT_TRUE(testsupport::RunWithRingRefused(way.ringRefusal, body)) << "the system would not refuse the ring";
+}
+
+std::unique_ptr<CDataFileLoader> LoaderReading(const ReadWay& way)
+{
+    if (way.throughTheFilesOnly) {
+        return std::make_unique<terminaltest::ReadPathLoader>(terminaltest::ReadPathLoader::Path::ThroughTheFiles);
+    }
+    return std::make_unique<terminaltest::MemoryFiguresLoader>(
+        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+}
+
 // A reader over 20 block files, loaded through a loader that holds them mapped and
-// warms the mappings up on its own thread; `paths` are the files in order.
+// reads them as `way` says; `paths` are the files in order.
 void LoadTwentyMappedBlockFiles(terminaltest::TrendReader& reader, const fs::path& folder,
-                                std::vector<fs::path>& paths)
+                                std::vector<fs::path>& paths, const ReadWay& way)
 {
     ASSERT_TRUE(gen::WriteStatisticFolder(folder, BlockFilesOfPages(20 * kRecordsPerBlockFile)));
-    auto loader = std::make_unique<terminaltest::MemoryFiguresLoader>(
-        platform::MemoryStatus{std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+    std::unique_ptr<CDataFileLoader> loader = LoaderReading(way);
     const CDataFileLoader& held = *loader;
     reader.UseLoader(std::move(loader));
     reader.SetQueryParams(terminaltest::QueryWords(0, 20 * kRecordsPerBlockFile));
@@ -452,25 +488,31 @@ void ExpectFiguresWhileBlockFilesGo(const std::function<Figures()>& ask, const s
 // what is left.
 TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
 {
-    testsupport::TempDir dir;
-    terminaltest::TrendReader reader;
-    std::vector<fs::path> paths;
-    ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths));
-    BlockFileCuts cuts({2, 7, 12, 17});
-    for (std::uint32_t kind = 0; kind < 4; ++kind) {
-        for (std::int32_t order = 0; order < 25; ++order) {
-            CComtradeDataManager values;
-            const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(2000) : kind;
-            ASSERT_EQ(reader.GetSeries(0, over, order, 1, 2000, &values), 1);
-            ASSERT_EQ(values.GetSeries().size(), 400u);
-            cuts.Add(values.GetSeries(), kind);
-        }
+    for (const ReadWay& way : kReadWays) {
+        CDataLoss::Instance().Forget();
+        ReadAs(way, [&way] {
+            SCOPED_TRACE(way.name);
+            testsupport::TempDir dir;
+            terminaltest::TrendReader reader;
+            std::vector<fs::path> paths;
+            ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths, way));
+            BlockFileCuts cuts({2, 7, 12, 17});
+            for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                for (std::int32_t order = 0; order < 25; ++order) {
+                    CComtradeDataManager values;
+                    const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(2000) : kind;
+                    ASSERT_EQ(reader.GetSeries(0, over, order, 1, 2000, &values), 1);
+                    ASSERT_EQ(values.GetSeries().size(), 400u);
+                    cuts.Add(values.GetSeries(), kind);
+                }
+            }
+            ExpectFiguresWhileBlockFilesGo([&reader] { return HistogramFigures(reader); }, paths, cuts,
+                                           [](std::size_t i) {
+                                               return "statistic " + std::to_string(i / 25) + " of order " +
+                                                      std::to_string(i % 25);
+                                           });
+        });
     }
-    ExpectFiguresWhileBlockFilesGo([&reader] { return HistogramFigures(reader); }, paths, cuts,
-                                   [](std::size_t i) {
-                                       return "statistic " + std::to_string(i / 25) + " of order " +
-                                              std::to_string(i % 25);
-                                   });
 }
 
 // A chart of the voltage harmonics of L1 with its THD, DC and KF bars, said up front
@@ -500,24 +542,129 @@ TEST_F(DataLossTest, AChartsFiguresWorkedOutTogetherWhileBlockFilesGo)
         }
         return figures;
     };
-    testsupport::TempDir dir;
-    terminaltest::TrendReader reader;
-    std::vector<fs::path> paths;
-    ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths));
-    BlockFileCuts cuts({3, 8, 13, 18});
-    for (const Series& bar : chart) {
-        for (std::uint32_t kind = 0; kind < 4; ++kind) {
-            CComtradeDataManager values;
-            const std::uint32_t over = kind == 3 ? CHarmHistDataManager::Percentile95BlockType(bar.viewId) : kind;
-            ASSERT_EQ(reader.GetSeries(bar.phase, over, bar.order, bar.subValue, bar.viewId, &values), 1);
-            ASSERT_EQ(values.GetSeries().size(), 400u);
-            cuts.Add(values.GetSeries(), kind);
-        }
+    for (const ReadWay& way : kReadWays) {
+        CDataLoss::Instance().Forget();
+        ReadAs(way, [&] {
+            SCOPED_TRACE(way.name);
+            testsupport::TempDir dir;
+            terminaltest::TrendReader reader;
+            std::vector<fs::path> paths;
+            ASSERT_NO_FATAL_FAILURE(LoadTwentyMappedBlockFiles(reader, dir.Path(), paths, way));
+            BlockFileCuts cuts({3, 8, 13, 18});
+            for (const Series& bar : chart) {
+                for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                    CComtradeDataManager values;
+                    const std::uint32_t over =
+                        kind == 3 ? CHarmHistDataManager::Percentile95BlockType(bar.viewId) : kind;
+                    ASSERT_EQ(reader.GetSeries(bar.phase, over, bar.order, bar.subValue, bar.viewId, &values), 1);
+                    ASSERT_EQ(values.GetSeries().size(), 400u);
+                    cuts.Add(values.GetSeries(), kind);
+                }
+            }
+            ASSERT_EQ(askChart(reader), cuts.states.front());
+            ExpectFiguresWhileBlockFilesGo([&] { return askChart(reader); }, paths, cuts, [](std::size_t i) {
+                return "statistic " + std::to_string(i % 4) + " of bar " + std::to_string(i / 4);
+            });
+        });
     }
-    ASSERT_EQ(askChart(reader), cuts.states.front());
-    ExpectFiguresWhileBlockFilesGo([&] { return askChart(reader); }, paths, cuts, [](std::size_t i) {
-        return "statistic " + std::to_string(i % 4) + " of bar " + std::to_string(i / 4);
-    });
+}
+
+// Series read over and over on several threads, each through a loader of its own over
+// the same block files, while this one cuts, removes or replaces files one after
+// another: a value is the file's, or no value where its file was cut by the end of
+// the read (its size, asked after the read, no longer the one it was written with);
+// once the cuts are over the lost files read as no value and the others as they are.
+TEST_F(DataLossTest, SeriesReadOnSeveralThreadsWhileTheirBlockFilesGo)
+{
+    constexpr int kReaders = 3;
+    constexpr std::uint32_t kFloat = 3456;
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(20 * kRecordsPerBlockFile);
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    const std::uint64_t recordBytes = blockSize * options.blockTypeCount;
+    const auto expected = [](std::uint64_t r) { return gen::StatisticValue(r, 2, kFloat); };
+    for (const ReadWay& way : kReadWays) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(way.ringRefusal == 0 || testsupport::RunWithRingRefused(way.ringRefusal, [] {}));
+        CDataLoss::Instance().Forget();
+        testsupport::TempDir dir;
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        std::vector<fs::path> paths;
+        {
+            const std::unique_ptr<CDataFileLoader> first = LoaderReading(way);
+            ASSERT_EQ(first->LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40, 1),
+                      1);
+            paths = first->GetPaths();
+        }
+        ASSERT_EQ(paths.size(), 20u);
+        std::vector<std::uintmax_t> written;
+        for (const fs::path& path : paths) {
+            written.push_back(fs::file_size(path));
+        }
+        const std::size_t cutFiles[] = {1, 6, 11, 16};
+        std::atomic<bool> done{false};
+        std::atomic<int> ready{0};
+        std::atomic<int> strayValues{0};
+        std::atomic<int> lostTooSoon{0};
+        std::atomic<int> notLoaded{0};
+        std::vector<std::thread> readers;
+        for (int t = 0; t < kReaders; ++t) {
+            readers.emplace_back([&] {
+                ReadAs(way, [&] {
+                    std::unique_ptr<CDataFileLoader> loader = LoaderReading(way);
+                    if (loader->LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records, recordBytes, 1, 40,
+                                          1) != 1 ||
+                        loader->GetPaths() != paths) {
+                        ++notLoaded;
+                        ++ready;
+                        return;
+                    }
+                    ItemRequest request;
+                    request.enabled = 1;
+                    request.blockTypeOffset = 2 * blockSize;
+                    request.layout = {1, kFloat * 4, 4};
+                    request.values.assign(options.records, 0.0f);
+                    std::vector<ItemRequest*> requests = {&request};
+                    const auto check = [&](bool cutsOver) {
+                        loader->ReadSeries(requests, options.records, blockSize);
+                        for (std::uint64_t r = 0; r < options.records; ++r) {
+                            const std::size_t file = static_cast<std::size_t>(r / kRecordsPerBlockFile);
+                            std::error_code error;
+                            const bool cut = fs::file_size(paths[file], error) != written[file] || error;
+                            const float value = request.values[r];
+                            strayValues += value != expected(r) && value != kLost ? 1 : 0;
+                            lostTooSoon += value == kLost && !cut ? 1 : 0;
+                            if (cutsOver) {
+                                strayValues += (value == kLost) != cut ? 1 : 0;
+                            }
+                        }
+                    };
+                    check(false);
+                    ++ready;
+                    while (!done.load()) {
+                        check(false);
+                    }
+                    check(true);
+                });
+            });
+        }
+        // Every reader has loaded the files whole and read them once before the cuts.
+        while (ready.load() < kReaders) {
+            std::this_thread::yield();
+        }
+        const std::vector<Cut> ways = Cuts();
+        const std::size_t leavingNoValue[] = {0, 1, 4, 5};
+        for (std::size_t f = 0; f < std::size(cutFiles); ++f) {
+            ways[leavingNoValue[f]].apply(paths[cutFiles[f]]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        }
+        done.store(true);
+        for (std::thread& reader : readers) {
+            reader.join();
+        }
+        EXPECT_EQ(notLoaded.load(), 0);
+        EXPECT_EQ(strayValues.load(), 0) << "values the files never held, or lost files read as values";
+        EXPECT_EQ(lostTooSoon.load(), 0) << "values of files whole after the read read as no value";
+    }
 }
 
 // The values a record manager was given.
