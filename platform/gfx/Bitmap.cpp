@@ -82,6 +82,25 @@ Bitmap Bitmap::CopyOf(cairo_surface_t* source, int width, int height) {
     return copy;
 }
 
+Bitmap Bitmap::SharingPixelsOf(const Bitmap& whole, int width, int height) {
+    if (whole.IsEmpty() || width <= 0 || height <= 0 || width > whole.Width() || height > whole.Height()) {
+        return {};
+    }
+    cairo_surface_flush(whole.m_surface);
+    cairo_surface_t* part = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(whole.m_surface), cairo_image_surface_get_format(whole.m_surface), width, height,
+        cairo_image_surface_get_stride(whole.m_surface));
+    static const cairo_user_data_key_t kWholeKey{};
+    const auto release = [](void* surface) { cairo_surface_destroy(static_cast<cairo_surface_t*>(surface)); };
+    cairo_surface_t* kept = cairo_surface_reference(whole.m_surface);
+    if (!IsUsable(part) || cairo_surface_set_user_data(part, &kWholeKey, kept, release) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(kept);
+        cairo_surface_destroy(part);
+        return {};
+    }
+    return Bitmap(part);
+}
+
 Bitmap::~Bitmap() {
     if (m_surface != nullptr) {
         cairo_surface_destroy(m_surface);

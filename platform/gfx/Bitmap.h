@@ -38,6 +38,10 @@ public:
 
     // A copy of the top-left width x height pixels of a cairo surface.
     static Bitmap CopyOf(cairo_surface_t* source, int width, int height);
+    // The top-left width x height pixels of `whole` in its own memory, not a copy:
+    // what is drawn into one shows in the other. It keeps that memory while it
+    // lives. Empty when it does not fit within `whole`.
+    static Bitmap SharingPixelsOf(const Bitmap& whole, int width, int height);
     static Bitmap FromPng(std::string_view bytes);
     static Bitmap LoadPng(const std::filesystem::path& file);
     // The PNG file's bytes; empty for an empty bitmap.

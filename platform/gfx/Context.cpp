@@ -334,15 +334,19 @@ bool Context::StrokeAsCoverage(std::span<const Point> centreLine) {
     if (box.IsEmpty()) {
         return true;
     }
-    std::optional<CoverageMask> mask = AxisAlignedLineCoverage(centreLine, std::max(1.0, pen.width), box);
-    if (!mask) {
+    // One per thread, its memory kept from line to line (see LineCoverage).
+    thread_local LineCoverage coverage;
+    const CoverageMask* mask = coverage.Cover(centreLine, std::max(1.0, pen.width), box);
+    if (mask == nullptr) {
         return false;
     }
     if (mask->width == 0) {
         return true;
     }
-    cairo_surface_t* alpha = cairo_image_surface_create_for_data(mask->alpha.data(), CAIRO_FORMAT_A8, mask->width,
-                                                                 mask->height, mask->stride);
+    // cairo only reads a mask's pixels.
+    cairo_surface_t* alpha = cairo_image_surface_create_for_data(const_cast<unsigned char*>(mask->alpha.data()),
+                                                                 CAIRO_FORMAT_A8, mask->width, mask->height,
+                                                                 mask->stride);
     SetSource(m_cr, pen.color);
     cairo_mask_surface(m_cr, alpha, mask->left, mask->top);
     cairo_surface_destroy(alpha);

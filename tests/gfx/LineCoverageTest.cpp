@@ -22,8 +22,9 @@ constexpr int kPictureWidth = 260;
 constexpr int kPictureHeight = 120;
 
 // A trend as the viewer draws it: held steps with a bar from the minimum to the
-// maximum in each pixel column, turning back on itself at both ends of the bar.
-std::vector<Point> StepsWithBars(unsigned seed, int left, int right, int middle) {
+// maximum in each pixel column, turning back on itself at both ends of the bar; the
+// values lie within `reach` of the middle.
+std::vector<Point> StepsWithBars(unsigned seed, int left, int right, int middle, int reach = 15) {
     std::mt19937 random(seed);
     std::vector<Point> points;
     const auto add = [&points](double x, double y) {
@@ -33,7 +34,7 @@ std::vector<Point> StepsWithBars(unsigned seed, int left, int right, int middle)
     };
     double y = middle;
     for (int x = left; x < right; ++x) {
-        const double next = middle + static_cast<int>(random() % 31) - 15;
+        const double next = middle + static_cast<int>(random() % (2 * reach + 1)) - reach;
         add(x, y);
         add(x, next);
         if (random() % 3 != 0) {
@@ -141,6 +142,10 @@ TEST(LineCoverage, AStepLineWithColumnBarsLightsThePixelsCairosStrokeLights) {
          Line(StepsWithBars(4, 5, 250, 60), 1, Color{10, 20, 30}, {0, 0}, {40.5, 30, 200, 75})},
         {"beyond the picture's edges", Line(StepsWithBars(5, -30, 300, 110), 2, Color{200, 0, 0}, {0, 5})},
         {"with a slanted piece", Line(slanted)},
+        // Many samples to a column: every bar reaches across most of the band.
+        {"dense, one pixel wide", Line(StepsWithBars(6, 5, 250, 60, 55))},
+        {"dense, two pixels wide, clipped", Line(StepsWithBars(7, 5, 250, 60, 58), 2, Color{0, 0, 255},
+                                                 {0, 0}, {20, 10, 240, 100})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +168,11 @@ TEST(LineCoverage, CountsTheQuartersOfEachPixelAndLeavesOtherLinesToTheStroke) {
     const Case cases[] = {
         {"along a row, cut by the box", {{-5, 0.5}, {0.5, 0.5}, {20, 0.5}}, 1, {{255, 255, 255, 255}}},
         {"up a column and back: the turning pixel half", {{0.5, 0}, {0.5, 2.5}, {0.5, 1}}, 1, {{255}, {255}, {128}}},
+        {"down a column and back, half a pixel on",
+         {{0.5, 0.5}, {0.5, 4}, {0.5, 1}},
+         1,
+         {{128}, {255}, {255}, {255}}},
+        {"down between two columns: half of each", {{1, 0}, {1, 4}}, 1, {{128, 128}, {128, 128}, {128, 128}, {128, 128}}},
         {"a right angle: its corner whole", {{0.5, 0}, {0.5, 1.5}, {2, 1.5}}, 1, {{255, 0}, {255, 255}}},
         {"two wide on pixel corners", {{1, 0}, {1, 1}}, 2, {{255, 255}}},
         {"slanted", {{0.5, 0.5}, {2.5, 1.5}}, 1, {}},
@@ -170,12 +180,13 @@ TEST(LineCoverage, CountsTheQuartersOfEachPixelAndLeavesOtherLinesToTheStroke) {
         {"off the half-pixel grid", {{0.25, 0.5}, {2.5, 0.5}}, 1, {}},
         {"a width that is not whole", {{0.5, 0.5}, {2.5, 0.5}}, 1.5, {}},
     };
+    // One coverage for all: what a line leaves behind must not show in the next.
+    gfx::LineCoverage coverage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::optional<gfx::CoverageMask> mask =
-            gfx::AxisAlignedLineCoverage(c.centreLine, c.width, gfx::Rect{0, 0, 4, 4});
-        ASSERT_EQ(!c.alphas.empty(), mask.has_value());
-        if (!mask) {
+        const gfx::CoverageMask* mask = coverage.Cover(c.centreLine, c.width, gfx::Rect{0, 0, 4, 4});
+        ASSERT_EQ(!c.alphas.empty(), mask != nullptr);
+        if (mask == nullptr) {
             continue;
         }
         EXPECT_EQ(0, mask->left);

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "lib/viewer/data/XMLDataExchange.h"
+#include "lib/viewer/panes/FramePicture.h"
 #include "lib/viewer/panes/Pane.h"
 #include "lib/viewer/panes/RegionSelection.h"
 #include "lib/viewer/panes/WaveScale.h"
@@ -313,7 +314,7 @@ private:
 
     // Painting.
     bool m_reuseLastPicture = false;
-    gfx::Bitmap m_lastPicture;
+    CFramePicture m_picture;
 };
 
 }  // namespace tracelume

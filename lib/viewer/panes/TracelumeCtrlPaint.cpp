@@ -294,25 +294,22 @@ void CTracelumeCtrl::DrawMagnifier(gfx::Context& dc, const gfx::Bitmap& picture)
 }
 
 void CTracelumeCtrl::OnPaint(gfx::Context& dc) {
-    // Frames are drawn into one picture kept from paint to paint and made again only
-    // when the size changes: a picture made for every frame (megabytes, cleared and
-    // faulted in) cost more than drawing the frame. DrawClient covers all of it. The
-    // curves are drawn again only when the pane asked for it (its content changed) or
-    // its size did; a paint the window system asks for by itself (the frame laid out
+    // Frames are drawn into a picture kept from paint to paint (see CFramePicture).
+    // DrawClient covers all of it. The curves are drawn again only when the pane
+    // asked for it (its content changed), its size did or another control drew into
+    // the picture; a paint the window system asks for by itself (the frame laid out
     // around the pane, another window moved over it) shows the picture as it is.
     const bool invalidated = TakeInvalidation();
-    const bool resized = m_lastPicture.Width() != Width() || m_lastPicture.Height() != Height();
-    if (resized) {
-        m_lastPicture = gfx::Bitmap(Width(), Height());
-    }
-    if ((resized || (invalidated && !m_reuseLastPicture)) && !m_lastPicture.IsEmpty()) {
+    bool holdsLastFrame = false;
+    gfx::Bitmap& picture = m_picture.Take(Width(), Height(), holdsLastFrame);
+    if ((!holdsLastFrame || (invalidated && !m_reuseLastPicture)) && !picture.IsEmpty()) {
         const double first = FirstVisibleSample();
-        gfx::Context memory(m_lastPicture);
+        gfx::Context memory(picture);
         DrawClient(memory, first, first + VisibleSamples());
     }
-    dc.DrawBitmap(m_lastPicture, 0, 0);
+    dc.DrawBitmap(picture, 0, 0);
     if (m_mouseMode == kCmdMagnifier && m_mouseInside) {
-        DrawMagnifier(dc, m_lastPicture);
+        DrawMagnifier(dc, picture);
     }
     if (m_measureLines) {
         DrawMeasureLines(dc);

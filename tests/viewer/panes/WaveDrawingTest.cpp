@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "lib/viewer/data/BufferredDataManager.h"
@@ -257,6 +258,73 @@ TEST(WaveDrawingTest, OnlyAChangeOfTheViewDrawsTheCurvesAgain) {
     EXPECT_TRUE(changed) << "the zoomed picture is the old one";
     v.view().RemoveAllRows();
     cache->Release();
+}
+
+bool SamePixels(const gfx::Bitmap& a, const gfx::Bitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) {
+        return false;
+    }
+    for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) {
+            if (a.PixelAt(x, y) != b.PixelAt(x, y)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The controls share one picture's memory: each paint shows the control's own frame,
+// also after another control (a larger one, a smaller one, one gone since) drew into
+// that memory, and a control that still holds it shows it without drawing again.
+TEST(WaveDrawingTest, ControlsSharingThePictureEachShowTheirOwnFrame) {
+    std::vector<std::int64_t> falling = Sine();
+    std::reverse(falling.begin(), falling.end());
+    viewertest::VectorSource sourceA(Sine());
+    viewertest::VectorSource sourceB(falling);
+    viewertest::VectorSource sourceC(Sine());
+    auto a = std::make_unique<panestest::HeadlessViewer>(900, 600);
+    auto b = std::make_unique<panestest::HeadlessViewer>(1000, 650);
+    IBufferredDataManager* cacheA = ShowSineRow(*a, sourceA);
+    IBufferredDataManager* cacheB = ShowSineRow(*b, sourceB);
+    const gfx::Bitmap frameA = a->wave().Render();
+    const gfx::Bitmap frameB = b->wave().Render();
+    ASSERT_FALSE(frameA.IsEmpty());
+    ASSERT_FALSE(frameB.IsEmpty());
+
+    struct Step {
+        const char* name;
+        panestest::HeadlessViewer* viewer;
+        const gfx::Bitmap* frame;
+        bool drawsAgain;
+    };
+    const Step steps[] = {
+        {"the first, after the larger one", a.get(), &frameA, true},
+        {"the first again", a.get(), &frameA, false},
+        {"the larger one, after the first", b.get(), &frameB, true},
+        {"the first, after the larger one again", a.get(), &frameA, true},
+    };
+    for (const Step& step : steps) {
+        viewertest::VectorSource& source = step.viewer == a.get() ? sourceA : sourceB;
+        const std::int64_t reads = source.Reads();
+        EXPECT_TRUE(SamePixels(*step.frame, step.viewer->wave().Render())) << step.name;
+        EXPECT_EQ(step.drawsAgain, source.Reads() > reads) << step.name;
+    }
+    // The holder gone, then a smaller control drawing into the memory.
+    b->view().RemoveAllRows();
+    cacheB->Release();
+    b.reset();
+    EXPECT_TRUE(SamePixels(frameA, a->wave().Render())) << "the first, after the holder went";
+    {
+        panestest::HeadlessViewer c(500, 300);
+        IBufferredDataManager* cacheC = ShowSineRow(c, sourceC);
+        EXPECT_FALSE(c.wave().Render().IsEmpty());
+        c.view().RemoveAllRows();
+        cacheC->Release();
+    }
+    EXPECT_TRUE(SamePixels(frameA, a->wave().Render())) << "the first, after a smaller one";
+    a->view().RemoveAllRows();
+    cacheA->Release();
 }
 
 }  // namespace
