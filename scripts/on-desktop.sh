@@ -50,17 +50,32 @@ fi
 DISPLAY=:$number
 export DISPLAY
 
-openbox --sm-disable >/dev/null 2>&1 &
-manager=$!
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    tries=$((tries + 1))
-    if [ $tries -ge 200 ] || ! kill -0 $manager 2>/dev/null; then
-        echo "on-desktop.sh: openbox did not take the display" >&2
+# Whether openbox took the display within 20 s; its output is in the work folder.
+manage() {
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    manager=$!
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        tries=$((tries + 1))
+        if [ $tries -ge 200 ] || ! kill -0 $manager 2>/dev/null; then
+            return 1
+        fi
+        sleep 0.1
+    done
+}
+# Once in a long while openbox has ended within a second or two of its start (the
+# reason unknown yet): it says why, and is started once more.
+if ! manage; then
+    echo "on-desktop.sh: openbox did not take the display :$number:" >&2
+    cat "$work/openbox.log" >&2
+    kill $manager 2>/dev/null || true
+    wait $manager 2>/dev/null || true
+    if ! manage; then
+        echo "on-desktop.sh: openbox did not take the display :$number again:" >&2
+        cat "$work/openbox.log" >&2
         exit 1
     fi
-    sleep 0.1
-done
+fi
 
 # The command runs in the background so that a signal to this script ends the desktop
 # at once; it keeps this script's input.
