@@ -5,6 +5,7 @@
 #include "platform/ui/ButtonActivation.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/ModalDialogs.h"
+#include "platform/ui/ThemeMarks.h"
 
 extern "C" {
 struct _GtkSettings;
@@ -37,6 +38,7 @@ Application::~Application() {
 
 bool Application::OnInit() {
     TurnOffToolkitAnimations();
+    DrawThemeMarksFromPictures();
     ActivateButtonsAtOnce();
     StartMessageDelivery();
     TrackModalDialogs();
