@@ -107,7 +107,10 @@ TEST(ScrollingMessageBox, ALongTextLiesWithinTheScreenAndItsOkAnswers) {
         watch.shown = [&](wxDialog* dialog) {
             seen = true;
             const wxRect work = wxGetClientDisplayRect();
-            EXPECT_TRUE(work.Contains(dialog->GetScreenRect())) << "the box lies off the screen";
+            // The window manager places the box as it maps it: until then the toolkit's
+            // place for it is its own guess (the screen's corner).
+            EXPECT_TRUE(uitest::PumpUntil([&] { return work.Contains(dialog->GetScreenRect()); }))
+                << "the box lies off the screen";
             auto* ok = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_OK));
             ASSERT_NE(ok, nullptr);
             EXPECT_TRUE(work.Contains(ok->GetScreenRect())) << "its OK lies off the screen";
