@@ -5,6 +5,7 @@
 // average and 95 % value, with a flag that tells whether they came precomputed from
 // the harmonic data collector or only the field of the asked statistic was filled.
 
+#include <chrono>
 #include <cstdint>
 #include <span>
 
@@ -61,6 +62,14 @@ public:
     // The series named stay the caller's and must outlive the request.
     void WillAskFor(std::span<const Series> series) { m_WillAskFor = series; }
     std::span<const Series> WillAskFor() const { return m_WillAskFor; }
+    // Until when a reader that works figures out a piece at a time may go on before it
+    // answers: once it passes, such a reader stops after a piece and says the figure is
+    // not ready yet (NotReadyYet), keeping what it worked out for the next request. By
+    // default the figure is worked out whole.
+    void WorkUntil(std::chrono::steady_clock::time_point until) { m_Until = until; }
+    std::chrono::steady_clock::time_point WorkUntil() const { return m_Until; }
+    void MarkNotReadyYet() { m_NotReadyYet = true; }
+    bool NotReadyYet() const { return m_NotReadyYet; }
     // Empties the manager and stores one statistic that a reader worked out over the
     // whole series in one pass, so that no sample has to travel through AddValue; the
     // charts read it as it stands.
@@ -76,4 +85,6 @@ private:
     std::uint32_t m_Taken = 0;  // bit k: statistic k came whole from TakeStatistic
     bool m_FigureOnly = false;
     std::span<const Series> m_WillAskFor;
+    std::chrono::steady_clock::time_point m_Until = std::chrono::steady_clock::time_point::max();
+    bool m_NotReadyYet = false;
 };

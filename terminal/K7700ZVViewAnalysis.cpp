@@ -44,11 +44,16 @@ constexpr std::uint64_t kReadSpanBytes = 4096;
 constexpr std::int64_t kRecordsTogether = 256;
 // The first records of a series read until a value that tells, which is often among them.
 constexpr std::int64_t kFirstRecordsTogether = 16;
+// The records of a piece of the histograms' figures: a few milliseconds' work over
+// every bar of a chart.
+constexpr std::int64_t kFigureRecordsAPiece = 1024;
 
 }  // namespace
 
 CK7700ZVViewAnalysis::CK7700ZVViewAnalysis(std::uint32_t useDataFiles)
-    : m_UseDataFiles(useDataFiles), m_Loader(std::make_unique<CDataFileLoader>())
+    : m_UseDataFiles(useDataFiles),
+      m_Loader(std::make_unique<CDataFileLoader>()),
+      m_FigureRecordsAPiece(kFigureRecordsAPiece)
 {
 }
 
@@ -513,9 +518,25 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     }
     const FigureKey key{phase, blockType, order, subValue, viewId, begin, end};
     auto figure = m_Figures.find(key);
-    if (figure == m_Figures.end()) {
-        WorkOutFigures(key, histogram.WillAskFor());
+    while (figure == m_Figures.end()) {
+        if (!m_FiguresUnderWay || !m_FiguresUnderWay->Covers(key)) {
+            StartFigures(key, histogram.WillAskFor());
+        }
+        const FiguresStep step = AdvanceFigures(histogram.WorkUntil());
+        if (step == FiguresStep::Lost) {
+            // Worked out again from the first record, the lost file's stretch a gap.
+            ForgetFigures();
+            figure = m_Figures.end();
+            continue;
+        }
         figure = m_Figures.find(key);
+        if (step == FiguresStep::Done) {
+            break;
+        }
+        if (figure == m_Figures.end()) {
+            histogram.MarkNotReadyYet();
+            return 1;
+        }
     }
     if (figure == m_Figures.end() || (!figure->second && blockType == 3)) {
         return 0;
@@ -565,12 +586,22 @@ std::vector<CK7700ZVViewAnalysis::FigureKey> CK7700ZVViewAnalysis::SeriesTogethe
     return together;
 }
 
-void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key,
-                                          std::span<const CHarmHistDataManager::Series> alsoWanted)
+bool CK7700ZVViewAnalysis::FiguresPass::Covers(const FigureKey& key) const
 {
+    FigureKey asked = key;
+    asked.blockType = 0;
+    return std::find(series.begin(), series.end(), asked) != series.end();
+}
+
+void CK7700ZVViewAnalysis::StartFigures(const FigureKey& key,
+                                        std::span<const CHarmHistDataManager::Series> alsoWanted)
+{
+    FiguresPass pass;
+    pass.begin = key.begin;
+    pass.end = key.end;
+    pass.series = SeriesTogether(key, alsoWanted);
     // A series whose figures are all known already is left out.
-    std::vector<FigureSeries> wanted;
-    for (const FigureKey& series : SeriesTogether(key, alsoWanted)) {
+    for (const FigureKey& series : pass.series) {
         FigureSeries one{series, {}};
         bool unknown = false;
         for (std::uint32_t kind = 0; kind < 4; ++kind) {
@@ -585,34 +616,34 @@ void CK7700ZVViewAnalysis::WorkOutFigures(const FigureKey& key,
             }
         }
         if (unknown) {
-            wanted.push_back(one);
+            pass.wanted.push_back(one);
         }
     }
-    // The 95 % values need every value of their series at once: as many series a pass
+    // The 95 % values need every value of their series at once: as many series a group
     // as their values fit in.
     const auto records = static_cast<std::uint64_t>(std::max<std::int64_t>(key.end - key.begin, 1));
-    const auto perPass = static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1));
-    for (std::size_t from = 0; from < wanted.size(); from += perPass) {
-        const std::size_t to = std::min(from + perPass, wanted.size());
-        WorkOutFiguresInOnePass(std::span<const FigureSeries>(wanted).subspan(from, to - from), key.begin, key.end);
-    }
+    pass.perGroup = static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1));
+    StartFigureGroup(pass);
+    m_FiguresUnderWay = std::move(pass);
 }
 
-void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries> wanted, std::int64_t begin,
-                                                   std::int64_t end)
+void CK7700ZVViewAnalysis::StartFigureGroup(FiguresPass& pass) const
 {
-    std::vector<FigureKey> keys;
-    std::vector<CSeriesFigure> figures;
+    const std::size_t to = std::min(pass.from + pass.perGroup, pass.wanted.size());
+    const std::span<const FigureSeries> wanted =
+        std::span<const FigureSeries>(pass.wanted).subspan(std::min(pass.from, to), to - std::min(pass.from, to));
+    FigureGroup group;
+    group.next = pass.begin;
     // Each place read with the figure it goes to, in the order of the places.
     std::vector<std::pair<std::uint64_t, std::size_t>> places;
     for (const FigureSeries& series : wanted) {
         for (std::uint32_t kind = 0; kind < 4; ++kind) {
             if (series.inRecord[kind]) {
-                places.emplace_back(*series.inRecord[kind], figures.size());
-                keys.push_back(series.series);
-                keys.back().blockType = kind;
-                figures.emplace_back(kind);
-                figures.back().Reserve(static_cast<std::size_t>(std::max<std::int64_t>(end - begin, 0)));
+                places.emplace_back(*series.inRecord[kind], group.figures.size());
+                group.keys.push_back(series.series);
+                group.keys.back().blockType = kind;
+                group.figures.emplace_back(kind);
+                group.figures.back().Reserve(static_cast<std::size_t>(std::max<std::int64_t>(pass.end - pass.begin, 0)));
             }
         }
     }
@@ -620,47 +651,63 @@ void CK7700ZVViewAnalysis::WorkOutFiguresInOnePass(std::span<const FigureSeries>
     // Every value is read once, whichever figures take it (the averages feed the
     // average and the 95 % value), the values of one block type lying close together
     // in one read.
-    std::vector<std::vector<std::uint64_t>> spans;
-    // The figures that take the value of each place (by its index over all spans):
-    // takers[firstTaker[p]] up to takers[firstTaker[p + 1]].
-    std::vector<std::size_t> takers;
-    std::vector<std::size_t> firstTaker;
     for (std::size_t i = 0; i < places.size(); ++i) {
         const std::uint64_t place = places[i].first;
-        takers.push_back(places[i].second);
+        group.takers.push_back(places[i].second);
         if (i > 0 && place == places[i - 1].first) {
             continue;
         }
-        const bool joins = !spans.empty() && place / m_BlockSize == spans.back().front() / m_BlockSize &&
-                           place - spans.back().front() + 4 <= kReadSpanBytes;
+        const bool joins = !group.spans.empty() && place / m_BlockSize == group.spans.back().front() / m_BlockSize &&
+                           place - group.spans.back().front() + 4 <= kReadSpanBytes;
         if (!joins) {
-            spans.emplace_back();
+            group.spans.emplace_back();
         }
-        spans.back().push_back(place);
-        firstTaker.push_back(takers.size() - 1);
+        group.spans.back().push_back(place);
+        group.firstTaker.push_back(group.takers.size() - 1);
     }
-    firstTaker.push_back(takers.size());
-    ForEachRecord(
-        spans, begin, end,
-        [&figures, &takers, &firstTaker](const float* record) {
-            for (std::size_t place = 0; place + 1 < firstTaker.size(); ++place) {
-                for (std::size_t taker = firstTaker[place]; taker < firstTaker[place + 1]; ++taker) {
-                    figures[takers[taker]].Add(record[place]);
+    group.firstTaker.push_back(group.takers.size());
+    pass.group = std::move(group);
+}
+
+CK7700ZVViewAnalysis::FiguresStep CK7700ZVViewAnalysis::AdvanceFigures(std::chrono::steady_clock::time_point until)
+{
+    FiguresPass& pass = *m_FiguresUnderWay;
+    while (pass.from < pass.wanted.size()) {
+        FigureGroup& group = pass.group;
+        const std::int64_t to = std::min(pass.end, group.next + m_FigureRecordsAPiece);
+        bool lost = false;
+        ForEachRecord(
+            group.spans, group.next, to,
+            [&group](const float* record) {
+                for (std::size_t place = 0; place + 1 < group.firstTaker.size(); ++place) {
+                    for (std::size_t taker = group.firstTaker[place]; taker < group.firstTaker[place + 1]; ++taker) {
+                        group.figures[group.takers[taker]].Add(record[place]);
+                    }
                 }
+            },
+            [&lost] { lost = true; });
+        if (lost) {
+            return FiguresStep::Lost;
+        }
+        group.next = to;
+        if (group.next >= pass.end) {
+            for (std::size_t i = 0; i < group.figures.size(); ++i) {
+                m_Figures[group.keys[i]] = group.figures[i].Figure();
             }
-        },
-        [&figures] {
-            for (CSeriesFigure& figure : figures) {
-                figure.Restart();
-            }
-        });
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        m_Figures[keys[i]] = figures[i].Figure();
+            pass.from += pass.perGroup;
+            StartFigureGroup(pass);
+        }
+        if (pass.from < pass.wanted.size() && std::chrono::steady_clock::now() >= until) {
+            return FiguresStep::Later;
+        }
     }
+    m_FiguresUnderWay.reset();
+    return FiguresStep::Done;
 }
 
 void CK7700ZVViewAnalysis::ForgetFigures()
 {
     m_Figures.clear();
+    m_FiguresUnderWay.reset();
     m_FiguresLostFiles = m_Loader ? m_Loader->LostFileCount() : 0;
 }

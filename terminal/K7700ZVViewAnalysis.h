@@ -7,7 +7,9 @@
 // harmonic histograms' figures of every statistic of a chart's series are worked out
 // together and kept (HistogramStatistic).
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +21,7 @@
 #include "terminal/DataFileLoader.h"
 #include "terminal/DevFileAnalysis.h"
 #include "terminal/HarmHistDataManager.h"
+#include "terminal/SeriesFigure.h"
 
 class IZVDataManager;
 
@@ -53,6 +56,9 @@ public:
 protected:
     // The loader in use (tests hand in one with other memory figures).
     void SetLoader(std::unique_ptr<CDataFileLoader> loader);
+    // The records the histograms' figures are worked out over between two looks at
+    // the clock (tests cut a small folder in several pieces).
+    void SetFigureRecordsAPiece(std::int64_t records) { m_FigureRecordsAPiece = std::max<std::int64_t>(records, 1); }
 
 private:
     struct Resolved {
@@ -114,9 +120,38 @@ private:
         FigureKey series;
         std::array<std::optional<std::uint64_t>, 4> inRecord;
     };
-    // Works out every statistic's figures of the series SeriesTogether names.
-    void WorkOutFigures(const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
-    void WorkOutFiguresInOnePass(std::span<const FigureSeries> wanted, std::int64_t begin, std::int64_t end);
+    // The figures of every statistic of the series SeriesTogether names, worked out a
+    // piece of records at a time: the series go in groups whose values fit in memory
+    // at once (a 95 % value needs every value of its series), and a group's figures
+    // are kept once its last record is in.
+    struct FigureGroup {
+        std::vector<FigureKey> keys;  // of each figure
+        std::vector<CSeriesFigure> figures;
+        // Where in a record the values lie, close ones in one read.
+        std::vector<std::vector<std::uint64_t>> spans;
+        // The figures that take the value of each place (by its index over all spans):
+        // takers[firstTaker[p]] up to takers[firstTaker[p + 1]].
+        std::vector<std::size_t> takers;
+        std::vector<std::size_t> firstTaker;
+        std::int64_t next = 0;  // the next record to add
+    };
+    struct FiguresPass {
+        std::int64_t begin = 0;
+        std::int64_t end = 0;
+        std::vector<FigureKey> series;     // every series the pass is for (block type 0)
+        std::vector<FigureSeries> wanted;  // those whose figures were not all known
+        std::size_t perGroup = 1;
+        std::size_t from = 0;  // the first wanted series of the group under way
+        FigureGroup group;
+        bool Covers(const FigureKey& key) const;
+    };
+    enum class FiguresStep { Done, Later, Lost };
+    void StartFigures(const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
+    void StartFigureGroup(FiguresPass& pass) const;
+    // Works the pass on, a piece of records at least, until it is done or `until` has
+    // passed; Lost when a block file was found lost meanwhile (what the pass worked
+    // out holds values the file no longer gives).
+    FiguresStep AdvanceFigures(std::chrono::steady_clock::time_point until);
     void ForgetFigures();
 
     std::array<std::uint32_t, 6> m_Query{};
@@ -136,4 +171,6 @@ private:
     // The histogram figures worked out: nothing for a series without a measured value.
     std::map<FigureKey, std::optional<double>> m_Figures;
     std::size_t m_FiguresLostFiles = 0;  // the loader's lost files when they were
+    std::optional<FiguresPass> m_FiguresUnderWay;
+    std::int64_t m_FigureRecordsAPiece;
 };

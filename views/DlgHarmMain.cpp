@@ -95,9 +95,16 @@ bool CDlgHarmMain::FillStep(IDataModel& model, std::chrono::steady_clock::time_p
     PendingFill& fill = *m_Pending;
     while (fill.next < fill.wanted.size()) {
         CHarmBar bar;
-        if (FetchHarmBar(fill.wanted[fill.next++], fill.selection, model, bar, fill.series)) {
-            m_Bars.push_back(std::move(bar));
+        switch (FetchHarmBar(fill.wanted[fill.next], fill.selection, model, bar, fill.series, until)) {
+            case HarmBarFetch::NotReadyYet:
+                return true;
+            case HarmBarFetch::Fetched:
+                m_Bars.push_back(std::move(bar));
+                break;
+            case HarmBarFetch::Missing:
+                break;
         }
+        ++fill.next;
         if (fill.next < fill.wanted.size() && std::chrono::steady_clock::now() >= until) {
             return true;
         }

@@ -37,9 +37,9 @@ public:
     // Rebuilds the chart for the selection's phase; only clears it when either is null.
     void Fill(const CHarmSelection* selection, IDataModel* model);
     // The same in pieces: BeginFill clears the chart and notes the bars the selection
-    // asks for; each FillStep fetches bars until `until` (one at least) and, once the
-    // last is fetched, builds the chart. True while bars remain. A clear or another
-    // fill drops what is left.
+    // asks for; each FillStep fetches bars until `until` (the reader's work on them a
+    // piece at least) and, once the last is fetched, builds the chart. True while bars
+    // remain. A clear or another fill drops what is left.
     void BeginFill(const CHarmSelection& selection);
     bool FillStep(IDataModel& model, std::chrono::steady_clock::time_point until);
     bool IsFilling() const { return m_Pending.has_value(); }

@@ -20,22 +20,27 @@ CHarmHistDataManager::Series SeriesOf(const CHarmBarWanted& wanted, const CHarmS
 }
 
 // The four statistics of one bar, asked in the order maximum, CP95, minimum, average;
-// the first that fails drops the bar.
-bool FetchBar(IDataModel& model, const CHarmHistDataManager::Series& series,
-              std::span<const CHarmHistDataManager::Series> chart, CHarmBar& bar)
+// the first that fails drops the bar, the first not ready yet puts it off.
+HarmBarFetch FetchBar(IDataModel& model, const CHarmHistDataManager::Series& series,
+                      std::span<const CHarmHistDataManager::Series> chart, std::chrono::steady_clock::time_point until,
+                      CHarmBar& bar)
 {
     float* fields[] = {&bar.maximum, &bar.minimum, &bar.average, &bar.cp95};
     for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
         CHarmHistDataManager manager;
         manager.WantFigureOnly();
         manager.WillAskFor(chart);
-        if (model.GetData(series.phase, kind, static_cast<std::uint32_t>(series.order), series.subValue, series.viewId,
-                          reinterpret_cast<QueryWord>(&manager)) == 0 ||
-            !manager.GetStatistic(kind, fields[kind])) {
-            return false;
+        manager.WorkUntil(until);
+        const int answered = model.GetData(series.phase, kind, static_cast<std::uint32_t>(series.order),
+                                           series.subValue, series.viewId, reinterpret_cast<QueryWord>(&manager));
+        if (answered != 0 && manager.NotReadyYet()) {
+            return HarmBarFetch::NotReadyYet;
+        }
+        if (answered == 0 || !manager.GetStatistic(kind, fields[kind])) {
+            return HarmBarFetch::Missing;
         }
     }
-    return true;
+    return HarmBarFetch::Fetched;
 }
 
 }  // namespace
@@ -86,11 +91,12 @@ std::vector<CHarmHistDataManager::Series> HarmBarSeries(const std::vector<CHarmB
     return series;
 }
 
-bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar,
-                  std::span<const CHarmHistDataManager::Series> chart)
+HarmBarFetch FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model,
+                          CHarmBar& bar, std::span<const CHarmHistDataManager::Series> chart,
+                          std::chrono::steady_clock::time_point until)
 {
     bar.label = wanted.label;
-    return FetchBar(model, SeriesOf(wanted, selection), chart, bar);
+    return FetchBar(model, SeriesOf(wanted, selection), chart, until, bar);
 }
 
 std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model)
@@ -100,7 +106,7 @@ std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel&
     const std::vector<CHarmHistDataManager::Series> chart = HarmBarSeries(wanted, selection);
     for (const CHarmBarWanted& one : wanted) {
         CHarmBar bar;
-        if (FetchHarmBar(one, selection, model, bar, chart)) {
+        if (FetchHarmBar(one, selection, model, bar, chart) == HarmBarFetch::Fetched) {
             bars.push_back(std::move(bar));
         }
     }

@@ -3,6 +3,7 @@
 // its four statistics over the loaded range, and how the bars of a selection are
 // fetched from the statistic model.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -39,12 +40,15 @@ std::vector<CHarmBarWanted> WantedHarmBars(const CHarmSelection& selection);
 // The series of the wanted bars' statistics, of the selection's phase and value type.
 std::vector<CHarmHistDataManager::Series> HarmBarSeries(const std::vector<CHarmBarWanted>& wanted,
                                                        const CHarmSelection& selection);
-// The four statistics of a wanted bar of the selection's phase and value type; false
+// The four statistics of a wanted bar of the selection's phase and value type: Missing
 // when one of them cannot be fetched, and the bar is left out of the chart. `chart`
 // names the series of the bars fetched with it (HarmBarSeries), so that a reader may
-// work their figures out in the same pass.
-bool FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model, CHarmBar& bar,
-                  std::span<const CHarmHistDataManager::Series> chart = {});
+// work their figures out in the same pass; a reader that works them out a piece at a
+// time goes on until `until` and may answer NotReadyYet, the bar to be asked again.
+enum class HarmBarFetch { Fetched, Missing, NotReadyYet };
+HarmBarFetch FetchHarmBar(const CHarmBarWanted& wanted, const CHarmSelection& selection, IDataModel& model,
+                          CHarmBar& bar, std::span<const CHarmHistDataManager::Series> chart = {},
+                          std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max());
 // Every wanted bar fetched, those that cannot be left out.
 std::vector<CHarmBar> FetchHarmBars(const CHarmSelection& selection, IDataModel& model);
 

@@ -300,6 +300,18 @@ Figures HistogramFigures(terminaltest::TrendReader& reader)
     }
     return figures;
 }
+// The same asked as a chart filling a few milliseconds at a time asks.
+Figures HistogramFiguresInPieces(terminaltest::TrendReader& reader)
+{
+    Figures figures;
+    int notReadyAnswers = 0;
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        for (std::int32_t order = 0; order < 25; ++order) {
+            figures.push_back(terminaltest::HistogramFigureInPieces(reader, 0, kind, order, 1, 2000, {}, notReadyAnswers));
+        }
+    }
+    return figures;
+}
 // The same worked out from each series, read value by value.
 Figures FiguresOfTheSeries(terminaltest::TrendReader& reader)
 {
@@ -311,6 +323,21 @@ Figures FiguresOfTheSeries(terminaltest::TrendReader& reader)
         }
     }
     return figures;
+}
+
+// Loads the 60 records of three block files written in `folder` into `reader` through
+// a loader that reads them `path`'s way (its mappings warm, for those); `held` is the
+// loader, which the reader owns.
+void LoadThreeBlockFiles(terminaltest::TrendReader& reader, const fs::path& folder,
+                         terminaltest::ReadPathLoader::Path path, const terminaltest::ReadPathLoader*& held)
+{
+    auto loader = std::make_unique<terminaltest::ReadPathLoader>(path);
+    held = loader.get();
+    reader.UseLoader(std::move(loader));
+    reader.SetQueryParams(terminaltest::QueryWords(0, 60));
+    ASSERT_EQ(reader.LoadFile(Wide(folder), 0), 1);
+    ASSERT_EQ(held->GetPaths().size(), 3u);
+    ASSERT_TRUE(path == terminaltest::ReadPathLoader::Path::ThroughTheFiles || held->WaitUntilWarm());
 }
 
 // The histograms' figures are kept once worked out. A block file that goes from under
@@ -330,22 +357,54 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBeforeABlockFileWentHoldNothingOfI
                 ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
                 CDataLoss::Instance().Forget();
                 terminaltest::TrendReader reader;
-                auto loader = std::make_unique<terminaltest::ReadPathLoader>(path);
-                const terminaltest::ReadPathLoader& held = *loader;
-                reader.UseLoader(std::move(loader));
-                reader.SetQueryParams(terminaltest::QueryWords(0, 60));
-                ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 0), 1);
-                ASSERT_EQ(held.GetPaths().size(), 3u);
-                ASSERT_TRUE(path == Path::ThroughTheFiles || held.WaitUntilWarm());
+                const terminaltest::ReadPathLoader* held = nullptr;
+                ASSERT_NO_FATAL_FAILURE(LoadThreeBlockFiles(reader, dir.Path(), path, held));
                 const Figures whole = HistogramFigures(reader);
                 ASSERT_EQ(whole, FiguresOfTheSeries(reader));
                 ASSERT_TRUE(std::all_of(whole.begin(), whole.end(), [](const auto& f) { return f.has_value(); }));
 
-                const fs::path second = held.GetPaths()[1];
+                const fs::path second = held->GetPaths()[1];
                 cut.apply(second);
                 const Figures afterBySeries = seriesFirst ? FiguresOfTheSeries(reader) : Figures();
                 const Figures after = HistogramFigures(reader);
                 EXPECT_EQ(after, seriesFirst ? afterBySeries : FiguresOfTheSeries(reader));
+                EXPECT_NE(after, whole) << "the lost records still count";
+                EXPECT_EQ(Lost(), second);
+            }
+        }
+    }
+}
+
+// Figures worked out a piece of records at a time hold nothing of a block file that
+// went between two pieces, whether its records were among the pieces worked out before
+// or all still to come: the pass starts again and its stretch is a gap.
+TEST_F(DataLossTest, HistogramFiguresWorkedOutInPiecesHoldNothingOfABlockFileLostBetweenThem)
+{
+    using Path = terminaltest::ReadPathLoader::Path;
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    testsupport::TempDir dir;
+    for (const Path path : {Path::ThroughTheFiles, Path::ThroughWarmMappings}) {
+        // Pieces of 7 records: after 2 the second file's records (20 to 39) are to come,
+        // after 4 some were read.
+        for (const int piecesBefore : {2, 4}) {
+            for (const Cut& cut : Cuts()) {
+                SCOPED_TRACE(std::string(terminaltest::ReadPathLoader::Name(path)) + ", " + cut.name + ", after " +
+                             std::to_string(piecesBefore) + " pieces");
+                ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+                CDataLoss::Instance().Forget();
+                terminaltest::TrendReader reader;
+                reader.SetFigureRecordsAPiece(7);
+                const terminaltest::ReadPathLoader* held = nullptr;
+                ASSERT_NO_FATAL_FAILURE(LoadThreeBlockFiles(reader, dir.Path(), path, held));
+                const Figures whole = FiguresOfTheSeries(reader);
+                for (int piece = 0; piece < piecesBefore; ++piece) {
+                    ASSERT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(reader, 0, 0, 0, 1, 2000).notReadyYet);
+                }
+
+                const fs::path second = held->GetPaths()[1];
+                cut.apply(second);
+                const Figures after = HistogramFiguresInPieces(reader);
+                EXPECT_EQ(after, FiguresOfTheSeries(reader));
                 EXPECT_NE(after, whole) << "the lost records still count";
                 EXPECT_EQ(Lost(), second);
             }
@@ -525,13 +584,7 @@ TEST_F(DataLossTest, HistogramFiguresWhileBlockFilesGoAndTheirMappingsWarmUp)
 TEST_F(DataLossTest, AChartsFiguresWorkedOutTogetherWhileBlockFilesGo)
 {
     using Series = CHarmHistDataManager::Series;
-    std::vector<Series> chart;
-    for (std::int32_t order = 0; order < 25; ++order) {
-        chart.push_back({0, order, 1, 2000});
-    }
-    for (const std::uint32_t view : {24u, 25u, 23u}) {
-        chart.push_back({0, 0, 1, view});
-    }
+    const std::vector<Series> chart = terminaltest::VoltageHarmonicChart(25);
     const auto askChart = [&chart](terminaltest::TrendReader& reader) {
         Figures figures;
         for (const Series& bar : chart) {

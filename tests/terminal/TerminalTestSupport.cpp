@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <new>
@@ -166,6 +167,55 @@ std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, s
         return std::nullopt;
     }
     return figure;
+}
+
+std::vector<CHarmHistDataManager::Series> VoltageHarmonicChart(std::int32_t orders)
+{
+    std::vector<CHarmHistDataManager::Series> bars;
+    for (std::int32_t order = 0; order < orders; ++order) {
+        bars.push_back({0, order, 1, 2000});
+    }
+    for (const std::uint32_t view : {24u, 25u, 23u}) {
+        bars.push_back({0, 0, 1, view});
+    }
+    return bars;
+}
+
+HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+                                           std::int32_t order, std::uint32_t subValue, std::uint32_t view,
+                                           std::span<const CHarmHistDataManager::Series> chart)
+{
+    CHarmHistDataManager histogram;
+    histogram.WantFigureOnly();
+    histogram.WillAskFor(chart);
+    histogram.WorkUntil(std::chrono::steady_clock::time_point::min());
+    HistogramAnswer answer;
+    float figure = 0.0f;
+    if (reader.GetSeries(phase, kind, order, subValue, view, &histogram) != 1) {
+        return answer;
+    }
+    answer.notReadyYet = histogram.NotReadyYet();
+    if (!answer.notReadyYet && histogram.GetStatistic(kind, &figure)) {
+        answer.figure = figure;
+    }
+    return answer;
+}
+
+std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+                                             std::int32_t order, std::uint32_t subValue, std::uint32_t view,
+                                             std::span<const CHarmHistDataManager::Series> chart,
+                                             int& notReadyAnswers)
+{
+    // A reader that started the pass again at every request would never be ready.
+    for (int asked = 0; asked < 100000; ++asked) {
+        const HistogramAnswer answer = AskHistogramWithNoTimeLeft(reader, phase, kind, order, subValue, view, chart);
+        if (!answer.notReadyYet) {
+            return answer.figure;
+        }
+        ++notReadyAnswers;
+    }
+    ADD_FAILURE() << "the figure was never ready";
+    return std::nullopt;
 }
 
 void PutInPlace(const std::filesystem::path& file, const InPlace& in)

@@ -55,6 +55,7 @@ class TrendReader : public CK7700ZVViewAnalysis {
 public:
     explicit TrendReader(std::uint32_t useDataFiles = 1, bool streaming = false);
     void UseLoader(std::unique_ptr<CDataFileLoader> loader) { SetLoader(std::move(loader)); }
+    using CK7700ZVViewAnalysis::SetFigureRecordsAPiece;
 };
 
 std::wstring Wide(const std::filesystem::path& path);
@@ -73,6 +74,24 @@ std::optional<double> FigureOfValues(const std::vector<double>& series, std::uin
 std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
                                      std::uint32_t subValue, std::uint32_t view,
                                      std::span<const CHarmHistDataManager::Series> chart = {});
+// The bars of the L1 voltage harmonics chart of effective values: orders 1 to `orders`,
+// then THD, DC and KF.
+std::vector<CHarmHistDataManager::Series> VoltageHarmonicChart(std::int32_t orders);
+// The same asked as a chart filling a few milliseconds at a time asks, with no time
+// left: the reader works one piece of records on and may answer that the figure is not
+// ready yet.
+struct HistogramAnswer {
+    bool notReadyYet = false;
+    std::optional<float> figure;
+};
+HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+                                           std::int32_t order, std::uint32_t subValue, std::uint32_t view,
+                                           std::span<const CHarmHistDataManager::Series> chart = {});
+// Asked so until it is ready; `notReadyAnswers` counts the answers before.
+std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+                                             std::int32_t order, std::uint32_t subValue, std::uint32_t view,
+                                             std::span<const CHarmHistDataManager::Series> chart,
+                                             int& notReadyAnswers);
 // What the tests put in a data file's place that cannot be read, and the system
 // error the data files' opening meets there.
 struct InPlace {

@@ -404,6 +404,81 @@ TEST(TrendReader, HistogramFiguresOfAChartAreThoseOfEachOwnSeries)
     }
 }
 
+// A chart that fills a few milliseconds at a time has its figures worked out a piece of
+// records at a time, one piece a request when no time is left. The pass goes on across
+// the requests of every bar of the chart, and its figures are those of one pass, for
+// pieces of a record up to pieces larger than the stretch.
+TEST(TrendReader, HistogramFiguresWorkedOutInPiecesAreThoseOfOnePass)
+{
+    using Series = CHarmHistDataManager::Series;
+    const std::vector<Series> bars = terminaltest::VoltageHarmonicChart(15);
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    options.blockCountPerFile = 20;
+    options.noValueRecords = {3, 17, 38, 50};
+    const auto figures = [&bars](TrendReader& reader, std::int64_t recordsAPiece, int& notReadyAnswers) {
+        std::vector<std::optional<float>> shown;
+        for (const Series& bar : bars) {
+            for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
+                shown.push_back(recordsAPiece == 0
+                                    ? terminaltest::HistogramFigure(reader, bar.phase, kind, bar.order, bar.subValue,
+                                                                    bar.viewId, bars)
+                                    : terminaltest::HistogramFigureInPieces(reader, bar.phase, kind, bar.order,
+                                                                            bar.subValue, bar.viewId, bars,
+                                                                            notReadyAnswers));
+            }
+        }
+        return shown;
+    };
+    Loaded whole(options, 7, 40);  // records 7 to 46, in three block files
+    ASSERT_EQ(whole.result, 1);
+    int none = 0;
+    const std::vector<std::optional<float>> onePass = figures(*whole.reader, 0, none);
+    ASSERT_EQ(std::count(onePass.begin(), onePass.end(), std::nullopt), 0);
+    struct Case {
+        std::int64_t recordsAPiece;
+        int notReadyAnswers;  // a piece each, all but the last
+    };
+    for (const Case c : {Case{1, 39}, Case{7, 5}, Case{39, 1}, Case{40, 0}, Case{1000, 0}}) {
+        SCOPED_TRACE(std::to_string(c.recordsAPiece) + " records a piece");
+        Loaded loaded(options, 7, 40);
+        ASSERT_EQ(loaded.result, 1);
+        loaded.reader->SetFigureRecordsAPiece(c.recordsAPiece);
+        int notReadyAnswers = 0;
+        EXPECT_EQ(figures(*loaded.reader, c.recordsAPiece, notReadyAnswers), onePass);
+        EXPECT_EQ(notReadyAnswers, c.notReadyAnswers);
+    }
+}
+
+// A load between two pieces starts the figures again over what it loaded: here the
+// same stretch of a folder written anew, whose first records the terminal left empty.
+TEST(TrendReader, HistogramFiguresInPiecesStartAgainAfterALoad)
+{
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    Loaded loaded(options, 0, 60);
+    ASSERT_EQ(loaded.result, 1);
+    loaded.reader->SetFigureRecordsAPiece(7);
+    for (int piece = 0; piece < 3; ++piece) {
+        ASSERT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(*loaded.reader, 0, 0, 4, 1, 2000).notReadyYet);
+    }
+    options.noValueRecords = {2, 3, 4};
+    ASSERT_TRUE(gen::WriteStatisticFolder(loaded.dir.Path(), options));
+    ASSERT_EQ(loaded.reader->LoadFile(Wide(loaded.dir.Path()), 0), 1);
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE("statistic " + std::to_string(kind));
+        int notReadyAnswers = 0;
+        const std::optional<float> figure =
+            terminaltest::HistogramFigureInPieces(*loaded.reader, 0, kind, 4, 1, 2000, {}, notReadyAnswers);
+        const std::optional<double> expected = terminaltest::FigureOfSeries(*loaded.reader, 0, kind, 4, 1, 2000);
+        ASSERT_TRUE(expected.has_value());
+        EXPECT_EQ(figure, std::optional<float>(static_cast<float>(*expected)));
+        EXPECT_EQ(notReadyAnswers, kind == 0 ? 8 : 0);  // 60 records: 8 pieces of 7, then 4
+    }
+}
+
 TEST(TrendReader, DescribesTheFolder)
 {
     const testsupport::ScopedEnvironment zone("TZ", "UTC");

@@ -296,6 +296,36 @@ TEST_F(HarmHistogramWindowTest, ALoadInPiecesFetchesTheBarsAFewAtATimeAndDrawsWh
     }
 }
 
+// A reader that works the figures out a piece at a time may answer that a bar's are not
+// ready yet: the piece ends there, the next asks for the same bar again, and the charts
+// end as a load at once draws them.
+TEST_F(HarmHistogramWindowTest, ABarNotReadyYetIsAskedForAgainInTheNextPiece)
+{
+    viewstest::HarmFolder folder;
+    viewstest::CountingModel slow(folder.model);
+    slow.readTime = std::chrono::milliseconds(4);  // a bar a piece
+    CVolHarmonicHistogramsFrm* once = Make(folder.model);
+    CVolHarmonicHistogramsFrm* pieces = Make(slow);
+    ASSERT_NE(once, nullptr);
+    ASSERT_NE(pieces, nullptr);
+    once->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
+    pieces->OnUpdate(CVolHarmonicHistogramsFrm::kEventLoaded, 0, 0);
+    const std::size_t bars = Bars(*once->ScrollView(), 0).Arguments().size();
+    ASSERT_GT(bars, 2u);
+
+    ASSERT_TRUE(pieces->BeginLoadInSteps());
+    slow.notReadyYet = 3;
+    slow.reads = 0;
+    std::size_t steps = 0;
+    for (bool more = true; more; ++steps) {
+        const int before = slow.reads;
+        more = pieces->NextLoadStep();
+        EXPECT_EQ(slow.reads - before, steps < 3 ? 1 : 4) << "piece " << steps;
+    }
+    EXPECT_EQ(steps, bars + 3) << "a piece per answer not ready yet, then a piece per bar";
+    ExpectTheSameCharts(*pieces->ScrollView(), *once->ScrollView(), "after the pieces");
+}
+
 // A pane lower than the panel's controls, as the All Data view's trend pane is on a
 // laptop's screen: the panel scrolls with its bar beside it, and scrolled down its
 // lowest controls (the other orders, THD, DC and KF, Defaults, Select all) come into

@@ -17,6 +17,7 @@
 #include "terminal/DataModel.h"
 #include "terminal/GlobalModel.h"
 #include "terminal/HarmDataCollector.h"
+#include "terminal/HarmHistDataManager.h"
 #include "terminal/ObserverViewBase.h"
 #include "terminal/ZVDataManager.h"
 #include "views/RecordSeriesKey.h"
@@ -97,6 +98,13 @@ public:
         if (w5 != 0) {
             ++reads;
             std::this_thread::sleep_for(readTime);
+            auto* histogram = dynamic_cast<CHarmHistDataManager*>(reinterpret_cast<IZVDataManager*>(w5));
+            if (notReadyYet > 0 && histogram != nullptr &&
+                histogram->WorkUntil() != std::chrono::steady_clock::time_point::max()) {
+                --notReadyYet;
+                histogram->MarkNotReadyYet();
+                return 1;
+            }
         }
         return m_model.GetData(w0, w1, w2, w3, w4, w5);
     }
@@ -104,6 +112,9 @@ public:
 
     int reads = 0;
     std::chrono::milliseconds readTime{0};
+    // Histogram figures asked with a time limit answered as not ready yet, as a reader
+    // working them out a piece at a time answers, before the model is asked.
+    int notReadyYet = 0;
 
 private:
     IDataModel& m_model;
