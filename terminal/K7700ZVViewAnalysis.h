@@ -5,7 +5,8 @@
 // series into a data manager (GetData) or many at once into item requests
 // (GetItemData, one pass over the records), and the 95 % value of a series. The
 // harmonic histograms' figures of every statistic of a chart's series are worked out
-// together and kept (HistogramStatistic).
+// together, a piece of records at a time when the asker's time is short, and kept
+// (HistogramStatistic).
 
 #include <algorithm>
 #include <array>
@@ -89,13 +90,15 @@ private:
                        Take&& take, Restart&& restart);
 
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
-    // 95 % value of the maximum series) for the harmonic histograms. The series of a
-    // harmonic family's orders lie side by side in every record: the figures of every
-    // statistic of the order asked, of the orders beside it (those the histogram's
-    // table shows together) and of the series the histogram says it will ask for next
-    // (with theirs) are worked out in one pass over the records, where a pass per
-    // order and statistic read one value a record apart, and kept until the next load
-    // or until a block file is found lost.
+    // 95 % value of the series FigureBlockType names) for the harmonic histograms. The
+    // series of a harmonic family's orders lie side by side in every record: the
+    // figures of every statistic of the order asked, of the orders beside it (those the
+    // histogram's table shows together) and of the series the histogram says it will
+    // ask for next (with theirs) are worked out in one pass over the records, where a
+    // pass per order and statistic read one value a record apart, and kept until the
+    // next load or until a block file is found lost. The pass goes a piece at a time
+    // until the manager's WorkUntil and goes on at the next request for one of its
+    // series; until its figure is in, the manager is marked NotReadyYet.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
                            std::uint32_t viewId, CHarmHistDataManager& histogram);
     struct FigureKey {
