@@ -116,6 +116,13 @@ TEST_P(WaveToolbarsTest, OnALaptopsScreenEveryToolbarControlLiesInItsPaneAndTheT
     // The raw pane: its time box and all four channel boxes, each whole.
     CWaveOrginalViewFrame* raw = m_view->GetRawFrame();
     ASSERT_NE(raw->GetHost()->GetViewerWindow(), nullptr);
+    // The window manager may first report the frame at the size it was made (its
+    // panes then empty) and give it the laptop's size only later: the checks wait for
+    // the frame at that size with the raw pane's toolbar laid out in it.
+    ASSERT_TRUE(uitest::PumpUntil([this, raw] {
+        wxWindow* box = wxWindow::FindWindowByName("Edit", raw->GetHost()->GetViewerWindow());
+        return m_frame.GetFrame()->GetSize() == wxSize(1366, 768) && box != nullptr && box->IsShownOnScreen();
+    })) << "the frame is " << m_frame.GetFrame()->GetSize().x << " x " << m_frame.GetFrame()->GetSize().y;
     const wxRect rawPane = ScreenRect(raw->GetWx());
     ASSERT_LT(rawPane.width, 700) << "the pane has room for every tool on one row: nothing is tried here";
     CheckTimeBox(raw->GetHost()->GetViewerWindow(), rawPane, "raw pane");
