@@ -26,6 +26,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/EventPump.h"
+#include "tests/ui/TopLevelSize.h"
 #include "tests/waverecord/WaveRecordFixture.h"
 #include "waverecord/WaveAnalysisManager.h"
 #include "waverecord/WaveText.h"
@@ -66,6 +67,10 @@ protected:
         ASSERT_TRUE(m_frame.Create(L"Ondrava"));
         m_frame.GetFrame()->SetSize(1400, 900);
         m_frame.ShowWindow(ui::kShow);
+        // The window manager places and sizes the frame in its own time: the tests read
+        // screen places only once it has framed the window at the size asked for.
+        ASSERT_TRUE(uitest::ResizeTopLevel(*m_frame.GetFrame(), wxSize(1400, 900)))
+            << "the frame is " << m_frame.GetFrame()->GetSize().x << " x " << m_frame.GetFrame()->GetSize().y;
         m_view = std::make_unique<CWaveMainView>();
         ASSERT_TRUE(m_view->CreateChild(&m_frame.GetClientArea(), CWaveMainView::kControlId,
                                         ui::kStyleChild | ui::kStyleVisible, wxRect(0, 0, 1380, 860)));
@@ -213,7 +218,10 @@ TEST_F(WaveHistogramsTest, TheValueTitleShowsWholeOnALaptopsScreen)
 {
     // Another view added at the top of the column, the histogram below it.
     ASSERT_EQ(ui::SendMessage(m_view->GetStatisticFrame(), CWaveStatisticMainFrame::kMsgAddView, 5972, 2), 1);
-    m_frame.GetFrame()->SetClientSize(1366, 618);
+    wxFrame* frame = m_frame.GetFrame();
+    const wxSize laptop = wxSize(1366, 618) + frame->GetSize() - frame->GetClientSize();
+    ASSERT_TRUE(uitest::ResizeTopLevel(*frame, laptop))
+        << "the frame is " << frame->GetSize().x << " x " << frame->GetSize().y;
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);
         ASSERT_TRUE(CZVResourceManager::SetResourceFile(platform::FromPath(
@@ -391,8 +399,7 @@ TEST_F(WaveHistogramsTest, EveryPanelControlCanBeScrolledIntoSight)
     ASSERT_LT(window->GetClientSize().y, Panel().GetWindowRect().GetHeight()) << "the pane is shorter than the panel";
     wxScrollBar* bar = view->GetPanelScrollBar();
     ASSERT_NE(bar, nullptr);
-    ASSERT_TRUE(bar->IsShown());
-    const wxRect shown(window->GetScreenPosition(), window->GetClientSize());
+    ASSERT_TRUE(uitest::PumpUntil([bar] { return bar->IsShownOnScreen(); }));
     std::vector<unsigned> controls(std::begin(CWaveHarmHistogramsDlg::kPhaseRadios),
                                    std::end(CWaveHarmHistogramsDlg::kPhaseRadios));
     controls.insert(controls.end(), {CWaveHarmHistogramsDlg::kKindRadios[0], CWaveHarmHistogramsDlg::kStatBoxes[3],
@@ -405,9 +412,12 @@ TEST_F(WaveHistogramsTest, EveryPanelControlCanBeScrolledIntoSight)
         wxScrollEvent drag(wxEVT_SCROLL_THUMBTRACK, bar->GetId(), bar->GetThumbPosition(), wxVERTICAL);
         drag.SetEventObject(bar);
         bar->GetEventHandler()->ProcessEvent(drag);
+        // The pane's place read with the control's: both from the same moment.
+        const wxRect shown(window->GetScreenPosition(), window->GetClientSize());
         const wxRect rect(control->GetScreenPosition(), control->GetSize());
-        EXPECT_TRUE(shown.Contains(rect)) << id << " at " << rect.y << ".." << rect.GetBottom() << " in " << shown.y
-                                          << ".." << shown.GetBottom();
+        EXPECT_TRUE(shown.Contains(rect)) << id << " at " << rect.x << "," << rect.y << " " << rect.width << " x "
+                                          << rect.height << " in " << shown.x << "," << shown.y << " "
+                                          << shown.width << " x " << shown.height;
     }
     // Scrolled to the phases, the third one chosen shows its bars.
     ClickRadio(CWaveHarmHistogramsDlg::kPhaseRadios[2]);
