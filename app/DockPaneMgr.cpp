@@ -325,6 +325,15 @@ void CDockPaneMgr::UpdateFrontViews() {
 }
 
 void CDockPaneMgr::PrepareHiddenViews() {
+    // Work that goes on on a thread of its own is set off first, while the views in
+    // front are drawn.
+    for (const std::uint32_t id : kBottomOrder) {
+        const ui::DockingPane* pane = Find(id);
+        CPaneObserver* observer = GetPaneObserver(id);
+        if (IsTrendPane(id) && pane != nullptr && !pane->IsClosed() && !pane->IsSelected() && observer != nullptr) {
+            observer->StartWorkBehind();
+        }
+    }
     for (std::uint32_t id = kFirstTrendPane; id <= kLastTrendPane; ++id) {
         if (const ui::Window* view = GetView(id); view != nullptr && m_Manager.IsPaneSelected(id)) {
             m_Preparation.StartAfterPaint(*view->GetWx(), [this] { return PrepareNextHiddenView(); });

@@ -83,7 +83,8 @@ public:
     // milliseconds of it a piece): bringing the tab to the front then only shows it,
     // and a tab brought to the front halfway takes the rest of its load alone. Stops
     // by itself when every tab is ready, and at StopPreparing, CloseAll and when the
-    // views go.
+    // views go. A made view whose pieces set work off on a thread of their own takes
+    // its first pieces at once, before the views in front are drawn.
     void PrepareHiddenViews();
     // Once the frame has painted after the program started, the panes a load shows
     // are made, closed, with the views of the event panes, a pane at a time when the

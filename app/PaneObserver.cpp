@@ -59,6 +59,17 @@ void CPaneObserver::CatchUp() {
     m_pView->OnUpdate(ctrl::kOpenStatistic, 0, 0);
 }
 
+void CPaneObserver::StartWorkBehind() {
+    const auto* pieces = dynamic_cast<const ILoadInSteps*>(m_pView);
+    if (!m_Stale || m_InPieces || pieces == nullptr || !pieces->WorksBehind()) {
+        return;
+    }
+    // The first piece lists what the view shows, the second sets the work off.
+    if (CatchUpStep()) {
+        CatchUpStep();
+    }
+}
+
 bool CPaneObserver::CatchUpStep() {
     auto* pieces = dynamic_cast<ILoadInSteps*>(m_pView);
     if (!m_Stale || pieces == nullptr) {

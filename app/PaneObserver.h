@@ -34,8 +34,13 @@ public:
     // A piece of the load the view missed, for a view that takes a load in pieces
     // (ILoadInSteps); the whole load for any other. True while pieces remain.
     bool CatchUpStep();
+    // For a view whose pieces set work off on a thread of their own (WorksBehind):
+    // takes the first pieces of the load it missed, which set it off.
+    void StartWorkBehind();
     // A load came that the view has not taken whole.
     bool IsStale() const { return m_Stale; }
+    // The view has taken the first pieces of the load it missed, not all of them yet.
+    bool TakingPieces() const { return m_InPieces; }
 
 private:
     void Bind();

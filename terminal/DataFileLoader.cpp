@@ -328,6 +328,69 @@ bool CDataFileLoader::LoadCache(std::uint32_t progressBudget, std::uint64_t reco
     return true;
 }
 
+CDataFileLoader::HeldFiles CDataFileLoader::Held() const
+{
+    HeldFiles held;
+    if (m_IsCacheMode == 0 || m_Loaded == 0) {
+        return held;
+    }
+    held.paths = m_StrPaths;
+    held.firstFile = m_CacheFirstFile;
+    held.totalBytes = m_TotalBytes;
+    held.startOffset = m_StartOffset;
+    held.recordBytes = m_RecordBytes;
+    held.blockCountPerFile = m_BlockCountPerFile;
+    held.blockTypeCount = m_BlockTypeCount;
+    held.useDataFiles = m_UseDataFiles;
+    for (std::size_t part = 0; part < m_Cache.size(); ++part) {
+        const platform::MappedRegion& region = m_Mapped.Region(part);
+        held.parts.push_back({m_Cache[part].start, m_Cache[part].fileOffset, region.Size(), m_Cache[part].valid,
+                              region.Identity(), m_Mapped.IsLost(part)});
+    }
+    return held;
+}
+
+bool CDataFileLoader::LoadHeld(const HeldFiles& files)
+{
+    Reset();
+    if (files.parts.empty() || files.firstFile + files.parts.size() > files.paths.size()) {
+        return false;
+    }
+    m_StrPaths = files.paths;
+    m_CacheFirstFile = files.firstFile;
+    m_TotalBytes = files.totalBytes;
+    m_StartOffset = files.startOffset;
+    m_RecordBytes = files.recordBytes;
+    m_BlockCountPerFile = files.blockCountPerFile;
+    m_BlockTypeCount = files.blockTypeCount;
+    m_UseDataFiles = files.useDataFiles;
+    m_IsCacheMode = 1;
+    m_MissingLogged = true;  // the first loader told of what the files lack
+    try {
+        for (std::size_t part = 0; part < files.parts.size(); ++part) {
+            const HeldFiles::Part& held = files.parts[part];
+            const std::filesystem::path& path = m_StrPaths[static_cast<std::size_t>(m_CacheFirstFile) + part];
+            CachedPart cached;
+            cached.start = held.start;
+            cached.fileOffset = held.fileOffset;
+            if (held.lost || held.mapped == 0) {
+                m_Mapped.Add(path, [] { return platform::MappedRegion(); });
+            } else {
+                const platform::MappedRegion& region = m_Mapped.Region(m_Mapped.Add(
+                    path, [&] { return MapFilePart(path, held.fileOffset, held.mapped); }, &held.identity));
+                cached.data = region.Data();
+                cached.valid = std::min<std::uint64_t>(held.valid, region.Size()) / 4 * 4;
+            }
+            m_Cache.push_back(cached);
+        }
+    } catch (const std::bad_alloc&) {
+        Reset();
+        return false;
+    }
+    m_Loaded = 1;
+    return true;
+}
+
 const platform::DataFile* CDataFileLoader::PartFile(std::size_t part)
 {
     if (part != m_ReadPart) {

@@ -97,6 +97,43 @@ public:
     static bool FitsWithinLimits(double bytes, const platform::MemoryStatus& memory);
 
     bool IsCacheMode() const { return m_IsCacheMode != 0; }
+
+    // The block files a loader holds mapped (cache mode), as a loader of another thread
+    // takes them over (LoadHeld): where each part lies, the file as it was mapped, and
+    // whether it was found lost since.
+    struct HeldFiles {
+        struct Part {
+            std::uint64_t start = 0;       // stream offset of its first byte
+            std::uint64_t fileOffset = 0;  // where that byte lies in the block file
+            std::uint64_t mapped = 0;      // the bytes mapped
+            std::uint64_t valid = 0;       // the bytes read from it
+            platform::FileIdentity identity;
+            bool lost = false;
+        };
+        std::vector<std::filesystem::path> paths;
+        std::uint64_t firstFile = 0;
+        std::uint64_t totalBytes = 0;
+        std::uint64_t startOffset = 0;
+        std::uint64_t recordBytes = 0;
+        std::uint32_t blockCountPerFile = 0;
+        std::uint32_t blockTypeCount = 0;
+        std::uint32_t useDataFiles = 0;
+        std::vector<Part> parts;
+    };
+    HeldFiles Held() const;
+    // Takes over the files another loader holds (its Held()), each mapped anew, for
+    // reads on another thread than that loader's: a file lost to that loader holds no
+    // value here, and one cut, rewritten, replaced or gone since that loader mapped it
+    // is found lost at the first look. The values are read through the files (no
+    // warm-up of its own). False when `files` hold no mapped part or a file cannot be
+    // mapped.
+    bool LoadHeld(const HeldFiles& files);
+    // Holds the warm-up of the mapped files while another thread wants the processor
+    // (an empty pause without one); the pause must go before Reset.
+    platform::PageWarmup::Pause PauseWarmup() const
+    {
+        return m_Warmup ? platform::PageWarmup::Pause(*m_Warmup) : platform::PageWarmup::Pause();
+    }
     const std::vector<std::filesystem::path>& GetPaths() const { return m_StrPaths; }
 
 protected:

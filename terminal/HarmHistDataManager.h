@@ -69,6 +69,11 @@ public:
     void WorkUntil(std::chrono::steady_clock::time_point until) { m_Until = until; }
     std::chrono::steady_clock::time_point WorkUntil() const { return m_Until; }
     void MarkNotReadyYet() { m_NotReadyYet = true; }
+    // Asked with WorkUntil by a fill that goes on while the window thread draws: a
+    // reader may then work the figures out on a thread of its own, saying they are
+    // not ready yet until they are in.
+    void WorkBehind() { m_Behind = true; }
+    bool WorksBehind() const { return m_Behind; }
     bool NotReadyYet() const { return m_NotReadyYet; }
     // Empties the manager and stores one statistic that a reader worked out over the
     // whole series in one pass, so that no sample has to travel through AddValue; the
@@ -87,4 +92,5 @@ private:
     std::span<const Series> m_WillAskFor;
     std::chrono::steady_clock::time_point m_Until = std::chrono::steady_clock::time_point::max();
     bool m_NotReadyYet = false;
+    bool m_Behind = false;
 };

@@ -17,7 +17,6 @@
 #include "terminal/ItemViewTable.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/Percentile95.h"
-#include "terminal/SeriesFigure.h"
 #include "terminal/StatisticItems.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/Wiring.h"
@@ -33,13 +32,6 @@ std::uint64_t Word64(std::uint32_t low, std::uint32_t high)
 // The orders whose histogram figures are worked out together: as many as the
 // histogram's table of orders shows at once.
 constexpr std::uint32_t kOrdersTogether = 25;
-// What the values of the 95 % values worked out together may take at most; more
-// series are read in more passes.
-constexpr std::uint64_t kFigureValueBytes = 64u << 20;
-// The most bytes of one record read at once for the figures: values further apart
-// are read apart, so that a read never carries much more than the values it is for.
-constexpr std::uint64_t kReadSpanBytes = 4096;
-
 // Records whose values are read together: their reads go to the system in few calls.
 constexpr std::int64_t kRecordsTogether = 256;
 // The first records of a series read until a value that tells, which is often among them.
@@ -61,6 +53,7 @@ CK7700ZVViewAnalysis::~CK7700ZVViewAnalysis() = default;
 
 void CK7700ZVViewAnalysis::SetLoader(std::unique_ptr<CDataFileLoader> loader)
 {
+    ForgetFigures();  // the work behind reads the files of the loader that goes
     m_Loader = std::move(loader);
 }
 
@@ -392,41 +385,6 @@ void CK7700ZVViewAnalysis::ForEachRecord(std::uint64_t inRecord, std::int64_t be
     }
 }
 
-template <class Take, class Restart>
-void CK7700ZVViewAnalysis::ForEachRecord(const std::vector<std::vector<std::uint64_t>>& spans, std::int64_t begin,
-                                         std::int64_t end, Take&& take, Restart&& restart)
-{
-    const std::uint64_t recordBytes = static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount;
-    std::size_t perRecord = 0;
-    for (const std::vector<std::uint64_t>& span : spans) {
-        perRecord += span.size();
-    }
-    std::vector<float> values;
-    std::vector<CDataFileLoader::RecordValues> reads;
-    for (;;) {
-        for (std::int64_t from = begin; from < end; from += kRecordsTogether) {
-            const std::int64_t to = std::min(end, from + kRecordsTogether);
-            values.resize(static_cast<std::size_t>(to - from) * perRecord);
-            reads.clear();
-            float* out = values.data();
-            for (std::int64_t i = from; i < to; ++i) {
-                for (const std::vector<std::uint64_t>& span : spans) {
-                    reads.push_back({recordBytes * static_cast<std::uint64_t>(i), span, out});
-                    out += span.size();
-                }
-            }
-            m_Loader->GetDataAt(reads);
-            for (std::size_t at = 0; at < values.size(); at += perRecord) {
-                take(values.data() + at);
-            }
-        }
-        if (m_Loader->ReadsStillHeld()) {
-            return;
-        }
-        restart();
-    }
-}
-
 int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                     std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager)
 {
@@ -516,21 +474,39 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
     if (m_Loader->LostFileCount() != m_FiguresLostFiles) {
         ForgetFigures();
     }
-    const FigureKey key{phase, blockType, order, subValue, viewId, begin, end};
+    const HistogramFigureKey key{phase, blockType, order, subValue, viewId, begin, end};
     auto figure = m_Figures.find(key);
+    if (figure == m_Figures.end() && m_FiguresBehind && m_FiguresBehind->Covers(key)) {
+        if (!m_FiguresBehind->WaitUntil(histogram.WorkUntil())) {
+            histogram.MarkNotReadyYet();
+            return 1;
+        }
+        TakeFiguresBehind();
+        figure = m_Figures.find(key);
+    }
+    const bool underWay = m_FiguresUnderWay && m_FiguresUnderWay->Covers(key);
+    if (figure == m_Figures.end() && !underWay && histogram.WorksBehind() &&
+        histogram.WorkUntil() != std::chrono::steady_clock::time_point::max() &&
+        StartFiguresBehind(key, histogram.WillAskFor())) {
+        histogram.MarkNotReadyYet();
+        return 1;
+    }
     while (figure == m_Figures.end()) {
         if (!m_FiguresUnderWay || !m_FiguresUnderWay->Covers(key)) {
-            StartFigures(key, histogram.WillAskFor());
+            m_FiguresBehind.reset();  // other series are asked for now
+            m_FiguresUnderWay.emplace(FiguresPass(key, histogram.WillAskFor()));
         }
-        const FiguresStep step = AdvanceFigures(histogram.WorkUntil());
-        if (step == FiguresStep::Lost) {
+        const CHistogramFiguresPass::Step step =
+            m_FiguresUnderWay->Advance(*m_Loader, m_Figures, m_FigureRecordsAPiece, histogram.WorkUntil());
+        if (step == CHistogramFiguresPass::Step::Lost) {
             // Worked out again from the first record, the lost file's stretch a gap.
             ForgetFigures();
             figure = m_Figures.end();
             continue;
         }
         figure = m_Figures.find(key);
-        if (step == FiguresStep::Done) {
+        if (step == CHistogramFiguresPass::Step::Done) {
+            m_FiguresUnderWay.reset();
             break;
         }
         if (figure == m_Figures.end()) {
@@ -555,21 +531,21 @@ std::uint32_t CK7700ZVViewAnalysis::FigureBlockType(std::uint32_t kind, std::uin
     return kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind;
 }
 
-std::vector<CK7700ZVViewAnalysis::FigureKey> CK7700ZVViewAnalysis::SeriesTogether(
-    const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted) const
+std::vector<HistogramFigureKey> CK7700ZVViewAnalysis::SeriesTogether(
+    const HistogramFigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted) const
 {
-    std::vector<FigureKey> asked{key};
+    std::vector<HistogramFigureKey> asked{key};
     for (const CHarmHistDataManager::Series& series : alsoWanted) {
         asked.push_back({series.phase, 0, series.order, series.subValue, series.viewId, key.begin, key.end});
     }
-    std::vector<FigureKey> together;
-    const auto add = [&together](FigureKey series) {
+    std::vector<HistogramFigureKey> together;
+    const auto add = [&together](HistogramFigureKey series) {
         series.blockType = 0;
         if (std::find(together.begin(), together.end(), series) == together.end()) {
             together.push_back(series);
         }
     };
-    for (const FigureKey& series : asked) {
+    for (const HistogramFigureKey& series : asked) {
         add(series);
         if (series.order < 0) {
             continue;
@@ -578,7 +554,7 @@ std::vector<CK7700ZVViewAnalysis::FigureKey> CK7700ZVViewAnalysis::SeriesTogethe
         const std::int32_t firstOrder = series.order - series.order % static_cast<std::int32_t>(kOrdersTogether);
         for (std::int32_t order = firstOrder;
              order < std::min(firstOrder + static_cast<std::int32_t>(kOrdersTogether), orders); ++order) {
-            FigureKey beside = series;
+            HistogramFigureKey beside = series;
             beside.order = order;
             add(beside);
         }
@@ -586,28 +562,19 @@ std::vector<CK7700ZVViewAnalysis::FigureKey> CK7700ZVViewAnalysis::SeriesTogethe
     return together;
 }
 
-bool CK7700ZVViewAnalysis::FiguresPass::Covers(const FigureKey& key) const
+CHistogramFiguresPass CK7700ZVViewAnalysis::FiguresPass(
+    const HistogramFigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted) const
 {
-    FigureKey asked = key;
-    asked.blockType = 0;
-    return std::find(series.begin(), series.end(), asked) != series.end();
-}
-
-void CK7700ZVViewAnalysis::StartFigures(const FigureKey& key,
-                                        std::span<const CHarmHistDataManager::Series> alsoWanted)
-{
-    FiguresPass pass;
-    pass.begin = key.begin;
-    pass.end = key.end;
-    pass.series = SeriesTogether(key, alsoWanted);
+    std::vector<HistogramFigureKey> covered = SeriesTogether(key, alsoWanted);
+    std::vector<CHistogramFiguresPass::Series> wanted;
     // A series whose figures are all known already is left out.
-    for (const FigureKey& series : pass.series) {
-        FigureSeries one{series, {}};
+    for (const HistogramFigureKey& series : covered) {
+        CHistogramFiguresPass::Series one{series, {}};
         bool unknown = false;
         for (std::uint32_t kind = 0; kind < 4; ++kind) {
             const auto resolved = Resolve(series.phase, FigureBlockType(kind, series.viewId), series.order,
                                           series.subValue, series.viewId);
-            FigureKey figure = series;
+            HistogramFigureKey figure = series;
             figure.blockType = kind;
             if (resolved) {
                 one.inRecord[kind] = resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset +
@@ -616,97 +583,46 @@ void CK7700ZVViewAnalysis::StartFigures(const FigureKey& key,
             }
         }
         if (unknown) {
-            pass.wanted.push_back(one);
+            wanted.push_back(one);
         }
     }
-    // The 95 % values need every value of their series at once: as many series a group
-    // as their values fit in.
-    const auto records = static_cast<std::uint64_t>(std::max<std::int64_t>(key.end - key.begin, 1));
-    pass.perGroup = static_cast<std::size_t>(std::max<std::uint64_t>(kFigureValueBytes / (records * 4), 1));
-    StartFigureGroup(pass);
-    m_FiguresUnderWay = std::move(pass);
+    const CHistogramFiguresPass::Records records{key.begin, key.end, m_BlockSize,
+                                                 static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
+    return CHistogramFiguresPass(records, std::move(covered), std::move(wanted));
 }
 
-void CK7700ZVViewAnalysis::StartFigureGroup(FiguresPass& pass) const
+bool CK7700ZVViewAnalysis::StartFiguresBehind(const HistogramFigureKey& key,
+                                              std::span<const CHarmHistDataManager::Series> alsoWanted)
 {
-    const std::size_t to = std::min(pass.from + pass.perGroup, pass.wanted.size());
-    const std::span<const FigureSeries> wanted =
-        std::span<const FigureSeries>(pass.wanted).subspan(std::min(pass.from, to), to - std::min(pass.from, to));
-    FigureGroup group;
-    group.next = pass.begin;
-    // Each place read with the figure it goes to, in the order of the places.
-    std::vector<std::pair<std::uint64_t, std::size_t>> places;
-    for (const FigureSeries& series : wanted) {
-        for (std::uint32_t kind = 0; kind < 4; ++kind) {
-            if (series.inRecord[kind]) {
-                places.emplace_back(*series.inRecord[kind], group.figures.size());
-                group.keys.push_back(series.series);
-                group.keys.back().blockType = kind;
-                group.figures.emplace_back(kind);
-                group.figures.back().Reserve(static_cast<std::size_t>(std::max<std::int64_t>(pass.end - pass.begin, 0)));
-            }
-        }
+    CDataFileLoader::HeldFiles files = m_Loader->Held();
+    if (files.parts.empty()) {
+        return false;
     }
-    std::sort(places.begin(), places.end());
-    // Every value is read once, whichever figures take it (the averages feed the
-    // average and the 95 % value), the values of one block type lying close together
-    // in one read.
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const std::uint64_t place = places[i].first;
-        group.takers.push_back(places[i].second);
-        if (i > 0 && place == places[i - 1].first) {
-            continue;
-        }
-        const bool joins = !group.spans.empty() && place / m_BlockSize == group.spans.back().front() / m_BlockSize &&
-                           place - group.spans.back().front() + 4 <= kReadSpanBytes;
-        if (!joins) {
-            group.spans.emplace_back();
-        }
-        group.spans.back().push_back(place);
-        group.firstTaker.push_back(group.takers.size() - 1);
-    }
-    group.firstTaker.push_back(group.takers.size());
-    pass.group = std::move(group);
+    m_FiguresBehind.reset();  // the work for other series ends first
+    m_FiguresBehind = std::make_unique<CHistogramFiguresBehind>(
+        std::move(files), FiguresPass(key, alsoWanted), m_Loader->PauseWarmup(), m_FigureRecordsAPiece);
+    return true;
 }
 
-CK7700ZVViewAnalysis::FiguresStep CK7700ZVViewAnalysis::AdvanceFigures(std::chrono::steady_clock::time_point until)
+void CK7700ZVViewAnalysis::TakeFiguresBehind()
 {
-    FiguresPass& pass = *m_FiguresUnderWay;
-    while (pass.from < pass.wanted.size()) {
-        FigureGroup& group = pass.group;
-        const std::int64_t to = std::min(pass.end, group.next + m_FigureRecordsAPiece);
-        bool lost = false;
-        ForEachRecord(
-            group.spans, group.next, to,
-            [&group](const float* record) {
-                for (std::size_t place = 0; place + 1 < group.firstTaker.size(); ++place) {
-                    for (std::size_t taker = group.firstTaker[place]; taker < group.firstTaker[place + 1]; ++taker) {
-                        group.figures[group.takers[taker]].Add(record[place]);
-                    }
-                }
-            },
-            [&lost] { lost = true; });
-        if (lost) {
-            return FiguresStep::Lost;
-        }
-        group.next = to;
-        if (group.next >= pass.end) {
-            for (std::size_t i = 0; i < group.figures.size(); ++i) {
-                m_Figures[group.keys[i]] = group.figures[i].Figure();
-            }
-            pass.from += pass.perGroup;
-            StartFigureGroup(pass);
-        }
-        if (pass.from < pass.wanted.size() && std::chrono::steady_clock::now() >= until) {
-            return FiguresStep::Later;
-        }
+    std::optional<HistogramFigures> figures = m_FiguresBehind->TakeFigures();
+    m_FiguresBehind.reset();
+    // Figures worked out over a file the reader found lost since hold values it no
+    // longer gives, as those worked out here would.
+    m_Loader->ReadsStillHeld();
+    if (m_Loader->LostFileCount() != m_FiguresLostFiles) {
+        ForgetFigures();
+        return;
     }
-    m_FiguresUnderWay.reset();
-    return FiguresStep::Done;
+    if (figures) {
+        m_Figures.merge(*figures);
+    }
 }
 
 void CK7700ZVViewAnalysis::ForgetFigures()
 {
+    m_FiguresBehind.reset();
     m_Figures.clear();
     m_FiguresUnderWay.reset();
     m_FiguresLostFiles = m_Loader ? m_Loader->LostFileCount() : 0;

@@ -22,7 +22,8 @@
 #include "terminal/DataFileLoader.h"
 #include "terminal/DevFileAnalysis.h"
 #include "terminal/HarmHistDataManager.h"
-#include "terminal/SeriesFigure.h"
+#include "terminal/HistogramFiguresBehind.h"
+#include "terminal/HistogramFiguresPass.h"
 
 class IZVDataManager;
 
@@ -60,6 +61,14 @@ protected:
     // The records the histograms' figures are worked out over between two looks at
     // the clock (tests cut a small folder in several pieces).
     void SetFigureRecordsAPiece(std::int64_t records) { m_FigureRecordsAPiece = std::max<std::int64_t>(records, 1); }
+    // Waits until the figures worked out on a thread of their own are in, without
+    // taking them (tests look at the moment between).
+    void WaitForFiguresBehind()
+    {
+        if (m_FiguresBehind) {
+            m_FiguresBehind->WaitUntil(std::chrono::steady_clock::time_point::max());
+        }
+    }
 
 private:
     struct Resolved {
@@ -82,12 +91,6 @@ private:
     // value now), so that what was taken holds nothing a lost file read as.
     template <class Take, class Restart>
     void ForEachRecord(std::uint64_t inRecord, std::int64_t begin, std::int64_t end, Take&& take, Restart&& restart);
-    // The same for several offsets at once, record by record, each span of offsets
-    // (values lying close together) in one read: `take` is handed each record's values,
-    // one for each offset over all spans, in the order of the spans.
-    template <class Take, class Restart>
-    void ForEachRecord(const std::vector<std::vector<std::uint64_t>>& spans, std::int64_t begin, std::int64_t end,
-                       Take&& take, Restart&& restart);
 
     // One statistic of a series (block type 0 maximum, 1 minimum, 2 average, 3 the
     // 95 % value of the series FigureBlockType names) for the harmonic histograms. The
@@ -98,63 +101,26 @@ private:
     // pass per order and statistic read one value a record apart, and kept until the
     // next load or until a block file is found lost. The pass goes a piece at a time
     // until the manager's WorkUntil and goes on at the next request for one of its
-    // series; until its figure is in, the manager is marked NotReadyYet.
+    // series; until its figure is in, the manager is marked NotReadyYet. A manager that
+    // asks for it (WorksBehind) has the pass worked out on a thread of its own instead.
     int HistogramStatistic(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
                            std::uint32_t viewId, CHarmHistDataManager& histogram);
-    struct FigureKey {
-        std::uint32_t phase;
-        std::uint32_t blockType;
-        std::int32_t order;
-        std::uint32_t subValue;
-        std::uint32_t viewId;
-        std::int64_t begin;
-        std::int64_t end;
-        auto operator<=>(const FigureKey&) const = default;
-    };
     // The block type a statistic's figure is worked out over.
     static std::uint32_t FigureBlockType(std::uint32_t kind, std::uint32_t viewId);
     // The series whose figures are worked out with the key's (block type 0 in each):
     // the key's, those `alsoWanted` names, and the orders beside each.
-    std::vector<FigureKey> SeriesTogether(const FigureKey& key,
-                                          std::span<const CHarmHistDataManager::Series> alsoWanted) const;
-    // A series whose figures are worked out, with where in a record the values of
-    // each statistic lie (nothing for a statistic it lacks).
-    struct FigureSeries {
-        FigureKey series;
-        std::array<std::optional<std::uint64_t>, 4> inRecord;
-    };
-    // The figures of every statistic of the series SeriesTogether names, worked out a
-    // piece of records at a time: the series go in groups whose values fit in memory
-    // at once (a 95 % value needs every value of its series), and a group's figures
-    // are kept once its last record is in.
-    struct FigureGroup {
-        std::vector<FigureKey> keys;  // of each figure
-        std::vector<CSeriesFigure> figures;
-        // Where in a record the values lie, close ones in one read.
-        std::vector<std::vector<std::uint64_t>> spans;
-        // The figures that take the value of each place (by its index over all spans):
-        // takers[firstTaker[p]] up to takers[firstTaker[p + 1]].
-        std::vector<std::size_t> takers;
-        std::vector<std::size_t> firstTaker;
-        std::int64_t next = 0;  // the next record to add
-    };
-    struct FiguresPass {
-        std::int64_t begin = 0;
-        std::int64_t end = 0;
-        std::vector<FigureKey> series;     // every series the pass is for (block type 0)
-        std::vector<FigureSeries> wanted;  // those whose figures were not all known
-        std::size_t perGroup = 1;
-        std::size_t from = 0;  // the first wanted series of the group under way
-        FigureGroup group;
-        bool Covers(const FigureKey& key) const;
-    };
-    enum class FiguresStep { Done, Later, Lost };
-    void StartFigures(const FigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
-    void StartFigureGroup(FiguresPass& pass) const;
-    // Works the pass on, a piece of records at least, until it is done or `until` has
-    // passed; Lost when a block file was found lost meanwhile (what the pass worked
-    // out holds values the file no longer gives).
-    FiguresStep AdvanceFigures(std::chrono::steady_clock::time_point until);
+    std::vector<HistogramFigureKey> SeriesTogether(const HistogramFigureKey& key,
+                                                   std::span<const CHarmHistDataManager::Series> alsoWanted) const;
+    // The pass of the figures of the series SeriesTogether names that are not known yet.
+    CHistogramFiguresPass FiguresPass(const HistogramFigureKey& key,
+                                      std::span<const CHarmHistDataManager::Series> alsoWanted) const;
+    // Sets the figures of those series off on a thread of their own; false where the
+    // reader holds no mapped block files to hand over.
+    bool StartFiguresBehind(const HistogramFigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
+    // Keeps the figures worked out behind, once that work has ended: unless a block
+    // file was found lost meanwhile, by it or by the reader (then they are worked out
+    // here, where the loss is known).
+    void TakeFiguresBehind();
     void ForgetFigures();
 
     std::array<std::uint32_t, 6> m_Query{};
@@ -171,9 +137,10 @@ private:
     BasicInfo m_Info;
     std::vector<ItemLayoutEntry> m_ItemLayout;
     std::vector<float> m_Series;  // a series on its way to a data manager
-    // The histogram figures worked out: nothing for a series without a measured value.
-    std::map<FigureKey, std::optional<double>> m_Figures;
+    HistogramFigures m_Figures;
     std::size_t m_FiguresLostFiles = 0;  // the loader's lost files when they were
-    std::optional<FiguresPass> m_FiguresUnderWay;
+    std::optional<CHistogramFiguresPass> m_FiguresUnderWay;
     std::int64_t m_FigureRecordsAPiece;
+    // After the loader: stopped before the files it took over go.
+    std::unique_ptr<CHistogramFiguresBehind> m_FiguresBehind;
 };

@@ -9,12 +9,13 @@ CWatchedMappings::CWatchedMappings() = default;
 CWatchedMappings::~CWatchedMappings() = default;
 
 std::size_t CWatchedMappings::Add(const std::filesystem::path& file,
-                                  const std::function<platform::MappedRegion()>& map)
+                                  const std::function<platform::MappedRegion()>& map,
+                                  const platform::FileIdentity* asMappedBefore)
 {
     Mapping mapping;
     mapping.region = map();
     if (mapping.region.Size() != 0) {
-        mapping.watched = m_Watch.Add(file, mapping.region.Identity());
+        mapping.watched = m_Watch.Add(file, asMappedBefore != nullptr ? *asMappedBefore : mapping.region.Identity());
     }
     m_Mappings.push_back(std::move(mapping));
     return m_Mappings.size() - 1;

@@ -25,9 +25,11 @@ public:
     CWatchedMappings& operator=(const CWatchedMappings&) = delete;
 
     // Keeps the region `map` gives of `file` and watches the file as it was mapped
-    // (a change since is told too). Its number, counted from 0 in the order added.
-    // What `map` throws leaves nothing added.
-    std::size_t Add(const std::filesystem::path& file, const std::function<platform::MappedRegion()>& map);
+    // (a change since is told too), or as it was when another mapping of it was made
+    // (`asMappedBefore`): a change since then is told. Its number, counted from 0 in
+    // the order added. What `map` throws leaves nothing added.
+    std::size_t Add(const std::filesystem::path& file, const std::function<platform::MappedRegion()>& map,
+                    const platform::FileIdentity* asMappedBefore = nullptr);
     std::size_t Count() const { return m_Mappings.size(); }
     const platform::MappedRegion& Region(std::size_t mapping) const { return m_Mappings[mapping].region; }
     // Whether the file of the mapping was found cut, changed or gone.

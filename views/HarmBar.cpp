@@ -31,6 +31,9 @@ HarmBarFetch FetchBar(IDataModel& model, const CHarmHistDataManager::Series& ser
         manager.WantFigureOnly();
         manager.WillAskFor(chart);
         manager.WorkUntil(until);
+        if (until != std::chrono::steady_clock::time_point::max()) {
+            manager.WorkBehind();
+        }
         const int answered = model.GetData(series.phase, kind, static_cast<std::uint32_t>(series.order),
                                            series.subValue, series.viewId, reinterpret_cast<QueryWord>(&manager));
         if (answered != 0 && manager.NotReadyYet()) {

@@ -15,6 +15,10 @@ public:
     virtual bool BeginLoadInSteps() = 0;
     // The next piece; true while pieces remain.
     virtual bool NextLoadStep() = 0;
+    // Whether the view's pieces set work off on a thread of their own, and wait for
+    // it only at their turn: such a view takes its first pieces as the load ends, so
+    // that the work goes on while the views in front are drawn.
+    virtual bool WorksBehind() const { return false; }
 
 protected:
     ~ILoadInSteps() = default;

@@ -47,6 +47,8 @@ public:
     void SetPanelData(const CHarmSelection& selection) override;
     bool BeginLoadInSteps() override;
     bool NextLoadStep() override;
+    // The histograms' figures are worked out on a thread of their own.
+    bool WorksBehind() const override { return true; }
 
     CHarmPanelState& PanelState() { return m_Panel; }
     CDlgHarmPanel* Panel() const { return m_PanelWnd.get(); }

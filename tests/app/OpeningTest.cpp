@@ -1387,6 +1387,14 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
         }
         return ids;
     };
+    // The histograms behind set the work on their figures off as the load ends, before
+    // the view in front is drawn (and are done then where the figures are known, as
+    // the reference views here have them worked out during the load).
+    const auto readyButTheHistograms = [&ready] {
+        std::vector<std::uint32_t> ids = ready();
+        std::erase(ids, 40012u);
+        return ids;
+    };
     const std::vector<std::uint32_t> all{40007, 40008, 40009, 40010, 40011, 40012};
     // Opens the folder and has the tabs behind made ready; none of them takes the
     // load while it runs.
@@ -1394,7 +1402,7 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
         std::set<std::uint32_t> readyWhileLoading;
         m_indicator.onUpdate = [&] {
             ui::CallOnUiThread([&] {
-                for (const std::uint32_t id : ready()) {
+                for (const std::uint32_t id : readyButTheHistograms()) {
                     readyWhileLoading.insert(id);
                 }
                 return ui::LResult{0};
@@ -1419,11 +1427,45 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     // first is opened again.
     m_pick = Wide(dir / "second");
     ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
-    EXPECT_TRUE(ready().empty());
+    EXPECT_TRUE(readyButTheHistograms().empty());
     openAndPrepare(dir / "first");
     for (std::uint32_t id = 40006; id <= 40012; ++id) {
         references.ExpectTheSameInTheTab(id, dir.Path());
     }
+}
+
+// A histogram tab behind the one in front, its view made, sets the work on its
+// figures off as the load ends, before the views in front are drawn: it has taken the
+// first pieces of the load, where the trend tabs behind wait for their turn; the rest
+// follows when the program is idle. (No reference views here: they would work the
+// figures out during the load.)
+TEST_F(OpeningTest, AHistogramTabBehindSetsItsFiguresOffAsTheLoadEnds) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "first", options);
+    options.startHour = 11;
+    WriteTerminal(dir / "second", options);
+    CDockPaneMgr& panes = Frame().GetPaneManager();
+    Open(dir / "first");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    ASSERT_TRUE(PumpUntil([&panes] {
+        return panes.GetView(40012) != nullptr && !panes.GetPaneObserver(40012)->IsStale();
+    })) << "the histogram tab behind was not made ready";
+
+    m_pick = Wide(dir / "second");
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    const CPaneObserver* histogram = panes.GetPaneObserver(40012);
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_TRUE(histogram->IsStale());
+    EXPECT_TRUE(histogram->TakingPieces()) << "the histograms wait for their tab's turn";
+    for (std::uint32_t id = 40007; id <= 40011; ++id) {
+        if (const CPaneObserver* observer = panes.GetPaneObserver(id)) {
+            EXPECT_FALSE(observer->TakingPieces()) << id;
+        }
+    }
+    EXPECT_TRUE(PumpUntil([histogram] { return !histogram->IsStale(); })) << "the histograms never took the load";
 }
 
 // The window manager's close while the load runs behind the busy indicator is not

@@ -7,8 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <thread>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -56,6 +59,44 @@ TEST(PageWarmup, WarmsEveryRegionAndAFileCutMeanwhileIsMarkedLost)
     EXPECT_TRUE(regions[1].Holds(0, 4096));
     EXPECT_FALSE(regions[2].Lost());
     EXPECT_EQ(regions[2].Data()[kBytes - 1], static_cast<unsigned char>((kBytes - 1) % 251));
+}
+
+// Another thread's work that wants the processor pauses the warm-up: no region
+// becomes warm while a pause lives (but the one whose last pages were being read),
+// and the warm-up goes on when the last pause has gone.
+TEST(PageWarmup, ReadsNothingWhileAPauseLives)
+{
+    testsupport::TempDir dir;
+    constexpr std::size_t kBytes = 16 << 20;
+    constexpr std::size_t kFiles = 8;
+    std::vector<platform::MappedRegion> regions;
+    std::vector<platform::PageWarmup::Region> warmed;
+    for (std::size_t file = 0; file < kFiles; ++file) {
+        const fs::path path = dir.Path() / ("file" + std::to_string(file) + ".bin");
+        WriteBytes(path, kBytes);
+        regions.push_back(platform::MappedRegion::Map(path, 0, kBytes));
+        warmed.push_back({regions.back().Data(), regions.back().Size()});
+    }
+    const platform::PageWarmup warmup(warmed);
+    const auto warm = [&warmup] {
+        std::size_t count = 0;
+        for (std::size_t region = 0; region < kFiles; ++region) {
+            count += warmup.Warm(region) ? 1 : 0;
+        }
+        return count;
+    };
+    auto first = std::make_unique<platform::PageWarmup::Pause>(warmup);
+    platform::PageWarmup::Pause second(warmup);
+    platform::PageWarmup::Pause moved = std::move(second);
+    const std::size_t warmWhenPaused = warm();
+    ASSERT_LT(warmWhenPaused, kFiles - 1) << "the files were warm before the pause; make them larger";
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_LE(warm(), warmWhenPaused + 1);
+    first.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_LE(warm(), warmWhenPaused + 1) << "a pause still lives";
+    moved = platform::PageWarmup::Pause();
+    EXPECT_TRUE(testsupport::WaitUntil([&warmup] { return warmup.AllWarm(); }));
 }
 
 TEST(CachedRead, ReadsWhatTheCacheHoldsAndNothingElse)

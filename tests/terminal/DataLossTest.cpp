@@ -412,6 +412,65 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutInPiecesHoldNothingOfABlockFileLos
     }
 }
 
+// Figures worked out on a thread of their own, through a loader of its own over the
+// reader's block files, hold nothing of a block file lost meanwhile: lost before the
+// work was set off (the reader not knowing it yet), as it starts, or once it has ended
+// but before its figures were taken. The figures are worked out again with the file's
+// stretch a gap, whether the reader's values came through the files or through warm
+// mappings.
+TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindHoldNothingOfABlockFileLostMeanwhile)
+{
+    using Path = terminaltest::ReadPathLoader::Path;
+    enum class When { BeforeTheWork, AsItStarts, BeforeItsFiguresAreTaken };
+    struct Moment {
+        When when;
+        const char* name;
+    };
+    constexpr Moment kMoments[] = {{When::BeforeTheWork, "before the work"},
+                                   {When::AsItStarts, "as it starts"},
+                                   {When::BeforeItsFiguresAreTaken, "before its figures are taken"}};
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    testsupport::TempDir dir;
+    for (const Path path : {Path::ThroughTheFiles, Path::ThroughWarmMappings}) {
+        for (const Moment& moment : kMoments) {
+            for (const Cut& cut : Cuts()) {
+                SCOPED_TRACE(std::string(terminaltest::ReadPathLoader::Name(path)) + ", " + cut.name + ", " +
+                             moment.name);
+                ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+                CDataLoss::Instance().Forget();
+                terminaltest::TrendReader reader;
+                reader.SetFigureRecordsAPiece(7);
+                const terminaltest::ReadPathLoader* held = nullptr;
+                ASSERT_NO_FATAL_FAILURE(LoadThreeBlockFiles(reader, dir.Path(), path, held));
+                const Figures whole = FiguresOfTheSeries(reader);
+                const fs::path second = held->GetPaths()[1];
+                if (moment.when == When::BeforeTheWork) {
+                    cut.apply(second);
+                }
+                ASSERT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(reader, 0, 0, 0, 1, 2000, {}, true).notReadyYet);
+                if (moment.when == When::AsItStarts) {
+                    cut.apply(second);
+                }
+                if (moment.when == When::BeforeItsFiguresAreTaken) {
+                    reader.WaitForFiguresBehind();
+                    cut.apply(second);
+                }
+                Figures after;
+                int notReadyAnswers = 0;
+                for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                    for (std::int32_t order = 0; order < 25; ++order) {
+                        after.push_back(terminaltest::HistogramFigureInPieces(reader, 0, kind, order, 1, 2000, {},
+                                                                              notReadyAnswers, true));
+                    }
+                }
+                EXPECT_EQ(after, FiguresOfTheSeries(reader));
+                EXPECT_NE(after, whole) << "the lost records still count";
+                EXPECT_EQ(Lost(), second);
+            }
+        }
+    }
+}
+
 // How the values of mapped block files reach a reader while the files go: through the
 // files until the mappings are warm (warmed on the loader's own thread, as the program
 // reads them), or through the files only, in batches, also where the system refuses

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <thread>
 
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
@@ -183,12 +184,15 @@ std::vector<CHarmHistDataManager::Series> VoltageHarmonicChart(std::int32_t orde
 
 HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
                                            std::int32_t order, std::uint32_t subValue, std::uint32_t view,
-                                           std::span<const CHarmHistDataManager::Series> chart)
+                                           std::span<const CHarmHistDataManager::Series> chart, bool behind)
 {
     CHarmHistDataManager histogram;
     histogram.WantFigureOnly();
     histogram.WillAskFor(chart);
     histogram.WorkUntil(std::chrono::steady_clock::time_point::min());
+    if (behind) {
+        histogram.WorkBehind();
+    }
     HistogramAnswer answer;
     float figure = 0.0f;
     if (reader.GetSeries(phase, kind, order, subValue, view, &histogram) != 1) {
@@ -204,15 +208,19 @@ HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t ph
 std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
                                              std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                              std::span<const CHarmHistDataManager::Series> chart,
-                                             int& notReadyAnswers)
+                                             int& notReadyAnswers, bool behind)
 {
     // A reader that started the pass again at every request would never be ready.
     for (int asked = 0; asked < 100000; ++asked) {
-        const HistogramAnswer answer = AskHistogramWithNoTimeLeft(reader, phase, kind, order, subValue, view, chart);
+        const HistogramAnswer answer =
+            AskHistogramWithNoTimeLeft(reader, phase, kind, order, subValue, view, chart, behind);
         if (!answer.notReadyYet) {
             return answer.figure;
         }
         ++notReadyAnswers;
+        if (behind) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));  // the other thread works meanwhile
+        }
     }
     ADD_FAILURE() << "the figure was never ready";
     return std::nullopt;

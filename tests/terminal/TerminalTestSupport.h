@@ -56,6 +56,7 @@ public:
     explicit TrendReader(std::uint32_t useDataFiles = 1, bool streaming = false);
     void UseLoader(std::unique_ptr<CDataFileLoader> loader) { SetLoader(std::move(loader)); }
     using CK7700ZVViewAnalysis::SetFigureRecordsAPiece;
+    using CK7700ZVViewAnalysis::WaitForFiguresBehind;
 };
 
 std::wstring Wide(const std::filesystem::path& path);
@@ -84,14 +85,16 @@ struct HistogramAnswer {
     bool notReadyYet = false;
     std::optional<float> figure;
 };
+// `behind`: the chart lets the reader work the figures out on a thread of its own.
 HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
                                            std::int32_t order, std::uint32_t subValue, std::uint32_t view,
-                                           std::span<const CHarmHistDataManager::Series> chart = {});
+                                           std::span<const CHarmHistDataManager::Series> chart = {},
+                                           bool behind = false);
 // Asked so until it is ready; `notReadyAnswers` counts the answers before.
 std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
                                              std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                              std::span<const CHarmHistDataManager::Series> chart,
-                                             int& notReadyAnswers);
+                                             int& notReadyAnswers, bool behind = false);
 // What the tests put in a data file's place that cannot be read, and the system
 // error the data files' opening meets there.
 struct InPlace {

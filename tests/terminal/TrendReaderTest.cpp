@@ -417,7 +417,8 @@ TEST(TrendReader, HistogramFiguresWorkedOutInPiecesAreThoseOfOnePass)
     options.records = 60;
     options.blockCountPerFile = 20;
     options.noValueRecords = {3, 17, 38, 50};
-    const auto figures = [&bars](TrendReader& reader, std::int64_t recordsAPiece, int& notReadyAnswers) {
+    const auto figures = [&bars](TrendReader& reader, std::int64_t recordsAPiece, int& notReadyAnswers,
+                                 bool behind = false) {
         std::vector<std::optional<float>> shown;
         for (const Series& bar : bars) {
             for (const std::uint32_t kind : {0u, 3u, 1u, 2u}) {
@@ -426,7 +427,7 @@ TEST(TrendReader, HistogramFiguresWorkedOutInPiecesAreThoseOfOnePass)
                                                                     bar.viewId, bars)
                                     : terminaltest::HistogramFigureInPieces(reader, bar.phase, kind, bar.order,
                                                                             bar.subValue, bar.viewId, bars,
-                                                                            notReadyAnswers));
+                                                                            notReadyAnswers, behind));
             }
         }
         return shown;
@@ -448,6 +449,59 @@ TEST(TrendReader, HistogramFiguresWorkedOutInPiecesAreThoseOfOnePass)
         int notReadyAnswers = 0;
         EXPECT_EQ(figures(*loaded.reader, c.recordsAPiece, notReadyAnswers), onePass);
         EXPECT_EQ(notReadyAnswers, c.notReadyAnswers);
+    }
+    // Worked out on a thread of its own, a piece between two looks whether to stop,
+    // the figures are the same; a reader that streams (it holds no mapped files to hand
+    // over) works them out in pieces itself.
+    for (const bool streaming : {false, true}) {
+        for (const std::int64_t recordsAPiece : {1, 7, 1000}) {
+            SCOPED_TRACE(std::to_string(recordsAPiece) + " records a piece, behind" +
+                         (streaming ? ", streaming" : ""));
+            Loaded loaded(options, 7, 40, streaming);
+            ASSERT_EQ(loaded.result, 1);
+            loaded.reader->SetFigureRecordsAPiece(recordsAPiece);
+            int notReadyAnswers = 0;
+            EXPECT_EQ(figures(*loaded.reader, recordsAPiece, notReadyAnswers, true), onePass);
+            if (!streaming || recordsAPiece < 40) {
+                EXPECT_GE(notReadyAnswers, 1) << "the first request sets the work off";
+            }
+        }
+    }
+}
+
+// Work on the figures behind gives way: a chart that asks for other series has theirs
+// worked out at once, and a load while it works starts the figures again over what
+// it loaded.
+TEST(TrendReader, HistogramFiguresWorkedOutBehindGiveWayToOtherSeriesAndToALoad)
+{
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    options.blockCountPerFile = 20;
+    Loaded loaded(options, 0, 60);
+    ASSERT_EQ(loaded.result, 1);
+    TrendReader& reader = *loaded.reader;
+    reader.SetFigureRecordsAPiece(1);
+    const auto figureOf = [&reader](std::uint32_t phase, std::uint32_t kind, std::int32_t order) {
+        const std::optional<double> figure = terminaltest::FigureOfSeries(reader, phase, kind, order, 1, 2000);
+        return figure ? std::optional<float>(static_cast<float>(*figure)) : std::nullopt;
+    };
+    ASSERT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(reader, 0, 0, 4, 1, 2000, {}, true).notReadyYet);
+    EXPECT_EQ(terminaltest::HistogramFigure(reader, 1, 3, 30, 1, 2000), figureOf(1, 3, 30));
+    int notReadyAnswers = 0;
+    EXPECT_EQ(terminaltest::HistogramFigureInPieces(reader, 0, 0, 4, 1, 2000, {}, notReadyAnswers, true),
+              figureOf(0, 0, 4));
+
+    ASSERT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(reader, 2, 0, 40, 1, 2000, {}, true).notReadyYet);
+    options.noValueRecords = {2, 3, 4};
+    ASSERT_TRUE(gen::WriteStatisticFolder(loaded.dir.Path(), options));
+    ASSERT_EQ(reader.LoadFile(Wide(loaded.dir.Path()), 0), 1);
+    for (std::uint32_t kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE("statistic " + std::to_string(kind));
+        const std::optional<float> figure =
+            terminaltest::HistogramFigureInPieces(reader, 2, kind, 40, 1, 2000, {}, notReadyAnswers, true);
+        ASSERT_TRUE(figureOf(2, kind, 40).has_value());
+        EXPECT_EQ(figure, figureOf(2, kind, 40));
     }
 }
 
