@@ -378,6 +378,12 @@ bool CDataFileLoader::LoadHeld(const HeldFiles& files)
             } else {
                 const platform::MappedRegion& region = m_Mapped.Region(m_Mapped.Add(
                     path, [&] { return MapFilePart(path, held.fileOffset, held.mapped); }, &held.identity));
+                // A file that holds less than was mapped before (cut, gone, replaced)
+                // would read as no value here unnoticed: it is not taken over.
+                if (region.Size() < held.mapped) {
+                    Reset();
+                    return false;
+                }
                 cached.data = region.Data();
                 cached.valid = std::min<std::uint64_t>(held.valid, region.Size()) / 4 * 4;
             }

@@ -126,7 +126,7 @@ public:
     // value here, and one cut, rewritten, replaced or gone since that loader mapped it
     // is found lost at the first look. The values are read through the files (no
     // warm-up of its own). False when `files` hold no mapped part or a file cannot be
-    // mapped.
+    // mapped as much as before.
     bool LoadHeld(const HeldFiles& files);
     // Holds the warm-up of the mapped files while another thread wants the processor
     // (an empty pause without one); the pause must go before Reset.

@@ -608,13 +608,6 @@ void CK7700ZVViewAnalysis::TakeFiguresBehind()
 {
     std::optional<HistogramFigures> figures = m_FiguresBehind->TakeFigures();
     m_FiguresBehind.reset();
-    // Figures worked out over a file the reader found lost since hold values it no
-    // longer gives, as those worked out here would.
-    m_Loader->ReadsStillHeld();
-    if (m_Loader->LostFileCount() != m_FiguresLostFiles) {
-        ForgetFigures();
-        return;
-    }
     if (figures) {
         m_Figures.merge(*figures);
     }

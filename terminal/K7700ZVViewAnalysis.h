@@ -117,9 +117,9 @@ private:
     // Sets the figures of those series off on a thread of their own; false where the
     // reader holds no mapped block files to hand over.
     bool StartFiguresBehind(const HistogramFigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
-    // Keeps the figures worked out behind, once that work has ended: unless a block
-    // file was found lost meanwhile, by it or by the reader (then they are worked out
-    // here, where the loss is known).
+    // Keeps the figures worked out behind, once that work has ended, unless it found a
+    // block file lost (they are then worked out here, where the loss is known once the
+    // reader looks). A loss the reader finds first ends the work (ForgetFigures).
     void TakeFiguresBehind();
     void ForgetFigures();
 

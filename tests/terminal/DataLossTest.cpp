@@ -30,6 +30,7 @@
 #include "terminal/DataLoss.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmHistDataManager.h"
+#include "terminal/HistogramFiguresBehind.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/K7700SOEAnalysis.h"
 #include "terminal/K7700StatisticAnalysis.h"
@@ -414,8 +415,9 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutInPiecesHoldNothingOfABlockFileLos
 
 // Figures worked out on a thread of their own, through a loader of its own over the
 // reader's block files, hold nothing of a block file lost meanwhile: lost before the
-// work was set off (the reader not knowing it yet), as it starts, or once it has ended
-// but before its figures were taken. The figures are worked out again with the file's
+// work was set off (the reader finds it as it is asked and hands the file over as
+// lost), as the work starts (it finds the file lost itself), or once it has ended but
+// before its figures were taken. The figures are worked out again with the file's
 // stretch a gap, whether the reader's values came through the files or through warm
 // mappings.
 TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindHoldNothingOfABlockFileLostMeanwhile)
@@ -467,6 +469,44 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindHoldNothingOfABlockFileLostM
                 EXPECT_NE(after, whole) << "the lost records still count";
                 EXPECT_EQ(Lost(), second);
             }
+        }
+    }
+}
+
+// The work behind takes the reader's block files over as they were mapped: a file cut,
+// rewritten, removed or replaced since is found by the work itself (the reader has not
+// looked yet), and the work gives no figures; over files as they were mapped it gives
+// them.
+TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedSinceTheReaderMappedIt)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    const CHistogramFiguresPass::Records records{0, 60, blockSize, blockSize * options.blockTypeCount};
+    const HistogramFigureKey series{0, 0, 0, 1, 2000, 0, 60};
+    const auto pass = [&] {
+        return CHistogramFiguresPass(records, {series}, {{series, {0, blockSize, 2 * blockSize, 2 * blockSize}}});
+    };
+    testsupport::TempDir dir;
+    std::vector<Cut> cuts = Cuts();
+    cuts.insert(cuts.begin(), {"left as it was", [](const fs::path&) {}});
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        CDataLoss::Instance().Forget();
+        CDataFileLoader loader;
+        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, 60, records.recordBytes, 1, 0, 0), 1);
+        ASSERT_TRUE(loader.IsCacheMode());
+        const CDataFileLoader::HeldFiles held = loader.Held();
+        ASSERT_EQ(held.parts.size(), 3u);
+        cut.apply(loader.GetPaths()[1]);
+        CHistogramFiguresBehind behind(held, pass(), loader.PauseWarmup(), 7);
+        ASSERT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
+        const std::optional<::HistogramFigures> figures = behind.TakeFigures();
+        if (cut.name == std::string("left as it was")) {
+            ASSERT_TRUE(figures.has_value());
+            EXPECT_EQ(figures->size(), 4u);
+        } else {
+            EXPECT_FALSE(figures.has_value());
         }
     }
 }
