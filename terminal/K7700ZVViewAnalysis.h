@@ -118,8 +118,9 @@ private:
     // reader holds no mapped block files to hand over.
     bool StartFiguresBehind(const HistogramFigureKey& key, std::span<const CHarmHistDataManager::Series> alsoWanted);
     // Keeps the figures worked out behind, once that work has ended, unless it found a
-    // block file lost (they are then worked out here, where the loss is known once the
-    // reader looks). A loss the reader finds first ends the work (ForgetFigures).
+    // block file lost: they are then set off again over the files as the reader knows
+    // them (its look at every request finds the loss). A loss the reader finds first
+    // ends the work (ForgetFigures).
     void TakeFiguresBehind();
     void ForgetFigures();
 

@@ -5,6 +5,7 @@
 // names it for the user.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -475,8 +476,9 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindHoldNothingOfABlockFileLostM
 
 // The work behind takes the reader's block files over as they were mapped: a file cut,
 // rewritten, removed or replaced since is found by the work itself (the reader has not
-// looked yet), and the work gives no figures; over files as they were mapped it gives
-// them.
+// looked yet), as is a folder, a pipe or a dangling link put in its place, and the work
+// gives no figures; over files as they were mapped (a link, permissions or an access
+// time changed leave them so) it gives them.
 TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedSinceTheReaderMappedIt)
 {
     const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
@@ -486,11 +488,25 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedS
     const auto pass = [&] {
         return CHistogramFiguresPass(records, {series}, {{series, {0, blockSize, 2 * blockSize, 2 * blockSize}}});
     };
-    testsupport::TempDir dir;
     std::vector<Cut> cuts = Cuts();
-    cuts.insert(cuts.begin(), {"left as it was", [](const fs::path&) {}});
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        cuts.push_back({in.name, [in](const fs::path& file) { terminaltest::PutInPlace(file, in); }});
+    }
+    // What leaves the file the one mapped: the work gives its figures.
+    const std::vector<Cut> kept = {
+        {"left as it was", [](const fs::path&) {}},
+        {"a hard link made to it", [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".link"); }},
+        {"its permissions changed",
+         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"its access time changed", [](const fs::path& file) {
+             const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+         }},
+    };
+    cuts.insert(cuts.begin(), kept.begin(), kept.end());
     for (const Cut& cut : cuts) {
         SCOPED_TRACE(cut.name);
+        const testsupport::TempDir dir;
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
         CDataLoss::Instance().Forget();
         CDataFileLoader loader;
@@ -502,7 +518,9 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedS
         CHistogramFiguresBehind behind(held, pass(), loader.PauseWarmup(), 7);
         ASSERT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
         const std::optional<::HistogramFigures> figures = behind.TakeFigures();
-        if (cut.name == std::string("left as it was")) {
+        const bool stillTheFile = std::any_of(kept.begin(), kept.end(),
+                                              [&cut](const Cut& k) { return std::string(k.name) == cut.name; });
+        if (stillTheFile) {
             ASSERT_TRUE(figures.has_value());
             EXPECT_EQ(figures->size(), 4u);
         } else {
