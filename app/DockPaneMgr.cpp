@@ -387,6 +387,12 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
     if (m_pFrame == nullptr || !m_pFrame->IsWindow() || m_UpdatingFrontViews) {
         return false;
     }
+    // Each view behind first lists what it shows (the first piece of its load), a view
+    // a step. Then all of them set their reading off on a thread of its own at once:
+    // that work reads from the last view's series back while the pieces here read from
+    // the first view's on, so that every view is ready in about half the time. Then
+    // each view takes its pieces in turn.
+    std::vector<CPaneObserver*> listed;
     for (const std::uint32_t id : kBottomOrder) {
         ui::DockingPane* pane = Find(id);
         if (!IsTrendPane(id) || pane == nullptr || pane->IsClosed() || pane->IsSelected()) {
@@ -401,12 +407,30 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
             PaneObserver(id).SetView(ObserverOf(id));
             return true;  // the load at the next step
         }
-        if (CPaneObserver* observer = GetPaneObserver(id); observer != nullptr && observer->IsStale()) {
+        CPaneObserver* observer = GetPaneObserver(id);
+        if (observer == nullptr || !observer->IsStale()) {
+            continue;
+        }
+        if (!observer->TakingPieces()) {
             // A view made before its group first showed takes the size of the page it
             // will show in before it takes the load.
             if (!pane->IsValid()) {
                 m_Manager.ParkForPane(*GetView(id)->GetWx(), *pane);
             }
+            observer->CatchUpStep();
+            return true;
+        }
+        listed.push_back(observer);
+    }
+    bool setOff = false;
+    for (CPaneObserver* observer : listed) {
+        setOff = observer->SetWorkBehindOff() || setOff;
+    }
+    if (setOff) {
+        return true;
+    }
+    for (CPaneObserver* observer : listed) {
+        if (observer->IsStale()) {
             observer->CatchUpStep();
             return true;
         }

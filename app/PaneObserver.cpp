@@ -70,6 +70,15 @@ void CPaneObserver::StartWorkBehind() {
     }
 }
 
+bool CPaneObserver::SetWorkBehindOff() {
+    auto* pieces = dynamic_cast<ILoadInSteps*>(m_pView);
+    if (!m_Stale || !m_InPieces || pieces == nullptr) {
+        return false;
+    }
+    Bind();
+    return pieces->SetWorkBehindOff();
+}
+
 bool CPaneObserver::CatchUpStep() {
     auto* pieces = dynamic_cast<ILoadInSteps*>(m_pView);
     if (!m_Stale || pieces == nullptr) {

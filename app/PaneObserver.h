@@ -37,6 +37,9 @@ public:
     // For a view whose pieces set work off on a thread of their own (WorksBehind):
     // takes the first pieces of the load it missed, which set it off.
     void StartWorkBehind();
+    // For a view taking the load in pieces: sets the work on what its first piece
+    // listed off on a thread of its own (ILoadInSteps::SetWorkBehindOff); whether it did.
+    bool SetWorkBehindOff();
     // A load came that the view has not taken whole.
     bool IsStale() const { return m_Stale; }
     // The view has taken the first pieces of the load it missed, not all of them yet.

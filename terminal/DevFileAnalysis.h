@@ -4,7 +4,9 @@
 // a folder, describes it through BasicInfo and answers data queries.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,4 +30,24 @@ public:
     // Words 0 to 5 and 8 to 11 of the model's query record.
     virtual int SetQueryParams(const std::array<std::uint32_t, 10>& words) = 0;
     virtual int SetOption(std::uint32_t value) = 0;
+
+    // A series as GetData asks for it: its words 0 to 4.
+    struct SeriesWords {
+        std::uint32_t phase = 0;
+        std::uint32_t blockType = 0;
+        std::int32_t order = 0;
+        std::uint32_t subValue = 0;
+        std::uint32_t viewId = 0;
+    };
+    enum class Behind {
+        NotHere,  // not read behind: whoever wants it reads it
+        Reading,  // being read behind
+        Read,     // read behind: GetData answers from what was read
+    };
+    // Sets series off to be read on a thread of their own, where the reader can: those
+    // a view behind the one in front will show, before its tab is clicked.
+    virtual void ReadBehind(std::span<const SeriesWords>) {}
+    // How far a series set off behind has come; while it is read, waited for until
+    // `until`. One the work has not come to yet is taken off it (NotHere).
+    virtual Behind AwaitBehind(const SeriesWords&, std::chrono::steady_clock::time_point) { return Behind::NotHere; }
 };

@@ -53,7 +53,7 @@ CK7700ZVViewAnalysis::~CK7700ZVViewAnalysis() = default;
 
 void CK7700ZVViewAnalysis::SetLoader(std::unique_ptr<CDataFileLoader> loader)
 {
-    ForgetFigures();  // the work behind reads the files of the loader that goes
+    ForgetReads();  // the work behind reads the files of the loader that goes
     m_Loader = std::move(loader);
 }
 
@@ -81,7 +81,7 @@ int CK7700ZVViewAnalysis::GetBasicInfo(BasicInfo* info)
 
 void CK7700ZVViewAnalysis::ResetLoaded()
 {
-    ForgetFigures();
+    ForgetReads();
     m_Loader->Reset();
     m_ItemLayout.clear();
     m_Info.viewIds.clear();
@@ -89,7 +89,7 @@ void CK7700ZVViewAnalysis::ResetLoaded()
 
 int CK7700ZVViewAnalysis::ReleaseFile()
 {
-    ForgetFigures();
+    ForgetReads();
     m_Loader->Reset();
     m_ItemLayout.clear();
     m_Info.viewIds.clear();
@@ -102,7 +102,7 @@ int CK7700ZVViewAnalysis::ReleaseFile()
 int CK7700ZVViewAnalysis::LoadFile(std::wstring folder, std::uint32_t requireCache)
 {
     m_Loaded = 0;
-    ForgetFigures();
+    ForgetReads();
     const std::optional<std::wstring> failure = Load(folder, requireCache);
     if (!failure) {
         m_Loaded = 1;
@@ -436,13 +436,15 @@ int CK7700ZVViewAnalysis::GetSeries(std::uint32_t phase, std::uint32_t blockType
         // The manager is given the series once it is known to hold nothing a lost
         // block file read as (a manager cannot be told to forget what it was given).
         m_Series.clear();
-        ForEachRecord(
-            inRecord, begin, end,
-            [this](float value) {
-                m_Series.push_back(value);
-                return true;
-            },
-            [this] { m_Series.clear(); });
+        if (!TakeSeriesBehind(inRecord, begin, end)) {
+            ForEachRecord(
+                inRecord, begin, end,
+                [this](float value) {
+                    m_Series.push_back(value);
+                    return true;
+                },
+                [this] { m_Series.clear(); });
+        }
         for (const float value : m_Series) {
             manager->AddValue(value);
         }
@@ -611,6 +613,96 @@ void CK7700ZVViewAnalysis::TakeFiguresBehind()
     if (figures) {
         m_Figures.merge(*figures);
     }
+}
+
+std::optional<std::uint64_t> CK7700ZVViewAnalysis::SeriesInRecord(const SeriesWords& series) const
+{
+    if (series.blockType == 3) {
+        return std::nullopt;
+    }
+    const auto resolved = Resolve(series.phase, series.blockType, series.order, series.subValue, series.viewId);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    return resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
+}
+
+void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
+{
+    std::vector<std::uint64_t> inRecord;
+    for (const SeriesWords& words : series) {
+        if (const std::optional<std::uint64_t> at = SeriesInRecord(words)) {
+            inRecord.push_back(*at);
+        }
+    }
+    if (inRecord.empty()) {
+        return;
+    }
+    if (SeriesBehindStillGood() && m_SeriesBehind.back()->Add(inRecord)) {
+        return;
+    }
+    CDataFileLoader::HeldFiles files = m_Loader->Held();
+    if (files.parts.empty()) {
+        return;
+    }
+    if (m_SeriesBehind.empty()) {
+        m_SeriesBehindLostFiles = m_Loader->LostFileCount();
+    }
+    const CSeriesBehind::Records records{static_cast<std::int64_t>(m_RecordCount),
+                                         static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
+    m_SeriesBehind.push_back(
+        std::make_unique<CSeriesBehind>(std::move(files), records, inRecord, m_Loader->PauseWarmup()));
+}
+
+IDevFileAnalysis::Behind CK7700ZVViewAnalysis::AwaitBehind(const SeriesWords& series,
+                                                           std::chrono::steady_clock::time_point until)
+{
+    const std::optional<std::uint64_t> inRecord = SeriesInRecord(series);
+    if (!inRecord || !SeriesBehindStillGood()) {
+        return Behind::NotHere;
+    }
+    for (const std::unique_ptr<CSeriesBehind>& behind : m_SeriesBehind) {
+        switch (behind->Await(*inRecord, until)) {
+        case CSeriesBehind::State::Read:
+            return Behind::Read;
+        case CSeriesBehind::State::Reading:
+            return Behind::Reading;
+        case CSeriesBehind::State::NotHere:
+            break;
+        }
+    }
+    return Behind::NotHere;
+}
+
+bool CK7700ZVViewAnalysis::SeriesBehindStillGood()
+{
+    std::erase_if(m_SeriesBehind, [](const std::unique_ptr<CSeriesBehind>& behind) { return behind->Spent(); });
+    if (m_SeriesBehind.empty()) {
+        return false;
+    }
+    m_Loader->ReadsStillHeld();
+    if (m_Loader->LostFileCount() != m_SeriesBehindLostFiles) {
+        m_SeriesBehind.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CK7700ZVViewAnalysis::TakeSeriesBehind(std::uint64_t inRecord, std::int64_t begin, std::int64_t end)
+{
+    if (!SeriesBehindStillGood()) {
+        return false;
+    }
+    return std::any_of(m_SeriesBehind.begin(), m_SeriesBehind.end(),
+                       [&](const std::unique_ptr<CSeriesBehind>& behind) {
+                           return behind->Take(inRecord, begin, end, m_Series);
+                       });
+}
+
+void CK7700ZVViewAnalysis::ForgetReads()
+{
+    ForgetFigures();
+    m_SeriesBehind.clear();
 }
 
 void CK7700ZVViewAnalysis::ForgetFigures()

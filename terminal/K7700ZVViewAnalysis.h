@@ -24,6 +24,7 @@
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/HistogramFiguresBehind.h"
 #include "terminal/HistogramFiguresPass.h"
+#include "terminal/SeriesBehind.h"
 
 class IZVDataManager;
 
@@ -41,6 +42,11 @@ public:
     int GetItemData(std::vector<ItemRequest*>& requests) override;
     int SetQueryParams(const std::array<std::uint32_t, 10>& words) override;
     int SetOption(std::uint32_t value) override;
+    // Series set off behind are read whole, through a loader that takes over the
+    // reader's files (CSeriesBehind); a block file the reader finds lost since ends the
+    // work and drops what it read.
+    void ReadBehind(std::span<const SeriesWords> series) override;
+    Behind AwaitBehind(const SeriesWords& series, std::chrono::steady_clock::time_point until) override;
 
     // The whole records that the block files of `folder` hold from the start of the
     // stream; 0 when statistic.cfg does not describe a record.
@@ -67,6 +73,13 @@ protected:
     {
         if (m_FiguresBehind) {
             m_FiguresBehind->WaitUntil(std::chrono::steady_clock::time_point::max());
+        }
+    }
+    // Waits until the series set off behind are read, without taking them.
+    void WaitForSeriesBehind()
+    {
+        for (const std::unique_ptr<CSeriesBehind>& behind : m_SeriesBehind) {
+            behind->WaitUntilEnded();
         }
     }
 
@@ -123,6 +136,17 @@ private:
     // ends the work (ForgetFigures).
     void TakeFiguresBehind();
     void ForgetFigures();
+    // Where in a record the series lies that GetSeries reads value by value; nothing
+    // for one it works out otherwise (a 95 % value) or does not hold.
+    std::optional<std::uint64_t> SeriesInRecord(const SeriesWords& series) const;
+    // Whether series are read behind and no block file was found lost since the work
+    // started (which ends the work and drops what it read).
+    bool SeriesBehindStillGood();
+    // Appends the values of records [begin, end) of the series at `inRecord` to
+    // m_Series when they were read behind.
+    bool TakeSeriesBehind(std::uint64_t inRecord, std::int64_t begin, std::int64_t end);
+    // What was worked out or read of the loaded files goes.
+    void ForgetReads();
 
     std::array<std::uint32_t, 6> m_Query{};
     std::int64_t m_EndTime = 0;
@@ -144,4 +168,8 @@ private:
     std::int64_t m_FigureRecordsAPiece;
     // After the loader: stopped before the files it took over go.
     std::unique_ptr<CHistogramFiguresBehind> m_FiguresBehind;
+    // The works that read series behind, in the order set off (a work that has ended
+    // takes no more: the next series go to a new one); also after the loader.
+    std::vector<std::unique_ptr<CSeriesBehind>> m_SeriesBehind;
+    std::size_t m_SeriesBehindLostFiles = 0;  // the loader's lost files when the first was set off
 };

@@ -19,6 +19,10 @@ public:
     // it only at their turn: such a view takes its first pieces as the load ends, so
     // that the work goes on while the views in front are drawn.
     virtual bool WorksBehind() const { return false; }
+    // Once the first piece has listed what the view shows: sets work on it off on a
+    // thread of their own, which the pieces after it take at their turn. Whether
+    // there was such work to set off.
+    virtual bool SetWorkBehindOff() { return false; }
 
 protected:
     ~ILoadInSteps() = default;

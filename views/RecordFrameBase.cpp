@@ -37,6 +37,12 @@ std::wstring ResourceText(unsigned id)
     return CZVResourceManager::GetResourceManager()->LoadString(id);
 }
 
+// A series' key as the model's reader asks for it.
+IDevFileAnalysis::SeriesWords SeriesWords(const CRecordSeriesKey& key)
+{
+    return {key.phase, key.kind, static_cast<std::int32_t>(key.word1), key.word2, key.item};
+}
+
 void Log(const std::wstring& line)
 {
     if (COndravaLog* log = COndravaLog::GetInstance()) {
@@ -230,6 +236,7 @@ bool CRecordFrameBase::BeginLoadInSteps()
                           ? static_cast<std::int64_t>(info.recordCount)
                           : 0;
     m_PiecesDue = true;
+    m_BehindSetOff = false;
     return true;
 }
 
@@ -247,6 +254,22 @@ bool CRecordFrameBase::NextLoadStep()
     return false;
 }
 
+bool CRecordFrameBase::SetReadingBehindOff()
+{
+    IDevFileAnalysis* reader = m_Observer.m_pDataModel != nullptr ? m_Observer.m_pDataModel->GetAnalysis() : nullptr;
+    if (!m_PiecesDue || m_ToRead.empty() || m_ReadUpTo > 0 || m_BehindSetOff || reader == nullptr) {
+        return false;
+    }
+    m_BehindSetOff = true;
+    std::vector<IDevFileAnalysis::SeriesWords> series;
+    // In the order the pieces read them.
+    for (auto listed = m_ToRead.rbegin(); listed != m_ToRead.rend(); ++listed) {
+        series.push_back(SeriesWords(listed->key));
+    }
+    reader->ReadBehind(series);
+    return true;
+}
+
 void CRecordFrameBase::ReadPiece()
 {
     const Collected& series = m_ToRead.back();
@@ -260,6 +283,20 @@ void CRecordFrameBase::ReadPiece()
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    if (IDevFileAnalysis* reader = model->GetAnalysis(); reader != nullptr && m_ReadUpTo == 0 && m_BehindSetOff) {
+        switch (reader->AwaitBehind(SeriesWords(series.key), start + kPieceTime)) {
+        case IDevFileAnalysis::Behind::Reading:
+            return;  // the next piece looks again
+        case IDevFileAnalysis::Behind::Read: {
+            CSeriesStretch whole(*manager, 0, -1);
+            whole.Read(*model, series.key);
+            m_ToRead.pop_back();
+            return;
+        }
+        case IDevFileAnalysis::Behind::NotHere:
+            break;
+        }
+    }
     for (;;) {
         // The last stretch is the rest of the series, however long it turns out.
         const std::int64_t count = m_SeriesRecords - m_ReadUpTo > kStretchRecords ? kStretchRecords : -1;

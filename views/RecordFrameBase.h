@@ -87,6 +87,10 @@ public:
     // end the pieces (a series read in part is read again whole).
     bool BeginLoadInSteps();
     bool NextLoadStep();
+    // Once the first piece has listed the series: sets them off to be read behind,
+    // where the model's reader can (the pieces then take each whole once it is read,
+    // and wait for it meanwhile); whether it did. Once a load.
+    bool SetReadingBehindOff();
     // Points the shown series at summary (false) or full-resolution data of the
     // requested range.
     virtual void RebuildRange(bool fullResolution) = 0;
@@ -200,7 +204,9 @@ private:
     };
 
     void SetUpTimeAxis();
-    // Reads stretches of the next series to read, for kPieceTime at the most.
+
+    // Reads stretches of the next series to read, for kPieceTime at the most; a series
+    // read behind is taken whole once read, and waited for meanwhile.
     void ReadPiece();
     void EndPieces();
     // False when the viewer made no cache or series for it.
@@ -242,4 +248,5 @@ private:
     std::int64_t m_SeriesRecords = 0;
     std::int64_t m_ReadUpTo = 0;
     bool m_PiecesDue = false;
+    bool m_BehindSetOff = false;  // the series listed were handed to be read behind
 };

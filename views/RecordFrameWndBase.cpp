@@ -165,6 +165,11 @@ bool CRecordFrameWndBase::NextLoadStep()
     return m_pFrame->NextLoadStep();
 }
 
+bool CRecordFrameWndBase::SetWorkBehindOff()
+{
+    return m_pFrame->SetReadingBehindOff();
+}
+
 void CRecordFrameWndBase::ReleaseViewer()
 {
     // The frame lets go of its record: its panel empties without laying this window out.

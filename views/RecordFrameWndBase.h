@@ -46,6 +46,7 @@ public:
     int FillAttributes(ExportSource& source) override;
     bool BeginLoadInSteps() override;
     bool NextLoadStep() override;
+    bool SetWorkBehindOff() override;
 
     ITracelume* Viewer() const { return m_pViewer; }
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's

@@ -37,6 +37,7 @@
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
+#include "terminal/SeriesBehind.h"
 #include "tests/support/DataFileChanges.h"
 #include "tests/support/RingRefused.h"
 #include "tests/support/TempDir.h"
@@ -525,6 +526,120 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedS
             EXPECT_EQ(figures->size(), 4u);
         } else {
             EXPECT_FALSE(figures.has_value());
+        }
+    }
+}
+
+// Series read behind hold nothing of a block file lost before the work, as it starts,
+// or once it has ended but before they were taken: the reader gives each as it reads
+// it itself after the loss, the file's stretch as no value, whether its own values
+// came through the files or through warm mappings.
+TEST_F(DataLossTest, SeriesReadBehindHoldNothingOfABlockFileLostMeanwhile)
+{
+    using Path = terminaltest::ReadPathLoader::Path;
+    using Words = IDevFileAnalysis::SeriesWords;
+    enum class When { BeforeTheWork, AsItStarts, BeforeTheSeriesAreTaken };
+    struct Moment {
+        When when;
+        const char* name;
+    };
+    constexpr Moment kMoments[] = {{When::BeforeTheWork, "before the work"},
+                                   {When::AsItStarts, "as it starts"},
+                                   {When::BeforeTheSeriesAreTaken, "before the series are taken"}};
+    const std::vector<Words> series = {{0, 2, 0, 1, 1}, {1, 0, 4, 1, 2000}, {2, 1, 0, 1, 1}};
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    testsupport::TempDir dir;
+    for (const Path path : {Path::ThroughTheFiles, Path::ThroughWarmMappings}) {
+        for (const Moment& moment : kMoments) {
+            for (const Cut& cut : Cuts()) {
+                SCOPED_TRACE(std::string(terminaltest::ReadPathLoader::Name(path)) + ", " + cut.name + ", " +
+                             moment.name);
+                ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+                CDataLoss::Instance().Forget();
+                terminaltest::TrendReader reader;
+                const terminaltest::ReadPathLoader* held = nullptr;
+                ASSERT_NO_FATAL_FAILURE(LoadThreeBlockFiles(reader, dir.Path(), path, held));
+                std::vector<std::vector<double>> whole;
+                for (const Words& words : series) {
+                    whole.push_back(terminaltest::SeriesOf(reader, words));
+                }
+                const fs::path second = held->GetPaths()[1];
+                if (moment.when == When::BeforeTheWork) {
+                    cut.apply(second);
+                }
+                reader.ReadBehind(series);
+                if (moment.when == When::AsItStarts) {
+                    cut.apply(second);
+                }
+                reader.WaitForSeriesBehind();
+                if (moment.when == When::BeforeTheSeriesAreTaken) {
+                    cut.apply(second);
+                }
+                for (std::size_t at = 0; at < series.size(); ++at) {
+                    reader.AwaitBehind(series[at], std::chrono::steady_clock::time_point::max());
+                    const std::vector<double> after = terminaltest::SeriesOf(reader, series[at]);
+                    EXPECT_EQ(after, terminaltest::SeriesOf(reader, series[at])) << "series " << at;
+                    ASSERT_EQ(after.size(), 60u);
+                    EXPECT_TRUE(std::all_of(after.begin() + 20, after.begin() + 40, IsNoValue)) << "series " << at;
+                    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 20, whole[at].begin())) << "series " << at;
+                }
+                EXPECT_EQ(Lost(), second);
+            }
+        }
+    }
+}
+
+// The work behind takes the reader's block files over as they were mapped: a file cut,
+// rewritten, removed or replaced since is found by the work itself (the reader has not
+// looked yet), as is a folder, a pipe or a dangling link put in its place, and the work
+// gives no series; over files as they were mapped (a link, permissions or an access
+// time changed leave them so) it gives them.
+TEST_F(DataLossTest, SeriesReadBehindAreNotGivenOverAFileChangedSinceTheReaderMappedIt)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    const CSeriesBehind::Records records{60, blockSize * options.blockTypeCount};
+    const std::uint64_t series[] = {4 * 1234, blockSize + 4 * 1234};
+    std::vector<Cut> cuts = Cuts();
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        cuts.push_back({in.name, [in](const fs::path& file) { terminaltest::PutInPlace(file, in); }});
+    }
+    const std::vector<Cut> kept = {
+        {"left as it was", [](const fs::path&) {}},
+        {"a hard link made to it", [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".link"); }},
+        {"its permissions changed",
+         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+        {"its access time changed", [](const fs::path& file) {
+             const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+         }},
+    };
+    cuts.insert(cuts.begin(), kept.begin(), kept.end());
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE(cut.name);
+        const testsupport::TempDir dir;
+        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+        CDataLoss::Instance().Forget();
+        CDataFileLoader loader;
+        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, 60, records.recordBytes, 1, 0, 0), 1);
+        ASSERT_TRUE(loader.IsCacheMode());
+        const CDataFileLoader::HeldFiles held = loader.Held();
+        ASSERT_EQ(held.parts.size(), 3u);
+        cut.apply(loader.GetPaths()[1]);
+        CSeriesBehind behind(held, records, series, loader.PauseWarmup());
+        behind.WaitUntilEnded();
+        const bool stillTheFile = std::any_of(kept.begin(), kept.end(),
+                                              [&cut](const Cut& k) { return std::string(k.name) == cut.name; });
+        for (const std::uint64_t inRecord : series) {
+            std::vector<float> values;
+            const bool given = behind.Take(inRecord, 0, 60, values);
+            EXPECT_EQ(given, stillTheFile);
+            if (given) {
+                ASSERT_EQ(values.size(), 60u);
+                for (std::uint64_t record = 0; record < 60; ++record) {
+                    EXPECT_EQ(values[record], loader.GetDataAt(record * records.recordBytes + inRecord)) << record;
+                }
+            }
         }
     }
 }

@@ -124,6 +124,14 @@ std::wstring Wide(const std::filesystem::path& path)
     return platform::FromPath(path);
 }
 
+std::vector<double> SeriesOf(TrendReader& reader, const IDevFileAnalysis::SeriesWords& series)
+{
+    CComtradeDataManager values;
+    EXPECT_EQ(reader.GetSeries(series.phase, series.blockType, series.order, series.subValue, series.viewId, &values),
+              1);
+    return values.GetSeries();
+}
+
 std::optional<double> FigureOfSeries(TrendReader& reader, std::uint32_t phase, std::uint32_t kind, std::int32_t order,
                                      std::uint32_t subValue, std::uint32_t view)
 {

@@ -57,9 +57,13 @@ public:
     void UseLoader(std::unique_ptr<CDataFileLoader> loader) { SetLoader(std::move(loader)); }
     using CK7700ZVViewAnalysis::SetFigureRecordsAPiece;
     using CK7700ZVViewAnalysis::WaitForFiguresBehind;
+    using CK7700ZVViewAnalysis::WaitForSeriesBehind;
 };
 
 std::wstring Wide(const std::filesystem::path& path);
+
+// The series GetSeries gives of `series` whole (no value where a record holds none).
+std::vector<double> SeriesOf(TrendReader& reader, const IDevFileAnalysis::SeriesWords& series);
 
 // The figure of a statistic series (kind 0 maximum, 1 minimum, 2 average, 3 the 95 %
 // value of the series the histograms take it over) as the harmonic histograms show it, worked out here

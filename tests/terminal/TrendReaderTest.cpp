@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -502,6 +503,60 @@ TEST(TrendReader, HistogramFiguresWorkedOutBehindGiveWayToOtherSeriesAndToALoad)
             terminaltest::HistogramFigureInPieces(reader, 2, kind, 40, 1, 2000, {}, notReadyAnswers, true);
         ASSERT_TRUE(figureOf(2, kind, 40).has_value());
         EXPECT_EQ(figure, figureOf(2, kind, 40));
+    }
+}
+
+// Series set off to be read behind are read whole, from the last set off back, and
+// given as a reader that reads them itself gives them: once each (the next asks read
+// it again), and one asked before the work came to it is taken off the work and read
+// where it is asked. A series the reader works out otherwise (a 95 % value) is not
+// read behind. A load ends the work and drops what it read.
+TEST(TrendReader, SeriesReadBehindAreThoseReadWhereTheyAreAsked)
+{
+    using Words = IDevFileAnalysis::SeriesWords;
+    using Behind = IDevFileAnalysis::Behind;
+    gen::StatisticFolderOptions options;
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    options.blockCountPerFile = 20;
+    options.noValueRecords = {7, 30};
+    Loaded loaded(options, 0, 60);
+    ASSERT_EQ(loaded.result, 1);
+    Loaded direct(options, 0, 60);
+    ASSERT_EQ(direct.result, 1);
+    TrendReader& reader = *loaded.reader;
+    const std::vector<Words> series = {{0, 2, 0, 1, 1},  {1, 0, 0, 1, 1},    {2, 1, 0, 1, 1},
+                                       {0, 2, 4, 1, 2000}, {4, 2, 0, 1, 13017}, {1, 3, 0, 1, 1}};
+    const auto now = std::chrono::steady_clock::now;
+    const auto whole = [&direct](const Words& words) { return terminaltest::SeriesOf(*direct.reader, words); };
+
+    reader.ReadBehind(series);
+    reader.WaitForSeriesBehind();
+    for (const Words& words : series) {
+        SCOPED_TRACE("view " + std::to_string(words.viewId) + ", phase " + std::to_string(words.phase) +
+                     ", block type " + std::to_string(words.blockType));
+        if (words.blockType != 3) {
+            ASSERT_EQ(whole(words).size(), 60u);
+        }
+        EXPECT_EQ(reader.AwaitBehind(words, now()), words.blockType == 3 ? Behind::NotHere : Behind::Read);
+        EXPECT_EQ(terminaltest::SeriesOf(reader, words), whole(words));
+        EXPECT_EQ(reader.AwaitBehind(words, now()), Behind::NotHere) << "a series is given once";
+        EXPECT_EQ(terminaltest::SeriesOf(reader, words), whole(words));
+    }
+
+    // The work reads the last set off first: the first is still to come when asked.
+    const std::vector<Words> more = {{0, 0, 0, 1, 1}, {1, 1, 0, 1, 1}, {2, 2, 0, 1, 1}};
+    reader.ReadBehind(more);
+    EXPECT_NE(reader.AwaitBehind(more.front(), std::chrono::steady_clock::time_point::max()), Behind::Reading);
+    reader.WaitForSeriesBehind();
+    EXPECT_EQ(reader.AwaitBehind(more.front(), now()), Behind::NotHere);
+    EXPECT_EQ(terminaltest::SeriesOf(reader, more.front()), whole(more.front()));
+    EXPECT_EQ(reader.AwaitBehind(more.back(), now()), Behind::Read);
+
+    ASSERT_EQ(reader.LoadFile(Wide(loaded.dir.Path()), 0), 1);
+    for (const Words& words : more) {
+        EXPECT_EQ(reader.AwaitBehind(words, now()), Behind::NotHere);
+        EXPECT_EQ(terminaltest::SeriesOf(reader, words), whole(words));
     }
 }
 
