@@ -89,6 +89,40 @@ std::vector<Cut> Cuts()
     };
 }
 
+// What may happen to a block file after a reader mapped it, and whether it leaves the
+// file the one mapped: left as it was, a hard link made to it, its permissions or its
+// access time changed do; each way of losing it, and each thing put in its place that
+// cannot be read (a folder, a pipe, a dangling link), do not.
+struct ChangeSinceMapping {
+    Cut cut;
+    bool leavesTheFileMapped;
+};
+
+std::vector<ChangeSinceMapping> ChangesSinceTheReaderMappedIt()
+{
+    std::vector<ChangeSinceMapping> changes = {
+        {{"left as it was", [](const fs::path&) {}}, true},
+        {{"a hard link made to it", [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".link"); }},
+         true},
+        {{"its permissions changed",
+          [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
+         true},
+        {{"its access time changed",
+          [](const fs::path& file) {
+              const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+              ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+          }},
+         true},
+    };
+    for (const Cut& cut : Cuts()) {
+        changes.push_back({cut, false});
+    }
+    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
+        changes.push_back({{in.name, [in](const fs::path& file) { terminaltest::PutInPlace(file, in); }}, false});
+    }
+    return changes;
+}
+
 class DataLossTest : public ::testing::Test {
 protected:
     void SetUp() override { CDataLoss::Instance().Forget(); }
@@ -489,23 +523,7 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedS
     const auto pass = [&] {
         return CHistogramFiguresPass(records, {series}, {{series, {0, blockSize, 2 * blockSize, 2 * blockSize}}});
     };
-    std::vector<Cut> cuts = Cuts();
-    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
-        cuts.push_back({in.name, [in](const fs::path& file) { terminaltest::PutInPlace(file, in); }});
-    }
-    // What leaves the file the one mapped: the work gives its figures.
-    const std::vector<Cut> kept = {
-        {"left as it was", [](const fs::path&) {}},
-        {"a hard link made to it", [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".link"); }},
-        {"its permissions changed",
-         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
-        {"its access time changed", [](const fs::path& file) {
-             const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-         }},
-    };
-    cuts.insert(cuts.begin(), kept.begin(), kept.end());
-    for (const Cut& cut : cuts) {
+    for (const auto& [cut, stillTheFile] : ChangesSinceTheReaderMappedIt()) {
         SCOPED_TRACE(cut.name);
         const testsupport::TempDir dir;
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
@@ -519,8 +537,6 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedS
         CHistogramFiguresBehind behind(held, pass(), loader.PauseWarmup(), 7);
         ASSERT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
         const std::optional<::HistogramFigures> figures = behind.TakeFigures();
-        const bool stillTheFile = std::any_of(kept.begin(), kept.end(),
-                                              [&cut](const Cut& k) { return std::string(k.name) == cut.name; });
         if (stillTheFile) {
             ASSERT_TRUE(figures.has_value());
             EXPECT_EQ(figures->size(), 4u);
@@ -600,22 +616,7 @@ TEST_F(DataLossTest, SeriesReadBehindAreNotGivenOverAFileChangedSinceTheReaderMa
     const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
     const CSeriesBehind::Records records{60, blockSize * options.blockTypeCount};
     const std::uint64_t series[] = {4 * 1234, blockSize + 4 * 1234};
-    std::vector<Cut> cuts = Cuts();
-    for (const terminaltest::InPlace& in : terminaltest::kUnreadableInPlace) {
-        cuts.push_back({in.name, [in](const fs::path& file) { terminaltest::PutInPlace(file, in); }});
-    }
-    const std::vector<Cut> kept = {
-        {"left as it was", [](const fs::path&) {}},
-        {"a hard link made to it", [](const fs::path& file) { fs::create_hard_link(file, file.string() + ".link"); }},
-        {"its permissions changed",
-         [](const fs::path& file) { fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write); }},
-        {"its access time changed", [](const fs::path& file) {
-             const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
-             ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
-         }},
-    };
-    cuts.insert(cuts.begin(), kept.begin(), kept.end());
-    for (const Cut& cut : cuts) {
+    for (const auto& [cut, stillTheFile] : ChangesSinceTheReaderMappedIt()) {
         SCOPED_TRACE(cut.name);
         const testsupport::TempDir dir;
         ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
@@ -628,8 +629,6 @@ TEST_F(DataLossTest, SeriesReadBehindAreNotGivenOverAFileChangedSinceTheReaderMa
         cut.apply(loader.GetPaths()[1]);
         CSeriesBehind behind(held, records, series, loader.PauseWarmup());
         behind.WaitUntilEnded();
-        const bool stillTheFile = std::any_of(kept.begin(), kept.end(),
-                                              [&cut](const Cut& k) { return std::string(k.name) == cut.name; });
         for (const std::uint64_t inRecord : series) {
             std::vector<float> values;
             const bool given = behind.Take(inRecord, 0, 60, values);
