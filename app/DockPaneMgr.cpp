@@ -11,6 +11,7 @@
 #include "core/ZVResourceManager.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/OutOfSightRealize.h"
 #include "platform/ui/PaneViewRegistry.h"
 #include "terminal/ObserverViewBase.h"
 #include "views/ObserverView.h"
@@ -328,15 +329,28 @@ void CDockPaneMgr::PrepareHiddenViews() {
     // Work that goes on on a thread of its own is set off first, while the views in
     // front are drawn.
     for (const std::uint32_t id : kBottomOrder) {
-        const ui::DockingPane* pane = Find(id);
+        ui::DockingPane* pane = Find(id);
         CPaneObserver* observer = GetPaneObserver(id);
         if (IsTrendPane(id) && pane != nullptr && !pane->IsClosed() && !pane->IsSelected() && observer != nullptr) {
             observer->StartWorkBehind();
+        }
+        // A view made ahead waits hidden in its tab from now on, put there by the
+        // layout that shows the load: a click on the tab then only shows it, and
+        // nothing is laid out or drawn for it while the tabs behind are made ready.
+        if (IsTrendPane(id) && pane != nullptr && !pane->IsClosed() && !pane->IsSelected() && !pane->IsValid()) {
+            if (const ui::Window* view = GetView(id)) {
+                m_Manager.ParkForPane(*view->GetWx(), *pane);
+                pane->Attach(view->GetWx());
+            }
         }
     }
     for (std::uint32_t id = kFirstTrendPane; id <= kLastTrendPane; ++id) {
         if (const ui::Window* view = GetView(id); view != nullptr && m_Manager.IsPaneSelected(id)) {
             m_Preparation.StartAfterPaint(*view->GetWx(), [this] { return PrepareNextHiddenView(); });
+            // A view that took the load while it ran may have been drawn with it
+            // already: it is drawn (again) now, so that the paint the steps wait for
+            // comes.
+            view->GetWx()->Refresh(false);
             return;
         }
     }
@@ -432,6 +446,15 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
     for (CPaneObserver* observer : listed) {
         if (observer->IsStale()) {
             observer->CatchUpStep();
+            return true;
+        }
+    }
+    // Last, each view's native parts are made where it waits, a view a step.
+    for (const std::uint32_t id : kBottomOrder) {
+        const ui::DockingPane* pane = Find(id);
+        const ui::Window* view = GetView(id);
+        if (IsTrendPane(id) && pane != nullptr && pane->IsValid() && !pane->IsSelected() && view != nullptr &&
+            ui::RealizeOutOfSight(*view->GetWx())) {
             return true;
         }
     }
@@ -603,8 +626,8 @@ ui::LResult CDockPaneMgr::OnPaneNotify(ui::WParam code, ui::LParam data) {
     }
     if (code == static_cast<ui::WParam>(ui::kDockNotifyShowWindow)) {
         auto* pane = reinterpret_cast<ui::DockingPane*>(data);
-        // A trend view made ahead for a tab behind stays out of sight until its
-        // tab comes to the front: its page is not swapped in meanwhile.
+        // A trend view made ahead for a tab behind is given its page when a load
+        // shows it (PrepareHiddenViews), not at any layout before.
         if (!pane->IsValid() && (!IsTrendPane(pane->GetId()) || pane->IsSelected())) {
             if (ui::Window* view = GetView(pane->GetId())) {
                 pane->Attach(view->GetWx());

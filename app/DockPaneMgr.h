@@ -80,11 +80,14 @@ public:
     // view, made out of sight at the size of the page it will show in, and the load
     // it missed, a view or a piece of a load at a time when the program is idle
     // (CIdleSteps; a view that takes its load in pieces, ILoadInSteps, reads a few
-    // milliseconds of it a piece): bringing the tab to the front then only shows it,
-    // and a tab brought to the front halfway takes the rest of its load alone. Stops
-    // by itself when every tab is ready, and at StopPreparing, CloseAll and when the
-    // views go. A made view whose pieces set work off on a thread of their own takes
-    // its first pieces at once, before the views in front are drawn.
+    // milliseconds of it a piece). A view made before the load waits hidden in its
+    // tab from the load on, and last its native parts are made there (one made
+    // after it waits out of its tab, where it draws nothing meanwhile): bringing the
+    // tab to the front then only shows it, and a tab brought to the front halfway
+    // takes the rest of its load alone. Stops by itself when every tab is ready, and
+    // at StopPreparing, CloseAll and when the views go. A made view whose pieces set
+    // work off on a thread of their own takes its first pieces at once, before the
+    // views in front are drawn.
     void PrepareHiddenViews();
     // Once the frame has painted after the program started, the panes a load shows
     // are made, closed, with the views of the event panes, a pane at a time when the
@@ -93,6 +96,7 @@ public:
     // PrepareHiddenViews does, and at the start of a load.
     void PrepareLoadPanes();
     void StopPreparing();
+    bool IsPreparing() const { return m_Preparation.IsRunning(); }
     int SaveLayout();
     void CloseAll();
     // The frame's handler of ui::kMsgDockingPaneNotify; 1 when handled.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 
 class wxWindow;
@@ -72,6 +73,7 @@ private:
     wxWindow* m_window = nullptr;
     std::wstring m_title;
     std::wstring m_tabCaption;
+    wxBitmap m_tabIcon;  // the icon its tab was given last
     wxSize m_minSize{0, 0};
     wxSize m_maxSize{0, 0};
     int m_enabled = kPaneEnabled;

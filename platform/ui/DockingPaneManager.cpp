@@ -923,7 +923,13 @@ void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) 
     window.SetSize(group->book->GetCurrentPage()->GetSize());
 }
 
-DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& group) {
+void DockingPaneManager::BodyPaints::Hold() {
+    if (!m_held) {
+        m_held.emplace(&m_body);
+    }
+}
+
+DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& group, BodyPaints& paints) {
     std::vector<DockingPane*> shown;
     for (DockingPane* pane : group.panes) {
         if (!pane->m_closed) {
@@ -936,6 +942,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
         if (shown.empty()) {
             return GroupChange::None;
         }
+        paints.Hold();
         long style = wxAUI_NB_TOP;
         if (group.movable) {
             style |= wxAUI_NB_TAB_MOVE;
@@ -965,6 +972,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
     for (size_t page = book->GetPageCount(); page-- > 0;) {
         wxWindow* window = book->GetPage(page);
         if (std::find(wanted.begin(), wanted.end(), window) == wanted.end()) {
+            paints.Hold();
             TakeOutOfBook(*book, window);
         }
     }
@@ -973,6 +981,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
         if (at == static_cast<int>(i)) {
             continue;
         }
+        paints.Hold();
         if (at != wxNOT_FOUND) {
             book->RemovePage(static_cast<size_t>(at));
         }
@@ -981,6 +990,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
         wanted[i]->Reparent(book);
         book->InsertPage(i, wanted[i], wxString(shown[i]->m_tabCaption), false,
                          icon != nullptr ? wxBitmapBundle(*icon) : wxBitmapBundle());
+        shown[i]->m_tabIcon = icon != nullptr ? *icon : wxBitmap();
     }
     // The book makes its row of tabs with its first page.
     for (wxWindow* child : book->GetChildren()) {
@@ -994,6 +1004,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
     const bool tabRowHidden = m_hideLonePaneTabs && shown.size() == 1;
     if (group.tabRowHidden != tabRowHidden) {
         group.tabRowHidden = tabRowHidden;
+        paints.Hold();
         book->SetTabCtrlHeight(tabRowHidden ? 0 : -1);
         changed = true;
     }
@@ -1004,12 +1015,14 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
         DockingPane& pane = *shown[i];
         const wxString caption(pane.m_tabCaption);
         if (book->GetPageText(i) != caption) {
+            paints.Hold();
             book->SetPageText(i, caption);
         }
         const wxBitmap* icon = IconOf(pane.m_id);
-        const bool hasIcon = book->GetPageBitmap(i).IsOk();
-        if (icon != nullptr || hasIcon) {
+        if (icon != nullptr ? !pane.m_tabIcon.IsSameAs(*icon) : pane.m_tabIcon.IsOk()) {
+            paints.Hold();
             book->SetPageBitmap(i, icon != nullptr ? wxBitmapBundle(*icon) : wxBitmapBundle());
+            pane.m_tabIcon = icon != nullptr ? *icon : wxBitmap();
         }
         minimum.IncTo(pane.m_minSize);
         if (pane.m_maxSize.x > 0) {
@@ -1019,6 +1032,7 @@ DockingPaneManager::GroupChange DockingPaneManager::RealizeGroup(DockGroup& grou
             maximum.y = maximum.y < 0 ? pane.m_maxSize.y : std::min(maximum.y, pane.m_maxSize.y);
         }
         if (&pane == group.selected && book->GetSelection() != static_cast<int>(i)) {
+            paints.Hold();
             book->ChangeSelection(i);
         }
     }
@@ -1124,12 +1138,12 @@ void DockingPaneManager::LayOut() {
     }
     m_realizing = true;
     // Each page a book takes and each book made lays the book out and paints the
-    // body at once; the body is painted once, when it is all laid out.
-    const wxWindowUpdateLocker paintOnce(m_aui->GetManagedWindow());
+    // body at once.
+    BodyPaints paints(*m_aui->GetManagedWindow());
     bool changed = false;
     std::vector<const wxWindow*> captions;
     for (auto& group : m_groups) {
-        switch (RealizeGroup(*group)) {
+        switch (RealizeGroup(*group, paints)) {
         case GroupChange::Layout:
             changed = true;
             break;
@@ -1151,6 +1165,7 @@ void DockingPaneManager::LayOut() {
                                       [this](const wxWindow* book) { return m_aui->RefreshCaption(book); });
     if (changed || m_layoutStale) {
         m_layoutStale = false;
+        paints.Hold();
         m_aui->Update();
     }
     m_realizing = false;

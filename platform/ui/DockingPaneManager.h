@@ -35,6 +35,7 @@
 #include <vector>
 
 #include <wx/gdicmn.h>
+#include <wx/wupdlock.h>
 
 #include "platform/gfx/Color.h"
 #include "platform/ui/DockLayout.h"
@@ -195,7 +196,20 @@ private:
     // the book lays out itself), its caption alone, or what the body is laid out by
     // (the book made, its place, size limits, buttons or row of tabs).
     enum class GroupChange { None, Caption, Layout };
-    GroupChange RealizeGroup(DockGroup& group);
+    // Holds the body's paints from a layout's first change to its end, so that the
+    // body is drawn once, when it is all laid out. A layout that changes nothing (a
+    // tab brought to the front) holds nothing: the body's release sizes every page of
+    // its books again and draws all of it.
+    class BodyPaints {
+    public:
+        explicit BodyPaints(wxWindow& body) : m_body(body) {}
+        void Hold();
+
+    private:
+        wxWindow& m_body;
+        std::optional<wxWindowUpdateLocker> m_held;
+    };
+    GroupChange RealizeGroup(DockGroup& group, BodyPaints& paints);
     // Puts a pane's window out of sight in the body until a tab shows it.
     void Park(wxWindow* window);
     // A page of the book (a pane's window or its empty page) leaves it for the body,

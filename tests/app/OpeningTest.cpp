@@ -53,6 +53,7 @@
 #include "platform/ui/InputSensitivity.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
+#include "platform/ui/OutOfSightRealize.h"
 #include "platform/ui/PaneViewRegistry.h"
 #include "platform/ui/Profile.h"
 #include "platform/ui/RibbonBar.h"
@@ -1364,8 +1365,10 @@ TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtThe
 
 // Once the trend view in front is drawn after a load, each tab behind it gets its
 // view and the load it missed while the program is idle, out of sight: the view is
-// neither in its tab yet nor shown, and is as large as the page it will show in.
-// Nothing of it is done while another load runs, not even when that load comes
+// not shown, and is as large as the page it shows in. A view made before the load
+// (by an earlier one) waits hidden in its tab, its native parts made, so that a click
+// on its tab only shows it; one made after it waits out of its tab, where its
+// preparation draws nothing. Nothing of it is done while another load runs, not even when that load comes
 // before the view in front was drawn; after it, the views behind take it in the same
 // way. Brought to the front, each shows and exports what a view that took the load
 // at once does.
@@ -1398,7 +1401,7 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     const std::vector<std::uint32_t> all{40007, 40008, 40009, 40010, 40011, 40012};
     // Opens the folder and has the tabs behind made ready; none of them takes the
     // load while it runs.
-    const auto openAndPrepare = [&](const fs::path& folder) {
+    const auto openAndPrepare = [&](const fs::path& folder, bool viewsMadeBefore) {
         std::set<std::uint32_t> readyWhileLoading;
         m_indicator.onUpdate = [&] {
             ui::CallOnUiThread([&] {
@@ -1412,23 +1415,27 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
         m_indicator.onUpdate = nullptr;
         ASSERT_TRUE(Frame().IsStatisticLoaded());
         EXPECT_TRUE(readyWhileLoading.empty()) << "a tab behind took a load while the next one ran";
-        ASSERT_TRUE(PumpUntil([&] { return ready() == all; })) << "the tabs behind were not made ready";
+        ASSERT_TRUE(PumpUntil([&] { return ready() == all && !panes.IsPreparing(); }))
+            << "the tabs behind were not made ready";
         const wxSize tab = panes.GetView(40006)->GetWx()->GetClientSize();
         for (const std::uint32_t id : all) {
             const wxWindow* view = panes.GetView(id)->GetWx();
-            EXPECT_FALSE(panes.GetManager().FindPane(id)->IsValid()) << id << " is in its tab already";
+            EXPECT_EQ(panes.GetManager().FindPane(id)->IsValid(), viewsMadeBefore) << id << " in its tab";
             EXPECT_FALSE(view->IsShown()) << id;
+            if (viewsMadeBefore) {
+                EXPECT_FALSE(ui::RealizeOutOfSight(*panes.GetView(id)->GetWx())) << id << " was left to be made at its click";
+            }
             EXPECT_EQ(view->GetClientSize(), tab) << id;
         }
     };
-    openAndPrepare(dir / "first");
+    openAndPrepare(dir / "first", false);
     ReferenceViews references(panes.GetView(40006)->GetWx()->GetClientSize());
     // The second folder's tabs behind wait for its view in front to be drawn when the
     // first is opened again.
     m_pick = Wide(dir / "second");
     ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
     EXPECT_TRUE(readyButTheHistograms().empty());
-    openAndPrepare(dir / "first");
+    openAndPrepare(dir / "first", true);
     for (std::uint32_t id = 40006; id <= 40012; ++id) {
         references.ExpectTheSameInTheTab(id, dir.Path());
     }
