@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include <wx/aui/auibook.h>
+
 #include "app/CustomDockPaneTheme.h"
 #include "app/PanePlaceholder.h"
 #include "controls/BusyJob.h"
@@ -449,11 +451,12 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
             return true;
         }
     }
-    // Last, each view's native parts are made where it waits, a view a step.
+    // Last, each view's native parts are made in the book it waits in, a view a step.
     for (const std::uint32_t id : kBottomOrder) {
         const ui::DockingPane* pane = Find(id);
         const ui::Window* view = GetView(id);
-        if (IsTrendPane(id) && pane != nullptr && pane->IsValid() && !pane->IsSelected() && view != nullptr &&
+        if (IsTrendPane(id) && pane != nullptr && !pane->IsSelected() && pane->GetGroup() != nullptr &&
+            view != nullptr && view->GetWx()->GetParent() == pane->GetGroup()->book &&
             ui::RealizeOutOfSight(*view->GetWx())) {
             return true;
         }

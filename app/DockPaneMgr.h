@@ -81,13 +81,13 @@ public:
     // it missed, a view or a piece of a load at a time when the program is idle
     // (CIdleSteps; a view that takes its load in pieces, ILoadInSteps, reads a few
     // milliseconds of it a piece). A view made before the load waits hidden in its
-    // tab from the load on, and last its native parts are made there (one made
-    // after it waits out of its tab, where it draws nothing meanwhile): bringing the
-    // tab to the front then only shows it, and a tab brought to the front halfway
-    // takes the rest of its load alone. Stops by itself when every tab is ready, and
-    // at StopPreparing, CloseAll and when the views go. A made view whose pieces set
-    // work off on a thread of their own takes its first pieces at once, before the
-    // views in front are drawn.
+    // tab from the load on, one made after it hidden in its tab's book (where it
+    // draws nothing meanwhile), and last the native parts of each are made there:
+    // bringing the tab to the front then only shows it, and a tab brought to the
+    // front halfway takes the rest of its load alone. Stops by itself when every tab
+    // is ready, and at StopPreparing, CloseAll and when the views go. A made view
+    // whose pieces set work off on a thread of their own takes its first pieces at
+    // once, before the views in front are drawn.
     void PrepareHiddenViews();
     // Once the frame has painted after the program started, the panes a load shows
     // are made, closed, with the views of the event panes, a pane at a time when the

@@ -580,14 +580,11 @@ void DockingPaneManager::RemoveFromGroup(DockingPane* pane) {
             m_aui->DetachPane(group->book);
             m_aui->Forget(group->book);
             m_layoutStale = true;
-            // Windows parked in the book (pages once shown) must outlive it.
+            // Windows in the book (pages once shown, windows parked for its panes) must
+            // outlive it: all but its rows of tabs.
             const std::vector<wxWindow*> children(group->book->GetChildren().begin(), group->book->GetChildren().end());
             for (wxWindow* child : children) {
-                const bool placeholder = std::any_of(m_placeholders.begin(), m_placeholders.end(),
-                                                     [child](const auto& item) { return item.second == child; });
-                const bool paneWindow = std::any_of(m_panes.begin(), m_panes.end(),
-                                                    [child](const auto& other) { return other->m_window == child; });
-                if (placeholder || paneWindow) {
+                if (dynamic_cast<wxAuiTabCtrl*>(child) == nullptr) {
                     child->Reparent(m_aui->GetManagedWindow());
                     child->Hide();
                 }
@@ -894,11 +891,17 @@ void DockingPaneManager::Park(wxWindow* window) {
         }
     }
     // Out of sight in the body until a shown tab takes it: wherever its owner made
-    // it, it must not stand over the frame meanwhile.
+    // it, it must not stand over the frame meanwhile. One parked in a book stays
+    // there (ParkForPane).
     window->Hide();
-    if (window->GetParent() != m_aui->GetManagedWindow()) {
+    if (window->GetParent() != m_aui->GetManagedWindow() && !IsBook(window->GetParent())) {
         window->Reparent(m_aui->GetManagedWindow());
     }
+}
+
+bool DockingPaneManager::IsBook(const wxWindow* window) const {
+    return window != nullptr && std::any_of(m_groups.begin(), m_groups.end(),
+                                            [window](const auto& group) { return group->book == window; });
 }
 
 void DockingPaneManager::TakeOutOfBook(wxAuiNotebook& book, wxWindow* window) {
@@ -915,10 +918,14 @@ void DockingPaneManager::TakeOutOfBook(wxAuiNotebook& book, wxWindow* window) {
 }
 
 void DockingPaneManager::ParkForPane(wxWindow& window, const DockingPane& pane) {
-    Park(&window);
     const DockGroup* group = pane.GetGroup();
     if (group == nullptr || group->book == nullptr || group->book->GetCurrentPage() == nullptr) {
+        Park(&window);
         return;
+    }
+    window.Hide();
+    if (window.GetParent() != group->book && group->book->GetPageIndex(&window) == wxNOT_FOUND) {
+        window.Reparent(group->book);
     }
     window.SetSize(group->book->GetCurrentPage()->GetSize());
 }

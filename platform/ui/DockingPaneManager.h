@@ -132,8 +132,10 @@ public:
     // in the body, for its owner to destroy.
     void DestroyPane(DockingPane* pane);
     // Keeps a window made ahead for a pane that is not in front out of sight in the
-    // body, as large as the page in front of the pane's group: attached when its tab
-    // comes to the front, it is not laid out again unless the page's size changed.
+    // book of the pane's group (in the body while the group has none), as large as
+    // the page in front: attached when its tab comes to the front, it is not laid out
+    // again unless the page's size changed, and keeps what the toolkit made of it
+    // (RealizeOutOfSight), which a move to another parent would lose.
     void ParkForPane(wxWindow& window, const DockingPane& pane);
     // Called with a group's front pane and its caption's rectangle (in the body's
     // pixels) each time the caption is drawn, so that the program can put windows
@@ -210,8 +212,10 @@ private:
         std::optional<wxWindowUpdateLocker> m_held;
     };
     GroupChange RealizeGroup(DockGroup& group, BodyPaints& paints);
-    // Puts a pane's window out of sight in the body until a tab shows it.
+    // Puts a pane's window out of sight in the body until a tab shows it (one
+    // parked in a book stays there).
     void Park(wxWindow* window);
+    bool IsBook(const wxWindow* window) const;
     // A page of the book (a pane's window or its empty page) leaves it for the body,
     // out of sight; a window that is no page of it is left as it is.
     void TakeOutOfBook(wxAuiNotebook& book, wxWindow* window);

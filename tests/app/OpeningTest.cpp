@@ -21,6 +21,7 @@
 #include <optional>
 #include <set>
 
+#include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
 #include <wx/frame.h>
@@ -1366,12 +1367,12 @@ TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtThe
 // Once the trend view in front is drawn after a load, each tab behind it gets its
 // view and the load it missed while the program is idle, out of sight: the view is
 // not shown, and is as large as the page it shows in. A view made before the load
-// (by an earlier one) waits hidden in its tab, its native parts made, so that a click
-// on its tab only shows it; one made after it waits out of its tab, where its
-// preparation draws nothing. Nothing of it is done while another load runs, not even when that load comes
-// before the view in front was drawn; after it, the views behind take it in the same
-// way. Brought to the front, each shows and exports what a view that took the load
-// at once does.
+// (by an earlier one) waits in its tab, one made after it in its tab's book (where
+// its preparation draws nothing), and the native parts of each are made there, so
+// that a click on its tab only shows it. Nothing of it is done while another load
+// runs, not even when that load comes before the view in front was drawn; after
+// it, the views behind take it in the same way. Brought to the front, each shows and
+// exports what a view that took the load at once does.
 TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     testsupport::TempDir dir;
     gen::StatisticFolderOptions options = Record(L"K7900");
@@ -1420,11 +1421,11 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
         const wxSize tab = panes.GetView(40006)->GetWx()->GetClientSize();
         for (const std::uint32_t id : all) {
             const wxWindow* view = panes.GetView(id)->GetWx();
-            EXPECT_EQ(panes.GetManager().FindPane(id)->IsValid(), viewsMadeBefore) << id << " in its tab";
+            const ui::DockingPane* pane = panes.GetManager().FindPane(id);
+            EXPECT_EQ(pane->IsValid(), viewsMadeBefore) << id << " in its tab";
+            EXPECT_EQ(view->GetParent(), pane->GetGroup()->book) << id;
             EXPECT_FALSE(view->IsShown()) << id;
-            if (viewsMadeBefore) {
-                EXPECT_FALSE(ui::RealizeOutOfSight(*panes.GetView(id)->GetWx())) << id << " was left to be made at its click";
-            }
+            EXPECT_FALSE(ui::RealizeOutOfSight(*panes.GetView(id)->GetWx())) << id << " was left to be made at its click";
             EXPECT_EQ(view->GetClientSize(), tab) << id;
         }
     };

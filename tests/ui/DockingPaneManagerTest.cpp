@@ -19,12 +19,15 @@
 #include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Frame.h"
+#include "platform/ui/OutOfSightRealize.h"
 #include "platform/ui/ScrollingTabs.h"
 #include "tests/ui/EventPump.h"
 #include "tests/ui/TopLevelSize.h"
@@ -432,6 +435,51 @@ TEST_F(DockingPanes, AClickOnATabWhoseWindowWaitsShowsThatWindowAtOnce) {
 // What a hold kept back is laid out as the hold ends, before whatever its owner does
 // next (a load ends its hold and the frame is painted): the panes shown under it
 // are on show at once, and no paint of what they cover comes between.
+// A window made ahead for a pane behind waits hidden in its group's book, as large as
+// the page in front. When its tab takes it, it keeps what the toolkit made of it
+// there (a move to another parent would lose it); one still waiting outlives the
+// book when the group goes.
+TEST_F(DockingPanes, AWindowParkedForAPaneWaitsInItsBookAndKeepsItsNativeParts) {
+    ui::DockingPane* first = AddPane(1, nullptr);
+    ui::DockingPane* waiting = m_panes.CreatePane(2, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
+    m_panes.AttachPane(waiting, first);
+    ui::DockingPane* later = m_panes.CreatePane(3, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
+    m_panes.AttachPane(later, first);
+    first->Select();
+    m_panes.Realize();
+    ASSERT_TRUE(uitest::PumpUntil([&] { return first->GetWindow()->IsShownOnScreen(); }));
+    wxAuiNotebook* book = first->GetGroup()->book;
+    const auto madeAhead = [this] {
+        auto* window = new wxPanel(m_frame.GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(200, 200));
+        const wxString items[] = {"one", "two"};
+        new wxListBox(window, wxID_ANY, wxPoint(0, 0), wxSize(100, 80), 2, items);
+        return window;
+    };
+
+    wxPanel* window = madeAhead();
+    m_panes.ParkForPane(*window, *waiting);
+    EXPECT_EQ(window->GetParent(), book);
+    EXPECT_FALSE(window->IsShown());
+    EXPECT_EQ(window->GetSize(), book->GetCurrentPage()->GetSize());
+    ASSERT_TRUE(ui::RealizeOutOfSight(*window));
+    waiting->Attach(window);
+    m_panes.Realize();
+    EXPECT_EQ(book->GetPageIndex(window), 1);
+    EXPECT_FALSE(ui::RealizeOutOfSight(*window)) << "the window lost what the toolkit made of it";
+    ClickTab(first, 1);
+    EXPECT_TRUE(uitest::PumpUntil([&] { return window->IsShownOnScreen(); }));
+
+    const wxWeakRef<wxPanel> parked = madeAhead();
+    m_panes.ParkForPane(*parked, *later);
+    for (ui::DockingPane* pane : {first, waiting, later}) {
+        m_panes.DestroyPane(pane);
+    }
+    uitest::PumpUntil([] { return true; });
+    ASSERT_TRUE(parked) << "the window went with the book";
+    EXPECT_EQ(parked->GetParent(), m_frame.GetBody().GetWx());
+    EXPECT_FALSE(parked->IsShown());
+}
+
 TEST_F(DockingPanes, TheLayoutAHoldKeptBackFollowsAsTheHoldEnds) {
     ui::DockingPane* first = AddPane(1, nullptr);
     AddPane(2, first);
