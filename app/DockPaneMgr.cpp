@@ -646,6 +646,19 @@ ui::LResult CDockPaneMgr::OnPaneNotify(ui::WParam code, ui::LParam data) {
     if (code == static_cast<ui::WParam>(ui::kDockNotifyAction)) {
         auto* action = reinterpret_cast<ui::DockingPaneAction*>(data);
         if (action->action == ui::kPaneActionActivated && action->pane != nullptr) {
+            const std::uint32_t id = action->pane->GetId();
+            // A trend tab brought to the front takes what it missed at once, so that
+            // its first paint shows it, and is drawn before the tabs behind are made
+            // ready any further.
+            if (IsTrendPane(id) && action->pane->IsSelected() && id != std::exchange(m_FrontTrend, id)) {
+                if (const ui::Window* view = GetView(id)) {
+                    CPaneObserver* observer = GetPaneObserver(id);
+                    if (observer != nullptr && !IsBusyJobRunning() && !m_UpdatingFrontViews) {
+                        observer->CatchUp();
+                    }
+                    m_Preparation.PauseUntilPainted(*view->GetWx());
+                }
+            }
             ScheduleFrontViews();
             SwitchPaneGroup(action->pane->GetId());
         } else if (action->action == ui::kPaneActionDragging) {

@@ -157,6 +157,8 @@ private:
     std::map<std::uint32_t, std::unique_ptr<ui::Window>> m_Views;
     std::map<std::uint32_t, std::unique_ptr<CPaneObserver>> m_Observers;
     CIdleSteps m_Preparation;
+    // The trend tab last brought to the front.
+    std::uint32_t m_FrontTrend = 0;
     bool m_FrontViewsQueued = false;
     bool m_UpdatingFrontViews = false;
     // The widest an event list asked to be, which its group may be made.

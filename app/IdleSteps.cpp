@@ -17,6 +17,14 @@ void CIdleSteps::StartAfterPaint(wxWindow& window, Step step) {
     window.Bind(wxEVT_PAINT, &CIdleSteps::OnPaint, this);
 }
 
+void CIdleSteps::PauseUntilPainted(wxWindow& window) {
+    if (!m_Step) {
+        return;
+    }
+    Step step = std::move(m_Step);
+    StartAfterPaint(window, std::move(step));
+}
+
 void CIdleSteps::Stop() {
     Unwatch();
     if (m_Idling && wxTheApp != nullptr) {

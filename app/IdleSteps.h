@@ -27,6 +27,10 @@ public:
     // Stops what runs, and runs `step` once `window` has painted next.
     void StartAfterPaint(wxWindow& window, Step step);
     void Stop();
+    // The steps wait until `window` has painted next, then go on where they were
+    // (the user brought it to the front: it is drawn before any further step).
+    // Nothing when no steps run.
+    void PauseUntilPainted(wxWindow& window);
     bool IsRunning() const { return static_cast<bool>(m_Step); }
 
 private:

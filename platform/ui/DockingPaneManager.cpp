@@ -839,11 +839,20 @@ void DockingPaneManager::BindBook(DockGroup& group) {
         }
         if (DockingPane* pane = self->PaneOfPage(book, event.GetSelection())) {
             pane->Select();
-            // A tab whose window waits out of sight shows it in this click, not an
-            // empty page first. The empty page goes later: the book still holds its
-            // address while it changes pages.
-            if (pane->m_window == nullptr && self->m_holds == 0) {
+            const bool waiting = pane->m_window == nullptr;
+            // The page and the group's caption show in the frame drawn next: a queued
+            // layout would bring them in a frame after it, and a window moved into a
+            // book on screen is shown by the toolkit only once the program is idle,
+            // after a frame of the old page.
+            if (self->m_holds == 0) {
                 self->LayOut();
+                if (wxWindow* page = book->GetCurrentPage()) {
+                    page->GTKShowFromOnIdle();
+                }
+            }
+            // A tab whose window waited out of sight has shown it now. Its empty page
+            // goes later: the book still holds its address while it changes pages.
+            if (waiting && self->m_holds == 0) {
                 PostToUiThread([owner] {
                     if (*owner != nullptr) {
                         (*owner)->DropEmptyPages();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <wx/frame.h>
+#include <wx/panel.h>
 
 #include "AppTestSupport.h"
 #include "app/IdleSteps.h"
@@ -60,6 +61,39 @@ TEST_F(IdleStepsTest, StepsBeginOnceTheWindowHasPaintedAndRunOneAtATimeUntilNoth
     EXPECT_EQ(m_steps, 4) << "a step after the last said nothing was left";
     EXPECT_EQ(stepsWhenQueuedCallsRan, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_FALSE(steps.IsRunning());
+}
+
+// The user brought a window to the front: no step runs until it has painted, and then
+// the steps go on where they were.
+TEST_F(IdleStepsTest, PausedStepsWaitForTheWindowToPaintAndGoOnWhereTheyWere) {
+    CIdleSteps steps;
+    steps.StartAfterPaint(*m_frame, [this] {
+        ++m_steps;
+        return true;
+    });
+    m_frame->Show();
+    m_frame->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return m_steps > 0; }));
+    auto* front = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(100, 80));
+    front->Hide();
+    steps.PauseUntilPainted(*front);
+    const int paused = m_steps;
+    Idle();
+    EXPECT_EQ(m_steps, paused) << "a step before the window painted";
+    EXPECT_TRUE(steps.IsRunning());
+    front->Show();
+    front->Refresh();
+    EXPECT_TRUE(PumpUntil([&] { return m_steps > paused; })) << "the steps did not go on after the paint";
+
+    steps.Stop();
+    const int stopped = m_steps;
+    steps.PauseUntilPainted(*front);
+    front->Refresh();
+    Idle();
+    EXPECT_FALSE(steps.IsRunning()) << "stopped steps started again";
+    EXPECT_EQ(m_steps, stopped);
+    m_frame->Hide();
+    Drain();
 }
 
 TEST_F(IdleStepsTest, StopBusyJobsAndModalDialogsEndTheSteps) {

@@ -24,10 +24,12 @@
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
 #include <wx/ctrlsub.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/statusbr.h>
+#include <wx/timer.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -1440,6 +1442,60 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     for (std::uint32_t id = 40006; id <= 40012; ++id) {
         references.ExpectTheSameInTheTab(id, dir.Path());
     }
+}
+
+// A trend tab brought to the front before the tabs behind were made ready takes the
+// load it missed in the click: its first paint shows the load, not what the view
+// held before.
+TEST_F(OpeningTest, ATrendTabBroughtToTheFrontAfterALoadShowsItInItsFirstPaint) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "first", options);
+    options.records = 90;
+    options.startHour = 11;
+    WriteTerminal(dir / "second", options);
+    CDockPaneMgr& panes = Frame().GetPaneManager();
+    Open(dir / "first");
+    ASSERT_TRUE(PumpUntil([&panes] { return !panes.IsPreparing(); }));
+
+    // The views behind are made by now: the next load leaves them to be made ready.
+    m_pick = Wide(dir / "second");
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    constexpr std::uint32_t kClicked = 40011;
+    CPaneObserver* observer = panes.GetPaneObserver(kClicked);
+    ASSERT_NE(observer, nullptr);
+    ASSERT_TRUE(observer->IsStale());
+    wxWindow* view = panes.GetView(kClicked)->GetWx();
+    // The layout that shows the load gives the view its page.
+    panes.GetManager().Realize();
+    wxAuiNotebook* book = panes.GetManager().FindPane(kClicked)->GetGroup()->book;
+    const int page = book->GetPageIndex(view);
+    ASSERT_GE(page, 0);
+    // The program's own event loop runs, not the tests' pump, so that the toolkit draws
+    // in the order it does for the user: a frame before the calls queued for later.
+    wxGUIEventLoop loop;
+    const auto stop = [&loop] {
+        if (loop.IsRunning()) {
+            loop.ScheduleExit();
+        }
+    };
+    std::vector<bool> staleAtPaint;
+    const auto onPaint = [&](wxPaintEvent& event) {
+        event.Skip();
+        staleAtPaint.push_back(observer->IsStale());
+        stop();
+    };
+    view->Bind(wxEVT_PAINT, onPaint);
+    wxTimer limit;
+    limit.Bind(wxEVT_TIMER, [&stop](wxTimerEvent&) { stop(); });
+    book->SetSelection(static_cast<size_t>(page));
+    limit.StartOnce(10000);
+    loop.Run();
+    view->Unbind(wxEVT_PAINT, onPaint);
+    ASSERT_FALSE(staleAtPaint.empty()) << "the tab was not drawn";
+    EXPECT_FALSE(staleAtPaint.front()) << "the tab was drawn before it took the load";
 }
 
 // A histogram tab behind the one in front, its view made, sets the work on its

@@ -68,7 +68,9 @@ protected:
     }
 
     // A press and release on the tab at `index`, as the window system delivers them.
-    void ClickTab(ui::DockingPane* anyInGroup, int index) {
+    // A press and release on a tab; settled, the program is idle afterwards and the
+    // panes laid out.
+    void ClickTab(ui::DockingPane* anyInGroup, int index, bool settle = true) {
         wxAuiTabCtrl* tabs = TabsOf(anyInGroup);
         ASSERT_NE(tabs, nullptr);
         // The tabs learn their places when they are drawn.
@@ -82,8 +84,10 @@ protected:
             event.SetPosition(wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2));
             tabs->GetEventHandler()->ProcessEvent(event);
         }
-        uitest::PumpUntil([&] { return true; });
-        m_panes.Realize();
+        if (settle) {
+            uitest::PumpUntil([&] { return true; });
+            m_panes.Realize();
+        }
     }
 
     ui::Frame m_frame;
@@ -377,7 +381,8 @@ TEST_F(DockingPanes, ANewCaptionAloneIsDrawnWithoutLayingTheBodyOut) {
 
 // A pane shown without a window asks the frame for it when its page is needed. A
 // click on its tab takes the window in at once: the tab shows it when the click has
-// been handled, with no empty page meanwhile and no second layout after it.
+// been handled, in the frame drawn next, with no empty page meanwhile and no second
+// layout after it.
 TEST_F(DockingPanes, AClickOnATabWhoseWindowWaitsShowsThatWindowAtOnce) {
     ui::DockingPane* first = AddPane(1, nullptr);
     ui::DockingPane* waiting = m_panes.CreatePane(2, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
@@ -402,6 +407,7 @@ TEST_F(DockingPanes, AClickOnATabWhoseWindowWaitsShowsThatWindowAtOnce) {
     ASSERT_EQ(waiting->GetWindow(), nullptr);
     wxAuiNotebook* book = first->GetGroup()->book;
     ASSERT_EQ(book->GetPageCount(), 2u);
+    const wxWeakRef<wxWindow> emptyPage = book->GetPage(1);
     const int asksBefore = asked;
 
     wxAuiTabCtrl* tabs = TabsOf(first);
@@ -423,10 +429,12 @@ TEST_F(DockingPanes, AClickOnATabWhoseWindowWaitsShowsThatWindowAtOnce) {
     EXPECT_TRUE(waiting->IsSelected());
     EXPECT_EQ(waiting->GetWindow(), window);
     EXPECT_EQ(book->GetCurrentPage(), window) << "the tab showed an empty page";
+    EXPECT_FALSE(window->GTKShowFromOnIdle()) << "the window showed only once the program was idle";
     EXPECT_EQ(book->GetPageText(1), wxString(L"pane 2"));
     EXPECT_EQ(asked, asksBefore + 1);
     EXPECT_EQ(layouts, 0) << "the body was laid out for a page of its book";
     EXPECT_TRUE(uitest::PumpUntil([&] { return window->IsShownOnScreen(); }));
+    EXPECT_TRUE(uitest::PumpUntil([&] { return !emptyPage; })) << "the empty page stayed";
     m_panes.Realize();
     EXPECT_EQ(book->GetCurrentPage(), window);
     EXPECT_EQ(book->GetPageCount(), 2u);
@@ -443,6 +451,7 @@ TEST_F(DockingPanes, AWindowParkedForAPaneWaitsInItsBookAndKeepsItsNativeParts) 
     ui::DockingPane* first = AddPane(1, nullptr);
     ui::DockingPane* waiting = m_panes.CreatePane(2, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
     m_panes.AttachPane(waiting, first);
+    waiting->SetTitle(L"waiting");
     ui::DockingPane* later = m_panes.CreatePane(3, wxRect(0, 0, 300, 300), ui::DockDirection::Left, nullptr);
     m_panes.AttachPane(later, first);
     first->Select();
@@ -466,7 +475,13 @@ TEST_F(DockingPanes, AWindowParkedForAPaneWaitsInItsBookAndKeepsItsNativeParts) 
     m_panes.Realize();
     EXPECT_EQ(book->GetPageIndex(window), 1);
     EXPECT_FALSE(ui::RealizeOutOfSight(*window)) << "the window lost what the toolkit made of it";
-    ClickTab(first, 1);
+    // The click shows the window and the group's caption in the frame drawn next, not
+    // in one after the program was idle.
+    ClickTab(first, 1, false);
+    EXPECT_FALSE(window->GTKShowFromOnIdle()) << "the window showed only once the program was idle";
+    wxAuiManager* aui = wxAuiManager::GetManager(m_frame.GetBody().GetWx());
+    ASSERT_NE(aui, nullptr);
+    EXPECT_EQ(aui->GetPane(book).caption, wxString(L"waiting")) << "the caption followed only later";
     EXPECT_TRUE(uitest::PumpUntil([&] { return window->IsShownOnScreen(); }));
 
     const wxWeakRef<wxPanel> parked = madeAhead();
