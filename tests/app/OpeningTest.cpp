@@ -119,6 +119,17 @@ void WriteTerminal(const fs::path& folder, const gen::StatisticFolderOptions& op
     WriteEvents(folder);
 }
 
+// Two K7900 folders of every item below `dir`, to open one after the other: "first" of
+// 120 records, "second" of 90 from 11 o'clock.
+void WriteFirstAndSecond(const fs::path& dir) {
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "first", options);
+    options.records = 90;
+    options.startHour = 11;
+    WriteTerminal(dir / "second", options);
+}
+
 // A frame started afresh, without the pane layout an earlier row left behind.
 void FreshFrame() {
     ui::SendMessage(&Frame(), ui::kMsgClose, kCloseReasonLanguageRestart, 0);
@@ -1377,12 +1388,7 @@ TEST_F(OpeningTest, ATrendTabShownAfterTheLoadDrawsAndExportsWhatAViewShownAtThe
 // exports what a view that took the load at once does.
 TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options = Record(L"K7900");
-    options.items = gen::AllStatisticItems();
-    WriteTerminal(dir / "first", options);
-    options.records = 90;
-    options.startHour = 11;
-    WriteTerminal(dir / "second", options);
+    WriteFirstAndSecond(dir.Path());
     CDockPaneMgr& panes = Frame().GetPaneManager();
     const auto ready = [&panes] {
         std::vector<std::uint32_t> ids;
@@ -1449,12 +1455,7 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
 // held before.
 TEST_F(OpeningTest, ATrendTabBroughtToTheFrontAfterALoadShowsItInItsFirstPaint) {
     testsupport::TempDir dir;
-    gen::StatisticFolderOptions options = Record(L"K7900");
-    options.items = gen::AllStatisticItems();
-    WriteTerminal(dir / "first", options);
-    options.records = 90;
-    options.startHour = 11;
-    WriteTerminal(dir / "second", options);
+    WriteFirstAndSecond(dir.Path());
     CDockPaneMgr& panes = Frame().GetPaneManager();
     Open(dir / "first");
     ASSERT_TRUE(PumpUntil([&panes] { return !panes.IsPreparing(); }));
