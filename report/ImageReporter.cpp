@@ -164,8 +164,8 @@ int ImageReporter::SavePng(const std::wstring& path)
     if (m_Surface.IsEmpty()) {
         return 0;
     }
-    std::error_code error;
-    std::filesystem::create_directories(platform::ToPath(m_Folder), error);
+    // The report made its folder at its start. One gone since (the stage of a run whose
+    // process ends now) is not made again: the picture fails as any other write.
     m_Graphics.reset();
     return WritePicture(std::exchange(m_Surface, gfx::Bitmap()), path + L".png") ? 1 : 0;
 }

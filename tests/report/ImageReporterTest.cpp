@@ -309,6 +309,22 @@ TEST(ImageReporter, APictureThatCannotBeWrittenFailsTheReport)
     EXPECT_EQ(FilesIn(run.Output().parent_path()), (std::set<std::string>{"pictures"})) << "nothing left behind";
 }
 
+// A report's folder that goes while its pictures are drawn (the stage of a run whose
+// process ends by a signal, removed by the process's end) is not made again by the
+// pictures after it: nothing of the run comes back after its stage went.
+TEST(ImageReporter, APictureAfterTheReportsFolderWentDoesNotMakeItAgain)
+{
+    PictureRun run({1});
+    run.config.SetTrendPart({Item("ZVTrendUrms", {0, 1})});
+    run.config.SetHarmPart(CReportHarmPart());
+    run.Init();
+    ASSERT_EQ(run.Run(1, 0, 0), 1);
+    fs::remove_all(run.Output());
+    ASSERT_EQ(run.reporter.NewChartSurface(), 1);
+    run.reporter.SavePng(platform::FromPath(run.Output() / "late"));
+    EXPECT_FALSE(fs::exists(run.Output())) << "the picture made the report's folder again";
+}
+
 TEST(ImageReporter, TheSurfaceServesOnePicture)
 {
     testsupport::TempDir dir;
