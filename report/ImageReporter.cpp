@@ -167,23 +167,24 @@ int ImageReporter::SavePng(const std::wstring& path)
     // The report made its folder at its start. One gone since (the stage of a run whose
     // process ends now) is not made again: the picture fails as any other write.
     m_Graphics.reset();
-    return WritePicture(std::exchange(m_Surface, gfx::Bitmap()), path + L".png") ? 1 : 0;
+    gfx::Bitmap picture = std::exchange(m_Surface, gfx::Bitmap());
+    return QueuePicture([&](CPictureWriter& writer) { writer.Write(std::move(picture), path + L".png"); }) ? 1 : 0;
 }
 
-bool ImageReporter::WritePicture(gfx::Bitmap picture, const std::wstring& file)
+bool ImageReporter::QueuePicture(const std::function<void(CPictureWriter&)>& queue)
 {
     if (m_Writer) {
-        m_Writer->Write(std::move(picture), file);
+        queue(*m_Writer);
         return true;
     }
     CPictureWriter now;
-    now.Write(std::move(picture), file);
+    queue(now);
     const CPictureWriter::Outcome outcome = now.Finish();
+    m_Written.insert(m_Written.end(), outcome.written.begin(), outcome.written.end());
     if (!outcome.failed.empty()) {
         NoteWriteFailure(outcome.failed, outcome.error);
         return false;
     }
-    m_Written.push_back(file);
     return true;
 }
 
@@ -218,10 +219,15 @@ void ImageReporter::RemoveWrittenFiles()
     m_Written.clear();
 }
 
-bool ImageReporter::SavePicture(const std::wstring& text, const std::wstring& fallback)
+std::wstring ImageReporter::PicturePath(const std::wstring& text, const std::wstring& fallback)
 {
     const std::wstring name = m_Names.Reserve(text, fallback);
-    return SavePng(platform::FromPath(platform::ToPath(m_Folder) / platform::ToPath(name))) == 1;
+    return platform::FromPath(platform::ToPath(m_Folder) / platform::ToPath(name));
+}
+
+bool ImageReporter::SavePicture(const std::wstring& text, const std::wstring& fallback)
+{
+    return SavePng(PicturePath(text, fallback)) == 1;
 }
 
 std::wstring ImageReporter::PictureTitle(std::initializer_list<std::wstring> parts) const

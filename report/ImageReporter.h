@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -29,7 +30,6 @@
 #include "report/PictureNames.h"
 #include "report/PictureWriter.h"
 #include "report/ReportTrendItem.h"
-#include "report/TrendGridStamp.h"
 #include "report/ZVTrendPic.h"
 
 class CZVHarmPic;
@@ -114,8 +114,9 @@ public:
 
 protected:
     // Draws the trend picture on a new surface and saves it under a name made of
-    // `text` (the item's key, `fallback`, when the text is missing). Every trend
-    // picture goes to its file through here.
+    // `text` (the item's key, `fallback`, when the text is missing); while a report is
+    // made, the picture (with copies of its curves) is drawn on the writer's threads
+    // as the next one is read. Every trend picture goes to its file through here.
     virtual bool DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
                                   const std::wstring& fallback);
     // The same for a harmonic bar picture; a non-zero percent flag fixes its axis to 0-120.
@@ -132,6 +133,9 @@ private:
     // The title of a trend picture of the quantity `name` and the phase's label (empty
     // for a quantity without phases); the total's label alone, which names the quantity.
     std::wstring TrendTitle(const std::wstring& name, const std::wstring& label, std::uint32_t phase) const;
+    // The picture's path in the report's folder, without its extension: its name made
+    // of `text` (`fallback` when the text is missing), safe and unique within the run.
+    std::wstring PicturePath(const std::wstring& text, const std::wstring& fallback);
     bool SavePicture(const std::wstring& text, const std::wstring& fallback);
     int BuildStatCurves(const CReportTrendItem& item, std::uint32_t id, const std::wstring& name,
                         const std::wstring& unit, std::uint32_t count, bool signedMaximum);
@@ -141,9 +145,10 @@ private:
     std::wstring GraphText(const char* key) const;
     // The first picture that could not be written, and why (errno).
     void NoteWriteFailure(const std::wstring& file, int error);
-    // Writes the picture to the file (CPictureWriter): queued while a report is made,
-    // else at once; false when it could not be written.
-    bool WritePicture(gfx::Bitmap picture, const std::wstring& file);
+    // Hands a picture to the writer that `queue` is given (CPictureWriter): the report's,
+    // to be written behind the next, while a report is made; else one that writes it
+    // at once. False when it could not be written.
+    bool QueuePicture(const std::function<void(CPictureWriter&)>& queue);
     // Waits for the pictures queued and puts them in place.
     void FinishPictures();
     // Removes the pictures this run wrote.
@@ -151,7 +156,6 @@ private:
 
     gfx::Bitmap m_Surface;
     std::unique_ptr<gfx::Context> m_Graphics;
-    CTrendGridStamp m_GridStamp;  // the trend pictures' grid, drawn once for them all
     std::unique_ptr<CPictureWriter> m_Writer;  // while a report is made
     std::wstring m_Folder;
     float m_Share = 0.0f;

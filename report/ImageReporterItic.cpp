@@ -41,5 +41,5 @@ int ImageReporter::BuildIticPicture(const std::wstring& path)
             CITICImpl::DrawNote(dc, m_IticNote, kIticWidth, kIticHeight, noteHeight);
         }
     }
-    return WritePicture(std::move(bitmap), path) ? 1 : 0;
+    return QueuePicture([&](CPictureWriter& writer) { writer.Write(std::move(bitmap), path); }) ? 1 : 0;
 }

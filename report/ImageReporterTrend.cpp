@@ -2,10 +2,10 @@
 // phase (or one per item for the flicker charts), drawn from the data model's series.
 
 #include "report/ImageReporter.h"
-#include "report/ReportCanvas.h"
 #include "report/ReportItemName.h"
 #include "report/RtfReportText.h"
 #include "report/TrendItemSeries.h"
+#include "report/TrendPictureJob.h"
 #include "terminal/DataModel.h"
 #include "platform/base/Encoding.h"
 
@@ -42,17 +42,18 @@ CZVTrendPic ImageReporter::NewPicture(const std::wstring& title, const std::wstr
 bool ImageReporter::DrawTrendAndSave(const CZVTrendPic& picture, int style, const std::wstring& text,
                                      const std::wstring& fallback)
 {
-    if (!m_FailedFile.empty() || NewChartSurface() == 0) {
+    if (!m_FailedFile.empty()) {
         return false;
     }
-    CReportCanvas canvas(*m_Graphics, -10, 1, 992, 332, GraphText("MaxValue"), GraphText("MinValue"),
-                         GraphText("AvgValue"), GraphText("C95Value"), GraphText("MaxValueTime"));
-    canvas.SetStyle(1);
-    canvas.SetText(GetPeriodLabel());
-    canvas.SetRect(15, 8, 8, 10);
-    canvas.StampGridWith(m_GridStamp, m_Surface);
-    canvas.DrawTrendChart(picture, style);
-    return SavePicture(text, fallback);
+    // Drawn on the writer's threads while the next picture's series are read.
+    auto job = std::make_shared<const CTrendPictureJob>(
+        picture, style,
+        CTrendPictureTexts{GraphText("MaxValue"), GraphText("MinValue"), GraphText("AvgValue"), GraphText("C95Value"),
+                           GraphText("MaxValueTime"), GetPeriodLabel()});
+    const std::wstring file = PicturePath(text, fallback) + L".png";
+    return QueuePicture([&](CPictureWriter& writer) {
+        writer.Draw(kSurfaceWidth, kSurfaceHeight, [job](gfx::Bitmap& surface) { job->Draw(surface); }, file);
+    });
 }
 
 std::wstring ImageReporter::TrendTitle(const std::wstring& name, const std::wstring& label, std::uint32_t phase) const

@@ -7,23 +7,27 @@
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/UsableCores.h"
 #include "platform/gfx/ImageCodec.h"
 
 namespace {
 
 constexpr int kPictureCompression = 1;  // the fastest level
-constexpr unsigned kPictureWorkers = 2;
-// Pictures drawn and waiting for a worker, at most.
-constexpr std::size_t kPicturesWaiting = 4;
-// Surfaces kept for the pictures to come: as many as can be in use at once.
-constexpr std::size_t kSpareSurfaces = kPicturesWaiting + kPictureWorkers;
+constexpr unsigned kFewestWorkers = 2;
+constexpr unsigned kMostWorkers = 8;
+// Pictures waiting for a worker, at most, for each worker.
+constexpr std::size_t kPicturesWaitingAWorker = 2;
 
 }  // namespace
 
 CPictureWriter::CPictureWriter()
 {
+    // Set before any worker starts.
+    const unsigned workers = std::clamp(platform::UsableCores(), kFewestWorkers, kMostWorkers);
+    m_QueueRoom = kPicturesWaitingAWorker * workers;
+    m_SpareRoom = m_QueueRoom + workers;
     try {
-        for (unsigned i = 0; i < kPictureWorkers; ++i) {
+        for (unsigned i = 0; i < workers; ++i) {
             m_Workers.emplace_back([this] { Work(); });
         }
     } catch (const std::system_error&) {
@@ -71,22 +75,37 @@ gfx::Bitmap CPictureWriter::Surface(int width, int height)
 
 void CPictureWriter::Write(gfx::Bitmap picture, std::wstring file)
 {
+    Queue({0, std::move(picture), std::move(file), nullptr, 0, 0});
+}
+
+void CPictureWriter::Draw(int width, int height, Drawing drawing, std::wstring file)
+{
+    Queue({0, gfx::Bitmap(), std::move(file), std::move(drawing), width, height});
+}
+
+void CPictureWriter::Queue(Picture picture)
+{
     std::unique_lock hold(m_Lock);
-    m_Changed.wait(hold, [this] { return m_Queue.size() < kPicturesWaiting || m_Workers.empty(); });
-    m_Results.push_back({file});
-    m_Queue.push_back({m_Results.size() - 1, std::move(picture), std::move(file)});
+    if (m_Workers.empty()) {
+        m_Results.push_back({picture.file});
+        picture.index = m_Results.size() - 1;
+        hold.unlock();
+        WriteOne(picture);
+        return;
+    }
+    m_Changed.wait(hold, [this] { return m_Queue.size() < m_QueueRoom; });
+    m_Results.push_back({picture.file});
+    picture.index = m_Results.size() - 1;
+    m_Queue.push_back(std::move(picture));
     hold.unlock();
     m_Changed.notify_all();
-    if (m_Workers.empty()) {
-        Work();
-    }
 }
 
 void CPictureWriter::Work()
 {
     std::unique_lock hold(m_Lock);
     for (;;) {
-        m_Changed.wait(hold, [this] { return !m_Queue.empty() || m_Stopping || m_Workers.empty(); });
+        m_Changed.wait(hold, [this] { return !m_Queue.empty() || m_Stopping; });
         if (m_Queue.empty()) {
             return;
         }
@@ -94,28 +113,42 @@ void CPictureWriter::Work()
         m_Queue.pop_front();
         hold.unlock();
         m_Changed.notify_all();
-        int error = 0;
-        std::optional<std::size_t> stage;
-        try {
-            const std::string bytes = gfx::EncodePng(picture.bitmap, gfx::PngOptions{true, kPictureCompression});
-            errno = 0;
-            if (bytes.empty()) {
-                error = ENOMEM;
-            } else if (stage = m_Batch.Stage(platform::ToPath(picture.file), bytes); !stage) {
-                error = errno != 0 ? errno : EIO;
-            }
-        } catch (...) {
-            platform::LogCaughtException(L"CPictureWriter::Work");
-            const int caught = platform::CaughtExceptionError();
-            error = caught != 0 ? caught : EIO;
-        }
+        WriteOne(picture);
         hold.lock();
-        if (m_Spare.size() < kSpareSurfaces) {
-            m_Spare.push_back(std::move(picture.bitmap));
-        }
-        m_Results[picture.index].error = error;
-        m_Results[picture.index].stage = stage.value_or(0);
     }
+}
+
+void CPictureWriter::WriteOne(Picture& picture)
+{
+    int error = 0;
+    std::optional<std::size_t> stage;
+    try {
+        if (picture.drawing) {
+            picture.bitmap = Surface(picture.width, picture.height);
+            if (!picture.bitmap.IsEmpty()) {
+                picture.drawing(picture.bitmap);
+            }
+            picture.drawing = nullptr;  // what it held goes now
+        }
+        // No surface, no bytes: a picture without memory.
+        const std::string bytes = gfx::EncodePng(picture.bitmap, gfx::PngOptions{true, kPictureCompression});
+        errno = 0;
+        if (bytes.empty()) {
+            error = ENOMEM;
+        } else if (stage = m_Batch.Stage(platform::ToPath(picture.file), bytes); !stage) {
+            error = errno != 0 ? errno : EIO;
+        }
+    } catch (...) {
+        platform::LogCaughtException(L"CPictureWriter::Work");
+        const int caught = platform::CaughtExceptionError();
+        error = caught != 0 ? caught : EIO;
+    }
+    const std::lock_guard hold(m_Lock);
+    if (m_Spare.size() < m_SpareRoom && !picture.bitmap.IsEmpty()) {
+        m_Spare.push_back(std::move(picture.bitmap));
+    }
+    m_Results[picture.index].error = error;
+    m_Results[picture.index].stage = stage.value_or(0);
 }
 
 CPictureWriter::Outcome CPictureWriter::Finish()

@@ -1,17 +1,20 @@
 #pragma once
 // CPictureWriter: a report's pictures encoded as PNG and written on worker threads
-// while the next picture is drawn. A picture is drawn on an opaque ground (a chart's
-// white), so its colours alone are written, at the fastest level: the many pictures
-// of a report need a fraction of the default's time so. Each goes to a stage beside
-// its file (platform::AtomicWriteBatch); Finish waits for them all and puts them in
-// place with one flush of the disk, so that no picture is ever half-written and no
-// picture waits for the disk on its own. At most a few pictures wait to be written:
-// the drawing waits rather than holding every picture of a report in memory. The
-// surfaces of pictures written serve the pictures drawn after them.
+// while the next picture is made; a picture handed over as its drawing is drawn
+// there too, on as many threads as the process has cores (at least two, at most
+// eight). A picture is drawn on an opaque ground (a chart's white), so its colours
+// alone are written, at the fastest level: the many pictures of a report need a
+// fraction of the default's time so. Each goes to a stage beside its file
+// (platform::AtomicWriteBatch); Finish waits for them all and puts them in place with
+// one flush of the disk, so that no picture is ever half-written and no picture waits
+// for the disk on its own. At most a few pictures wait for a worker: the caller waits
+// rather than holding every picture of a report in memory. The surfaces of pictures
+// written serve the pictures drawn after them.
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +37,11 @@ public:
     gfx::Bitmap Surface(int width, int height);
     // Queues the picture to be written to `file`; waits while the queue is full.
     void Write(gfx::Bitmap picture, std::wstring file);
+    // What draws a picture on the surface it is given (as Surface gives it).
+    using Drawing = std::function<void(gfx::Bitmap&)>;
+    // Queues a picture of the size to be drawn and written as Write does; one whose
+    // surface cannot be had fails as a write without memory.
+    void Draw(int width, int height, Drawing drawing, std::wstring file);
 
     struct Outcome {
         std::vector<std::wstring> written;  // in the order queued
@@ -46,15 +54,21 @@ public:
 private:
     struct Picture {
         std::size_t index = 0;
-        gfx::Bitmap bitmap;
+        gfx::Bitmap bitmap;  // drawn; or, with a drawing, made on the worker
         std::wstring file;
+        Drawing drawing;
+        int width = 0;
+        int height = 0;
     };
     struct Result {
         std::wstring file;
         int error = -1;          // -1 while not written; 0 once staged
         std::size_t stage = 0;   // its number in the batch, once staged
     };
+    void Queue(Picture picture);
     void Work();
+    // Draws the picture when it comes as its drawing, encodes and stages it, and notes how.
+    void WriteOne(Picture& picture);
     void Stop();
 
     std::mutex m_Lock;
@@ -63,6 +77,8 @@ private:
     std::vector<Result> m_Results;
     std::vector<gfx::Bitmap> m_Spare;  // surfaces of pictures written
     bool m_Stopping = false;
+    std::size_t m_QueueRoom = 0;  // pictures that may wait for a worker
+    std::size_t m_SpareRoom = 0;  // surfaces kept: as many as can be in use at once
     platform::AtomicWriteBatch m_Batch;
     std::vector<std::thread> m_Workers;
 };

@@ -59,10 +59,10 @@ void CZVTrendPic::Summarise()
                 sum += v;
                 ++count;
             }
-            if (givesMax) {
-                // Of equal values the earliest gives the time.
+            // Of equal values the earliest gives the time (asked only of a value that may).
+            if (givesMax && (!summaryMax || key(v) >= key(*summaryMax))) {
                 const std::int64_t time = TimeAt(i);
-                if (!summaryMax || key(v) > key(*summaryMax) || (key(v) == key(*summaryMax) && time < maxTime)) {
+                if (!summaryMax || key(v) > key(*summaryMax) || time < maxTime) {
                     summaryMax = v;
                     maxTime = time;
                 }

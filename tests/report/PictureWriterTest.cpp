@@ -1,9 +1,11 @@
 // The pictures a report writes on its worker threads: each file read back holds
 // exactly the colours drawn, whether the picture was drawn on a new surface or on
-// the surface of a picture written before it.
+// the surface of a picture written before it, by the caller or by the workers.
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,42 @@ TEST(PictureWriter, EachPictureReadsBackAsDrawnOnANewSurface)
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         SCOPED_TRACE(i);
         gfx::Bitmap expected(sizes[i].first, sizes[i].second);
+        DrawPictureNumber(expected, static_cast<int>(i));
+        EXPECT_TRUE(gfxtest::ReadsBackOpaqueAsStored(expected, gfx::Bitmap::LoadPng(platform::ToPath(files[i]))));
+    }
+}
+
+TEST(PictureWriter, EachDrawingReadsBackAsDrawnAloneAndOneWithoutSurfaceFails)
+{
+    testsupport::TempDir dir;
+    // More than wait for the workers at once, so that they draw on each other's
+    // surfaces; one of a size no surface is made for.
+    constexpr std::size_t kPictures = 40;
+    constexpr std::size_t kWithoutSurface = 23;
+    std::vector<std::wstring> files;
+    CPictureWriter::Outcome outcome;
+    {
+        CPictureWriter writer;
+        for (std::size_t i = 0; i < kPictures; ++i) {
+            files.push_back(platform::FromPath(dir / ("drawing" + std::to_string(i) + ".png")));
+            const int width = i == kWithoutSurface ? 40000 : i % 2 == 0 ? 301 : 61;
+            writer.Draw(width, i % 2 == 0 ? 97 : 37,
+                        [i](gfx::Bitmap& surface) { DrawPictureNumber(surface, static_cast<int>(i)); }, files.back());
+        }
+        outcome = writer.Finish();
+    }
+    EXPECT_EQ(outcome.failed, files[kWithoutSurface]);
+    EXPECT_EQ(outcome.error, ENOMEM);
+    std::vector<std::wstring> written = files;
+    written.erase(written.begin() + kWithoutSurface);
+    EXPECT_EQ(outcome.written, written);
+    for (std::size_t i = 0; i < kPictures; ++i) {
+        SCOPED_TRACE(i);
+        if (i == kWithoutSurface) {
+            EXPECT_FALSE(std::filesystem::exists(platform::ToPath(files[i]))) << "nothing stays of it";
+            continue;
+        }
+        gfx::Bitmap expected(i % 2 == 0 ? 301 : 61, i % 2 == 0 ? 97 : 37);
         DrawPictureNumber(expected, static_cast<int>(i));
         EXPECT_TRUE(gfxtest::ReadsBackOpaqueAsStored(expected, gfx::Bitmap::LoadPng(platform::ToPath(files[i]))));
     }
