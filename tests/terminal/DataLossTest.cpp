@@ -740,13 +740,20 @@ void ExpectFiguresWhileBlockFilesGo(const std::function<Figures()>& ask, const s
     };
 
     std::atomic<bool> done{false};
+    std::atomic<bool> asked{false};
     std::vector<std::pair<Figures, std::size_t>> seen;  // with the cuts done by the end of the read
     std::thread asking([&] {
         while (!done.load()) {
+            asked.store(true);
             Figures figures = ask();
             seen.emplace_back(std::move(figures), cutsDone());
         }
     });
+    // The cuts begin once the first figures are being asked for, however late a loaded
+    // machine starts the thread that asks.
+    while (!asked.load()) {
+        std::this_thread::yield();
+    }
     const std::vector<Cut> ways = Cuts();
     const std::size_t leavingNoValue[] = {0, 1, 4, 5};
     for (std::size_t f = 0; f < cuts.files.size(); ++f) {
