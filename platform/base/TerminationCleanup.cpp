@@ -1,12 +1,14 @@
 #include "platform/base/TerminationCleanup.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <semaphore>
 #include <system_error>
 #include <thread>
 
@@ -20,6 +22,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::atomic<pid_t> g_process{0};
 std::atomic<int> g_signal{0};
 int g_wake[2] = {-1, -1};
+// Given by the cleanup's thread once it runs its own code.
+std::binary_semaphore g_running{0};
 
 void EndBy(int signal)
 {
@@ -47,8 +51,11 @@ void OnSignal(int signal)
     errno = saved;
 }
 
+// The cleanup's thread, named so that a debugger or the process's task list shows it.
 void Cleanup()
 {
+    ::pthread_setname_np(::pthread_self(), kCleanupThreadName);
+    g_running.release();
     char wake = 0;
     while (::read(g_wake[0], &wake, 1) < 0 && errno == EINTR) {
     }
@@ -82,7 +89,13 @@ void InstallTerminationCleanup()
         return;
     }
     try {
+        // Until the thread runs its own code it may hold a lock of the C library's or
+        // of a sanitizer's that it takes while it starts. A child forked in that moment
+        // would find the lock held for good, by a thread the child does not have, and
+        // its own cleanup would wait on it forever: so the install returns only once
+        // the thread runs, and then waits holding nothing.
         std::thread(Cleanup).detach();
+        g_running.acquire();
     } catch (const std::system_error&) {
         g_process = 0;  // the signals end the process as they did
         return;

@@ -8,7 +8,11 @@
 
 namespace platform {
 
-// Installs the cleanup for this process (again in a child made by fork).
+// The name of the cleanup's thread.
+inline constexpr char kCleanupThreadName[] = "end cleanup";
+
+// Installs the cleanup for this process (again in a child made by fork). Returns once
+// the cleanup's thread runs: a fork from then on never finds it starting.
 void InstallTerminationCleanup();
 
 }  // namespace platform

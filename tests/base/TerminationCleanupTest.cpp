@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "platform/base/StagedPath.h"
@@ -31,6 +35,45 @@ using platform::StagedPath;
         ::usleep(100000);
     }
     std::_Exit(0);
+}
+
+// Keeps this process on one CPU and starts every thread it makes from now on in the
+// idle scheduling class: a new thread gets the CPU once this one waits, and hardly
+// ever while it runs.
+void StartNewThreadsOnlyWhenThisOneWaits()
+{
+    cpu_set_t cpus;
+    CPU_ZERO(&cpus);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof cpus, &cpus), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &cpus)) {
+        ++first;
+    }
+    CPU_ZERO(&cpus);
+    CPU_SET(first, &cpus);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof cpus, &cpus), 0);
+
+    pthread_attr_t idle;
+    ::pthread_attr_init(&idle);
+    ::pthread_attr_setinheritsched(&idle, PTHREAD_EXPLICIT_SCHED);
+    ::pthread_attr_setschedpolicy(&idle, SCHED_IDLE);
+    const sched_param none{};
+    ::pthread_attr_setschedparam(&idle, &none);
+    ASSERT_EQ(::pthread_setattr_default_np(&idle), 0);
+    ::pthread_attr_destroy(&idle);
+}
+
+// Whether a thread of this process runs the cleanup's code (which names the thread).
+bool TheCleanupThreadRuns()
+{
+    for (const fs::directory_entry& task : fs::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name == platform::kCleanupThreadName) {
+            return true;
+        }
+    }
+    return false;
 }
 
 class TerminationCleanup : public ::testing::Test {
@@ -122,6 +165,23 @@ TEST_F(TerminationCleanup, AnEndWaitsForAnEntryThatMovesIntoPlace)
         ::testing::KilledBySignal(SIGTERM), "");
     EXPECT_EQ(testsupport::ReadAll(dir / "report.rtf"), "whole");
     EXPECT_FALSE(fs::exists(dir / ".report.rtf.tmp"));
+}
+
+// The install returns only once the cleanup's thread runs its own code: a thread still
+// starting may hold a lock of the C library's or of a sanitizer's, which a child forked
+// in that moment finds held for good, so that the child's own cleanup waited on it
+// forever and never ended the child. The thread here starts in the idle class beside
+// the installing thread, so that an install that did not wait for it would return
+// before it ran.
+TEST_F(TerminationCleanup, TheInstallReturnsOnceItsThreadRuns)
+{
+    EXPECT_EXIT(
+        {
+            StartNewThreadsOnlyWhenThisOneWaits();
+            platform::InstallTerminationCleanup();
+            std::_Exit(TheCleanupThreadRuns() ? 7 : 1);
+        },
+        ::testing::ExitedWithCode(7), "");
 }
 
 // A child made by fork that did not install a cleanup of its own ends at once, and
