@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 #include <ctime>
-#include <filesystem>
 #include <new>
 #include <span>
 
@@ -17,6 +16,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/StagedPath.h"
 #include "report/CoverageText.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
@@ -144,8 +144,7 @@ int CExcelReporter::ReportOutput(const std::wstring& folder, int share)
         }
         m_ProgressStart = static_cast<float>(GetPosHourglaze());
         m_ProgressShare = static_cast<float>(std::max(share, 0));
-        std::error_code ignored;
-        std::filesystem::create_directories(platform::ToPath(folder), ignored);
+        platform::MakeWorkFolder(platform::ToPath(folder));
         const std::wstring path = folder + L"/" + GetDataFileName() + TimeOfDay() + L".xlsx";
         ComputeItemStats(2);
         m_Verdicts = {CRtfReportText::Instance().Text(RtfSection::ZvParam, "Pass"),

@@ -11,6 +11,7 @@
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/StagedPath.h"
 #include "report/ReportConfig.h"
 #include "report/ReportTexts.h"
 #include "report/RtfReportText.h"
@@ -52,8 +53,7 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
                                                                            : std::vector<CReportTrendItem>();
         const std::vector<CHarmTrendItem> harmItems =
             config != nullptr ? config->GetHarmPart().GetTrendItems() : std::vector<CHarmTrendItem>();
-        std::error_code error;
-        std::filesystem::create_directories(platform::ToPath(m_Folder), error);
+        platform::MakeWorkFolder(platform::ToPath(m_Folder));
         // Each picture is written while the next is drawn.
         m_Writer = std::make_unique<CPictureWriter>();
 

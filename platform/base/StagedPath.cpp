@@ -120,4 +120,11 @@ std::size_t RemoveStagedAtEnd()
     return count;
 }
 
+void MakeWorkFolder(const fs::path& folder)
+{
+    const StagingHold hold;
+    std::error_code ignored;
+    fs::create_directories(folder, ignored);
+}
+
 }  // namespace platform

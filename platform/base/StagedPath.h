@@ -54,4 +54,11 @@ private:
 // StagingHold back: for a process that ends now. Returns the entries it removed.
 std::size_t RemoveStagedAtEnd();
 
+// Makes the folder that work writes into, and the folders above it that are missing,
+// under a StagingHold: the folder may be a stage or lie inside one, and one that the
+// end of the process removed is not made again (an end under way holds the call back
+// until the process is gone).
+// A folder that cannot be made shows at the first write into it.
+void MakeWorkFolder(const std::filesystem::path& folder);
+
 }  // namespace platform

@@ -4,10 +4,11 @@
 // before; a run that ends appears whole, and the killed runs leave nothing behind.
 // Each kill is a real child process killed at a write or a rename below the output
 // folder. A run that SIGTERM ends leaves the run before whole too, and its stage goes
-// before the process does.
+// before the process does, and is not made again by a writer that starts meanwhile.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -15,12 +16,14 @@
 #include <sys/wait.h>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ExcelReportSupport.h"
 #include "export/ExcelReporter.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/StagedPath.h"
 #include "platform/base/TerminationCleanup.h"
 #include "report/ImageReporter.h"
 #include "report/ReportConfig.h"
@@ -29,6 +32,7 @@
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalModel.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/WriteFault.h"
 #include "tools/gen/StatisticFolder.h"
 
@@ -83,9 +87,36 @@ public:
     ImageReporter reporter;
 };
 
+// The end of the process coming upon a run as one of its writers starts, after the
+// run made its stage.
+struct EndAtAWritersStart {
+    enum class Writer { Workbook, Pictures } writer;
+    std::atomic<bool> came{false};
+};
+
+// A writer upon whose start the end comes: the end removes what the process staged,
+// from a thread of its own as the cleanup does, and from then on holds every
+// StagingHold back, as for a process that ends now (the process here stays, so that
+// what the writer does next shows).
+class EndingAtItsStart : public IReportWriter {
+public:
+    EndingAtItsStart(IReportWriter& writer, std::atomic<bool>& came) : m_writer(writer), m_came(came) {}
+    CBaseReporter& GetReporter() override { return m_writer.GetReporter(); }
+    void ApplyOptions() override
+    {
+        std::thread(platform::RemoveStagedAtEnd).join();
+        m_came = true;
+        m_writer.ApplyOptions();
+    }
+
+private:
+    IReportWriter& m_writer;
+    std::atomic<bool>& m_came;
+};
+
 // The workbook and the trend pictures of the voltage's and the current's RMS values
 // and of the negative voltage peaks, per phase, into the report folder below `output`.
-ReportOutcome RunReport(Data& data, const fs::path& output)
+ReportOutcome RunReport(Data& data, const fs::path& output, EndAtAWritersStart* end = nullptr)
 {
     CReportConfig config;
     config.SetTrendPart(
@@ -101,7 +132,14 @@ ReportOutcome RunReport(Data& data, const fs::path& output)
     request.outputPath = platform::FromPath(output / "K7700_0301_2026-03-01");
     request.workbook = true;
     request.trendPictures = 1;
-    return RunSpreadsheetReport(request, &workbook, &pictures);
+    if (end == nullptr) {
+        return RunSpreadsheetReport(request, &workbook, &pictures);
+    }
+    EndingAtItsStart endingWorkbook(workbook, end->came);
+    EndingAtItsStart endingPictures(pictures, end->came);
+    const bool atWorkbook = end->writer == EndAtAWritersStart::Writer::Workbook;
+    return RunSpreadsheetReport(request, atWorkbook ? &endingWorkbook : static_cast<IReportWriter*>(&workbook),
+                                atWorkbook ? static_cast<IReportWriter*>(&pictures) : &endingPictures);
 }
 
 // What a file holds: its size and a digest of its bytes.
@@ -219,6 +257,32 @@ TEST_F(SpreadsheetReportKill, ARunEndedBySigtermLeavesTheRunBeforeAndNoStage)
             << written << " bytes written";
         EXPECT_EQ(Files(folder), old) << "ended after " << written << " bytes: the folder is the run before's";
         EXPECT_EQ(Files(output.Path()).size(), 1u) << "ended after " << written << " bytes: its stage is gone";
+    }
+}
+
+// The end comes after the run made its stage, as a writer starts (the workbook's, the
+// first, or the pictures', after the workbook was written into the stage): the writer
+// does not make the stage the end removed again, and nothing of the run stays beside
+// the folder of the run before. The writer is held back for good; a folder it made
+// again would be there within moments.
+TEST_F(SpreadsheetReportKill, AnEndAsAWriterStartsLeavesNoStageMadeAgain)
+{
+    using Writer = EndAtAWritersStart::Writer;
+    for (const auto& [writer, row] :
+         {std::pair{Writer::Workbook, "the workbook's writer"}, std::pair{Writer::Pictures, "the pictures' writer"}}) {
+        EXPECT_EXIT(
+            {
+                EndAtAWritersStart end{writer};
+                std::thread([&] { RunReport(next, output.Path(), &end); }).detach();
+                const bool ended = testsupport::WaitUntil([&] { return end.came.load(); });
+                const bool stageMadeAgain = testsupport::WaitUntil(
+                    [&] { return Files(output.Path()).size() > 1; }, std::chrono::seconds(3));
+                std::_Exit(ended && !stageMadeAgain ? 7 : 1);
+            },
+            ::testing::ExitedWithCode(7), "")
+            << "the end as " << row << " starts: its stage was made again";
+        EXPECT_EQ(Files(folder), old) << row;
+        EXPECT_EQ(Files(output.Path()).size(), 1u) << row << ": a stage stays";
     }
 }
 
