@@ -432,17 +432,73 @@ TEST(ComtradeEventStore, ARecordRewrittenThroughANameInAnotherFolderIsReadAgain)
     EXPECT_EQ(next[1].figures.highest, first[1].figures.highest);
 }
 
+// Changes made to a folder while a store reads its records, on a thread of their own:
+// begun by the test, or by the first record a store's reader read. A reader that
+// finishes a record once they are begun waits until they are made, so every record it
+// takes next is read as the folder is after them.
+class ChangesWhileRead {
+public:
+    explicit ChangesWhileRead(std::function<void()> changes)
+        : m_Changer([this, changes = std::move(changes)] {
+              {
+                  std::unique_lock hold(m_Lock);
+                  m_Changed.wait(hold, [this] { return m_Begun; });
+              }
+              changes();
+              const std::lock_guard hold(m_Lock);
+              m_Made = true;
+              m_Changed.notify_all();
+          })
+    {
+    }
+    // Begins them when no one did (a test that ended early) and waits for them.
+    ~ChangesWhileRead() { WaitUntilMade(); }
+    ChangesWhileRead(const ChangesWhileRead&) = delete;
+    ChangesWhileRead& operator=(const ChangesWhileRead&) = delete;
+
+    void Begin()
+    {
+        const std::lock_guard hold(m_Lock);
+        m_Begun = true;
+        m_Changed.notify_all();
+    }
+    // What a store's reader does with each record read.
+    void Read()
+    {
+        std::unique_lock hold(m_Lock);
+        m_Begun = true;
+        m_Changed.notify_all();
+        m_Changed.wait(hold, [this] { return m_Made; });
+    }
+    void WaitUntilMade()
+    {
+        Begin();
+        if (m_Changer.joinable()) {
+            m_Changer.join();
+        }
+    }
+
+private:
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_Begun = false;
+    bool m_Made = false;
+    std::thread m_Changer;  // last: it starts once the rest is made
+};
+
 }  // namespace
 
 // While the records are read on several threads, a folder of them is renamed, another
 // removed, a record's data file cut and another's configuration replaced: every record
 // listed is given, read as its files were before (or as the replacement is) or named
 // by its file and why, never counted as nothing; the next report reads them as they
-// are now and names those gone. Read ahead from the open, with the same changes while
-// they are read, the first report already gives them as they are now: it never states
-// the figures of a file that changed. So too when the folder is opened again while
-// they are read ahead and change: what the first reading kept of a file changed since
-// is read again.
+// are now, the renamed folder's at their new place, and names those gone. A report
+// takes the folder as it finds it when it looks, so the changes come once it read its
+// first record and never before it looked: a report that looks after them is the next
+// one. Read ahead from the open, with the same changes while they are read, the first
+// report already gives them as they are now: it never states the figures of a file
+// that changed. So too when the folder is opened again while they are read ahead and
+// change: what the first reading kept of a file changed since is read again.
 TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWithWhy)
 {
     constexpr int kFolders = 4;
@@ -488,18 +544,21 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         const Alone replacement = ReadAlone(replacementRecord);
         WriteBytes(dir / "doubled.CFG", gen::ComtradeCfgBytes(doubled));
 
-        CComtradeEventStore store;
-        store.Keep(CComtradeFolderListing(dir.Path()));
-        if (ahead) {
-            store.ReadAhead(kAnyTime.first, kAnyTime.second);
-        }
-        std::thread changer([&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ChangesWhileRead changes([&] {
             fs::rename(comtrade / "002", comtrade / "002 moved");
             fs::resize_file(DataFileOf(records[cut]), fs::file_size(DataFileOf(records[cut])) / 2);
             fs::rename(dir / "doubled.CFG", records[replaced]);
             fs::remove_all(comtrade / "004");
         });
+        CComtradeEventStore store(platform::FileWatch::SystemNotices(),
+                                  [&changes](const fs::path&) { changes.Read(); });
+        store.Keep(CComtradeFolderListing(dir.Path()));
+        if (ahead) {
+            // Behind the program's other threads the reading ahead may read its first record
+            // late: the changes come while it runs, wherever it is.
+            store.ReadAhead(kAnyTime.first, kAnyTime.second);
+            changes.Begin();
+        }
         if (mode.openedAgain) {
             store.StopReading();
             store.Keep(CComtradeFolderListing(dir.Path()));
@@ -508,36 +567,43 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         if (!ahead) {
             const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
             ASSERT_EQ(read.figures.size(), records.size());
+            EXPECT_TRUE(read.vanished.empty()) << "nothing was gone when the report looked";
+            EXPECT_TRUE(read.unlisted.empty());
             const auto same = [](const CComtradeEventFigures& figures, const Alone& alone) {
                 return figures.kind == alone.info.value2 && figures.phase == alone.info.value1 &&
                        figures.duration == alone.info.value3 && figures.lowest[0] == alone.extremes[0].first &&
                        figures.highest[2] == alone.extremes[2].second;
             };
+            // The first few records were read before the changes, the rest after them: the
+            // renamed folder's in the folder held since the report listed it, under the
+            // names listed.
+            const std::size_t removedFrom = 3 * kPerFolder;
             for (std::size_t i = 0; i < records.size(); ++i) {
                 const CComtradeRecordFigures& figures = read.figures[i];
                 const ComtradeRecordStatus& status = figures.status;
                 const std::string row = "record " + std::to_string(i);
                 EXPECT_EQ(figures.record, records[i]) << row;
-                if (figures.Read()) {
-                    // Read whole: as it was, as its replacement is, or without its side file,
-                    // which the status names then.
-                    EXPECT_TRUE(same(figures.figures, before[i]) ||
-                                (i == replaced && same(figures.figures, replacement)) ||
-                                (status.sideFile != ComtradeSideFile::Read &&
-                                 status.sideFilePath.parent_path() == records[i].parent_path()))
-                        << row;
-                } else {
+                if (i >= removedFrom) {
+                    EXPECT_FALSE(figures.Read()) << row;
+                    EXPECT_EQ(status.file, records[i]) << row;
+                    EXPECT_EQ(status.error, ENOENT) << row;
+                } else if (i == cut) {
+                    EXPECT_FALSE(figures.Read()) << row;
                     EXPECT_EQ(status.file.parent_path(), records[i].parent_path()) << row;
-                    EXPECT_TRUE(status.error != 0 || status.damage != ComtradeDamage::None) << row;
+                    EXPECT_NE(status.damage, ComtradeDamage::None) << row;
+                } else {
+                    EXPECT_TRUE(figures.Read()) << row << ": " << ::testing::PrintToString(status);
+                    EXPECT_TRUE(same(figures.figures, i == replaced ? replacement : before[i])) << row;
                 }
             }
         }
-        changer.join();
+        changes.WaitUntilMade();
 
         const CComtradeEventStore::Records next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
         ASSERT_EQ(next.figures.size(), records.size() - kPerFolder);
         for (std::size_t i = 0; i < next.figures.size(); ++i) {
-            ExpectSameAsAlone(next.figures[i], next.figures[i].record, "now " + std::to_string(i));
+            const fs::path now = i / kPerFolder == 1 ? comtrade / "002 moved" / records[i].filename() : records[i];
+            ExpectSameAsAlone(next.figures[i], now, "now " + std::to_string(i));
         }
         EXPECT_FALSE(next.figures[cut].Read());
         EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
