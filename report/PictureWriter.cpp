@@ -86,16 +86,14 @@ void CPictureWriter::Draw(int width, int height, Drawing drawing, std::wstring f
 void CPictureWriter::Queue(Picture picture)
 {
     std::unique_lock hold(m_Lock);
+    m_Changed.wait(hold, [this] { return m_Workers.empty() || m_Queue.size() < m_QueueRoom; });
+    m_Results.push_back({picture.file});
+    picture.index = m_Results.size() - 1;
     if (m_Workers.empty()) {
-        m_Results.push_back({picture.file});
-        picture.index = m_Results.size() - 1;
         hold.unlock();
         WriteOne(picture);
         return;
     }
-    m_Changed.wait(hold, [this] { return m_Queue.size() < m_QueueRoom; });
-    m_Results.push_back({picture.file});
-    picture.index = m_Results.size() - 1;
     m_Queue.push_back(std::move(picture));
     hold.unlock();
     m_Changed.notify_all();
@@ -139,7 +137,7 @@ void CPictureWriter::WriteOne(Picture& picture)
             error = errno != 0 ? errno : EIO;
         }
     } catch (...) {
-        platform::LogCaughtException(L"CPictureWriter::Work");
+        platform::LogCaughtException(L"CPictureWriter::WriteOne");
         const int caught = platform::CaughtExceptionError();
         error = caught != 0 ? caught : EIO;
     }
