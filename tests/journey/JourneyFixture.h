@@ -34,6 +34,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kProgramFolder = ONDRAVA_BUILD_PROGRAM_DIR;
+// The title of the program's own boxes: questions and notices.
+const std::string kProgramName = "Ondrava";
 // The screens the program meets: a desktop's and the laptops'.
 struct ScreenSize {
     int width = 0;
@@ -303,6 +305,14 @@ protected:
     // A new dialog over the frame and the dialogs already up (`open`).
     std::optional<TopWindow> WaitForDialog(const std::string& what, const std::vector<TopWindow>& open = {},
                                            std::chrono::milliseconds limit = 60s) {
+        const std::optional<TopWindow> dialog = NextDialog(open, limit);
+        EXPECT_TRUE(dialog) << "no dialog for " << what;
+        return dialog;
+    }
+
+    // A new dialog over the frame and the dialogs already up (`open`), if one comes
+    // within the limit; it has the keys.
+    std::optional<TopWindow> NextDialog(const std::vector<TopWindow>& open, std::chrono::milliseconds limit) {
         // The busy indicator is no dialog to answer.
         auto dialog = m_desktop->WaitForWindow(
             [&](const TopWindow& w) {
@@ -310,7 +320,6 @@ protected:
                        std::none_of(open.begin(), open.end(), [&](const TopWindow& o) { return o.id == w.id; });
             },
             limit);
-        EXPECT_TRUE(dialog) << "no dialog for " << what;
         if (dialog) {
             // Keys go to it once its title bar was clicked, as a user makes sure.
             m_desktop->Settle();
@@ -586,16 +595,43 @@ protected:
         if (!wizard) {
             return std::nullopt;
         }
-        EXPECT_EQ(StrayWindows({wizard->title}), std::vector<std::string>{});
+        return FinishReportWizard(*wizard, folder);
+    }
+
+    // A report as StartReport starts it, on data whose files were cut under the
+    // program: the click redraws the views, which may find the cut files before the
+    // wizard comes up. The program's notice of them (a box under the program's name)
+    // is then answered, and the wizard comes after it or on the next click.
+    std::optional<TopWindow> StartReportPastALossNotice(int button, const std::string& what,
+                                                        const fs::path& folder) {
+        for (int click = 0; click < 3; ++click) {
+            ClickIcon(4125, button);
+            std::optional<TopWindow> dialog = NextDialog({}, 60s);
+            while (dialog && dialog->title == kProgramName) {
+                m_desktop->Key("Return");
+                EXPECT_TRUE(WaitForNoDialog(20s)) << "the notice of the lost files stayed up";
+                dialog = NextDialog({}, 5s);
+            }
+            if (dialog) {
+                return FinishReportWizard(*dialog, folder);
+            }
+        }
+        ADD_FAILURE() << "no wizard for " << what;
+        return std::nullopt;
+    }
+
+    // The wizard up: its finish button (the one before Cancel), then the output folder.
+    std::optional<TopWindow> FinishReportWizard(const TopWindow& wizard, const fs::path& folder) {
+        EXPECT_EQ(StrayWindows({wizard.title}), std::vector<std::string>{});
         const std::vector<Rect> buttons =
-            FindButtons(m_desktop->Grab(wizard->rect), wizard->rect.Bottom() - 25, wizard->rect.x, wizard->rect.Right());
+            FindButtons(m_desktop->Grab(wizard.rect), wizard.rect.Bottom() - 25, wizard.rect.x, wizard.rect.Right());
         if (buttons.size() < 2) {
             ADD_FAILURE() << "the wizard's buttons";
             return std::nullopt;
         }
         const Rect finish = buttons[buttons.size() - 2];
         m_desktop->Click(finish.CentreX(), finish.CentreY());
-        ChooseFolder(folder, {*wizard});
+        ChooseFolder(folder, {wizard});
         return wizard;
     }
 
@@ -614,13 +650,13 @@ protected:
         m_desktop->Click(m_frame->rect.Right() - 9, m_frame->rect.y / 2);
         const std::optional<TopWindow> result = WaitForDialog("the report's result", {}, 180s);
         ASSERT_TRUE(result);
-        EXPECT_NE(result->title, "Ondrava") << "the exit question came before the report's result";
+        EXPECT_NE(result->title, kProgramName) << "the exit question came before the report's result";
         m_desktop->Settle(1s);
         EXPECT_EQ(StrayWindows({result->title}), std::vector<std::string>{}) << "over the report's result";
         m_desktop->Key("Escape");  // do not open it
         const std::optional<TopWindow> question = WaitForDialog("the exit question", {*result}, 30s);
         ASSERT_TRUE(question);
-        EXPECT_EQ(question->title, "Ondrava");
+        EXPECT_EQ(question->title, kProgramName);
         m_desktop->Key("Return");
         const std::optional<int> status = m_program->WaitForExit(10s);
         ASSERT_TRUE(status) << "the program still runs 10 s after the close";
