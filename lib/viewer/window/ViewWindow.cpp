@@ -84,17 +84,20 @@ bool CViewWindow::CreateWindows(CTracelumeView& view) {
         // unstyled one. On that paint the margins are final: if they are not what
         // the toolbar was laid out with, the box and what follows it are placed
         // again at once, so that this paint already draws the buttons where they go
-        // (nothing else depends on them). Asked on this paint only: the toolkit
-        // draws the toolbar again after each time it is asked.
+        // (nothing else depends on them). The toolkit lays the box out and draws the
+        // toolbar again after each time it is asked, so it is asked on the first
+        // box's paint only: every box is styled alike.
         toolBar->GetWx()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
             event.Skip();
             if (m_timeBoxStyled) {
                 return;
             }
             m_timeBoxStyled = true;
-            const int margins = m_timeBox->GetSizeFromTextSize(0).x;
+            const int margins =
+                g_styledTimeBoxMargins != 0 ? g_styledTimeBoxMargins : m_timeBox->GetSizeFromTextSize(0).x;
             g_styledTimeBoxMargins = margins;
             if (margins != m_timeBoxMargins) {
+                m_timeBoxMargins = margins;
                 m_view->PlaceToolBarControls();
             }
         });
@@ -152,12 +155,16 @@ double CViewWindow::TimeBoxWidth(const std::wstring& text) {
     if (m_timeBox == nullptr) {
         return 0;
     }
-    const int margins = m_timeBox->GetSizeFromTextSize(0).x;
-    if (margins != m_unstyledMargins) {
-        m_timeBoxStyled = true;  // styled without a paint of the toolbar
-        g_styledTimeBoxMargins = margins;
+    if (!m_timeBoxStyled) {
+        // Asked until the box is styled only: each question makes the toolkit lay the
+        // box out and draw the toolbar again.
+        const int margins = m_timeBox->GetSizeFromTextSize(0).x;
+        if (margins != m_unstyledMargins) {
+            m_timeBoxStyled = true;  // styled without a paint of the toolbar
+            g_styledTimeBoxMargins = margins;
+        }
+        m_timeBoxMargins = m_timeBoxStyled || g_styledTimeBoxMargins == 0 ? margins : g_styledTimeBoxMargins;
     }
-    m_timeBoxMargins = m_timeBoxStyled || g_styledTimeBoxMargins == 0 ? margins : g_styledTimeBoxMargins;
     return m_timeBox->GetTextExtent(wxString(text)).x + m_timeBoxMargins;
 }
 

@@ -517,9 +517,10 @@ TEST_F(ViewerHost, HostsStripKeepsItsOwnWidthThroughANarrowLayout) {
 }
 
 // The toolkit styles a time box only once it is shown, and answers for an unstyled
-// box's margins before that. A viewer made once another box was styled lays its box
-// out with the styled margins at once: showing it places nothing again, and its
-// waveform pane is drawn once.
+// box's margins before that. A viewer made once another box was styled, and laid out
+// while hidden as a tab behind is, lays its box out with the styled margins at once:
+// showing it places nothing again, and its toolbar and waveform pane are drawn once
+// (the toolkit draws a toolbar again whenever its box's margins are asked).
 TEST_F(ViewerHost, ALaterViewerPlacesItsTimeBoxOnceAndDrawsItsWaveformOnce) {
     // The first viewer's toolbar drawn: its box is styled.
     wxWindow* firstToolbar = Pane("CToolBarWithTip");
@@ -535,7 +536,10 @@ TEST_F(ViewerHost, ALaterViewerPlacesItsTimeBoxOnceAndDrawsItsWaveformOnce) {
     ITracelume* viewer = m_create(frame);
     ASSERT_NE(viewer, nullptr);
     viewer->ShowToolBar(1);
+    viewer->GetHwnd()->Hide();
     viewer->GetHwnd()->SetSize(frame->GetClientSize());
+    frame->Show();
+    Settle();
     wxWindow* toolbar = wxWindow::FindWindowByName("CToolBarWithTip", viewer->GetHwnd());
     wxWindow* wave = wxWindow::FindWindowByName("CTracelumeCtrl", viewer->GetHwnd());
     ASSERT_NE(toolbar, nullptr);
@@ -548,11 +552,17 @@ TEST_F(ViewerHost, ALaterViewerPlacesItsTimeBoxOnceAndDrawsItsWaveformOnce) {
         ++wavePaints;
         event.Skip();
     });
-    frame->Show();
+    int laterToolbarPaints = 0;
+    toolbar->Bind(wxEVT_PAINT, [&laterToolbarPaints](wxPaintEvent& event) {
+        ++laterToolbarPaints;
+        event.Skip();
+    });
+    viewer->GetHwnd()->Show();
     ASSERT_TRUE(uitest::PumpUntil([&] { return wavePaints > 0; }));
     Settle();
     EXPECT_EQ(timeBox->GetRect(), placed) << "the time box was placed again once shown";
     EXPECT_EQ(wavePaints, 1) << "the waveform was drawn again";
+    EXPECT_EQ(laterToolbarPaints, 1) << "the toolbar was drawn again";
     viewer->Release();
     frame->Destroy();
     Settle();
