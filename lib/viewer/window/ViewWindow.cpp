@@ -18,6 +18,7 @@
 #include "lib/viewer/panes/WaveNavigatorCtrl.h"
 #include "lib/viewer/window/MarksDlg.h"
 #include "lib/viewer/window/PaneWindow.h"
+#include "platform/ui/BeforeNextPaint.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
@@ -131,10 +132,11 @@ void CViewWindow::PostRefresh() {
     if (window == nullptr || m_refreshPending) {
         return;
     }
-    m_refreshPending = true;
-    // Queued on the view's own window: dropped with it if it goes first.
-    window->CallAfter([this, alive = m_alive] {
-        if (!*alive) {
+    // Before the next paint, so that a view shown with new data (a tab clicked while
+    // its load was under way) is laid out before it is first drawn, not drawn again
+    // after. Dropped when the view or its window goes first.
+    m_refreshPending = ui::CallBeforeNextPaint([this, alive = m_alive, shown = wxWeakRef<wxWindow>(window)] {
+        if (!*alive || shown.get() == nullptr) {
             return;
         }
         m_refreshPending = false;

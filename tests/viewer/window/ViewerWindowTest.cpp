@@ -14,9 +14,11 @@
 #include <tuple>
 #include <vector>
 
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/popupwin.h>
 
 #include "lib/viewer/data/BufferredDataManager.h"
@@ -566,6 +568,32 @@ TEST_F(ViewerHost, ALaterViewerPlacesItsTimeBoxOnceAndDrawsItsWaveformOnce) {
     viewer->Release();
     frame->Destroy();
     Settle();
+}
+
+// A relayout asked while the user's thread handles an event (a tab clicked while its
+// load was under way asks one) comes before the paint that follows the event: the
+// waveform is drawn once, laid out anew, and not again a frame later. The toolkit's
+// own loop runs it, which serves posted events only once nothing else waits.
+TEST_F(ViewerHost, ARelayoutAskedBeforeAPaintIsDrawnInThatPaint) {
+    wxWindow* wave = Pane("CTracelumeCtrl");
+    ASSERT_NE(wave, nullptr);
+    int wavePaints = 0;
+    wave->Bind(wxEVT_PAINT, [&wavePaints](wxPaintEvent& event) {
+        ++wavePaints;
+        event.Skip();
+    });
+    wxGUIEventLoop loop;
+    wxTimer event;
+    event.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        m_viewer->GetHwnd()->Refresh();  // the paint the event brings
+        m_viewer->Refresh();             // the relayout it asks for
+    });
+    wxTimer end;
+    end.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    event.StartOnce(20);
+    end.StartOnce(500);
+    loop.Run();
+    EXPECT_EQ(wavePaints, 1) << "the waveform was drawn again after the relayout";
 }
 
 TEST_F(ViewerHost, ReleaseTakesTheWindowAway) {
