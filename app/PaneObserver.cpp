@@ -48,6 +48,10 @@ void CPaneObserver::CatchUp() {
         return;
     }
     if (m_InPieces) {
+        if (auto* pieces = dynamic_cast<ILoadInSteps*>(m_pView)) {
+            Bind();
+            pieces->PutWorkBehindFirst();
+        }
         while (CatchUpStep()) {
         }
         return;

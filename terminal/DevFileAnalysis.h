@@ -47,6 +47,10 @@ public:
     // Sets series off to be read on a thread of their own, where the reader can: those
     // a view behind the one in front will show, before its tab is clicked.
     virtual void ReadBehind(std::span<const SeriesWords>) {}
+    // Series set off behind that the work has not come to yet are read next, before
+    // all others (a tab clicked meanwhile: it reads them from the first on). Nothing is
+    // set off anew.
+    virtual void ReadBehindFirst(std::span<const SeriesWords>) {}
     // How far a series set off behind has come; while it is read, waited for until
     // `until`. One the work has not come to yet is taken off it (NotHere).
     virtual Behind AwaitBehind(const SeriesWords&, std::chrono::steady_clock::time_point) { return Behind::NotHere; }

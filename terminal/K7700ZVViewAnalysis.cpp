@@ -654,6 +654,20 @@ void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
         std::make_unique<CSeriesBehind>(std::move(files), records, inRecord, m_Loader->PauseWarmup()));
 }
 
+void CK7700ZVViewAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
+{
+    if (!SeriesBehindStillGood()) {
+        return;
+    }
+    std::vector<std::uint64_t> inRecord;
+    for (const SeriesWords& words : series) {
+        if (const std::optional<std::uint64_t> at = SeriesInRecord(words)) {
+            inRecord.push_back(*at);
+        }
+    }
+    m_SeriesBehind.back()->PutFirst(inRecord);
+}
+
 IDevFileAnalysis::Behind CK7700ZVViewAnalysis::AwaitBehind(const SeriesWords& series,
                                                            std::chrono::steady_clock::time_point until)
 {

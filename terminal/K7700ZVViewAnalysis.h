@@ -46,6 +46,7 @@ public:
     // reader's files (CSeriesBehind); a block file the reader finds lost since ends the
     // work and drops what it read.
     void ReadBehind(std::span<const SeriesWords> series) override;
+    void ReadBehindFirst(std::span<const SeriesWords> series) override;
     Behind AwaitBehind(const SeriesWords& series, std::chrono::steady_clock::time_point until) override;
 
     // The whole records that the block files of `folder` hold from the start of the

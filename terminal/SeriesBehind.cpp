@@ -16,7 +16,7 @@ constexpr std::int64_t kRecordsReadTogether = 256;
 
 CSeriesBehind::CSeriesBehind(CDataFileLoader::HeldFiles files, Records records,
                              std::span<const std::uint64_t> inRecord, platform::PageWarmup::Pause pause)
-    : m_Records(records), m_ToRead(inRecord.begin(), inRecord.end())
+    : m_Records(records), m_ToRead(inRecord)
 {
     try {
         m_Thread = std::jthread(
@@ -26,7 +26,7 @@ CSeriesBehind::CSeriesBehind(CDataFileLoader::HeldFiles files, Records records,
             std::move(files), std::move(pause));
     } catch (const std::system_error&) {
         // No thread: the series are read where they are asked for.
-        m_ToRead.clear();
+        m_ToRead.Clear();
         m_Ended = true;
         m_Spoilt = true;
     }
@@ -41,12 +41,17 @@ bool CSeriesBehind::Add(std::span<const std::uint64_t> inRecord)
         return false;
     }
     for (const std::uint64_t series : inRecord) {
-        if (m_Read.count(series) == 0 && m_Reading != series &&
-            std::find(m_ToRead.begin(), m_ToRead.end(), series) == m_ToRead.end()) {
-            m_ToRead.push_back(series);
+        if (m_Read.count(series) == 0 && m_Reading != series) {
+            m_ToRead.Add(std::span(&series, 1));
         }
     }
     return true;
+}
+
+void CSeriesBehind::PutFirst(std::span<const std::uint64_t> inRecord)
+{
+    const std::lock_guard hold(m_Lock);
+    m_ToRead.PutFirst(inRecord);
 }
 
 CSeriesBehind::State CSeriesBehind::Await(std::uint64_t inRecord, std::chrono::steady_clock::time_point until)
@@ -59,9 +64,7 @@ CSeriesBehind::State CSeriesBehind::Await(std::uint64_t inRecord, std::chrono::s
     if (!m_Spoilt && m_Reading == inRecord) {
         return State::Reading;
     }
-    if (const auto queued = std::find(m_ToRead.begin(), m_ToRead.end(), inRecord); queued != m_ToRead.end()) {
-        m_ToRead.erase(queued);
-    }
+    m_ToRead.TakeOff(inRecord);
     return State::NotHere;
 }
 
@@ -123,12 +126,12 @@ void CSeriesBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles 
                 std::uint64_t series = 0;
                 {
                     const std::lock_guard hold(m_Lock);
-                    if (m_ToRead.empty() || stop.stop_requested()) {
+                    const std::optional<std::uint64_t> next = stop.stop_requested() ? std::nullopt : m_ToRead.Next();
+                    if (!next) {
                         spoilt = false;
                         break;
                     }
-                    series = m_ToRead.back();
-                    m_ToRead.pop_back();
+                    series = *next;
                     m_Reading = series;
                 }
                 std::vector<float> values;
@@ -151,7 +154,7 @@ void CSeriesBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles 
         const std::lock_guard hold(m_Lock);
         m_Ended = true;
         m_Reading.reset();
-        m_ToRead.clear();
+        m_ToRead.Clear();
         if (spoilt) {
             m_Spoilt = true;
             m_Read.clear();

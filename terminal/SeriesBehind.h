@@ -15,7 +15,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -25,6 +24,7 @@
 
 #include "platform/base/PageWarmup.h"
 #include "terminal/DataFileLoader.h"
+#include "terminal/SeriesQueue.h"
 
 class CSeriesBehind {
 public:
@@ -49,6 +49,9 @@ public:
     // Adds series to read (before those added earlier); false once the work has ended
     // (nothing is added then).
     bool Add(std::span<const std::uint64_t> inRecord);
+    // Those of the series the work has not come to yet are read next, the last of
+    // them first; the others are not added.
+    void PutFirst(std::span<const std::uint64_t> inRecord);
     // How far the series at byte `inRecord` of every record has come; while the work
     // reads it, waits for it until `until`. One the work has not come to yet is taken
     // off it: NotHere.
@@ -71,7 +74,7 @@ private:
     const Records m_Records;
     mutable std::mutex m_Lock;
     std::condition_variable m_Changed;
-    std::deque<std::uint64_t> m_ToRead;
+    CSeriesQueue m_ToRead;
     std::optional<std::uint64_t> m_Reading;
     std::map<std::uint64_t, std::vector<float>> m_Read;
     bool m_Ended = false;

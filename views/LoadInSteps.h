@@ -23,6 +23,9 @@ public:
     // thread of their own, which the pieces after it take at their turn. Whether
     // there was such work to set off.
     virtual bool SetWorkBehindOff() { return false; }
+    // For a view brought to the front while its pieces remain: the work on its own
+    // series comes before that on any other view's, set off now if it was not yet.
+    virtual void PutWorkBehindFirst() {}
 
 protected:
     ~ILoadInSteps() = default;

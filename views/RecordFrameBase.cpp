@@ -270,6 +270,28 @@ bool CRecordFrameBase::SetReadingBehindOff()
     return true;
 }
 
+void CRecordFrameBase::PutReadingBehindFirst()
+{
+    IDevFileAnalysis* reader = m_Observer.m_pDataModel != nullptr ? m_Observer.m_pDataModel->GetAnalysis() : nullptr;
+    if (!m_BehindSetOff) {
+        SetReadingBehindOff();
+        return;
+    }
+    if (!m_PiecesDue || reader == nullptr) {
+        return;
+    }
+    // The series the pieces read in part stays theirs.
+    const auto begun = m_ReadUpTo > 0 ? 1 : 0;
+    if (static_cast<std::size_t>(begun) >= m_ToRead.size()) {
+        return;
+    }
+    std::vector<IDevFileAnalysis::SeriesWords> series;
+    for (auto listed = m_ToRead.rbegin() + begun; listed != m_ToRead.rend(); ++listed) {
+        series.push_back(SeriesWords(listed->key));
+    }
+    reader->ReadBehindFirst(series);
+}
+
 void CRecordFrameBase::ReadPiece()
 {
     const Collected& series = m_ToRead.back();

@@ -91,6 +91,11 @@ public:
     // where the model's reader can (the pieces then take each whole once it is read,
     // and wait for it meanwhile); whether it did. Once a load.
     bool SetReadingBehindOff();
+    // The series the pieces have not begun yet are read behind before those of any
+    // other frame, from the last back while the pieces read from the first on: for a
+    // frame brought to the front, which reads what is left of them at once. Sets them
+    // off when they were not yet.
+    void PutReadingBehindFirst();
     // Points the shown series at summary (false) or full-resolution data of the
     // requested range.
     virtual void RebuildRange(bool fullResolution) = 0;

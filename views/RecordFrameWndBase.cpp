@@ -170,6 +170,11 @@ bool CRecordFrameWndBase::SetWorkBehindOff()
     return m_pFrame->SetReadingBehindOff();
 }
 
+void CRecordFrameWndBase::PutWorkBehindFirst()
+{
+    m_pFrame->PutReadingBehindFirst();
+}
+
 void CRecordFrameWndBase::ReleaseViewer()
 {
     // The frame lets go of its record: its panel empties without laying this window out.

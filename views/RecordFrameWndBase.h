@@ -47,6 +47,7 @@ public:
     bool BeginLoadInSteps() override;
     bool NextLoadStep() override;
     bool SetWorkBehindOff() override;
+    void PutWorkBehindFirst() override;
 
     ITracelume* Viewer() const { return m_pViewer; }
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's
