@@ -299,8 +299,10 @@ void CRecordFrameBase::ReadPiece()
     int created = 0;
     CRecordDataManager* manager = m_Grid.GetOrCreateManager(series.key.phase, series.column, &created, false);
     // A cell that held a manager before the series' first stretch holds its series
-    // already (two keys of one cell share it, as in a rebuild).
-    if (manager == nullptr || model == nullptr || (m_ReadUpTo == 0 && created == 0)) {
+    // already (two keys of one cell share it, as in a rebuild), unless the pieces made
+    // it and wait for the series to be read behind.
+    if (manager == nullptr || model == nullptr || (m_ReadUpTo == 0 && created == 0 && !m_AwaitingBehind)) {
+        m_AwaitingBehind = false;
         m_ToRead.pop_back();
         return;
     }
@@ -308,10 +310,12 @@ void CRecordFrameBase::ReadPiece()
     if (IDevFileAnalysis* reader = model->GetAnalysis(); reader != nullptr && m_ReadUpTo == 0 && m_BehindSetOff) {
         switch (reader->AwaitBehind(SeriesWords(series.key), start + kPieceTime)) {
         case IDevFileAnalysis::Behind::Reading:
+            m_AwaitingBehind = true;
             return;  // the next piece looks again
         case IDevFileAnalysis::Behind::Read: {
             CSeriesStretch whole(*manager, 0, -1);
             whole.Read(*model, series.key);
+            m_AwaitingBehind = false;
             m_ToRead.pop_back();
             return;
         }
@@ -319,6 +323,7 @@ void CRecordFrameBase::ReadPiece()
             break;
         }
     }
+    m_AwaitingBehind = false;
     for (;;) {
         // The last stretch is the rest of the series, however long it turns out.
         const std::int64_t count = m_SeriesRecords - m_ReadUpTo > kStretchRecords ? kStretchRecords : -1;
@@ -356,10 +361,11 @@ bool CRecordFrameBase::HoldRebuild()
 void CRecordFrameBase::EndPieces()
 {
     // A series read in part is read whole by whoever reads it next.
-    if (m_ReadUpTo > 0 && !m_ToRead.empty() && m_Grid.Generation() == m_ToReadGeneration) {
+    if ((m_ReadUpTo > 0 || m_AwaitingBehind) && !m_ToRead.empty() && m_Grid.Generation() == m_ToReadGeneration) {
         m_Grid.DropSummary(m_ToRead.back().key.phase, m_ToRead.back().column);
     }
     m_ReadUpTo = 0;
+    m_AwaitingBehind = false;
     m_ToRead.clear();
     m_PiecesDue = false;
 }

@@ -254,4 +254,7 @@ private:
     std::int64_t m_ReadUpTo = 0;
     bool m_PiecesDue = false;
     bool m_BehindSetOff = false;  // the series listed were handed to be read behind
+    // The series at the back is being read behind and is waited for: the manager the
+    // pieces made for it is still empty.
+    bool m_AwaitingBehind = false;
 };

@@ -17,6 +17,7 @@
 #include "ViewsTestSupport.h"
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "platform/base/ProgramFolder.h"
+#include "terminal/DevFileAnalysis.h"
 #include "terminal/ZVDataManager.h"
 #include "tests/support/FakeViewer.h"
 #include "tests/support/ProgramFolderFixture.h"
@@ -840,6 +841,78 @@ TEST_F(RecordFrameTest, ALoadInPiecesReadsASeriesAPieceAndShowsWhatALoadAtOnceSh
             EXPECT_TRUE(pieces.frame.ShownKeys().empty()) << c.name;
             EXPECT_EQ(pieces.frame.Grid().ManagerCount(), 0u) << c.name;
         }
+    }
+}
+
+// A reader whose work behind is still reading the series the pieces come to first, for
+// the first few looks; the pieces then read it themselves.
+class WorkBehindStillReading final : public IDevFileAnalysis {
+public:
+    int LoadFile(std::wstring, std::uint32_t) override { return 0; }
+    int ReleaseFile() override { return 0; }
+    int GetBasicInfo(BasicInfo*) override { return 0; }
+    int GetData(QueryWord, QueryWord, QueryWord, QueryWord, QueryWord, QueryWord) override { return 0; }
+    int GetItemData(std::vector<ItemRequest*>&) override { return 0; }
+    int SetQueryParams(const std::array<std::uint32_t, 10>&) override { return 0; }
+    int SetOption(std::uint32_t) override { return 0; }
+    Behind AwaitBehind(const SeriesWords&, std::chrono::steady_clock::time_point) override
+    {
+        return readingLooks-- > 0 ? Behind::Reading : Behind::NotHere;
+    }
+
+    int readingLooks = 0;
+};
+
+// A series the pieces find still being read behind is looked at again by the next
+// piece and read whole, not taken for one read already because the pieces made its
+// manager before they waited; pieces ended while they wait leave it to be read whole.
+TEST_F(RecordFrameTest, ASeriesStillReadBehindWhenThePiecesComeToItIsReadAfterTheWait)
+{
+    const gen::StatisticFolderOptions options = viewstest::FrameFolder(40, {3, 27});
+    viewstest::LoadedFolder folder(options);
+    viewstest::CountingModel counting(folder.model);
+    WorkBehindStillReading reader;
+    counting.analysis = &reader;
+    Rig once(VolAndCurProfile(), &folder.model);
+    Rig pieces(VolAndCurProfile(), &counting);
+    for (Rig* rig : {&once, &pieces}) {
+        rig->frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+        rig->frame.Panel().OnClick(6509, true);  // L2
+    }
+    once.frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0);
+    ASSERT_EQ(once.frame.ShownKeys().size(), 2u) << "average of L1 and L2";
+    const auto expectTheSame = [&](const char* when) {
+        ASSERT_EQ(pieces.frame.ShownKeys(), once.frame.ShownKeys()) << when;
+        for (const CRecordSeriesKey& key : once.frame.ShownKeys()) {
+            const CRecordDataManager* manager = pieces.frame.Grid().FindSummary(key.phase, key.kind);
+            ASSERT_NE(manager, nullptr) << when;
+            EXPECT_EQ(Samples(*manager), Samples(*once.frame.Grid().FindSummary(key.phase, key.kind)))
+                << when << ", phase " << key.phase;
+        }
+    };
+
+    struct Case {
+        const char* name;
+        int readingLooks;
+        bool rebuildWhileWaiting;
+    };
+    for (const Case c : {Case{"waited for once", 1, false}, Case{"waited for three times", 3, false},
+                         Case{"a rebuild while waiting", 1, true}}) {
+        ASSERT_TRUE(pieces.frame.BeginLoadInSteps()) << c.name;
+        ASSERT_TRUE(pieces.frame.SetReadingBehindOff()) << c.name;
+        reader.readingLooks = c.readingLooks;
+        counting.reads = 0;
+        ASSERT_TRUE(pieces.frame.NextLoadStep()) << c.name;
+        EXPECT_EQ(counting.reads, 0) << c.name << ": the piece read what is read behind";
+        if (c.rebuildWhileWaiting) {
+            pieces.frame.Rebuild();
+            EXPECT_FALSE(pieces.frame.NextLoadStep()) << c.name << ": the pieces went on";
+        } else {
+            while (pieces.frame.NextLoadStep()) {
+            }
+        }
+        EXPECT_EQ(counting.reads, 2) << c.name;
+        expectTheSame(c.name);
     }
 }
 

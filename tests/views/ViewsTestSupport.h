@@ -109,7 +109,10 @@ public:
         return m_model.GetData(w0, w1, w2, w3, w4, w5);
     }
     int QueryBasicInfo(BasicInfo* info) override { return m_model.QueryBasicInfo(info); }
+    IDevFileAnalysis* GetAnalysis() override { return analysis != nullptr ? analysis : m_model.GetAnalysis(); }
 
+    // The reader the frames see, when not the model's.
+    IDevFileAnalysis* analysis = nullptr;
     int reads = 0;
     std::chrono::milliseconds readTime{0};
     // Histogram figures asked with a time limit answered as not ready yet, as a reader
