@@ -66,7 +66,7 @@ public:
             if (self == nullptr || event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL) {
                 return;
             }
-            const wxPoint screen = ClientToScreen(event.GetPosition());
+            const wxPoint screen = ScreenPointOf(event);
             const WParam turn = (static_cast<WParam>(event.GetWheelRotation()) & 0xFFFFu) << 16;
             self->WindowProc(kMsgMouseWheel, MouseFlags(event) | turn, MakePointLParam(screen.x, screen.y));
         });

@@ -1,7 +1,10 @@
 #include "platform/ui/InputMessages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +26,47 @@
 
 #include "platform/ui/Window.h"
 
+// GDK and GTK 3, which wx is built on and links: a few calls do not need their
+// development files.
+extern "C" {
+union _GdkEvent;
+_GdkEvent* gtk_get_current_event();
+void gdk_event_free(_GdkEvent* event);
+int gdk_event_get_coords(const _GdkEvent* event, double* x, double* y);
+int gdk_event_get_root_coords(const _GdkEvent* event, double* x, double* y);
+GdkWindow* gdk_event_get_window(const _GdkEvent* event);
+}
+
 namespace ui {
 namespace {
+
+struct GdkEventFree {
+    void operator()(_GdkEvent* event) const { gdk_event_free(event); }
+};
+
+// Where on the screen the origin of the mouse event's window lies, told by the
+// pointer event the toolkit is delivering when the mouse event is made from it (in
+// the window's own drawing area, at its position); none for an event of the
+// program's own making.
+std::optional<wxPoint> DeliveredEventOrigin(const wxMouseEvent& mouse) {
+    const auto* window = dynamic_cast<const wxWindow*>(mouse.GetEventObject());
+    GdkWindow* drawing = window != nullptr ? window->GTKGetDrawingWindow() : nullptr;
+    if (drawing == nullptr) {
+        return std::nullopt;
+    }
+    const std::unique_ptr<_GdkEvent, GdkEventFree> current(gtk_get_current_event());
+    double x = 0;
+    double y = 0;
+    double rootX = 0;
+    double rootY = 0;
+    if (current == nullptr || gdk_event_get_window(current.get()) != drawing ||
+        gdk_event_get_coords(current.get(), &x, &y) == 0 ||
+        gdk_event_get_root_coords(current.get(), &rootX, &rootY) == 0 || static_cast<int>(x) != mouse.GetX() ||
+        static_cast<int>(y) != mouse.GetY()) {
+        return std::nullopt;
+    }
+    return wxPoint(static_cast<int>(std::lround(rootX - x)), static_cast<int>(std::lround(rootY - y)));
+}
 
 struct Translated {
     bool input = false;
@@ -72,11 +114,10 @@ Translated Translate(wxEvent& event) {
         return result;
     }
     const auto& mouse = static_cast<wxMouseEvent&>(event);
-    const auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
     result.input = true;
     result.mouse = true;
     result.message = message;
-    result.screen = window != nullptr ? window->ClientToScreen(mouse.GetPosition()) : wxGetMousePosition();
+    result.screen = ScreenPointOf(mouse);
     result.wParam = (mouse.LeftIsDown() ? kMouseLeftButton : 0) | (mouse.RightIsDown() ? kMouseRightButton : 0) |
                     (mouse.MiddleIsDown() ? kMouseMiddleButton : 0) | (mouse.ShiftDown() ? kMouseShift : 0) |
                     (mouse.ControlDown() ? kMouseControl : 0);
@@ -253,6 +294,17 @@ void RouteInputMessages(Window& window) {
           wxEVT_LEAVE_WINDOW}) {
         wx->Bind(wxEventTypeTag<wxMouseEvent>(type), deliver);
     }
+}
+
+wxPoint ScreenPointOf(const wxMouseEvent& mouse) {
+    // The pointer event being delivered tells where it was on the screen. Asking
+    // the window where it lies is a round trip to the X server, which every move of
+    // the mouse would then wait for.
+    if (const std::optional<wxPoint> origin = DeliveredEventOrigin(mouse)) {
+        return *origin + mouse.GetPosition();
+    }
+    const auto* window = dynamic_cast<wxWindow*>(mouse.GetEventObject());
+    return window != nullptr ? window->ClientToScreen(mouse.GetPosition()) : wxGetMousePosition();
 }
 
 wxPoint GetCursorPos() { return InputTracker::Get().Cursor(); }

@@ -16,6 +16,7 @@
 
 #include "platform/ui/Message.h"
 
+class wxMouseEvent;
 class wxWindow;
 
 namespace ui {
@@ -80,6 +81,9 @@ void TakeWheel(Window& window);
 // What a window does with a wheel message it leaves alone: hands it on to the
 // nearest window above it that takes the wheel. Its result, 0 when there is none.
 LResult PassWheelUp(Window& window, WParam wParam, LParam lParam);
+
+// Where a mouse event of a window happened, on the screen.
+wxPoint ScreenPointOf(const wxMouseEvent& mouse);
 
 // Where the mouse was at the last input event the program saw, on the screen; where
 // the pointer is when there has been none yet.
