@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@
 #include "views/PaneWidth.h"
 
 namespace {
+
+// How long one step of making a waiting view's native parts runs: a click that comes
+// meanwhile waits for its end.
+constexpr std::chrono::milliseconds kRealizeStepTime{4};
 
 enum class Group { Left, Right, Bottom };
 
@@ -451,13 +456,14 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
             return true;
         }
     }
-    // Last, each view's native parts are made in the book it waits in, a view a step.
+    // Last, each view's native parts are made in the book it waits in, a part of a
+    // view a step.
     for (const std::uint32_t id : kBottomOrder) {
         const ui::DockingPane* pane = Find(id);
         const ui::Window* view = GetView(id);
         if (IsTrendPane(id) && pane != nullptr && !pane->IsSelected() && pane->GetGroup() != nullptr &&
             view != nullptr && view->GetWx()->GetParent() == pane->GetGroup()->book &&
-            ui::RealizeOutOfSight(*view->GetWx())) {
+            ui::RealizeOutOfSight(*view->GetWx(), std::chrono::steady_clock::now() + kRealizeStepTime)) {
             return true;
         }
     }

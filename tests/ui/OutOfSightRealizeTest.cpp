@@ -1,10 +1,13 @@
 // A hidden window's native parts are made where it waits, the toolkit's own widgets
 // inside its controls too, so that showing it makes none; once made, nothing is left
-// to make. A shown window is left to the toolkit, and a window moved to another
-// parent has lost its parts and has them made again.
+// to make. Out of time, a call makes a part and the next the rest. A shown window is
+// left to the toolkit, and a window moved to another parent has lost its parts and
+// has them made again.
 #include <dlfcn.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -86,6 +89,23 @@ TEST_F(OutOfSightRealize, MakesEveryWidgetOfAHiddenWindowOnce) {
     panel->Show();
     EXPECT_TRUE(uitest::PumpUntil([panel] { return panel->IsShownOnScreen(); }));
     EXPECT_FALSE(ui::RealizeOutOfSight(*panel)) << "a shown window is the toolkit's";
+}
+
+TEST_F(OutOfSightRealize, OutOfTimeEachCallMakesAPartAndTheCallsTogetherMakeTheWhole) {
+    wxPanel* panel = HiddenPanel(m_frame);
+    const int unmade = WidgetsUnder(*panel).unmade;
+    ASSERT_GT(unmade, 2);
+    const auto past = std::chrono::steady_clock::now();
+    int calls = 0;
+    while (calls <= unmade && ui::RealizeOutOfSight(*panel, past)) {
+        ++calls;
+        if (calls == 1) {
+            EXPECT_GT(WidgetsUnder(*panel).unmade, 0) << "the first call, out of time, made the whole";
+        }
+    }
+    EXPECT_GT(calls, 1);
+    EXPECT_LE(calls, unmade) << "a call made nothing and said it did";
+    EXPECT_EQ(WidgetsUnder(*panel).unmade, 0);
 }
 
 TEST_F(OutOfSightRealize, AWindowMovedToAnotherParentIsMadeAgain) {
