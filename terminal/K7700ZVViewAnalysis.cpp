@@ -627,7 +627,7 @@ std::optional<std::uint64_t> CK7700ZVViewAnalysis::SeriesInRecord(const SeriesWo
     return resolved->blockTypeOffset + resolved->subValueOffset + resolved->layout.offset + resolved->phaseOffset;
 }
 
-void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
+std::vector<std::uint64_t> CK7700ZVViewAnalysis::SeriesInRecord(std::span<const SeriesWords> series) const
 {
     std::vector<std::uint64_t> inRecord;
     for (const SeriesWords& words : series) {
@@ -635,6 +635,12 @@ void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
             inRecord.push_back(*at);
         }
     }
+    return inRecord;
+}
+
+void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
+{
+    const std::vector<std::uint64_t> inRecord = SeriesInRecord(series);
     if (inRecord.empty()) {
         return;
     }
@@ -659,13 +665,7 @@ void CK7700ZVViewAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
     if (!SeriesBehindStillGood()) {
         return;
     }
-    std::vector<std::uint64_t> inRecord;
-    for (const SeriesWords& words : series) {
-        if (const std::optional<std::uint64_t> at = SeriesInRecord(words)) {
-            inRecord.push_back(*at);
-        }
-    }
-    m_SeriesBehind.back()->PutFirst(inRecord);
+    m_SeriesBehind.back()->PutFirst(SeriesInRecord(series));
 }
 
 IDevFileAnalysis::Behind CK7700ZVViewAnalysis::AwaitBehind(const SeriesWords& series,

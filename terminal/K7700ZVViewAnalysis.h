@@ -140,6 +140,8 @@ private:
     // Where in a record the series lies that GetSeries reads value by value; nothing
     // for one it works out otherwise (a 95 % value) or does not hold.
     std::optional<std::uint64_t> SeriesInRecord(const SeriesWords& series) const;
+    // Those of the series that GetSeries reads value by value, in their order.
+    std::vector<std::uint64_t> SeriesInRecord(std::span<const SeriesWords> series) const;
     // Whether series are read behind and no block file was found lost since the work
     // started (which ends the work and drops what it read).
     bool SeriesBehindStillGood();
