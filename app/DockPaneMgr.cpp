@@ -412,7 +412,7 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
     // a step. Then all of them set their reading off on a thread of its own at once:
     // that work reads from the last view's series back while the pieces here read from
     // the first view's on, so that every view is ready in about half the time. Then
-    // each view takes its pieces in turn.
+    // the views' native parts are made, and each view takes its pieces in turn.
     std::vector<CPaneObserver*> listed;
     for (const std::uint32_t id : kBottomOrder) {
         ui::DockingPane* pane = Find(id);
@@ -450,20 +450,20 @@ bool CDockPaneMgr::PrepareNextHiddenView() {
     if (setOff) {
         return true;
     }
-    for (CPaneObserver* observer : listed) {
-        if (observer->IsStale()) {
-            observer->CatchUpStep();
-            return true;
-        }
-    }
-    // Last, each view's native parts are made in the book it waits in, a part of a
-    // view a step.
+    // While that thread reads, each view's native parts are made in the book it waits
+    // in, a part of a view a step.
     for (const std::uint32_t id : kBottomOrder) {
         const ui::DockingPane* pane = Find(id);
         const ui::Window* view = GetView(id);
         if (IsTrendPane(id) && pane != nullptr && !pane->IsSelected() && pane->GetGroup() != nullptr &&
             view != nullptr && view->GetWx()->GetParent() == pane->GetGroup()->book &&
             ui::RealizeOutOfSight(*view->GetWx(), std::chrono::steady_clock::now() + kRealizeStepTime)) {
+            return true;
+        }
+    }
+    for (CPaneObserver* observer : listed) {
+        if (observer->IsStale()) {
+            observer->CatchUpStep();
             return true;
         }
     }
