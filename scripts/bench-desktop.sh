@@ -1,8 +1,11 @@
 #!/bin/sh
 # Runs a window benchmark on the desktop a user has: a 1920 x 1080 screen with the
 # openbox window manager (scripts/on-desktop.sh), under which the program's frame
-# opens maximized, pinned to two cores. The benchmark prints the screen, the window
-# manager and the frame it measured, so a run elsewhere shows.
+# opens maximized. The desktop (the X server, the window manager) and the benchmark
+# are pinned to the same two cores: the program draws through the server and a click
+# waits for it, so work on the other cores cannot hold up what is measured. The
+# benchmark prints the screen, the window manager, the frame and the cores it
+# measured on, so a run elsewhere shows.
 #
 #   scripts/bench-desktop.sh [--cores 0,1] build/bin/app_opening_bench [ARGS...]
 set -eu
@@ -12,4 +15,4 @@ if [ "${1:-}" = "--cores" ]; then
     shift 2
 fi
 [ $# -ge 1 ] || { echo "usage: $0 [--cores LIST] BENCHMARK [ARGS...]" >&2; exit 2; }
-exec "$(dirname "$0")/on-desktop.sh" --screen 1920x1080 taskset -c "$cores" "$@"
+exec taskset -c "$cores" "$(dirname "$0")/on-desktop.sh" --screen 1920x1080 "$@"
