@@ -122,7 +122,14 @@ RibbonBar::RibbonBar(Frame& frame, wxRibbonBar* bar)
             (*self)->UpdateCommandUI();
         }
     });
-    bar->Bind(wxEVT_SIZE, [self](wxSizeEvent& event) {
+    // The frame lays its bars out again whenever a page below changes its size, and
+    // the ribbon draws its whole tab row again on every size event, in a frame of its
+    // own after the page's: a size it already has changes nothing.
+    bar->Bind(wxEVT_SIZE, [self, laidOut = wxSize()](wxSizeEvent& event) mutable {
+        if (event.GetSize() == laidOut) {
+            return;
+        }
+        laidOut = event.GetSize();
         event.Skip();
         if (*self != nullptr) {
             (*self)->LayoutTabRow();
