@@ -280,6 +280,56 @@ TEST_F(RibbonTest, TheTabRowButtonsAreNotRedrawnWhileTheBusyIndicatorHoldsTheFra
     EXPECT_EQ(whileBusy, 0);
 }
 
+// The frame lays its bars out again when a page below it changes (a tab clicked):
+// the ribbon, given the size it has, is not drawn again, which took a frame of its
+// own after the page's. A size it has not had still lays its tab row out.
+TEST_F(RibbonTest, LaidOutAgainAtItsOwnSizeTheRibbonIsNotRedrawnAndANewSizeMovesItsTabRow) {
+    wxWindow* bar = reinterpret_cast<wxWindow*>(Frame().GetRibbonBar()->GetWx());
+    ASSERT_NE(bar, nullptr);
+    const auto paints = std::make_shared<int>(0);
+    const auto count = [paints](wxPaintEvent& event) {
+        ++*paints;
+        event.Skip();
+    };
+    bar->Bind(wxEVT_PAINT, count);
+    wxWindow* rightmost = nullptr;
+    for (wxWindow* child : bar->GetChildren()) {
+        child->Bind(wxEVT_PAINT, count);
+        if (rightmost == nullptr || child->GetPosition().x > rightmost->GetPosition().x) {
+            rightmost = child;
+        }
+    }
+    ASSERT_NE(rightmost, nullptr);
+    // What was marked to draw is drawn within a few frames of the screen.
+    const auto settle = [] {
+        Drain();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
+    };
+    // The frame's first showing done: the ribbon draws nothing for a while.
+    int quiet = 0;
+    for (int tries = 0; quiet < 3 && tries < 25; ++tries) {
+        const int before = *paints;
+        settle();
+        quiet = *paints == before ? quiet + 1 : 0;
+    }
+    ASSERT_EQ(quiet, 3);
+    *paints = 0;
+    Frame().GetWx()->SendSizeEvent();
+    settle();
+    EXPECT_EQ(*paints, 0);
+
+    const wxSize size = bar->GetSize();
+    const int right = rightmost->GetPosition().x;
+    bar->SetSize(size.x - 100, size.y);
+    settle();
+    EXPECT_EQ(rightmost->GetPosition().x, right - 100);
+    EXPECT_GT(*paints, 0);
+    bar->SetSize(size);
+    settle();
+    EXPECT_EQ(rightmost->GetPosition().x, right);
+}
+
 TEST_F(RibbonTest, TheStyleIsKeptInTheProfileAndAppliedAtStart) {
     struct Case {
         const char* name;
