@@ -7,6 +7,7 @@
 #include <map>
 #include <new>
 #include <optional>
+#include <utility>
 
 #include "core/Ini.h"
 #include "platform/base/CacheFill.h"
@@ -122,6 +123,8 @@ void CDataFileLoader::Reset()
     m_Warmup.reset();  // before the mappings it reads go
     m_ReadFile.reset();
     m_ReadPart = static_cast<std::size_t>(-1);
+    m_ReadFirst = static_cast<std::size_t>(-1);
+    m_ReadEnd = 0;
     m_Cache.clear();
     m_CacheFirstFile = 0;
     m_Mapped.Clear();
@@ -441,9 +444,20 @@ unsigned char CDataFileLoader::CachedByte(std::uint64_t absolute) const
     return pattern[absolute % 4];
 }
 
+void CDataFileLoader::NoteRead(std::uint64_t absolute)
+{
+    const std::uint64_t part = absolute / FileBytes() - m_CacheFirstFile;
+    if (part < m_Cache.size()) {
+        m_ReadFirst = std::min(m_ReadFirst, static_cast<std::size_t>(part));
+        m_ReadEnd = std::max(m_ReadEnd, static_cast<std::size_t>(part) + 1);
+    }
+}
+
 bool CDataFileLoader::ReadsStillHeld()
 {
-    if (m_IsCacheMode == 0 || m_Mapped.StillHeld()) {
+    const std::size_t first = std::exchange(m_ReadFirst, static_cast<std::size_t>(-1));
+    const std::size_t end = std::exchange(m_ReadEnd, 0);
+    if (m_IsCacheMode == 0 || m_Mapped.StillHeld(first, end)) {
         return true;
     }
     for (std::size_t part = 0; part < m_Cache.size(); ++part) {
@@ -573,6 +587,8 @@ float CDataFileLoader::GetDataAt(std::uint64_t offset)
     const std::uint64_t absolute = m_StartOffset + offset;
     const std::uint64_t fileBytes = FileBytes();
     if (m_IsCacheMode != 0) {
+        NoteRead(absolute);
+        NoteRead(absolute + 3);
         const std::uint64_t part = absolute / fileBytes - m_CacheFirstFile;
         if (part < m_Cache.size() && absolute - m_Cache[part].start + 4 <= m_Cache[part].valid) {
             const std::uint64_t at = absolute - m_Cache[part].start;
@@ -649,6 +665,7 @@ void CDataFileLoader::GetDataAt(std::span<const RecordValues> reads)
             }
             continue;
         }
+        NoteRead(first);
         const std::uint64_t at = first - m_Cache[part].start;
         // As ReadUnmapped, for all of them at once: through the file until its pages are warm.
         if (!(m_Warmup && m_Warmup->Warm(static_cast<std::size_t>(part)))) {

@@ -67,7 +67,9 @@ public:
     void GetDataAt(std::span<const RecordValues> reads);
     // Whether every value read since the last call was the block files': false when
     // a file was found cut, changed or gone meanwhile (its values read as no value
-    // now, so reading them again gives no value where the file was lost).
+    // now, so reading them again gives no value where the file was lost). The sizes
+    // are asked of the files read from since the last call; a change to another is
+    // found from the watch's notices.
     bool ReadsStillHeld();
     // How many block files were found lost since the load: what was worked out from
     // the values read before a loss is stale once it grows.
@@ -185,6 +187,9 @@ private:
     // indicator by `step` over the part as it reads.
     void FillCache(const std::filesystem::path& path, const platform::MappedRegion& region, double step);
     void NoteMissing();
+    // Cache mode: notes that a value is taken from the part holding stream offset
+    // `absolute`, for ReadsStillHeld to look at its file (and at no other).
+    void NoteRead(std::uint64_t absolute);
 
     std::uint32_t m_Loaded = 0;
     std::vector<std::filesystem::path> m_StrPaths;
@@ -227,6 +232,11 @@ private:
     std::vector<platform::BatchedRead::Read> m_GatheredReads;
     std::unique_ptr<platform::BatchedRead> m_Batch;  // made at the first read through a file
     std::size_t m_ReadPart = static_cast<std::size_t>(-1);
+    // The parts [m_ReadFirst, m_ReadEnd) values were taken from since the last
+    // ReadsStillHeld: a series read a stretch at a time asks about a file or two each
+    // time, not about every file of a month.
+    std::size_t m_ReadFirst = static_cast<std::size_t>(-1);
+    std::size_t m_ReadEnd = 0;
     std::uint32_t m_UseDataFiles = 0;
     std::uint32_t m_BlockCountPerFile = 0;
     std::uint32_t m_BlockTypeCount = 0;

@@ -29,13 +29,19 @@ std::size_t CWatchedMappings::LostCount() const
 
 bool CWatchedMappings::StillHeld()
 {
+    return StillHeld(0, m_Mappings.size());
+}
+
+bool CWatchedMappings::StillHeld(std::size_t first, std::size_t end)
+{
     m_Watch.Look();
     bool held = true;
-    for (Mapping& mapping : m_Mappings) {
+    for (std::size_t index = 0; index < m_Mappings.size(); ++index) {
+        Mapping& mapping = m_Mappings[index];
         if (mapping.lost || mapping.region.Size() == 0) {
             continue;
         }
-        if (m_Watch.Changed(mapping.watched) || mapping.region.Lost()) {
+        if (m_Watch.Changed(mapping.watched) || (index >= first && index < end && mapping.region.Lost())) {
             mapping.lost = true;
             CDataLoss::Instance().Note(mapping.region.Path());
             held = false;

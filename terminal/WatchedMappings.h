@@ -43,6 +43,10 @@ public:
     // (MappedRegion::Lost), whatever notice has come or not yet; a file rewritten in
     // place reads as its new bytes: the watch tells of that.
     bool StillHeld();
+    // As StillHeld, asking the sizes of the files of mappings [first, end) alone: those
+    // read from since the last look. A change to any other is found from the watch's
+    // notices, or from its size once something is read from it.
+    bool StillHeld(std::size_t first, std::size_t end);
     // Unmaps every file.
     void Clear();
 
