@@ -61,7 +61,7 @@ protected:
                          [] { return std::make_unique<CWaveHarmHistogramsStatisticView>(); });
         RegisterHarmonicTrendView();
         ASSERT_TRUE(m_frame.Create(L"Ondrava"));
-        m_frame.GetFrame()->SetSize(1366, 768);
+        m_frame.GetFrame()->SetSize(kLaptop);
         m_frame.ShowWindow(ui::kShow);
         m_view = std::make_unique<CWaveMainView>();
         ASSERT_TRUE(m_view->CreateChild(&m_frame.GetClientArea(), CWaveMainView::kControlId,
@@ -81,6 +81,23 @@ protected:
         CZVResourceManager::SetResourceFile(L"");
     }
 
+    // Gives the frame the laptop's size again where it has another, and the view the
+    // client area's size where it has another; whether both had theirs already.
+    bool HoldLaptopSize()
+    {
+        bool held = true;
+        if (m_frame.GetFrame()->GetSize() != kLaptop) {
+            m_frame.GetFrame()->SetSize(kLaptop);
+            held = false;
+        }
+        const wxRect area(wxPoint(0, 0), m_frame.GetClientArea().GetWx()->GetClientSize());
+        if (m_view->GetWindowRect().GetSize() != area.GetSize()) {
+            m_view->MoveWindow(area);
+            held = false;
+        }
+        return held;
+    }
+
     // The viewer's time box, inside the pane and wide enough for what it shows.
     static void CheckTimeBox(wxWindow* viewer, const wxRect& pane, const std::string& where)
     {
@@ -94,6 +111,7 @@ protected:
             << where << ": the time box cuts \"" << shown << "\"";
     }
 
+    static inline const wxSize kLaptop{1366, 768};
     static std::unique_ptr<wavetest::GeneratedRecord> s_record;
     ui::BusyIndicator m_indicator;
     ui::Frame m_frame;
@@ -116,13 +134,20 @@ TEST_P(WaveToolbarsTest, OnALaptopsScreenEveryToolbarControlLiesInItsPaneAndTheT
     // The raw pane: its time box and all four channel boxes, each whole.
     CWaveOrginalViewFrame* raw = m_view->GetRawFrame();
     ASSERT_NE(raw->GetHost()->GetViewerWindow(), nullptr);
-    // The window manager may first report the frame at the size it was made (its
-    // panes then empty) and give it the laptop's size only later: the checks wait for
-    // the frame at that size with the raw pane's toolbar laid out in it.
-    ASSERT_TRUE(uitest::PumpUntil([this, raw] {
-        wxWindow* box = wxWindow::FindWindowByName("Edit", raw->GetHost()->GetViewerWindow());
-        return m_frame.GetFrame()->GetSize() == wxSize(1366, 768) && box != nullptr && box->IsShownOnScreen();
-    })) << "the frame is " << m_frame.GetFrame()->GetSize().x << " x " << m_frame.GetFrame()->GetSize().y;
+    // The frame's size can change after it was shown: the window manager reports it
+    // at the size it was made, and the toolkit adds the decorations to it once it
+    // learns them, which on a busy machine may come seconds later. The checks hold
+    // the frame at the laptop's size, the view filling its client area, until the
+    // raw pane's toolbar is laid out in it.
+    wxWindow* box = nullptr;
+    const bool laidOut = uitest::PumpUntil([this, raw, &box] {
+        const bool held = HoldLaptopSize();
+        box = wxWindow::FindWindowByName("Edit", raw->GetHost()->GetViewerWindow());
+        return held && box != nullptr && box->IsShownOnScreen();
+    });
+    ASSERT_TRUE(laidOut) << "the frame is " << m_frame.GetFrame()->GetSize().x << " x "
+                         << m_frame.GetFrame()->GetSize().y << ", the raw pane's time box "
+                         << (box == nullptr ? "missing" : "hidden");
     const wxRect rawPane = ScreenRect(raw->GetWx());
     ASSERT_LT(rawPane.width, 700) << "the pane has room for every tool on one row: nothing is tried here";
     CheckTimeBox(raw->GetHost()->GetViewerWindow(), rawPane, "raw pane");
