@@ -14,6 +14,25 @@
 PaintClock::PaintClock(wxWindow* top) : m_Top(top)
 {
     wxEvtHandler::AddFilter(this);
+    if (m_FrameStart.Connect(*top, "before-paint", &PaintClock::FrameStarts, this)) {
+        m_FrameEnd.Connect(*top, "after-paint", &PaintClock::FrameEnded, this);
+    }
+}
+
+void PaintClock::FrameStarts(void*, void* self)
+{
+    static_cast<PaintClock*>(self)->m_InFrame = true;
+}
+
+void PaintClock::FrameEnded(void*, void* self)
+{
+    auto* clock = static_cast<PaintClock*>(self);
+    clock->m_InFrame = false;
+    if (clock->m_PaintedInFrame) {
+        clock->m_PaintedInFrame = false;
+        clock->m_LastFrameEnd = Clock::now();
+        ++clock->m_PaintedFrames;
+    }
 }
 
 PaintClock::~PaintClock()
@@ -27,6 +46,9 @@ void PaintClock::Reset()
     m_ByWindow.clear();
     m_Paints = 0;
     m_LastEnd = {};
+    m_LastFrameEnd = {};
+    m_PaintedFrames = 0;
+    m_PaintedInFrame = false;
     m_LastPainter.clear();
 }
 
@@ -57,6 +79,7 @@ int PaintClock::FilterEvent(wxEvent& event)
     m_Inside = false;
     ++m_Paints;
     m_LastEnd = Clock::now();
+    m_PaintedInFrame = m_PaintedInFrame || m_InFrame;
     PaintTime& time = m_ByWindow[window];
     if (time.count++ == 0) {
         time.name = Demangled(typeid(*window).name());
@@ -96,9 +119,14 @@ void PaintClock::PrintPaints(std::FILE* out) const
         total += entry.second.ms;
     }
     std::sort(times.begin(), times.end(), [](const PaintTime* a, const PaintTime* b) { return a->ms > b->ms; });
-    std::fprintf(out, "  %d windows painted %d times in %.1f ms, the last %.0f ms after the reset (%s); the longest:\n",
-                 static_cast<int>(times.size()), m_Paints, total,
-                 std::chrono::duration<double, std::milli>(m_LastEnd - m_Since).count(), m_LastPainter.c_str());
+    const auto since = [this](Clock::time_point at) {
+        return at == Clock::time_point{} ? 0.0 : std::chrono::duration<double, std::milli>(at - m_Since).count();
+    };
+    std::fprintf(out,
+                 "  %d windows painted %d times in %.1f ms in %d frames, the last frame ending %.1f ms after the "
+                 "reset, its last paint %.1f ms (%s); the longest:\n",
+                 static_cast<int>(times.size()), m_Paints, total, m_PaintedFrames, since(m_LastFrameEnd),
+                 since(m_LastEnd), m_LastPainter.c_str());
     for (std::size_t i = 0; i < times.size() && i < 12; ++i) {
         std::fprintf(out, "  %5d paints %8.1f ms, the last %6.0f ms after the reset  %4dx%-4d %s\n", times[i]->count,
                      times[i]->ms, std::chrono::duration<double, std::milli>(times[i]->last - m_Since).count(),

@@ -1,11 +1,15 @@
 #pragma once
-// Where the user stops waiting for a window: the end of the last paint of the
-// windows inside it. A PaintClock watches every paint of the windows under one
-// top-level window (the program's frame, with its panes and views) and notes when
-// each paint ended; WaitUntilQuiet runs the event loop, as the program's own loop
-// does, until no paint has come for a while, and answers when the last one ended.
-// Needs a display.
+// Where the user stops waiting for a window: the end of the frame that drew the last
+// paint of the windows inside it. A PaintClock watches every paint of the windows
+// under one top-level window (the program's frame, with its panes and views) and
+// notes when each paint ended, and when each frame of the top-level window that
+// painted one of them ended: the toolkit draws its own controls (lists, boxes,
+// labels) in the same frame without a paint event, after or between those paints,
+// and the frame reaches the screen only at its end. WaitUntilQuiet runs the event
+// loop, as the program's own loop does, until no paint has come for a while, and
+// answers when the last one ended. Needs a display.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -13,6 +17,8 @@
 
 #include <wx/eventfilter.h>
 #include <wx/gdicmn.h>
+
+#include "bench/support/FrameClockSignal.h"
 
 class wxWindow;
 
@@ -27,10 +33,13 @@ public:
 
     int FilterEvent(wxEvent& event) override;
 
-    // Paints since the last Reset and the end of the last of them.
+    // Paints since the last Reset and the end of the frame that drew the last of
+    // them (the end of that paint where the toolkit tells no frame's end).
     void Reset();
     int Paints() const { return m_Paints; }
-    Clock::time_point LastPaintEnd() const { return m_LastEnd; }
+    Clock::time_point LastPaintEnd() const { return std::max(m_LastEnd, m_LastFrameEnd); }
+    // The frames that drew paints since the last Reset.
+    int PaintedFrames() const { return m_PaintedFrames; }
     // The class of the window painted last (to see which window keeps painting).
     const std::string& LastPainter() const { return m_LastPainter; }
     // The paints since the last Reset and the time they took, by window, the longest
@@ -53,11 +62,23 @@ private:
 
     bool IsWatched(const wxWindow* window) const;
     static std::string Demangled(const char* name);
+    // From the top-level window's frame clock, before it draws a frame and once it
+    // has drawn it.
+    static void FrameStarts(void* clock, void* self);
+    static void FrameEnded(void* clock, void* self);
 
     wxWindow* m_Top;
     bool m_Inside = false;
     int m_Paints = 0;
     Clock::time_point m_LastEnd{};
+    Clock::time_point m_LastFrameEnd{};
+    int m_PaintedFrames = 0;
+    // Within a frame of the frame clock; a watched paint drawn in the frame. A paint
+    // asked for outside the frames (a window's Update) ends where it ends.
+    bool m_InFrame = false;
+    bool m_PaintedInFrame = false;
+    FrameClockSignal m_FrameStart;
+    FrameClockSignal m_FrameEnd;
     std::string m_LastPainter;
     std::map<const wxWindow*, PaintTime> m_ByWindow;
     Clock::time_point m_Since = Clock::now();
