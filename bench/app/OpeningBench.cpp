@@ -1,10 +1,10 @@
 // Times the program's open road on generated K7900 folders (all statistic items at a
 // one-minute interval, which need no conversion) of 7 and of 30 days, from the Return
 // key in the data selection to two points: when the open returns (the frame's title
-// and status show the data) and when the views are drawn (the end of the last paint
-// of the frame's windows, after which nothing painted for 1.5 s). Each length comes
-// twice: with block files only (read by the trend reader) and with the item files
-// beside the block files (a K7900 keeps them in its statistic folder, and the item
+// and status show the data) and when the views are drawn (the end of the frame that
+// drew the last paint of the frame's windows, after which nothing painted for 1.5 s).
+// Each length comes twice: with block files only (read by the trend reader) and with
+// the item files beside the block files (a K7900 keeps them in its statistic folder, and the item
 // reader reads them instead). Beside both points, the time `cat` takes to read the
 // files the open reads (the block files, or the item files), measured in the same
 // run right before each open. Each folder is opened warm (a program that opened it
@@ -240,8 +240,8 @@ double LongestStill(Clock::time_point pressed, std::vector<Clock::time_point> pa
 }
 
 // After an open: a click on the tab `mode.delay` after the views were drawn, and the
-// time from the press to the end of the last paint it brought; nothing when the tab
-// could not be clicked.
+// time from the press to the end of the frame that drew the last paint it brought;
+// nothing when the tab could not be clicked.
 std::optional<double> ClickTab(CMainFrame& frame, PaintClock& paints, const ChildMode& mode, double& delayMs) {
     paints.WaitUntilQuiet(kDrawnForClick, kPaintLimit);
     const Clock::time_point drawn = paints.LastPaintEnd();

@@ -9,8 +9,8 @@
 //     folder chooser and Return, where the clock starts, with the busy indicator
 //     and the window's views, to two points: when the window has handled
 //     everything the open left queued, and when its views are drawn (the end of the
-//     last paint of the frame's windows, after which nothing painted for 1.5 s;
-//     target 2 s).
+//     frame that drew the last paint of the frame's windows, after which nothing
+//     painted for 1.5 s; target 2 s).
 // Before each run the record's pages are dropped from the file cache and read back
 // by cat, as after an earlier copy; min / median of 5 runs. It measures the window a
 // user has: run it on a 1920 x 1080 screen under openbox (it prints the desktop it
