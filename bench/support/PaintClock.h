@@ -38,8 +38,6 @@ public:
     void Reset();
     int Paints() const { return m_Paints; }
     Clock::time_point LastPaintEnd() const { return std::max(m_LastEnd, m_LastFrameEnd); }
-    // The frames that drew paints since the last Reset.
-    int PaintedFrames() const { return m_PaintedFrames; }
     // The class of the window painted last (to see which window keeps painting).
     const std::string& LastPainter() const { return m_LastPainter; }
     // The paints since the last Reset and the time they took, by window, the longest
