@@ -1,5 +1,6 @@
 #include "app/IdleSteps.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <wx/app.h>
@@ -8,57 +9,68 @@
 #include "platform/ui/ModalDialogs.h"
 #include "platform/ui/PendingInput.h"
 
-CIdleSteps::~CIdleSteps() { Stop(); }
+CIdleSteps::~CIdleSteps() {
+    for (const wxWeakRef<wxWindow>& window : m_PaintsHeard) {
+        if (window) {
+            window->Unbind(wxEVT_PAINT, &CIdleSteps::OnPaint, this);
+        }
+    }
+    if (m_IdleHeard && wxTheApp != nullptr) {
+        wxTheApp->Unbind(wxEVT_IDLE, &CIdleSteps::OnIdle, this);
+    }
+}
 
 void CIdleSteps::StartAfterPaint(wxWindow& window, Step step) {
     Stop();
     m_Step = std::move(step);
-    m_Watched = &window;
-    window.Bind(wxEVT_PAINT, &CIdleSteps::OnPaint, this);
+    Await(window);
 }
 
 void CIdleSteps::PauseUntilPainted(wxWindow& window) {
     if (!m_Step) {
         return;
     }
-    Step step = std::move(m_Step);
-    StartAfterPaint(window, std::move(step));
+    m_Idling = false;
+    Await(window);
 }
 
 void CIdleSteps::Stop() {
-    Unwatch();
-    if (m_Idling && wxTheApp != nullptr) {
-        wxTheApp->Unbind(wxEVT_IDLE, &CIdleSteps::OnIdle, this);
-    }
+    m_Awaited = nullptr;
     m_Idling = false;
     m_Step = nullptr;
 }
 
-void CIdleSteps::Unwatch() {
-    if (m_Watched) {
-        m_Watched->Unbind(wxEVT_PAINT, &CIdleSteps::OnPaint, this);
+void CIdleSteps::Await(wxWindow& window) {
+    m_Awaited = &window;
+    std::erase_if(m_PaintsHeard, [](const wxWeakRef<wxWindow>& heard) { return !heard; });
+    if (std::none_of(m_PaintsHeard.begin(), m_PaintsHeard.end(),
+                     [&window](const wxWeakRef<wxWindow>& heard) { return heard.get() == &window; })) {
+        window.Bind(wxEVT_PAINT, &CIdleSteps::OnPaint, this);
+        m_PaintsHeard.emplace_back(&window);
     }
-    m_Watched = nullptr;
 }
 
 void CIdleSteps::OnPaint(wxPaintEvent& event) {
     event.Skip();
-    Unwatch();
-    // The steps begin when the program is idle next, the rest of this paint done.
-    if (!m_Idling && wxTheApp != nullptr) {
-        m_Idling = true;
-        wxTheApp->Bind(wxEVT_IDLE, &CIdleSteps::OnIdle, this);
-        wxWakeUpIdle();
+    if (!m_Awaited || event.GetEventObject() != m_Awaited.get()) {
+        return;
     }
+    m_Awaited = nullptr;
+    // The steps begin when the program is idle next, the rest of this paint done.
+    m_Idling = true;
+    if (!m_IdleHeard && wxTheApp != nullptr) {
+        m_IdleHeard = true;
+        wxTheApp->Bind(wxEVT_IDLE, &CIdleSteps::OnIdle, this);
+    }
+    wxWakeUpIdle();
 }
 
 void CIdleSteps::OnIdle(wxIdleEvent& event) {
     event.Skip();
-    if (!m_Step) {
-        Stop();
+    if (!m_Idling) {
         return;
     }
-    if (IsBusyJobRunning() || ui::IsModalDialogUp()) {
+    if (!m_Step || IsBusyJobRunning() || ui::IsModalDialogUp()) {
         Stop();
         return;
     }
@@ -68,10 +80,10 @@ void CIdleSteps::OnIdle(wxIdleEvent& event) {
     }
     const Step step = m_Step;  // the step may stop the steps, which lets go of m_Step
     const bool more = step();
-    if (more && m_Step) {
+    if (more && m_Step && m_Idling) {
         // Idle again once what came meanwhile (input, paints) is done.
         event.RequestMore();
-    } else {
+    } else if (!more) {
         Stop();
     }
 }

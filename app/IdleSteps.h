@@ -10,6 +10,7 @@
 // them; whoever needs it does it then), or at Stop. User-interface thread only.
 
 #include <functional>
+#include <vector>
 
 #include <wx/weakref.h>
 #include <wx/window.h>
@@ -34,11 +35,20 @@ public:
     bool IsRunning() const { return static_cast<bool>(m_Step); }
 
 private:
+    // The steps wait for the window's next paint.
+    void Await(wxWindow& window);
     void OnPaint(wxPaintEvent& event);
     void OnIdle(wxIdleEvent& event);
-    void Unwatch();
 
     Step m_Step;
-    wxWeakRef<wxWindow> m_Watched;
-    bool m_Idling = false;  // hears the application's idle events
+    // The window whose next paint the steps wait for; null while they run.
+    wxWeakRef<wxWindow> m_Awaited;
+    // Whether the steps run at the application's idle events.
+    bool m_Idling = false;
+    // The windows and the application are heard from their first watch until this
+    // object goes, never let go of meanwhile: a handler let go of leaves a gap among
+    // the handlers of its window that a dispatch under way, and one nested inside it
+    // (a frame's layout handling its panes' events), would both tidy.
+    std::vector<wxWeakRef<wxWindow>> m_PaintsHeard;
+    bool m_IdleHeard = false;
 };

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/base/ThreadPriority.h"
+
 namespace platform {
 
 namespace {
@@ -80,6 +82,9 @@ PageWarmup::~PageWarmup() = default;
 
 void PageWarmup::Run(const std::stop_token& stop)
 {
+    // No one waits for it (a page not warm yet is read through the file), and it takes
+    // the processor that a click's work or the drawing of a window would want else.
+    RunThisThreadBehindOthers();
     for (std::size_t region = 0; region < m_Regions.size() && GoOn(stop); ++region) {
         if (m_Regions[region].data == nullptr || WarmUp(m_Regions[region], stop)) {
             m_Warm[region].store(true, std::memory_order_release);

@@ -1,6 +1,7 @@
 #pragma once
-// PageWarmup: every page of mapped files read once, in order, on a thread of its own,
-// so that reads of them later cost next to nothing. The first read of a page through
+// PageWarmup: every page of mapped files read once, in order, on a thread of its own
+// that runs behind the program's other threads (RunThisThreadBehindOthers), so that
+// reads of them later cost next to nothing. The first read of a page through
 // a mapping costs about a microsecond when the pages are read in order, and ten times
 // that and more where a reader skips from page to page (a series takes one value of
 // each record, tens of kilobytes apart): done on the user's wait, a first look at a

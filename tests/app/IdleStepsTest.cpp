@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -94,6 +96,78 @@ TEST_F(IdleStepsTest, PausedStepsWaitForTheWindowToPaintAndGoOnWhereTheyWere) {
     EXPECT_EQ(m_steps, stopped);
     m_frame->Hide();
     Drain();
+}
+
+// The steps leave the handlers of the windows they watch, and the application's,
+// whole: an event that a window (or the application) handles by handling another
+// inside it, as a frame's layout does with its panes' events, meets no handler gone,
+// however often the steps pause, stop and start again.
+TEST_F(IdleStepsTest, WatchedWindowsAndTheApplicationKeepTheirHandlersWhole) {
+    CIdleSteps steps;
+    int heardByFrame = 0;
+    int heardByApplication = 0;
+    const auto nestInFrame = [this](wxSizeEvent& event) {
+        wxCommandEvent inside(wxEVT_BUTTON, m_frame->GetId());
+        m_frame->ProcessWindowEvent(inside);
+        event.Skip();
+    };
+    const auto hearInFrame = [&heardByFrame](wxCommandEvent& event) {
+        ++heardByFrame;
+        event.Skip();
+    };
+    const auto hearInApplication = [&heardByApplication](wxCommandEvent& event) {
+        ++heardByApplication;
+        event.Skip();
+    };
+    // A paint of the frame, to tell it again at once.
+    std::unique_ptr<wxEvent> paint;
+    const auto keep = [&paint](wxPaintEvent& event) {
+        if (!paint) {
+            paint.reset(event.Clone());
+        }
+        event.Skip();
+    };
+    m_frame->Bind(wxEVT_SIZE, nestInFrame);
+    m_frame->Bind(wxEVT_BUTTON, hearInFrame);
+    m_frame->Bind(wxEVT_PAINT, keep);
+    wxTheApp->Bind(wxEVT_MENU, hearInApplication);
+    const auto step = [this] {
+        ++m_steps;
+        // Goes up from the frame to the application while its idle event is handled.
+        wxCommandEvent chosen(wxEVT_MENU, m_frame->GetId());
+        m_frame->ProcessWindowEvent(chosen);
+        return m_steps % 3 != 0;
+    };
+    steps.StartAfterPaint(*m_frame, step);
+    m_frame->Show();
+    m_frame->Refresh();
+    ASSERT_TRUE(PumpUntil([&] { return !steps.IsRunning() && paint != nullptr; }));
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        const int before = m_steps;
+        const int heard = heardByFrame;
+        steps.StartAfterPaint(*m_frame, step);
+        // The frame paints, and is laid out before the program is idle again.
+        m_frame->ProcessWindowEvent(*paint);
+        wxSizeEvent sized(m_frame->GetSize(), m_frame->GetId());
+        sized.SetEventObject(m_frame);
+        m_frame->ProcessWindowEvent(sized);
+        EXPECT_EQ(heardByFrame, heard + 1);
+        if (round == 2) {
+            // The user brings the frame to the front again halfway.
+            ASSERT_TRUE(PumpUntil([&] { return m_steps > before; }));
+            steps.PauseUntilPainted(*m_frame);
+            m_frame->ProcessWindowEvent(*paint);
+            m_frame->ProcessWindowEvent(sized);
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !steps.IsRunning(); }));
+        EXPECT_EQ(m_steps, before + 3);
+    }
+    EXPECT_EQ(heardByApplication, m_steps) << "the application heard a step's event other than once";
+    wxTheApp->Unbind(wxEVT_MENU, hearInApplication);
+    m_frame->Unbind(wxEVT_PAINT, keep);
+    m_frame->Unbind(wxEVT_BUTTON, hearInFrame);
+    m_frame->Unbind(wxEVT_SIZE, nestInFrame);
 }
 
 TEST_F(IdleStepsTest, StopBusyJobsAndModalDialogsEndTheSteps) {
