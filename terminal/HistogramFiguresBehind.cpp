@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/CaughtException.h"
+#include "platform/base/ThreadPriority.h"
 
 CHistogramFiguresBehind::CHistogramFiguresBehind(CDataFileLoader::HeldFiles files, CHistogramFiguresPass pass,
                                                  platform::PageWarmup::Pause pause, std::int64_t recordsAPiece)
@@ -27,6 +28,8 @@ CHistogramFiguresBehind::~CHistogramFiguresBehind() = default;
 void CHistogramFiguresBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles files,
                                   platform::PageWarmup::Pause pause)
 {
+    // A click on a tab is handled before the work for the tabs behind goes on.
+    platform::RunThisThreadAfterOthers();
     bool spoilt = true;
     try {
         CDataFileLoader loader;

@@ -4,7 +4,8 @@
 // the block files the trend reader holds (CDataFileLoader::LoadHeld). The pages of the
 // mapped files are not warmed meanwhile (the pause it is handed lives as long as the
 // work): on a machine of two cores the window thread keeps one and the pass takes
-// the other. A block file found lost by the pass spoils its figures: none are given
+// the other. The pass's thread gives way to the program's others
+// (RunThisThreadAfterOthers): a click is handled at once while it works. A block file found lost by the pass spoils its figures: none are given
 // then, and whoever asked has them worked out again over the files as it knows them. Its
 // destruction stops the work and waits for it.
 

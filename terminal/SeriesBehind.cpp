@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/base/CaughtException.h"
+#include "platform/base/ThreadPriority.h"
 
 namespace {
 
@@ -118,6 +119,8 @@ bool CSeriesBehind::ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, 
 void CSeriesBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles files,
                         platform::PageWarmup::Pause pause)
 {
+    // A click on a tab is handled before the work for the tabs behind goes on.
+    platform::RunThisThreadAfterOthers();
     bool spoilt = true;
     try {
         CDataFileLoader loader;
