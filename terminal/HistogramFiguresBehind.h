@@ -5,9 +5,10 @@
 // mapped files are not warmed meanwhile (the pause it is handed lives as long as the
 // work): on a machine of two cores the window thread keeps one and the pass takes
 // the other. The pass's thread gives way to the program's others
-// (RunThisThreadAfterOthers): a click is handled at once while it works. A block file found lost by the pass spoils its figures: none are given
-// then, and whoever asked has them worked out again over the files as it knows them. Its
-// destruction stops the work and waits for it.
+// (RunThisThreadAfterOthers): a click is handled at once while it works. A block file
+// found lost by the pass spoils its figures: none are given then, and whoever asked has
+// them worked out again over the files as it knows them. Its destruction stops the work
+// and waits for it.
 
 #include <chrono>
 #include <condition_variable>

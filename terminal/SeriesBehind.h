@@ -9,9 +9,9 @@
 // the mapped files are not warmed while there is work (the pause it is handed lives as
 // long): on a machine of two cores the window thread keeps one and the work takes the
 // other. The work's thread gives way to the program's others (RunThisThreadAfterOthers):
-// a click is handled at once while it reads. A block file found lost by the work spoils it: no series is given then, and
-// whoever asked reads them over the files as it knows them. Its destruction stops the
-// work and waits for it.
+// a click is handled at once while it reads. A block file found lost by the work
+// spoils it: no series is given then, and whoever asked reads them over the files as it
+// knows them. Its destruction stops the work and waits for it.
 
 #include <chrono>
 #include <condition_variable>
