@@ -80,7 +80,7 @@ void CHistogramFiguresPass::StartGroup()
     m_Group = std::move(group);
 }
 
-bool CHistogramFiguresPass::AddRecords(CDataFileLoader& loader, std::int64_t from, std::int64_t to)
+void CHistogramFiguresPass::AddRecords(CDataFileLoader& loader, std::int64_t from, std::int64_t to)
 {
     Group& group = m_Group;
     std::size_t perRecord = 0;
@@ -110,7 +110,6 @@ bool CHistogramFiguresPass::AddRecords(CDataFileLoader& loader, std::int64_t fro
             }
         }
     }
-    return loader.ReadsStillHeld();
 }
 
 CHistogramFiguresPass::Step CHistogramFiguresPass::Advance(CDataFileLoader& loader, HistogramFigures& figures,
@@ -119,9 +118,7 @@ CHistogramFiguresPass::Step CHistogramFiguresPass::Advance(CDataFileLoader& load
 {
     while (m_From < m_Wanted.size()) {
         const std::int64_t to = std::min(m_Records.end, m_Group.next + std::max<std::int64_t>(recordsAPiece, 1));
-        if (!AddRecords(loader, m_Group.next, to)) {
-            return Step::Lost;
-        }
+        AddRecords(loader, m_Group.next, to);
         m_Group.next = to;
         if (m_Group.next >= m_Records.end) {
             for (std::size_t i = 0; i < m_Group.figures.size(); ++i) {

@@ -59,11 +59,12 @@ public:
     // Whether the figures of the key's series are worked out by this pass (or were known).
     bool Covers(const HistogramFigureKey& key) const;
 
-    enum class Step { Done, Later, Lost };
+    enum class Step { Done, Later };
     // Works the pass on through `loader`, pieces of `recordsAPiece` records, until it
     // is done or `until` has passed after a piece; each group's figures go into
-    // `figures` as its last record is in. Lost when a block file was found lost
-    // meanwhile: what the pass worked out holds values the file no longer gives.
+    // `figures` as its last record is in. Whoever runs it asks the loader after it
+    // whether the files are still held (ReadsStillHeld): when not, what the pass
+    // worked out holds values a file lost meanwhile no longer gives.
     Step Advance(CDataFileLoader& loader, HistogramFigures& figures, std::int64_t recordsAPiece,
                  std::chrono::steady_clock::time_point until);
 
@@ -80,9 +81,8 @@ private:
         std::int64_t next = 0;  // the next record to add
     };
     void StartGroup();
-    // Adds records [from, to) of the group under way; false when a block file was found
-    // lost while they were read.
-    bool AddRecords(CDataFileLoader& loader, std::int64_t from, std::int64_t to);
+    // Adds records [from, to) of the group under way.
+    void AddRecords(CDataFileLoader& loader, std::int64_t from, std::int64_t to);
 
     Records m_Records;
     std::vector<HistogramFigureKey> m_Covered;

@@ -500,7 +500,7 @@ int CK7700ZVViewAnalysis::HistogramStatistic(std::uint32_t phase, std::uint32_t 
         }
         const CHistogramFiguresPass::Step step =
             m_FiguresUnderWay->Advance(*m_Loader, m_Figures, m_FigureRecordsAPiece, histogram.WorkUntil());
-        if (step == CHistogramFiguresPass::Step::Lost) {
+        if (!m_Loader->ReadsStillHeld()) {
             // Worked out again from the first record, the lost file's stretch a gap.
             ForgetFigures();
             figure = m_Figures.end();

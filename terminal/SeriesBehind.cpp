@@ -1,11 +1,7 @@
 #include "terminal/SeriesBehind.h"
 
 #include <algorithm>
-#include <system_error>
 #include <utility>
-
-#include "platform/base/CaughtException.h"
-#include "platform/base/ThreadPriority.h"
 
 namespace {
 
@@ -17,20 +13,8 @@ constexpr std::int64_t kRecordsReadTogether = 256;
 
 CSeriesBehind::CSeriesBehind(CDataFileLoader::HeldFiles files, Records records,
                              std::span<const std::uint64_t> inRecord, platform::PageWarmup::Pause pause)
-    : m_Records(records), m_ToRead(inRecord)
+    : m_Records(records), m_ToRead(inRecord), m_Work(*this, std::move(files), std::move(pause))
 {
-    try {
-        m_Thread = std::jthread(
-            [this](const std::stop_token& stop, CDataFileLoader::HeldFiles held, platform::PageWarmup::Pause paused) {
-                Run(stop, std::move(held), std::move(paused));
-            },
-            std::move(files), std::move(pause));
-    } catch (const std::system_error&) {
-        // No thread: the series are read where they are asked for.
-        m_ToRead.Clear();
-        m_Ended = true;
-        m_Spoilt = true;
-    }
 }
 
 CSeriesBehind::~CSeriesBehind() = default;
@@ -91,11 +75,10 @@ bool CSeriesBehind::Spent() const
 
 void CSeriesBehind::WaitUntilEnded()
 {
-    std::unique_lock hold(m_Lock);
-    m_Changed.wait(hold, [this] { return m_Ended; });
+    m_Work.WaitUntil(std::chrono::steady_clock::time_point::max());
 }
 
-bool CSeriesBehind::ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, std::vector<float>& values,
+void CSeriesBehind::ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, std::vector<float>& values,
                                const std::stop_token& stop) const
 {
     const std::uint64_t offsets[] = {inRecord};
@@ -103,7 +86,7 @@ bool CSeriesBehind::ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, 
     values.assign(static_cast<std::size_t>(m_Records.count), 0.0f);
     for (std::int64_t first = 0; first < m_Records.count; first += kRecordsReadTogether) {
         if (stop.stop_requested()) {
-            return false;
+            return;
         }
         const std::int64_t last = std::min(m_Records.count, first + kRecordsReadTogether);
         reads.clear();
@@ -113,46 +96,39 @@ bool CSeriesBehind::ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, 
         }
         loader.GetDataAt(reads);
     }
+}
+
+bool CSeriesBehind::Piece(CDataFileLoader& loader, const std::stop_token& stop)
+{
+    std::uint64_t series = 0;
+    {
+        const std::lock_guard hold(m_Lock);
+        const std::optional<std::uint64_t> next = m_ToRead.Next();
+        if (!next) {
+            return false;
+        }
+        series = *next;
+        m_Reading = series;
+    }
+    ReadSeries(loader, series, m_Values, stop);
     return true;
 }
 
-void CSeriesBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles files,
-                        platform::PageWarmup::Pause pause)
+void CSeriesBehind::Keep()
 {
-    // A click on a tab is handled before the work for the tabs behind goes on.
-    platform::RunThisThreadAfterOthers();
-    bool spoilt = true;
-    try {
-        CDataFileLoader loader;
-        if (loader.LoadHeld(files)) {
-            for (;;) {
-                std::uint64_t series = 0;
-                {
-                    const std::lock_guard hold(m_Lock);
-                    const std::optional<std::uint64_t> next = stop.stop_requested() ? std::nullopt : m_ToRead.Next();
-                    if (!next) {
-                        spoilt = false;
-                        break;
-                    }
-                    series = *next;
-                    m_Reading = series;
-                }
-                std::vector<float> values;
-                if (!ReadSeries(loader, series, values, stop) || !loader.ReadsStillHeld()) {
-                    break;
-                }
-                {
-                    const std::lock_guard hold(m_Lock);
-                    m_Read.emplace(series, std::move(values));
-                    m_Reading.reset();
-                }
-                m_Changed.notify_all();
-            }
+    {
+        const std::lock_guard hold(m_Lock);
+        if (!m_Reading) {
+            return;
         }
-    } catch (...) {
-        platform::LogCaughtException(L"CSeriesBehind::Run");
+        m_Read.emplace(*m_Reading, std::move(m_Values));
+        m_Reading.reset();
     }
-    pause = platform::PageWarmup::Pause();  // the warm-up goes on
+    m_Changed.notify_all();
+}
+
+void CSeriesBehind::End(bool spoilt)
+{
     {
         const std::lock_guard hold(m_Lock);
         m_Ended = true;

@@ -1,17 +1,15 @@
 #pragma once
-// CSeriesBehind: whole series of the trend reader read on a thread of their own while
-// the window thread goes on, through a loader of its own over the block files the
-// reader holds (CDataFileLoader::LoadHeld): those the views behind the one in front
-// will show, so that they are read before a tab is clicked. The series are read one
-// after another, the last added first: the views' own pieces read from the first on,
-// and the two meet. One the reader wants before the work has come to it is taken off
-// the work: the reader reads it itself, at once. The pages of
-// the mapped files are not warmed while there is work (the pause it is handed lives as
-// long): on a machine of two cores the window thread keeps one and the work takes the
-// other. The work's thread gives way to the program's others (RunThisThreadAfterOthers):
-// a click is handled at once while it reads. A block file found lost by the work
-// spoils it: no series is given then, and whoever asked reads them over the files as it
-// knows them. Its destruction stops the work and waits for it.
+// CSeriesBehind: whole series of the trend reader read ahead behind the window
+// (CWorkBehind: a thread and a loader of their own over the block files the reader
+// holds, the warm-up paused meanwhile, loss checked after each series): those the
+// views behind the one in front will show, so that they are read before a tab is
+// clicked. The series are read one after another, the last added first: the views'
+// own pieces read from the first on, and the two meet. One the reader wants before
+// the work has come to it is taken off the work: the reader reads it itself, at once.
+// A series is given once the files it was read from are found as they were mapped; a
+// block file found lost spoils the work: no series is given then, and whoever asked
+// reads them over the files as it knows them. Its destruction stops the work and
+// waits for it.
 
 #include <chrono>
 #include <condition_variable>
@@ -20,14 +18,15 @@
 #include <mutex>
 #include <optional>
 #include <span>
-#include <thread>
+#include <stop_token>
 #include <vector>
 
 #include "platform/base/PageWarmup.h"
 #include "terminal/DataFileLoader.h"
 #include "terminal/SeriesQueue.h"
+#include "terminal/WorkBehind.h"
 
-class CSeriesBehind {
+class CSeriesBehind final : private CWorkBehind::IWork {
 public:
     // Where a series' values lie: records [0, count) of recordBytes each, the value at a
     // byte offset inside the record.
@@ -67,9 +66,12 @@ public:
     void WaitUntilEnded();
 
 private:
-    void Run(const std::stop_token& stop, CDataFileLoader::HeldFiles files, platform::PageWarmup::Pause pause);
-    // Reads a series whole into `values`: false when the work is to stop.
-    bool ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, std::vector<float>& values,
+    // The work's pieces: a series each.
+    bool Piece(CDataFileLoader& loader, const std::stop_token& stop) override;
+    void Keep() override;
+    void End(bool spoilt) override;
+    // Reads a series whole into `values`; ends early when the work is to stop.
+    void ReadSeries(CDataFileLoader& loader, std::uint64_t inRecord, std::vector<float>& values,
                     const std::stop_token& stop) const;
 
     const Records m_Records;
@@ -77,8 +79,9 @@ private:
     std::condition_variable m_Changed;
     CSeriesQueue m_ToRead;
     std::optional<std::uint64_t> m_Reading;
+    std::vector<float> m_Values;  // of the series being read: the work's alone
     std::map<std::uint64_t, std::vector<float>> m_Read;
     bool m_Ended = false;
     bool m_Spoilt = false;
-    std::jthread m_Thread;  // last: stopped and joined before the members it uses go
+    CWorkBehind m_Work;  // last: stopped and waited for before the members it uses go
 };

@@ -38,6 +38,7 @@
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/SeriesBehind.h"
+#include "terminal/WorkBehind.h"
 #include "tests/support/DataFileChanges.h"
 #include "tests/support/RingRefused.h"
 #include "tests/support/TempDir.h"
@@ -509,43 +510,6 @@ TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindHoldNothingOfABlockFileLostM
     }
 }
 
-// The work behind takes the reader's block files over as they were mapped: a file cut,
-// rewritten, removed or replaced since is found by the work itself (the reader has not
-// looked yet), as is a folder, a pipe or a dangling link put in its place, and the work
-// gives no figures; over files as they were mapped (a link, permissions or an access
-// time changed leave them so) it gives them.
-TEST_F(DataLossTest, HistogramFiguresWorkedOutBehindAreNotGivenOverAFileChangedSinceTheReaderMappedIt)
-{
-    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
-    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
-    const CHistogramFiguresPass::Records records{0, 60, blockSize, blockSize * options.blockTypeCount};
-    const HistogramFigureKey series{0, 0, 0, 1, 2000, 0, 60};
-    const auto pass = [&] {
-        return CHistogramFiguresPass(records, {series}, {{series, {0, blockSize, 2 * blockSize, 2 * blockSize}}});
-    };
-    for (const auto& [cut, stillTheFile] : ChangesSinceTheReaderMappedIt()) {
-        SCOPED_TRACE(cut.name);
-        const testsupport::TempDir dir;
-        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-        CDataLoss::Instance().Forget();
-        CDataFileLoader loader;
-        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, 60, records.recordBytes, 1, 0, 0), 1);
-        ASSERT_TRUE(loader.IsCacheMode());
-        const CDataFileLoader::HeldFiles held = loader.Held();
-        ASSERT_EQ(held.parts.size(), 3u);
-        cut.apply(loader.GetPaths()[1]);
-        CHistogramFiguresBehind behind(held, pass(), loader.PauseWarmup(), 7);
-        ASSERT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
-        const std::optional<::HistogramFigures> figures = behind.TakeFigures();
-        if (stillTheFile) {
-            ASSERT_TRUE(figures.has_value());
-            EXPECT_EQ(figures->size(), 4u);
-        } else {
-            EXPECT_FALSE(figures.has_value());
-        }
-    }
-}
-
 // Series read behind hold nothing of a block file lost before the work, as it starts,
 // or once it has ended but before they were taken: the reader gives each as it reads
 // it itself after the loss, the file's stretch as no value, whether its own values
@@ -605,40 +569,138 @@ TEST_F(DataLossTest, SeriesReadBehindHoldNothingOfABlockFileLostMeanwhile)
     }
 }
 
-// The work behind takes the reader's block files over as they were mapped: a file cut,
-// rewritten, removed or replaced since is found by the work itself (the reader has not
-// looked yet), as is a folder, a pipe or a dangling link put in its place, and the work
-// gives no series; over files as they were mapped (a link, permissions or an access
-// time changed leave them so) it gives them.
-TEST_F(DataLossTest, SeriesReadBehindAreNotGivenOverAFileChangedSinceTheReaderMappedIt)
+// A work behind the window in three pieces, each reading one series over the records of
+// one block file (of 20 records each); `beforePiece` runs before each piece reads.
+class SeriesInThreePieces final : public CWorkBehind::IWork {
+public:
+    SeriesInThreePieces(std::uint64_t recordBytes, std::uint64_t inRecord, std::function<void(int piece)> beforePiece)
+        : m_RecordBytes(recordBytes), m_InRecord(inRecord), m_BeforePiece(std::move(beforePiece))
+    {
+    }
+    bool Piece(CDataFileLoader& loader, const std::stop_token&) override
+    {
+        m_BeforePiece(static_cast<int>(m_Pieces));
+        for (std::uint64_t record = 0; record < kRecordsPerBlockFile; ++record) {
+            const std::uint64_t at = (m_Pieces * kRecordsPerBlockFile + record) * m_RecordBytes + m_InRecord;
+            m_Values.push_back(loader.GetDataAt(at));
+        }
+        return ++m_Pieces < 3;
+    }
+    void Keep() override { m_Kept = m_Values; }
+    void End(bool spoilt) override { m_Spoilt = spoilt; }
+
+    std::vector<float> m_Kept;
+    std::optional<bool> m_Spoilt;
+
+private:
+    std::uint64_t m_RecordBytes;
+    std::uint64_t m_InRecord;
+    std::function<void(int)> m_BeforePiece;
+    std::uint64_t m_Pieces = 0;
+    std::vector<float> m_Values;
+};
+
+// Every work behind the window (the series of the tabs behind, the histograms'
+// figures) takes the reader's block files over as they were mapped, and the one check
+// of its skeleton after each piece finds a file cut, rewritten, removed or replaced
+// since, or a folder, a pipe or a dangling link put in its place (the reader has not
+// looked yet), whether before the work or between two of its pieces: the work gives
+// nothing then, not even the pieces before. Over files as they were mapped (a link,
+// permissions or an access time changed leave them so) it gives what the reader's
+// loader reads.
+TEST_F(DataLossTest, WorkBehindGivesNothingOverAFileChangedSinceTheReaderMappedIt)
 {
-    const gen::StatisticFolderOptions options = BlockFilesOfPages(60);
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(3 * kRecordsPerBlockFile);
     const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
-    const CSeriesBehind::Records records{60, blockSize * options.blockTypeCount};
-    const std::uint64_t series[] = {4 * 1234, blockSize + 4 * 1234};
-    for (const auto& [cut, stillTheFile] : ChangesSinceTheReaderMappedIt()) {
-        SCOPED_TRACE(cut.name);
-        const testsupport::TempDir dir;
-        ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
-        CDataLoss::Instance().Forget();
-        CDataFileLoader loader;
-        ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, 60, records.recordBytes, 1, 0, 0), 1);
-        ASSERT_TRUE(loader.IsCacheMode());
-        const CDataFileLoader::HeldFiles held = loader.Held();
-        ASSERT_EQ(held.parts.size(), 3u);
-        cut.apply(loader.GetPaths()[1]);
-        CSeriesBehind behind(held, records, series, loader.PauseWarmup());
-        behind.WaitUntilEnded();
-        for (const std::uint64_t inRecord : series) {
-            std::vector<float> values;
-            const bool given = behind.Take(inRecord, 0, 60, values);
-            EXPECT_EQ(given, stillTheFile);
-            if (given) {
-                ASSERT_EQ(values.size(), 60u);
-                for (std::uint64_t record = 0; record < 60; ++record) {
-                    EXPECT_EQ(values[record], loader.GetDataAt(record * records.recordBytes + inRecord)) << record;
-                }
-            }
+    const std::uint64_t recordBytes = blockSize * options.blockTypeCount;
+    enum class Given { Nothing, WhatTheLoaderReads, OtherValues };
+    // Runs a work over the held files to its end, `change` applied to the second file
+    // before it or between its pieces; what it gave.
+    struct Work {
+        const char* name;
+        std::function<Given(CDataFileLoader& loader, const std::function<void()>& change)> run;
+    };
+    const Work works[] = {
+        {"the series read behind, the file changed before the work",
+         [&](CDataFileLoader& loader, const std::function<void()>& change) {
+             const std::uint64_t series[] = {4 * 1234, blockSize + 4 * 1234};
+             change();
+             CSeriesBehind behind(loader.Held(), {3 * kRecordsPerBlockFile, recordBytes}, series,
+                                  loader.PauseWarmup());
+             behind.WaitUntilEnded();
+             std::optional<Given> given;
+             for (const std::uint64_t inRecord : series) {
+                 std::vector<float> values;
+                 Given one = Given::Nothing;
+                 if (behind.Take(inRecord, 0, 3 * kRecordsPerBlockFile, values)) {
+                     one = Given::WhatTheLoaderReads;
+                     for (std::uint64_t record = 0; record < values.size(); ++record) {
+                         if (values[record] != loader.GetDataAt(record * recordBytes + inRecord)) {
+                             one = Given::OtherValues;
+                         }
+                     }
+                 }
+                 EXPECT_TRUE(!given || *given == one) << "the series were given in part";
+                 given = one;
+             }
+             return *given;
+         }},
+        {"the histograms' figures, the file changed before the work",
+         [&](CDataFileLoader& loader, const std::function<void()>& change) {
+             const CHistogramFiguresPass::Records records{0, 3 * kRecordsPerBlockFile, blockSize, recordBytes};
+             const HistogramFigureKey series{0, 0, 0, 1, 2000, 0, 3 * kRecordsPerBlockFile};
+             change();
+             CHistogramFiguresBehind behind(
+                 loader.Held(),
+                 CHistogramFiguresPass(records, {series}, {{series, {0, blockSize, 2 * blockSize, 2 * blockSize}}}),
+                 loader.PauseWarmup(), 7);
+             EXPECT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
+             const std::optional<::HistogramFigures> figures = behind.TakeFigures();
+             if (!figures) {
+                 return Given::Nothing;
+             }
+             return figures->size() == 4 ? Given::WhatTheLoaderReads : Given::OtherValues;
+         }},
+        {"a work of three pieces, the file changed between the first and the second",
+         [&](CDataFileLoader& loader, const std::function<void()>& change) {
+             const std::uint64_t inRecord = blockSize + 4 * 1234;
+             SeriesInThreePieces pieces(recordBytes, inRecord, [&](int piece) {
+                 if (piece == 1) {
+                     change();
+                 }
+             });
+             {
+                 CWorkBehind behind(pieces, loader.Held(), loader.PauseWarmup());
+                 EXPECT_TRUE(behind.WaitUntil(std::chrono::steady_clock::time_point::max()));
+                 EXPECT_EQ(behind.Spoilt(), pieces.m_Spoilt);
+             }
+             if (pieces.m_Spoilt.value_or(true)) {
+                 return Given::Nothing;
+             }
+             for (std::uint64_t record = 0; record < 3 * kRecordsPerBlockFile; ++record) {
+                 if (record >= pieces.m_Kept.size() ||
+                     pieces.m_Kept[record] != loader.GetDataAt(record * recordBytes + inRecord)) {
+                     return Given::OtherValues;
+                 }
+             }
+             return Given::WhatTheLoaderReads;
+         }},
+    };
+    for (const Work& work : works) {
+        for (const auto& [cut, stillTheFile] : ChangesSinceTheReaderMappedIt()) {
+            SCOPED_TRACE(std::string(work.name) + ": " + cut.name);
+            const testsupport::TempDir dir;
+            ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+            CDataLoss::Instance().Forget();
+            CDataFileLoader loader;
+            ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, 3 * kRecordsPerBlockFile, recordBytes, 1,
+                                       0, 0),
+                      1);
+            ASSERT_TRUE(loader.IsCacheMode());
+            ASSERT_EQ(loader.Held().parts.size(), 3u);
+            const fs::path second = loader.GetPaths()[1];
+            const Given given = work.run(loader, [&] { cut.apply(second); });
+            EXPECT_EQ(given, stillTheFile ? Given::WhatTheLoaderReads : Given::Nothing);
         }
     }
 }
