@@ -10,8 +10,9 @@
 //
 // RunThisThreadAfterOthers: work done ahead that someone may come to wait for (the
 // series of the tabs behind the one in front, read before their tabs are clicked). The
-// calling thread takes a smaller share of the processor beside threads of normal
-// priority, so that a click is handled at once while it works; unlike the idle class
+// calling thread takes a smaller share of the processor beside the program's main
+// thread and those of its priority, whatever priority the program was started with,
+// so that a click is handled at once while it works; unlike the idle class
 // it still goes on while a busy machine leaves no processor free, and when the window
 // waits for it, it has the processor the window leaves.
 //

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <thread>
 
@@ -39,18 +40,26 @@ Seen SeenAfter(int startNice, Lower lower) {
 
 }  // namespace
 
+// Whatever nice value the tests were started with (nice -n 10 ctest ...), as the
+// program may be.
 TEST(ThreadPriority, WorkAfterOthersTakesASmallerShareAndOnlyOnItsOwnThread) {
     const pid_t caller = ::gettid();
+    ASSERT_EQ(caller, ::getpid()) << "the tests run on the process's main thread";
     const int callerNice = NiceOf(caller);
-    ASSERT_LT(callerNice, 5) << "the tests run at a lowered priority already";
+    constexpr int kLowest = 19;
 
-    // A thread of normal priority gives way to the others, in the normal class (it
-    // still runs on a busy machine); one lowered further already stays as low.
+    // A thread of the program's priority gives way to the others, in the normal class
+    // (it still runs on a busy machine), as far as the lowest priority leaves room; one
+    // lowered further already stays as low.
     const Seen normal = SeenAfter(callerNice, platform::RunThisThreadAfterOthers);
-    EXPECT_GT(normal.nice, callerNice);
+    if (callerNice < kLowest) {
+        EXPECT_GT(normal.nice, callerNice);
+    } else {
+        EXPECT_EQ(normal.nice, kLowest);
+    }
     EXPECT_EQ(normal.policy, SCHED_OTHER);
-    const Seen lower = SeenAfter(15, platform::RunThisThreadAfterOthers);
-    EXPECT_EQ(lower.nice, 15);
+    const int further = std::min(callerNice + 10, kLowest);
+    EXPECT_EQ(SeenAfter(further, platform::RunThisThreadAfterOthers).nice, further);
 
     // The idle class is kept for work no one waits for.
     EXPECT_EQ(SeenAfter(callerNice, platform::RunThisThreadBehindOthers).policy, SCHED_IDLE);
