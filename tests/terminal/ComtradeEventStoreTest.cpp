@@ -1,7 +1,8 @@
 // The figures of a folder's transient records as the reports take them. A folder of
 // 20,000 records (1000 of every kind, duration and phase, with damaged and missing
-// files among them, and short ones linked under 19,000 names more) read on several
-// threads gives the figures that reading each record alone gives; they are kept,
+// files and samples not measured among them, and short ones linked under 19,000 names
+// more) read on several threads gives the figures that reading each record alone
+// gives, the samples not measured named alike; they are kept,
 // served again without a read while the records' files stay as they were, and read
 // again for a record whose file changed, went or came, whether the system tells of
 // changes in the folder or not. What changes while they are read (a folder renamed or
@@ -60,6 +61,7 @@ constexpr Damage kDamages[] = {
     {83, gen::ComtradeDefect::BadFileType},     // damaged: a file type no reader knows
     {79, gen::ComtradeDefect::TruncatedDat},    // damaged: shown as far as its data file goes, never counted
     {73, gen::ComtradeDefect::MissingInf},      // read: an event of no known kind
+    {71, gen::ComtradeDefect::SamplesNotMeasured},  // read: U1 and I1 not measured at 20 instants, named
 };
 
 gen::ComtradeDefect DefectOf(int record)
@@ -151,9 +153,11 @@ std::vector<std::size_t> LinkShortRecords(const fs::path& folder, const std::vec
 
 // A record read alone, as the transient views read the one the user chooses; read
 // whole or not at all, as the reports count it (a data file cut short is shown as far
-// as it goes, and is damaged all the same).
+// as it goes, and is damaged all the same; one with samples not measured is read, and
+// says which).
 struct Alone {
     bool loaded = false;
+    ComtradeRecordStatus unmeasured;
     BasicInfo info;
     std::array<std::pair<float, float>, 3> extremes{};  // lowest, highest cycle RMS of L1..L3
 };
@@ -162,7 +166,12 @@ Alone ReadAlone(const fs::path& record)
 {
     CK7700ComtradeAnalysis reader;
     Alone alone;
-    alone.loaded = reader.LoadFile(platform::FromPath(record), 0) != 0 && reader.GetStatus().IsRead();
+    const bool shown = reader.LoadFile(platform::FromPath(record), 0) != 0;
+    const bool unmeasured = reader.GetStatus().damage == ComtradeDamage::SamplesMissing;
+    alone.loaded = shown && (reader.GetStatus().IsRead() || unmeasured);
+    if (alone.loaded && unmeasured) {
+        alone.unmeasured = reader.GetStatus();
+    }
     if (alone.loaded) {
         reader.GetBasicInfo(&alone.info);
         for (int phase = 0; phase < 3; ++phase) {
@@ -186,6 +195,7 @@ void ExpectSameAsAlone(const CComtradeRecordFigures& figures, const fs::path& re
     EXPECT_EQ(figures.figures.kind, alone.info.value2) << row;
     EXPECT_EQ(figures.figures.phase, alone.info.value1) << row;
     EXPECT_EQ(figures.figures.duration, alone.info.value3) << row;
+    EXPECT_EQ(figures.figures.unmeasured, alone.unmeasured) << row;
     for (std::size_t phase = 0; phase < 3; ++phase) {
         EXPECT_EQ(figures.figures.lowest[phase], alone.extremes[phase].first) << row << " L" << phase + 1;
         EXPECT_EQ(figures.figures.highest[phase], alone.extremes[phase].second) << row << " L" << phase + 1;
@@ -206,6 +216,7 @@ void ExpectSameFigures(const std::vector<CComtradeRecordFigures>& figures,
         EXPECT_EQ(figures[i].figures.duration, fresh[i].figures.duration) << row;
         EXPECT_EQ(figures[i].figures.lowest, fresh[i].figures.lowest) << row;
         EXPECT_EQ(figures[i].figures.highest, fresh[i].figures.highest) << row;
+        EXPECT_EQ(figures[i].figures.unmeasured, fresh[i].figures.unmeasured) << row;
     }
 }
 
@@ -282,6 +293,12 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
         EXPECT_EQ(status.sideFile, c.sideFile) << "record " << c.record;
     }
     EXPECT_EQ(figures[72].figures.kind, -1) << "no side file, no kind";
+    // Read, with the samples not measured named as the list names them.
+    ASSERT_TRUE(figures[70].Read());
+    const ComtradeRecordStatus listed = CK7700ComtradeAnalysis::CheckRecord(records[70]);
+    EXPECT_EQ(figures[70].figures.unmeasured.damage, ComtradeDamage::SamplesMissing);
+    EXPECT_EQ(figures[70].figures.unmeasured.first, listed.first);
+    EXPECT_EQ(figures[70].figures.unmeasured.text, listed.text);
     const CComtradeEventFigures& dip = figures[1].figures;
     ASSERT_EQ(dip.kind, 2);
     ASSERT_EQ(dip.phase, 2);
@@ -302,6 +319,7 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
         if (i != 1) {
             EXPECT_EQ(next[i].figures.highest, figures[i].figures.highest) << "record " << i;
             EXPECT_EQ(next[i].status, figures[i].status) << "record " << i;
+            EXPECT_EQ(next[i].figures.unmeasured, figures[i].figures.unmeasured) << "record " << i;
         }
     }
 }

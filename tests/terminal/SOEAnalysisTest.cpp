@@ -116,9 +116,11 @@ TEST(SOEAnalysis, TimeFilter)
 }
 
 // Blocks dated outside the period the terminal recorded (a clock lost: 1970, 2100, a
-// clock never set) or on a day that is not (30 February) are misdated: not delivered,
-// their alarms (w1 set) counted. Blocks of the period that the query's range leaves
-// out are neither: a part of a recording opened counts nothing as misdated.
+// clock never set; a second before or after it) or on a day that is not (30 February)
+// are misdated: not delivered, their alarms (w1 set) counted. Blocks at the period's
+// very first or last instant are within it. Blocks of the period that the query's
+// range leaves out are neither: a part of a recording opened counts nothing as
+// misdated.
 TEST(SOEAnalysis, MisdatedBlocksAreCountedAndThoseTheRangeLeavesOutAreNot)
 {
     using Period = CK7700SOEAnalysis::RecordingPeriod;
@@ -135,6 +137,10 @@ TEST(SOEAnalysis, MisdatedBlocksAreCountedAndThoseTheRangeLeavesOutAreNot)
     const std::pair<std::int64_t, std::int64_t> all{recording.first, recording.second};
     const Case cases[] = {
         {"all in the period", {kDay, kDay, kDay, kDay}, recording, all, 4, 0},
+        {"the first at the period's first instant, the last at its last", {kDay, kDay, kDay, kDay},
+         Period{BlockSeconds(0), BlockSeconds(3)}, {BlockSeconds(0), BlockSeconds(3)}, 4, 0},
+        {"one a second before the period, one a second after it", {kDay, kDay, kDay, kDay},
+         Period{BlockSeconds(1) - 1, BlockSeconds(2) + 1}, all, 2, 2},
         {"one dated 1970", {kDay, {1970, 3, 5}, kDay, kDay}, recording, all, 3, 1},
         {"one dated 1970, one 2100", {kDay, {1970, 3, 5}, {2100, 3, 5}, kDay}, recording, all, 2, 2},
         {"all dated 2100", {{2100, 3, 5}, {2100, 3, 5}, {2100, 3, 5}, {2100, 3, 5}}, recording, all, 0, 4},

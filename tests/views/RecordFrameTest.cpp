@@ -768,8 +768,9 @@ TEST_F(RecordFrameTest, ColourEventForThisFrameOnly)
 // A load taken in pieces, as the program takes it for a tab behind the one in front:
 // its first piece reads no series, each after it at most one, and at the end the
 // frame shows and holds what a load at once gives (the series ticked before the load
-// kept). A load, a rebuild or a reset between the pieces ends them, what the frame
-// shows then being what it shows without them; the pieces read nothing twice.
+// kept). A load, a rebuild, a reset or the grid cleared between the pieces ends them,
+// what the frame shows then being what it shows without them; the pieces read nothing
+// twice.
 TEST_F(RecordFrameTest, ALoadInPiecesReadsASeriesAPieceAndShowsWhatALoadAtOnceShows)
 {
     const gen::StatisticFolderOptions options = viewstest::FrameFolder(40, {3, 27});
@@ -827,6 +828,10 @@ TEST_F(RecordFrameTest, ALoadInPiecesReadsASeriesAPieceAndShowsWhatALoadAtOnceSh
         {"a load", [](CRecordFrame& frame) { frame.OnUpdate(CRecordFrame::kEventLoaded, 0, 0); }, true, 5},
         {"a rebuild", [](CRecordFrame& frame) { frame.Rebuild(); }, true, 4},
         {"a reset", [](CRecordFrame& frame) { frame.OnUpdate(CRecordFrame::kEventReset, 0, 0); }, false, 1},
+        // The grid cleared, its rebuild to come: the next piece rebuilds rather than
+        // read the old grid's series into the new one.
+        {"the item chosen again without a rebuild",
+         [&once](CRecordFrame& frame) { frame.SelectItem(once.frame.ShownKeys().front().item, 0); }, true, 5},
     };
     for (const Interruption& c : interruptions) {
         ASSERT_TRUE(pieces.frame.BeginLoadInSteps()) << c.name;
