@@ -19,16 +19,7 @@ inline FloatLaneMask NotANumberLanes(FloatLanes lanes)
     return lanes != lanes;
 }
 
-// Beyond any number: infinite, of either sign.
-inline FloatLaneMask InfiniteLanes(FloatLanes lanes)
-{
-    constexpr std::int32_t kMagnitude = 0x7FFFFFFF;
-    constexpr std::int32_t kInfinity = 0x7F800000;
-    return (__builtin_bit_cast(FloatLaneMask, lanes) & kMagnitude) == kInfinity;
-}
-
-// Whether any of `values` passes `test` (NotANumberLanes, InfiniteLanes); 0.0 passes
-// neither.
+// Whether any of `values` passes `test` (NotANumberLanes); 0.0 does not.
 inline bool AnyFloatIn(std::span<const float> values, FloatLaneMask (*test)(FloatLanes))
 {
     constexpr std::size_t kLanes = sizeof(FloatLanes) / sizeof(float);

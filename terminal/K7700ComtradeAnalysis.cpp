@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -17,7 +18,6 @@
 #include "terminal/ComtradeFile.h"
 #include "terminal/ComtradeMissingSamples.h"
 #include "terminal/DataLoss.h"
-#include "terminal/FloatBlocks.h"
 #include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
 
@@ -413,16 +413,12 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         }
         // A value beyond a float (an ASCII sample far beyond its word, a gain that
         // overflows) would be drawn as a line at the edge or as nothing.
-        if (const int channel = FirstChannelInfinite(present); channel != 0) {
-            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::Values, channel));
+        const SamplesBesideNumbers beside = LookBesideNumbers(present);
+        if (beside.infiniteChannel != 0) {
+            return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::Values, beside.infiniteChannel));
         }
         // Samples not measured are gaps; a record without any measured voltage holds no event.
-        std::array<std::span<const float>, kComtradeSampledChannels> sampled;
-        for (int k = 0; k < kPhases; ++k) {
-            sampled[static_cast<std::size_t>(k)] = std::span<const float>(m_Voltage[k].data(), present);
-            sampled[static_cast<std::size_t>(k + kPhases)] = std::span<const float>(m_Current[k].data(), present);
-        }
-        if (ComtradeRecordStatus missing = ComtradeMissingSamplesStatus(dataPath, sampled); !missing.IsRead()) {
+        if (ComtradeRecordStatus missing = beside.missing.Status(dataPath); !missing.IsRead()) {
             if (!missing.ShowsData()) {
                 return Refuse(missing);
             }
@@ -461,24 +457,47 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
     }
 }
 
-int CK7700ComtradeAnalysis::FirstChannelInfinite(std::uint64_t present) const
+CK7700ComtradeAnalysis::SamplesBesideNumbers CK7700ComtradeAnalysis::LookBesideNumbers(std::uint64_t present) const
 {
-    // Looked at sample by sample: a sample not measured (no value) hides an infinite
-    // one in its cycle's RMS.
-    const auto infinite = [present](const platform::BulkVector<float>& samples) {
-        return AnyFloatIn(std::span<const float>(samples.data(), present), InfiniteLanes);
+    std::array<const float*, kRequiredAnalog> samples{};
+    std::array<const std::vector<float>*, kRequiredAnalog> rms{};
+    for (std::size_t k = 0; k < kPhases; ++k) {
+        samples[k] = m_Voltage[k].data();
+        samples[k + kPhases] = m_Current[k].data();
+        rms[k] = &m_VoltageRms[k];
+        rms[k + kPhases] = &m_CurrentRms[k];
+    }
+    SamplesBesideNumbers beside;
+    std::uint8_t infinite = 0;  // bit c: channel c holds an infinite sample
+    const auto lookAtEach = [&](std::uint64_t from, std::uint64_t to) {
+        for (std::uint64_t i = from; i < to; ++i) {
+            std::uint8_t missing = 0;
+            for (std::size_t c = 0; c < kRequiredAnalog; ++c) {
+                const float value = samples[c][i];
+                missing |= static_cast<std::uint8_t>(std::isnan(value) ? 1u << c : 0u);
+                infinite |= static_cast<std::uint8_t>(std::isinf(value) ? 1u << c : 0u);
+            }
+            beside.missing.Add(missing);
+        }
     };
-    for (int k = 0; k < kPhases; ++k) {
-        if (infinite(m_Voltage[k])) {
-            return k + 1;
+    // A cycle's RMS value is a number only when each of its samples is one (their
+    // squares' sum, in double precision, never overflows): the cycles' values tell
+    // which cycles to look into, so that the samples are gone over once, by the RMS.
+    const std::uint64_t cycles = m_VoltageRms.front().size();
+    for (std::uint64_t cycle = 0; cycle < cycles; ++cycle) {
+        bool numbers = true;
+        for (const std::vector<float>* values : rms) {
+            numbers = numbers && std::isfinite((*values)[cycle]);
+        }
+        if (numbers) {
+            beside.missing.AddMeasured(m_SamplesPerRms);
+        } else {
+            lookAtEach(cycle * m_SamplesPerRms, (cycle + 1) * m_SamplesPerRms);
         }
     }
-    for (int k = 0; k < kPhases; ++k) {
-        if (infinite(m_Current[k])) {
-            return k + 1 + kPhases;
-        }
-    }
-    return 0;
+    lookAtEach(cycles * m_SamplesPerRms, present);
+    beside.infiniteChannel = infinite != 0 ? std::countr_zero(infinite) + 1 : 0;
+    return beside;
 }
 
 int CK7700ComtradeAnalysis::ReleaseFile()

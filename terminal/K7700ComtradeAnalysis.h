@@ -22,6 +22,7 @@
 #include "platform/base/BulkAllocator.h"
 #include "platform/base/FileIdentity.h"
 #include "terminal/ComtradeFolderListing.h"
+#include "terminal/ComtradeMissingSamples.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/DevFileAnalysis.h"
 
@@ -107,9 +108,14 @@ private:
     // numbers).
     static ComtradeRecordStatus CheckConfiguration(const CComtradeFile& file);
     int ReadComtradeData(CComtradeFile& file);
-    // The first analog channel (1-8) of the record read holding a value beyond any
-    // number (infinite); 0 when none does.
-    int FirstChannelInfinite(std::uint64_t present) const;
+    // What the `present` samples read and their cycles' RMS values hold beside
+    // numbers: the first analog channel (1-8) holding a value beyond any number
+    // (infinite), 0 when none does; and the samples not measured (no value).
+    struct SamplesBesideNumbers {
+        int infiniteChannel = 0;
+        CComtradeMissingTally missing;
+    };
+    SamplesBesideNumbers LookBesideNumbers(std::uint64_t present) const;
     // The record is not read: the status says why. 0.
     int Refuse(const ComtradeRecordStatus& status);
     std::uint64_t MemoryLimit() const;

@@ -2,8 +2,8 @@
 // alone (CComtradeFile into the float buffer) and the whole reader (phase arrays and
 // RMS), in MB of ".DAT" per second with a warm page cache, beside the speed of
 // mapping the file and copying it (what memory gives), measured in the same run:
-// min / median of 5 runs each, and the reader's time as a multiple of the copy's
-// (target: at most 4). Run it pinned to one core (taskset -c N). Checks free disk
+// min / median / max of 5 runs each, and the reader's time as a multiple of the
+// copy's (target: at most 4). Run it pinned to one core (taskset -c N). Checks free disk
 // first and removes what it writes.
 //
 //   terminal_comtrade_bench [DIR] [MB]   (DIR: where to write; default the system temp folder)
@@ -35,6 +35,7 @@ constexpr int kRuns = 5;
 struct Spread {
     double min = 0.0;
     double median = 0.0;
+    double max = 0.0;
 };
 
 template <class Work>
@@ -47,7 +48,7 @@ Spread Seconds(Work work)
         runs.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
     std::sort(runs.begin(), runs.end());
-    return {runs.front(), runs[runs.size() / 2]};
+    return {runs.front(), runs[runs.size() / 2], runs.back()};
 }
 
 struct Result {
@@ -121,14 +122,20 @@ int main(int argc, char** argv)
         results.push_back(result);
     }
     fs::remove_all(folder);
-    std::printf("min / median of %d runs, warm page cache\n", kRuns);
-    std::printf("%-7s %7s %20s %20s %20s %18s\n", "format", "DAT MB", "map+copy MB/s", "parser MB/s", "reader MB/s",
+    std::printf("min / median / max of %d runs, warm page cache (MB/s: the fastest run first)\n", kRuns);
+    std::printf("%-7s %7s %24s %24s %24s %22s\n", "format", "DAT MB", "map+copy MB/s", "parser MB/s", "reader MB/s",
                 "reader / map+copy");
+    const auto rates = [](double megabytes, const Spread& seconds) {
+        char text[48];
+        std::snprintf(text, sizeof text, "%6.0f / %6.0f / %6.0f", megabytes / seconds.min,
+                      megabytes / seconds.median, megabytes / seconds.max);
+        return std::string(text);
+    };
     for (const Result& r : results) {
-        std::printf("%-7s %7.1f %9.0f / %8.0f %9.0f / %8.0f %9.0f / %8.0f %8.1f / %7.1f\n", r.format, r.megabytes,
-                    r.megabytes / r.memory.min, r.megabytes / r.memory.median, r.megabytes / r.parser.min,
-                    r.megabytes / r.parser.median, r.megabytes / r.reader.min, r.megabytes / r.reader.median,
-                    r.reader.min / r.memory.min, r.reader.median / r.memory.median);
+        std::printf("%-7s %7.1f %24s %24s %24s %6.2f / %5.2f / %5.2f\n", r.format, r.megabytes,
+                    rates(r.megabytes, r.memory).c_str(), rates(r.megabytes, r.parser).c_str(),
+                    rates(r.megabytes, r.reader).c_str(), r.reader.min / r.memory.min,
+                    r.reader.median / r.memory.median, r.reader.max / r.memory.max);
     }
     return 0;
 }
