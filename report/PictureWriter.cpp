@@ -23,7 +23,7 @@ constexpr std::size_t kPicturesWaitingAWorker = 2;
 CPictureWriter::CPictureWriter()
 {
     // Set before any worker starts.
-    const unsigned workers = std::clamp(platform::UsableCores(), kFewestWorkers, kMostWorkers);
+    const unsigned workers = Workers();
     m_QueueRoom = kPicturesWaitingAWorker * workers;
     m_SpareRoom = m_QueueRoom + workers;
     try {
@@ -33,6 +33,16 @@ CPictureWriter::CPictureWriter()
     } catch (const std::system_error&) {
         // Without a worker the pictures are written as they are queued.
     }
+}
+
+unsigned CPictureWriter::Workers()
+{
+    return std::clamp(platform::UsableCores(), kFewestWorkers, kMostWorkers);
+}
+
+std::string CPictureWriter::Encode(const gfx::Bitmap& picture)
+{
+    return gfx::EncodePng(picture, gfx::PngOptions{true, kPictureCompression});
 }
 
 CPictureWriter::~CPictureWriter()
@@ -129,7 +139,7 @@ void CPictureWriter::WriteOne(Picture& picture)
             picture.drawing = nullptr;  // what it held goes now
         }
         // No surface, no bytes: a picture without memory.
-        const std::string bytes = gfx::EncodePng(picture.bitmap, gfx::PngOptions{true, kPictureCompression});
+        const std::string bytes = Encode(picture.bitmap);
         errno = 0;
         if (bytes.empty()) {
             error = ENOMEM;

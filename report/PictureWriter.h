@@ -51,6 +51,11 @@ public:
     // Waits for every picture queued and puts those written in place.
     Outcome Finish();
 
+    // The picture's PNG bytes as a report writes them (empty without memory).
+    static std::string Encode(const gfx::Bitmap& picture);
+    // The workers a writer starts.
+    static unsigned Workers();
+
 private:
     struct Picture {
         std::size_t index = 0;

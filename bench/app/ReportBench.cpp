@@ -12,7 +12,10 @@
 // held to its target: within 1 s of the 3-record folder's median. Over the sample
 // with its 3 records, the spreadsheet report is made besides with every part on (the
 // workbook, the trend, histogram and ITIC pictures) and with each part alone, five
-// times each in a child of its own (`--parts FOLDER RUNS`): where its time goes.
+// times each in a child of its own (`--parts FOLDER RUNS`): where its time goes; beside
+// them, the compression alone of the pictures of the report with every part, read
+// back from its files and encoded again as the report encodes them (its filter and
+// level, on as many threads as its writer has): the bound of the report's pictures.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
@@ -25,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +38,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <wx/button.h>
@@ -62,6 +67,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/RibbonBar.h"
+#include "platform/gfx/Bitmap.h"
+#include "report/PictureWriter.h"
 #include "report/ReportWizardSettings.h"
 #include "report/ui/ReportSheet.h"
 #include "tests/support/ProgramFolderFixture.h"
@@ -307,9 +314,42 @@ constexpr SheetParts kSheetParts[] = {
     {"  the ITIC picture alone", {0, 0, 0, 1}},
 };
 
+// The pictures (PNG files) below `folder`, read back.
+std::vector<gfx::Bitmap> PicturesBelow(const fs::path& folder) {
+    std::vector<gfx::Bitmap> pictures;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".png") {
+            pictures.push_back(gfx::Bitmap::LoadPng(entry.path()));
+        }
+    }
+    return pictures;
+}
+
+// Milliseconds to encode the pictures as a report writes them, on as many threads as
+// its writer has, each taking the next picture left.
+double CompressionMs(const std::vector<gfx::Bitmap>& pictures) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> bytes{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < CPictureWriter::Workers(); ++i) {
+        workers.emplace_back([&] {
+            for (std::size_t at = next++; at < pictures.size(); at = next++) {
+                bytes += CPictureWriter::Encode(pictures[at]).size();
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    return bytes != 0 ? std::chrono::duration<double, std::milli>(Clock::now() - start).count() : 0.0;
+}
+
 // The child of the parts' row (`--parts FOLDER RUNS`): opens the folder, makes the
 // spreadsheet report `runs` times with each choice of parts, as the wizard keeps it,
-// and prints "part INDEX MS" for each.
+// and prints "part INDEX MS" for each; after the report with every part, encodes its
+// pictures again `runs` times and prints "compression COUNT MS" for each.
 int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
     wxApp::SetInstance(new COndravaApp);
     const bool started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
@@ -342,6 +382,12 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
                 std::printf("part %zu %.3f\n", part, *ms);
                 std::fflush(stdout);
             }
+            if (part == 0 && result == 0) {
+                const std::vector<gfx::Bitmap> pictures = PicturesBelow(folder.parent_path() / "reports");
+                for (int i = 0; i < runs; ++i) {
+                    std::printf("compression %zu %.3f\n", pictures.size(), CompressionMs(pictures));
+                }
+            }
         }
         CReportWizardSettings::WriteExcelParts(chosen);
         wxTheApp->OnExit();
@@ -355,6 +401,8 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
 bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
     const SelfChildRun child = RunSelfChild(self, {"--parts", folder.string(), std::to_string(runs)});
     std::vector<std::vector<double>> ms(std::size(kSheetParts));
+    std::vector<double> compression;
+    std::size_t pictures = 0;
     std::istringstream lines(child.output);
     std::string word;
     std::size_t part = 0;
@@ -362,9 +410,13 @@ bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
     while (lines >> word >> part >> value) {
         if (word == "part" && part < ms.size()) {
             ms[part].push_back(value);
+        } else if (word == "compression" && value > 0.0) {
+            pictures = part;
+            compression.push_back(value);
         }
     }
-    const bool whole = child.succeeded && std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& one) {
+    const bool whole = child.succeeded && compression.size() == static_cast<std::size_t>(runs) &&
+                       std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& one) {
                            return one.size() == static_cast<std::size_t>(runs);
                        });
     std::printf("spreadsheet report over the sample, by its parts (min / median / max of %d, from the wizard's "
@@ -376,7 +428,15 @@ bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
     }
     for (std::size_t part = 0; part < ms.size(); ++part) {
         std::printf("  %-50s %8.1f / %8.1f / %8.1f ms\n", kSheetParts[part].name, Min(ms[part]), Median(ms[part]),
-                    *std::max_element(ms[part].begin(), ms[part].end()));
+                    Max(ms[part]));
+        if (part == 0) {
+            char name[96];
+            std::snprintf(name, sizeof name, "  its %zu pictures' compression alone, %u threads", pictures,
+                          CPictureWriter::Workers());
+            std::printf("  %-50s %8.1f / %8.1f / %8.1f ms; the report's median is %.1f x its median\n", name,
+                        Min(compression), Median(compression), Max(compression),
+                        Median(ms[part]) / Median(compression));
+        }
     }
     return true;
 }
