@@ -274,9 +274,18 @@ private:
     // tells the user why.
     std::optional<std::wstring> FinishLoad(const BusyJobResult& job);
     void DropFailedLoad();
-    // Names, in one box, the event files of the loaded folder that could not be read
-    // or are damaged, and why (the transient record the load chose as its reading
-    // found it), and the alarm file when its reading found it damaged.
+    // What the box after a load names, a part each: the event files of the loaded
+    // folder that could not be read or are damaged, and why (the transient record the
+    // load chose as its reading found it), the alarm file when its reading found it
+    // damaged, the alarms misdated.
+    struct LoadFaults {
+        std::vector<std::wstring> files;       // a line each, under one heading
+        std::vector<std::wstring> paragraphs;  // the alarm file's damage, the misdated alarms
+        std::size_t Count() const { return files.size() + paragraphs.size(); }
+        std::wstring Text() const;
+    };
+    LoadFaults FindLoadFaults() const;
+    // Names what FindLoadFaults finds in one box.
     void TellUnreadableFiles();
     void RemoveEmptyItem(std::uint32_t itemId);
 
@@ -319,6 +328,8 @@ private:
     DataSelectInfo m_Selection;
     // What the loaded statistic data cover of the recorded records; the reports say it.
     RecordCoverage m_Coverage;
+    // What the data selection of the loaded data named that the record lacks.
+    std::vector<std::wstring> m_SelectionFaults;
     double m_Progress = 0.0;  // written by the load worker only
     BasicInfo m_RecordInfo;
     std::vector<CZVBoardInfo> m_Snapshots;

@@ -19,6 +19,8 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/SelectBoardDlg.h"
 #include "controls/BusyJob.h"
+#include "waverecord/WaveAnalysisManager.h"
+#include "waverecord/WaveRecordFault.h"
 #include "waverecord/ui/WaveMainView.h"
 #include "core/Ini.h"
 #include "core/OndravaLog.h"
@@ -54,6 +56,7 @@ constexpr unsigned kStringChooseFolder = 10000;
 constexpr unsigned kStringDiscardStatistic = 6091;
 constexpr unsigned kStringWaveReading = 6092;
 constexpr unsigned kStringWaveOpenFailed = 6102;
+constexpr unsigned kStringWaveRecordFailed = 10870;  // "打开录波记录失败", the title of the box that says why
 constexpr unsigned kStringWrongFolder = 6086;
 constexpr unsigned kStringDiscardWave = 6100;
 constexpr unsigned kStringStatisticReading = 6101;
@@ -177,8 +180,15 @@ void CMainFrame::OpenWaveRecord(const std::wstring& path) {
             return;
         }
     }
+    // A record that cannot be opened is named with why, and what is shown stays.
+    if (const std::optional<WaveRecordFault> fault = CWaveAnalysisManager::FindRecordFault(folder)) {
+        ui::MessageBox(this, WaveRecordFaultText(*fault), String(kStringWaveRecordFailed),
+                       ui::kMbOk | ui::kMbIconExclamation);
+        return;
+    }
     m_WavePath = folder;
     m_StatisticPath.clear();
+    m_SelectionFaults.clear();
     CDataLoss::Instance().Forget();
     if (m_IsWaveShown == 0) {
         StopHarmonicCollector();
@@ -193,6 +203,9 @@ void CMainFrame::OpenWaveRecord(const std::wstring& path) {
     UpdateStatusText();
     if (ui::SendMessage(m_WaveView.get(), CWaveMainView::kMsgOpenRecord, reinterpret_cast<ui::WParam>(&m_WavePath),
                         0) == 0) {
+        // The window said why; nothing names the record that did not open.
+        m_WavePath.clear();
+        UpdateTitle();
         return;
     }
     m_StatisticModel.QueryBasicInfo(&m_RecordInfo);
@@ -421,6 +434,7 @@ void CMainFrame::OpenStatistic(const std::wstring& path) {
     CDataLoss::Instance().Forget();
     m_Selection = dialog.GetSelection();
     m_Coverage = dialog.GetCoverage();
+    m_SelectionFaults = dialog.DamageNotes();
     // The alarms' dates are weighed against what the terminal recorded, not the selection.
     m_SOEModel.SetRecordingPeriod(m_Coverage.recordedStart, m_Coverage.recordedEnd);
     m_StatisticPath = path;
@@ -469,26 +483,37 @@ std::optional<std::wstring> CMainFrame::FinishLoad(const BusyJobResult& job) {
     return std::nullopt;
 }
 
-void CMainFrame::TellUnreadableFiles() {
-    std::vector<std::wstring> lines;
+std::wstring CMainFrame::LoadFaults::Text() const {
+    std::wstring text = files.empty() ? std::wstring() : FaultyFilesText(files);
+    for (const std::wstring& paragraph : paragraphs) {
+        text += (text.empty() ? L"" : L"\n\n") + paragraph;
+    }
+    return text;
+}
+
+CMainFrame::LoadFaults CMainFrame::FindLoadFaults() const {
+    LoadFaults faults;
     // A record whose data file changed while it was read is named by the notice of lost data.
     for (const ComtradeRecordStatus& record : m_ComtradeModel.GetRecordFaults()) {
         if (record.damage != ComtradeDamage::DataChanged) {
-            lines.push_back(ComtradeRecordStatusText(record));
+            faults.files.push_back(ComtradeRecordStatusText(record));
         }
     }
     if (const std::optional<UnreadableFile>& soe = m_SOEModel.GetUnreadableFile()) {
-        lines.push_back(UnreadableFileText(*soe));
+        faults.files.push_back(UnreadableFileText(*soe));
     }
-    std::wstring text = lines.empty() ? std::wstring() : FaultyFilesText(lines);
     // A damaged alarm file in the same box: its alarms after the damage are missing.
     if (const std::optional<SOEDamage> damage = m_SOEModel.GetDamage()) {
-        text += (text.empty() ? L"" : L"\n\n") + SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage);
+        faults.paragraphs.push_back(SOEDamageBoxText(platform::ToPath(m_SOEModel.GetFilePath()), *damage));
     }
     if (const std::uint32_t misdated = m_SOEModel.GetMisdatedAlarms(); misdated != 0) {
-        text += (text.empty() ? L"" : L"\n\n") + MisdatedAlarmsText(misdated);
+        faults.paragraphs.push_back(MisdatedAlarmsText(misdated));
     }
-    if (!text.empty()) {
+    return faults;
+}
+
+void CMainFrame::TellUnreadableFiles() {
+    if (const std::wstring text = FindLoadFaults().Text(); !text.empty()) {
         ui::MessageBox(this, text, String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
     }
 }
@@ -502,6 +527,7 @@ void CMainFrame::DropFailedLoad() {
     m_StatisticPath.clear();
     m_RecordInfo = BasicInfo();
     m_Coverage = RecordCoverage();
+    m_SelectionFaults.clear();
     UpdateTitle();
     ClearStatusText();
 }

@@ -17,6 +17,7 @@
 #include "core/FileManager.h"
 #include "core/OndravaLog.h"
 #include "core/SystemErrorText.h"
+#include "core/TextJoin.h"
 #include "app/AppText.h"
 #include "core/ZVResourceManager.h"
 #include "lib/convert/DataTransform.h"
@@ -41,7 +42,7 @@ constexpr unsigned kStringWiring = 6103;
 constexpr unsigned kStringDataValid = 6104;
 constexpr unsigned kStringDataInvalid = 6105;
 constexpr unsigned kStringDataIncomplete = 10418;
-constexpr unsigned kStringDataUnreadable = 10676;  // "数据不完整：数据文件无法读取或已损坏"
+constexpr unsigned kStringFaultsNamed = 10860;  // "数据不完整（打开时指出的问题：%s处）"
 constexpr unsigned kStringPhaseSeparator = 10477;  // "，"
 constexpr unsigned kStringComtradeStage = 6106;
 constexpr unsigned kStringAlarmStage = 6107;
@@ -162,14 +163,15 @@ void CMainFrame::UpdateStatusText() {
     }
     std::wstring text = String(kStringWiring) + info.wiringName + L"   ";
     if (!valid.empty()) {
-        // Data that lost a file are valid no more, nor are those whose alarm file or
-        // a transient record could not be read or was found damaged: their events are
-        // not known whole.
-        const bool eventsKnown = m_SOEModel.AlarmsKnown() && m_ComtradeModel.GetRecordFaults().empty();
-        const unsigned state = CDataLoss::Instance().First() ? kStringDataIncomplete
-                               : !eventsKnown                ? kStringDataUnreadable
-                                                             : kStringDataValid;
-        text += valid + String(state);
+        // Data that lost a file are valid no more, nor are those of which the open named
+        // a fault: what the data selection said the record lacks, and what the box after
+        // the load named (an alarm file or a transient record that could not be read or
+        // was found damaged, alarms misdated), each counted as the box names it.
+        const std::size_t named = m_SelectionFaults.size() + FindLoadFaults().Count();
+        const std::wstring state = CDataLoss::Instance().First() ? String(kStringDataIncomplete)
+                                   : named != 0 ? FillTextFields(String(kStringFaultsNamed), {std::to_wstring(named)})
+                                                : String(kStringDataValid);
+        text += valid + state;
     }
     if (!invalid.empty()) {
         text += String(kStringPhaseSeparator) + invalid + String(kStringDataInvalid);

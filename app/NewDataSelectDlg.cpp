@@ -157,7 +157,10 @@ bool CNewDataSelectDlg::OnInitDialog() {
         m_ColorKey.SetBkColor(kColorKeyColor);
         m_ColorKey.SetText(L"", kBlack);
     }
-    const std::wstring damage = DamageNotes();
+    std::wstring damage;
+    for (const std::wstring& line : DamageNotes()) {
+        damage += (damage.empty() ? L"" : L"\n") + line;
+    }
     for (const unsigned id : {kDamagedTailMark, kDamagedTailText}) {
         if (wxWindow* item = GetDlgItem(id)) {
             item->Show(!damage.empty());
@@ -176,20 +179,17 @@ bool CNewDataSelectDlg::OnInitDialog() {
     return true;
 }
 
-std::wstring CNewDataSelectDlg::DamageNotes() const {
-    std::wstring text;
+std::vector<std::wstring> CNewDataSelectDlg::DamageNotes() const {
+    std::vector<std::wstring> notes;
     if (!m_Record.GetMissingFolder().empty()) {
         // The data after a missing block folder are not read: the record ends before it.
-        text = FillTextFields(String(kStringMissingFolder), {m_Record.GetMissingFolder()});
+        notes.push_back(FillTextFields(String(kStringMissingFolder), {m_Record.GetMissingFolder()}));
     } else if (m_Record.IsTruncated()) {
-        text = String(kStringDamagedTail);
+        notes.push_back(String(kStringDamagedTail));
     }
     const auto& missing = m_Record.GetMissing();
     if (!missing.empty()) {
-        if (!text.empty()) {
-            text += L"\n";
-        }
-        text += String(kStringMissingStretches);
+        std::wstring text = String(kStringMissingStretches);
         constexpr std::size_t kShown = 2;
         for (std::size_t i = 0; i < missing.size() && i < kShown; ++i) {
             const auto [first, end] = m_Record.StretchTimes(missing[i]);
@@ -198,8 +198,9 @@ std::wstring CNewDataSelectDlg::DamageNotes() const {
         if (missing.size() > kShown) {
             text += L" …";
         }
+        notes.push_back(text);
     }
-    return text;
+    return notes;
 }
 
 void CNewDataSelectDlg::OnSliderChanged() {

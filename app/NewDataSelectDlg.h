@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "controls/CustomStatic.h"
 #include "controls/RangeSlider.h"
@@ -32,6 +33,9 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    // What the record lacks, a line each, as the dialog names it: a missing block
+    // folder or a damaged tail, stretches without values.
+    std::vector<std::wstring> DamageNotes() const;
 
     // The stretch chosen, as fractions of the record.
     double GetStartFrac() const { return m_StartFrac; }
@@ -63,8 +67,6 @@ protected:
     virtual platform::MemoryStatus QueryMemory() const;
 
 private:
-    // What the record lacks: a missing block folder, a damaged tail, stretches without values.
-    std::wstring DamageNotes() const;
     void OnSliderChanged();
     void UpdateSelectionInfo();
     void PlaceSizeLabel();

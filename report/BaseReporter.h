@@ -93,6 +93,10 @@ public:
     };
     void SetTransientRecordsRead(const RecordsRead& records) { m_TransientRecords = records; }
     const std::optional<RecordsRead>& GetTransientRecordsRead() const { return m_TransientRecords; }
+    // What a report that succeeded was asked for and could not make of the data, in
+    // words (which parts, and why); empty when it made all.
+    void SetLeftOut(std::wstring words) { m_LeftOut = std::move(words); }
+    const std::wstring& GetLeftOut() const { return m_LeftOut; }
     // The start (which ≠ 0) or end time as a local calendar time, and its
     // milliseconds; none, with `milliseconds` untouched, for a text that is not a time.
     std::optional<std::time_t> GetTime(int which, int* milliseconds = nullptr) const;
@@ -201,6 +205,7 @@ private:
     RecordCoverage m_Coverage;
     CComtradeEventStore* m_ComtradeEventStore = nullptr;
     std::optional<RecordsRead> m_TransientRecords;
+    std::wstring m_LeftOut;
     std::int32_t m_LevelCode = 0;
     std::wstring m_DataPath;
     std::int32_t m_Counter = 1;

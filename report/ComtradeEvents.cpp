@@ -118,8 +118,8 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
         } else {
             ++events.unknownKind;
         }
-        if (!record.figures.unmeasured.IsRead()) {
-            events.unmeasured.push_back(record.figures.unmeasured);
+        if (!record.figures.partial.IsRead()) {
+            events.partial.push_back(record.figures.partial);
         }
         if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
             events.points.push_back(*point);

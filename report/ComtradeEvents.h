@@ -8,8 +8,9 @@
 // voltage (the highest RMS of the wired phases for a swell, the lowest for a dip or
 // an interruption, the one furthest from the nominal voltage for an event of unknown
 // kind), of the phases measured. Every event is kept, two of equal duration too. A
-// record read with samples its recorder did not measure is counted and placed from
-// those measured, and kept besides for the report to name. A record that could not be
+// record read in part (ComtradeRecordStatus::ShowsData: its data file short, samples
+// its recorder did not measure) is counted and placed from the samples it holds, as
+// the list draws them, and kept besides for the report to name. A record that could not be
 // read (a file missing, unreadable or damaged) is kept apart with its status, for the
 // report to name it with the words the list and the boxes give and to say how many of
 // the records listed it read; it is never counted as a record without events. A
@@ -44,7 +45,7 @@ struct CComtradeEvents {
     std::vector<ComtradeRecordStatus> notRead;        // the records not read, in the order listed
     std::vector<ComtradeRecordStatus> noted;          // the records read with a note (no event kind), in that order
     std::size_t listed = 0;                           // the records of the period
-    std::vector<ComtradeRecordStatus> unmeasured;     // of the records read, those with samples not measured
+    std::vector<ComtradeRecordStatus> partial;        // of the records read, those read in part, with why
 
     std::size_t ReadCount() const { return listed - notRead.size(); }
     // The records of the points that cannot be placed on the chart (CITICImpl::CanPlace).

@@ -22,6 +22,16 @@
 namespace {
 
 constexpr unsigned kPictureWriteFailed = 6620;  // "图片文件无法写入：%s"
+constexpr unsigned kBarsNotMade = 10884;         // "以下柱状图未生成，数据中没有其谐波子组：%s"
+
+std::wstring JoinedNames(const std::vector<std::wstring>& names)
+{
+    std::wstring joined;
+    for (const std::wstring& name : names) {
+        joined += (joined.empty() ? L"" : L", ") + name;
+    }
+    return joined;
+}
 
 }  // namespace
 
@@ -44,6 +54,8 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         m_Folder = outputPath;
         m_FailedFile.clear();
         m_FailedError = 0;
+        m_BarsNotMade.clear();
+        SetLeftOut({});
         if (FailsOnLostData()) {
             return 0;
         }
@@ -65,6 +77,11 @@ int ImageReporter::ReportOutput(const std::wstring& outputPath, int share)
         }
         if (m_Histograms != 0) {
             BuildHarmBarPictures();
+            // Asked for and not made: said with the report's success, by name and why.
+            if (!m_BarsNotMade.empty()) {
+                SetLeftOut(FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(kBarsNotMade),
+                                          {JoinedNames(m_BarsNotMade)}));
+            }
         }
         if (m_Itic != 0 && m_FailedFile.empty()) {
             const std::wstring name = m_Names.Reserve(L"itic", L"itic");

@@ -170,5 +170,6 @@ private:
     std::wstring m_IticLegend;
     std::wstring m_ItemKey;     // the key of the item being drawn, for names the wording lacks
     std::wstring m_FailedFile;  // the first picture that could not be written
+    std::vector<std::wstring> m_BarsNotMade;  // the bar charts the data hold no subgroups for
     int m_FailedError = 0;      // and why (errno)
 };

@@ -177,6 +177,7 @@ int ImageReporter::BuildHarmBars(bool current, const std::wstring& phaseNumber, 
         picture.AddValues(series);
     }
     if (picture.series.size() < kMinBarOrders) {
+        m_BarsNotMade.push_back(wording(fileKey) + L"_" + label);
         return 0;
     }
     return DrawHarmBarsAndSave(picture, current ? 0 : 1, wording(fileKey) + L"_" + label,

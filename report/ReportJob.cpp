@@ -70,12 +70,17 @@ std::wstring ShortfallOf(IReportWriter* writer)
     if (writer == nullptr) {
         return {};
     }
+    std::wstring shortfall;
     const std::optional<CBaseReporter::RecordsRead> records = writer->GetReporter().GetTransientRecordsRead();
-    if (!records || records->read >= records->listed) {
-        return {};
+    if (records && records->read < records->listed) {
+        shortfall = FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(kStringRecordsNotRead),
+                                   {std::to_wstring(records->read), std::to_wstring(records->listed)});
     }
-    return FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(kStringRecordsNotRead),
-                          {std::to_wstring(records->read), std::to_wstring(records->listed)});
+    // What it was asked for and could not make of the data.
+    if (const std::wstring& leftOut = writer->GetReporter().GetLeftOut(); !leftOut.empty()) {
+        shortfall += (shortfall.empty() ? L"" : L"\n\n") + leftOut;
+    }
+    return shortfall;
 }
 
 ReportOutcome Failed(const std::wstring& message)

@@ -62,13 +62,14 @@ constexpr std::string_view kComtradeEventKeys[] = {"Title"sv,    "EventKind"sv, 
                                                    "ITIC_X"sv,   "ITIC_EventNum"sv, "ITIC_Over"sv,
                                                    "Unreadable"sv, "ITIC_Other"sv, "RecordsRead"sv,
                                                    "KindUnknown"sv, "NotPlaced"sv, "MoreRecords"sv,
-                                                   "ITIC_NotPlaced"sv, "CurrentNotPlaced"sv, "Unmeasured"sv};
+                                                   "ITIC_NotPlaced"sv, "CurrentNotPlaced"sv, "ReadInPart"sv};
 
 constexpr std::string_view kSoeEventKeys[] = {"Title"sv,          "EventKind"sv,    "Times"sv,
                                               "THD_OFFLIMIT"sv,   "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv,
                                               "PT_OFFSET"sv,      "HARM_RATIO"sv,   "ZR_UNBALENCE"sv,
                                               "LONG_TERM_DISRUPTION_OFFLIMIT"sv, "HZ_OFFLIMIT"sv,
-                                              "Unreadable"sv,     "Damaged"sv};
+                                              "Unreadable"sv,     "Damaged"sv,      "OtherKinds"sv,
+                                              "UnknownKind"sv,    "UnknownCodes"sv};
 
 constexpr std::string_view kEventChartKeys[] = {
     "Title"sv,     "THD_OFFLIMIT"sv, "NG_UNBALENCE"sv, "UP_DOWN_OFFSET"sv, "PT_OFFSET"sv, "HARM_RATIO"sv,

@@ -63,11 +63,11 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
         noted.push_back(RecordStatusLine(status, dataFolder));
     }
     AppendList(note, NoteText("KindUnknown"), noted);
-    std::vector<std::wstring> unmeasured;
-    for (const ComtradeRecordStatus& status : events.unmeasured) {
-        unmeasured.push_back(RecordStatusLine(status, dataFolder));
+    std::vector<std::wstring> partial;
+    for (const ComtradeRecordStatus& status : events.partial) {
+        partial.push_back(RecordStatusLine(status, dataFolder));
     }
-    AppendList(note, NoteText("Unmeasured"), unmeasured);
+    AppendList(note, NoteText("ReadInPart"), partial);
     if (kind == TransientNoteKind::RecordsReadAndPlaced) {
         // The inrush currents the legend counts as read but not placed, in words.
         if (const std::uint32_t currents = events.counts[kComtradeInrushRow]; currents != 0) {

@@ -30,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,13 @@ public:
     // The alarms of the SOE file dated where the recording cannot be: not in the
     // counts, said in the SOE page's note.
     std::uint32_t GetSoeMisdated() const { return m_SoeMisdated; }
+    // The alarms of a kind known that has no row of its own (a limit alarm, a current
+    // above its limit, an unacceptable frequency, a wiring changed), and those of a
+    // kind the program does not know, with the codes of those kinds: each counted in a
+    // row of its own, so that the rows add up to the alarms the alarm list counts.
+    std::uint32_t GetSoeOtherKinds() const;
+    std::uint32_t GetSoeUnknownKinds() const { return m_SoeUnknownKinds; }
+    const std::set<std::int32_t>& GetSoeUnknownCodes() const { return m_SoeUnknownCodes; }
     // The note of the summary, the transient-event and the SOE page on those files
     // (the transient ones with how many of the records the report read; the SOE one
     // with its misdated alarms); empty when every file was read whole. The ITIC
@@ -334,6 +342,9 @@ private:
     std::optional<UnreadableFile> m_SoeUnreadable;
     std::optional<SOEDamage> m_SoeDamage;
     std::uint32_t m_SoeMisdated = 0;  // alarms misdated, not listed
+    std::uint32_t m_SoeOtherKinds = 0;  // alarms of a kind known without a list of its own
+    std::uint32_t m_SoeUnknownKinds = 0;  // alarms of a kind not known
+    std::set<std::int32_t> m_SoeUnknownCodes;
     std::filesystem::path m_SoeFile;  // the SOE file the report read
     int m_TrendSection = 0;
     int m_EventSection = 0;

@@ -5,6 +5,7 @@
 // tables (WordReporterTables) and the SOE statistic chart pages: per alarm kind, how
 // many alarms fell into each of up to eight equal intervals of the report period.
 
+#include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Encoding.h"
@@ -51,6 +52,9 @@ constexpr SoeChart kSoeCharts[] = {
     {8, 0, "LONG_TERM_DISRUPTION_OFFLIMIT", {5, 0}, {"Int", nullptr}},
 };
 
+// The list of the wiring changes (kind 19), which has no chart nor a row of its own.
+constexpr std::size_t kWiringChangeList = 8;
+
 // The list of an SOE event kind; none for kinds that are not listed (8, below 5, above 21).
 std::optional<std::size_t> ListOfKind(std::int32_t kind)
 {
@@ -93,6 +97,9 @@ int CWordReporter::CollectSoeEvents()
     m_SoeUnreadable.reset();
     m_SoeDamage.reset();
     m_SoeMisdated = 0;
+    m_SoeOtherKinds = 0;
+    m_SoeUnknownKinds = 0;
+    m_SoeUnknownCodes.clear();
     IDataModel* source = GetSoeSource();
     if (source == nullptr) {
         return 0;
@@ -121,9 +128,18 @@ int CWordReporter::CollectSoeEvents()
         if (m_SoeEvents->GetEventAt(static_cast<std::int64_t>(i), &row) == 0) {
             continue;
         }
-        const std::optional<std::size_t> list = ListOfKind(row.record.w[0]);
-        if (list && row.record.w[1] != 0) {
-            m_EventLists[*list].push_back({static_cast<std::uint32_t>(row.record.w[0]), static_cast<std::uint32_t>(i)});
+        // An alarm's end is no alarm of its own: the alarm list counts the starts too.
+        const std::int32_t kind = row.record.w[0];
+        if (row.record.w[1] == 0) {
+            continue;
+        }
+        if (const std::optional<std::size_t> list = ListOfKind(kind)) {
+            m_EventLists[*list].push_back({static_cast<std::uint32_t>(kind), static_cast<std::uint32_t>(i)});
+        } else if (IsKnownAlarmKind(kind)) {
+            ++m_SoeOtherKinds;
+        } else {
+            ++m_SoeUnknownKinds;
+            m_SoeUnknownCodes.insert(kind);
         }
     }
     return 1;
@@ -160,6 +176,15 @@ std::wstring CWordReporter::SoeEventNote() const
     std::wstring note = m_SoeDamage ? DamagedSOENote(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged"),
                                                      m_SoeFile, *m_SoeDamage, platform::ToPath(GetDataPath()))
                                     : std::wstring();
+    if (m_SoeUnknownKinds != 0) {
+        std::wstring codes;
+        for (const std::int32_t code : m_SoeUnknownCodes) {
+            codes += (codes.empty() ? L"" : L", ") + std::to_wstring(code);
+        }
+        note += (note.empty() ? L"" : L"\n") +
+                FillTextFields(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "UnknownCodes"),
+                               {std::to_wstring(m_SoeUnknownKinds), codes});
+    }
     if (m_SoeMisdated != 0) {
         note += (note.empty() ? L"" : L"\n") + MisdatedAlarmsText(m_SoeMisdated);
     }
@@ -173,9 +198,14 @@ std::wstring CWordReporter::EventSummaryNote() const
     return comtrade.empty() || soe.empty() ? comtrade + soe : comtrade + L"\n" + soe;
 }
 
+std::uint32_t CWordReporter::GetSoeOtherKinds() const
+{
+    return m_SoeOtherKinds + static_cast<std::uint32_t>(m_EventLists[kWiringChangeList].size());
+}
+
 std::uint32_t CWordReporter::TotalEventCount() const
 {
-    std::uint32_t total = 0;
+    std::uint32_t total = m_SoeOtherKinds + m_SoeUnknownKinds;
     for (const auto& list : m_EventLists) {
         total += static_cast<std::uint32_t>(list.size());
     }

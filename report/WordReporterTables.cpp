@@ -269,12 +269,15 @@ CReportTable CWordReporter::BuildComtradeEventTable() const
 
 CReportTable CWordReporter::BuildSoeEventTable() const
 {
-    // List 8 (kind 19) has no row.
+    // List 8 (kind 19) has no row of its own: it is counted with the other kinds known.
     auto size = [this](std::size_t list) -> std::optional<std::uint32_t> {
         if (!SoeCountsKnown()) {
             return std::nullopt;
         }
         return static_cast<std::uint32_t>(m_EventLists[list].size());
+    };
+    auto known = [this](std::uint32_t count) -> std::optional<std::uint32_t> {
+        return SoeCountsKnown() ? std::optional(count) : std::nullopt;
     };
     return CountTable(RtfSection::SoeEvent, {{"THD_OFFLIMIT", size(2)},
                                              {"NG_UNBALENCE", size(3)},
@@ -283,7 +286,9 @@ CReportTable CWordReporter::BuildSoeEventTable() const
                                              {"HARM_RATIO", size(6)},
                                              {"ZR_UNBALENCE", size(7)},
                                              {"LONG_TERM_DISRUPTION_OFFLIMIT", size(0)},
-                                             {"HZ_OFFLIMIT", size(1)}});
+                                             {"HZ_OFFLIMIT", size(1)},
+                                             {"OtherKinds", known(GetSoeOtherKinds())},
+                                             {"UnknownKind", known(GetSoeUnknownKinds())}});
 }
 
 int CWordReporter::WriteBasicInfoPage()

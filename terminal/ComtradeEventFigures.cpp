@@ -49,19 +49,19 @@ CComtradeRecordFigures ReadComtradeEventFigures(CK7700ComtradeAnalysis& reader, 
         // A refusal always says why; should one not, the record is still not counted read.
         result.status = ComtradeRecordStatus::Unreadable({configuration, EIO});
     }
-    // A record loaded from a data file shorter than declared is damaged all the same:
-    // its figures would be those of a part of the event. One with samples not measured
-    // gives the figures of those measured, is counted read, and says which are not.
-    const bool unmeasured = result.status.damage == ComtradeDamage::SamplesMissing;
-    if (!result.status.IsRead() && !unmeasured) {
+    // A record read in part (a data file shorter than declared, samples not measured)
+    // gives the figures of the samples it holds, is counted read, and says why it is
+    // read in part, as the list that draws it does.
+    const bool partial = result.status.IsReadInPart();
+    if (!result.status.IsRead() && !partial) {
         reader.ReleaseFile();
         return result;
     }
     BasicInfo info;
     reader.GetBasicInfo(&info);
     CComtradeEventFigures& figures = result.figures;
-    if (unmeasured) {
-        figures.unmeasured = std::exchange(result.status, ComtradeRecordStatus{});
+    if (partial) {
+        figures.partial = std::exchange(result.status, ComtradeRecordStatus{});
     }
     figures.kind = info.value2;
     figures.phase = info.value1;

@@ -31,16 +31,17 @@ struct CComtradeEventFigures {
     // whose samples were all measured; not a number without such a cycle.
     std::array<float, kPhases> lowest{};
     std::array<float, kPhases> highest{};
-    // Of a record some of whose samples were not measured, which (its status); a
-    // status that reads otherwise.
-    ComtradeRecordStatus unmeasured;
+    // Of a record read in part (its data file short, or samples not measured), why (its
+    // status); a status that reads otherwise.
+    ComtradeRecordStatus partial;
 };
 
 struct CComtradeRecordFigures {
     std::filesystem::path record;  // its configuration file
     CComtradeEventFigures figures;  // read unless it failed
     // What its reading found: read (perhaps with a note), or why not, in the words the
-    // list and the boxes give.
+    // list and the boxes give. A record read in part reads here, its damage in
+    // figures.partial.
     ComtradeRecordStatus status;
 
     bool Read() const { return status.IsRead(); }

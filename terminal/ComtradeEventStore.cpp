@@ -110,7 +110,7 @@ CComtradeEventStore::Stored CComtradeEventStore::Stored::Of(Kept kept)
             figures.duration,
             figures.lowest,
             figures.highest,
-            shared(std::move(kept.figures.unmeasured)),
+            shared(std::move(kept.figures.partial)),
             shared(std::move(kept.status)),
             kept.identities,
             kept.checkedAt};
@@ -124,8 +124,8 @@ CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
     kept.figures.duration = duration;
     kept.figures.lowest = lowest;
     kept.figures.highest = highest;
-    if (unmeasured) {
-        kept.figures.unmeasured = *unmeasured;
+    if (partial) {
+        kept.figures.partial = *partial;
     }
     if (status) {
         kept.status = *status;
@@ -216,16 +216,18 @@ void CComtradeEventStore::LookAtFolder(const std::filesystem::path& root)
     if (m_Vanished.empty() || m_Listing.Looks() == 0) {
         return;
     }
-    // A record gone and listed again since is no longer gone.
+    // A record gone and listed again since is no longer gone, nor is one listed now
+    // under its name in another folder (its folder renamed or moved): a record's name
+    // is its time, and it is counted where it is now.
     std::unordered_set<std::string> listed;
     for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-        if (folder.listedAt == m_Listing.Looks()) {
-            for (const CComtradeFolderListing::Record& record : folder.records) {
-                listed.insert((folder.path / record.configuration).native());
-            }
+        for (const CComtradeFolderListing::Record& record : folder.records) {
+            listed.insert(record.configuration);
         }
     }
-    std::erase_if(m_Vanished, [&listed](const std::filesystem::path& record) { return listed.count(record.native()) != 0; });
+    std::erase_if(m_Vanished, [&listed](const std::filesystem::path& record) {
+        return listed.count(record.filename().native()) != 0;
+    });
     std::sort(m_Vanished.begin(), m_Vanished.end());
     m_Vanished.erase(std::unique(m_Vanished.begin(), m_Vanished.end()), m_Vanished.end());
 }

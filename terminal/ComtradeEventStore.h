@@ -124,7 +124,7 @@ private:
         std::int32_t duration = 0;
         std::array<float, CComtradeEventFigures::kPhases> lowest{};
         std::array<float, CComtradeEventFigures::kPhases> highest{};
-        std::shared_ptr<const ComtradeRecordStatus> unmeasured;
+        std::shared_ptr<const ComtradeRecordStatus> partial;
         std::shared_ptr<const ComtradeRecordStatus> status;
         std::array<std::optional<platform::FileIdentity>, 3> identities;
         std::uint64_t checkedAt = 0;

@@ -12,10 +12,15 @@
 // follow the layout or contradicts itself (channel counts, rates, sample counts), its
 // gains give no numbers, its data file is of a layout this program does not read, or is
 // missing, empty, short, of another length or of another kind than declared, its
-// values are beyond any number, or its voltage channels hold no measured value. Of a
-// data file that holds fewer samples than declared, those it holds are shown all the
-// same, and so are the measured samples of a record some of whose samples were not
-// measured; of any other damaged record, nothing.
+// values are beyond any number, or its voltage channels hold no measured value.
+//
+// One judgement holds for a damaged record everywhere (ShowsData): of a data file
+// that holds fewer samples than declared, those it holds are shown, and so are the
+// measured samples of a record some of whose samples were not measured. Such a record
+// is read in part: the list draws it with its damage named, the box after the load
+// names it, and the reports count its event and place it from the samples it holds,
+// naming it among the records read in part. Of any other damaged record nothing is
+// shown and no report counts it: it is named among the records not read.
 //
 // A record that reads may carry a note: its side file (".INF") is missing, cannot be
 // read or gives no event kind and phase, so its event's kind is unknown. It is read and
@@ -98,12 +103,15 @@ struct ComtradeRecordStatus {
     // The side file's outcome, kept for a record that reads (a record that does not
     // read is named by its fault alone).
     void NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error = 0);
-    // Whether what the record holds is shown: all of it, the samples of a data file
-    // shorter than declared, or the samples measured where some are not.
+    // Whether what the record holds is shown, and its event counted: all of it, the
+    // samples of a data file shorter than declared, or the samples measured where some
+    // are not. The one rule the list, the boxes and the reports judge a record by.
     bool ShowsData() const
     {
         return IsRead() || damage == ComtradeDamage::DataShort || damage == ComtradeDamage::SamplesMissing;
     }
+    // Whether the record is damaged and shown all the same: read in part.
+    bool IsReadInPart() const { return !IsRead() && ShowsData(); }
     // The file that cannot be read, and why; nothing for a record that can.
     std::optional<UnreadableFile> AsUnreadable() const;
 

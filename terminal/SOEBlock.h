@@ -22,6 +22,10 @@ struct SOERecord {
     std::array<std::int32_t, 5> w{};
 };
 
+// Whether the program knows the alarm kind (w0) of an event record: 0 and 4 to 21. The
+// alarm list names the others "unknown alarm type", and the reports count them so.
+constexpr bool IsKnownAlarmKind(std::int32_t kind) { return kind == 0 || (kind >= 4 && kind <= 21); }
+
 // A block as the reader hands it to a sink's AddData (by pointer in the word).
 struct SOEBlock {
     std::array<std::uint8_t, kSOEHeaderBytes> header{};

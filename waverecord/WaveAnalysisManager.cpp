@@ -118,6 +118,31 @@ ISampolyxDataPool* MakePool(const CWaveAnalysisManager::PoolFactory& factory)
 
 }  // namespace
 
+std::optional<WaveRecordFault> CWaveAnalysisManager::FindRecordFault(const std::wstring& folder)
+{
+    PoolFactory factory;
+    {
+        const std::lock_guard lock(s_lock);
+        factory = s_poolFactory;
+    }
+    ISampolyxDataPool* pool = MakePool(factory);
+    if (!pool) {
+        return WaveRecordFault{kSampolyxFaultRejected, folder};
+    }
+    std::optional<WaveRecordFault> fault;
+    try {
+        if (!pool->Open(folder)) {
+            fault.emplace();
+            fault->fault = pool->GetLastFault(&fault->file);
+        }
+    } catch (...) {
+        platform::LogCaughtException(L"CWaveAnalysisManager::FindRecordFault");
+        fault = WaveRecordFault{kSampolyxFaultRejected, folder};
+    }
+    pool->Release();
+    return fault;
+}
+
 bool CWaveAnalysisManager::HoldsRecord(const std::wstring& folder)
 {
     PoolFactory factory;
@@ -171,6 +196,7 @@ bool CWaveAnalysisManager::OpenRecord(const std::wstring& path)
         ClearResults();
         ReleasePool();
         m_configGrade = kSampolyxConfigNotRead;
+        m_openFault = {kSampolyxFaultRejected, path};
         CWaveSettings::Instance().Reload();
         m_pool = MakePool(s_poolFactory);
         if (!m_pool) {
@@ -187,6 +213,8 @@ bool CWaveAnalysisManager::OpenRecord(const std::wstring& path)
         m_recordWatch.Watch(platform::ToPath(path));
         const bool analysed = m_pool->Analyse(path);
         m_configGrade = m_pool->GetConfigGrade();
+        m_openFault = {};
+        m_openFault.fault = m_pool->GetLastFault(&m_openFault.file);
         if (!analysed) {
             ReleasePool();
             return false;
@@ -194,6 +222,7 @@ bool CWaveAnalysisManager::OpenRecord(const std::wstring& path)
         return true;
     } catch (...) {
         platform::LogCaughtException(L"CWaveAnalysisManager::OpenRecord");
+        m_openFault = {kSampolyxFaultRejected, path};
         ClearResults();
         ReleasePool();
         return false;

@@ -26,6 +26,7 @@
 #include <string>
 
 #include "lib/recordpool/Sampolyx.h"
+#include "waverecord/WaveRecordFault.h"
 #include "waverecord/WaveAnalysisCallBack.h"
 #include "waverecord/WaveItemTable.h"
 #include "waverecord/WaveRecordWatch.h"
@@ -61,6 +62,9 @@ public:
     // Whether the folder holds a raw waveform record that can be opened (the pair of
     // files, with data); asked of a pool of its own, so the open record is untouched.
     static bool HoldsRecord(const std::wstring& folder);
+    // Why the record of the folder cannot be opened (its files checked, not analysed,
+    // by a pool of its own); nothing when it can.
+    static std::optional<WaveRecordFault> FindRecordFault(const std::wstring& folder);
 
     ~CWaveAnalysisManager();
     CWaveAnalysisManager(const CWaveAnalysisManager&) = delete;
@@ -73,6 +77,8 @@ public:
     // What the last OpenRecord found in the record's configuration file (one of
     // kSampolyxConfig...), kept when the open failed.
     int GetConfigGrade() const { return m_configGrade; }
+    // Why the last OpenRecord failed, with the file at fault; kSampolyxFaultNone after a success.
+    const WaveRecordFault& GetOpenFault() const { return m_openFault; }
     // Opens the record without analysing it; false without a pool.
     bool OpenStatisticDir(const std::wstring& path);
     // Not owned; null for none.
@@ -151,6 +157,7 @@ private:
 
     ISampolyxDataPool* m_pool = nullptr;
     int m_configGrade = kSampolyxConfigNotRead;
+    WaveRecordFault m_openFault;
     WaveProgressBlock* m_progress = nullptr;
     ResultMap m_fixedResults;
     std::map<int, ResultMap> m_rmsResults;

@@ -28,6 +28,24 @@ inline constexpr int kSampolyxConfigUnusual = 1;
 inline constexpr int kSampolyxConfigDamaged = 2;
 inline constexpr int kSampolyxConfigNotRead = -1;
 
+// Why the last Open or Analyse refused the record (GetLastFault), with the file at fault:
+// the record's folder, its configuration (".cfg") or its data file (".data").
+inline constexpr int kSampolyxFaultNone = 0;
+inline constexpr int kSampolyxFaultNoPair = 1;            // the folder: no "<base>.cfg" with a "<base>.data"
+inline constexpr int kSampolyxFaultConfigUnreadable = 2;  // the configuration cannot be read whole
+inline constexpr int kSampolyxFaultConfigDamaged = 3;     // the configuration holds no usable values
+inline constexpr int kSampolyxFaultDataUnreadable = 4;    // the data file cannot be opened
+inline constexpr int kSampolyxFaultShortHeader = 5;       // the data file is shorter than its header
+inline constexpr int kSampolyxFaultChannelCount = 6;      // the header does not declare 8 channels
+inline constexpr int kSampolyxFaultNominalFrequency = 7;  // 0, or too low for one cycle per 200 ms
+inline constexpr int kSampolyxFaultSampleRate = 8;        // does not fit the nominal frequency
+inline constexpr int kSampolyxFaultCyclesPerFrame = 9;    // 0
+inline constexpr int kSampolyxFaultFrameSize = 10;        // not what rate, cycles and channels make
+inline constexpr int kSampolyxFaultDataOffset = 11;       // inside the header or beyond the file's end
+inline constexpr int kSampolyxFaultNoFrames = 12;         // not one whole frame
+inline constexpr int kSampolyxFaultRejected = 13;         // the folder: the analysis cannot run on it
+inline constexpr int kSampolyxFaultLast = kSampolyxFaultRejected;
+
 class IAnalysisProgressSink {
 public:
     // The return value is ignored.
@@ -86,6 +104,9 @@ public:
     // One of kSampolyxConfig...: what the last Open or Analyse found in the record's
     // configuration file.
     virtual int GetConfigGrade() = 0;
+    // One of kSampolyxFault...: why the last Open or Analyse refused the record; the
+    // file at fault into `file` (when given), empty after a success.
+    virtual int GetLastFault(std::wstring* file) = 0;
 };
 
 extern "C" {

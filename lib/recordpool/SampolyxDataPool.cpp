@@ -136,6 +136,29 @@ int CSampolyxDataPool::GetIntervalCount()
     return m_intervalCount;
 }
 
+static_assert(static_cast<int>(RecordError::NoPair) == kSampolyxFaultNoPair &&
+                  static_cast<int>(RecordError::BadConfig) == kSampolyxFaultConfigUnreadable &&
+                  static_cast<int>(RecordError::DamagedConfig) == kSampolyxFaultConfigDamaged &&
+                  static_cast<int>(RecordError::NoDataFile) == kSampolyxFaultDataUnreadable &&
+                  static_cast<int>(RecordError::ShortHeader) == kSampolyxFaultShortHeader &&
+                  static_cast<int>(RecordError::BadChannelCount) == kSampolyxFaultChannelCount &&
+                  static_cast<int>(RecordError::BadNominalFrequency) == kSampolyxFaultNominalFrequency &&
+                  static_cast<int>(RecordError::BadSampleRate) == kSampolyxFaultSampleRate &&
+                  static_cast<int>(RecordError::BadCyclesPerFrame) == kSampolyxFaultCyclesPerFrame &&
+                  static_cast<int>(RecordError::BadFrameSize) == kSampolyxFaultFrameSize &&
+                  static_cast<int>(RecordError::BadDataOffset) == kSampolyxFaultDataOffset &&
+                  static_cast<int>(RecordError::NoFrames) == kSampolyxFaultNoFrames &&
+                  static_cast<int>(RecordError::Rejected) == kSampolyxFaultRejected,
+              "the faults the library tells are its errors");
+
+int CSampolyxDataPool::GetLastFault(std::wstring* file)
+{
+    if (file != nullptr) {
+        *file = m_lastError == RecordError::None ? std::wstring() : platform::FromPath(m_faultFile);
+    }
+    return static_cast<int>(m_lastError);
+}
+
 bool CSampolyxDataPool::Fail(RecordError error)
 {
     // A failed open leaves no record behind: the getters answer as after Close.
@@ -149,13 +172,16 @@ bool CSampolyxDataPool::Fail(RecordError error)
 RecordError CSampolyxDataPool::Load(const std::wstring& folder, LoadedRecord& record)
 {
     const std::filesystem::path path = platform::ToPath(folder);
+    // A refusal of the analysis, or no record in the folder, is the folder's.
+    m_faultFile = path;
     const auto base = FindRecordPair(path);
     if (!base) {
         return RecordError::NoPair;
     }
     auto config = std::make_unique<ConfigBlock>();
     m_configGrade = kSampolyxConfigNotRead;
-    if (!ReadConfig(path / platform::ToPath(*base + ".cfg"), *config)) {
+    m_faultFile = path / platform::ToPath(*base + ".cfg");
+    if (!ReadConfig(m_faultFile, *config)) {
         return RecordError::BadConfig;
     }
     switch (GradeConfig(*config)) {
@@ -169,7 +195,8 @@ RecordError CSampolyxDataPool::Load(const std::wstring& folder, LoadedRecord& re
         m_configGrade = kSampolyxConfigSound;
         break;
     }
-    record.file = CRecordFile::Open(path / platform::ToPath(*base + ".data"));
+    m_faultFile = path / platform::ToPath(*base + ".data");
+    record.file = CRecordFile::Open(m_faultFile);
     if (!record.file) {
         return RecordError::NoDataFile;
     }
@@ -185,12 +212,14 @@ RecordError CSampolyxDataPool::Load(const std::wstring& folder, LoadedRecord& re
     m_header = std::move(header);
     m_config = std::move(config);
     m_baseName = platform::Utf8ToWide(*base);
+    m_faultFile = path;
     return RecordError::None;
 }
 
 bool CSampolyxDataPool::Open(const std::wstring& folder)
 {
     try {
+        m_faultFile = platform::ToPath(folder);
         if (!m_engine) {
             return Fail(RecordError::Rejected);
         }
@@ -210,6 +239,7 @@ bool CSampolyxDataPool::Open(const std::wstring& folder)
 bool CSampolyxDataPool::Analyse(const std::wstring& folder)
 {
     try {
+        m_faultFile = platform::ToPath(folder);
         if (!m_engine) {
             return Fail(RecordError::Rejected);
         }

@@ -38,6 +38,7 @@ public:
     void SetCallback(IAnalysisProgressSink* sink) override;
     void Release() override;
     int GetConfigGrade() override { return m_configGrade; }
+    int GetLastFault(std::wstring* file) override;
 
     // The header's channel count; -1 without a record.
     int GetChannelCount();
@@ -67,6 +68,7 @@ private:
     std::wstring m_baseName;
     DataSetMap m_dataSets;
     RecordError m_lastError = RecordError::None;
+    std::filesystem::path m_faultFile;  // the file the last error is of
     int m_configGrade = kSampolyxConfigNotRead;
 };
 

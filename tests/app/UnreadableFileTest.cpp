@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,6 +25,8 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
+#include "core/Ini.h"
+#include "core/TextJoin.h"
 #include "controls/RangeSlider.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/Dialog.h"
@@ -47,9 +50,11 @@
 #include "tools/gen/SampleSite.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/StatisticFolder.h"
+#include "tools/gen/WaveRecord.h"
 #include "views/ComtradeListView.h"
 #include "views/ComtradePane.h"
 #include "views/data/ViewTexts.h"
+#include "waverecord/WaveRecordFault.h"
 
 namespace apptest {
 namespace {
@@ -113,7 +118,10 @@ std::wstring PaneCaption(std::uint32_t pane) {
 std::wstring DataStatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
 
 constexpr unsigned kDataValidText = 6104;
-constexpr unsigned kDataUnreadableText = 10676;  // "data incomplete: a data file is unreadable or damaged"
+constexpr unsigned kFaultsNamedText = 10860;  // "data incomplete (faults named at the open: %s)"
+
+// The status bar's word for data of which the open named `count` faults.
+std::wstring FaultsNamed(std::size_t count) { return FillTextFields(String(kFaultsNamedText), {std::to_wstring(count)}); }
 
 // The alarm list's caption for the alarms the SOE file holds, which it read.
 std::wstring AlarmCaption() {
@@ -209,7 +217,7 @@ TEST_F(UnreadableFileTest, AnSoeFileThatCannotBeReadIsNamedAndTheAlarmListHasNoD
         ExpectToldOf({{soe, in.error}});
         EXPECT_EQ(PaneCaption(40004), String(viewtext::kAlarmEvents) + String(viewtext::kUnreadableSuffix));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
-        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+        EXPECT_NE(DataStatusText().find(FaultsNamed(1)), std::wstring::npos)
             << platform::WideToUtf8(DataStatusText()) << ": the data are not valid whole";
     }
     // A folder whose SOE file is whole counts its alarms as before, and no box comes.
@@ -258,7 +266,7 @@ TEST_F(UnreadableFileTest, ADamagedSoeFileIsNamedWithWhatWasRead) {
                                           viewtext::Fill(String(viewtext::kIncompleteSuffix),
                                                          std::to_wstring(count.GetParam())));
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
-        EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+        EXPECT_NE(DataStatusText().find(FaultsNamed(1)), std::wstring::npos)
             << platform::WideToUtf8(DataStatusText());
     }
 }
@@ -449,7 +457,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
                             }),
               3)
         << "samples not measured, named before any record is chosen";
-    EXPECT_NE(DataStatusText().find(String(kDataUnreadableText)), std::wstring::npos)
+    EXPECT_NE(DataStatusText().find(FaultsNamed(lines.size())), std::wstring::npos)
         << platform::WideToUtf8(DataStatusText()) << ": the events are not known whole";
 
     // With the event panes shown, the list's pane is as wide as its marks need.
@@ -609,5 +617,72 @@ TEST_F(UnreadableFileTest, TheWordsInEnglishSayNotARegularFile) {
               platform::FromPath(soe) + L" is damaged after 0 blocks: the next block has no valid time and is no block");
 }
 
+// What the data selection names of a record (a missing block folder, a BlockCount
+// beyond the files) and alarms misdated: the status bar says no more "data valid",
+// but how many faults the open named, in both languages.
+TEST_F(UnreadableFileTest, TheStatusBarCountsTheFaultsTheOpenNamed) {
+    for (const int language : {0, 1}) {
+        if (language == 1) {
+            UseLanguage(1);
+        }
+        SCOPED_TRACE(language == 0 ? "Chinese" : "English");
+        // A block folder missing of three: the record ends before it.
+        const fs::path gapped = m_data / ("gapped" + std::to_string(language));
+        gen::StatisticFolderOptions options;
+        options.deviceType = L"K7900";
+        options.records = 1440;
+        options.blockCountPerFile = 100;
+        options.filesPerFolder = 3;
+        options.gapAfterFolder = 2;
+        options.end = gen::DateTime{2026, 3, 2, 0, 0, 0, 0};
+        ASSERT_TRUE(gen::WriteStatisticFolder(gapped, options));
+        OpenAndLoad(gapped);
+        EXPECT_EQ(DataStatusText().find(String(kDataValidText)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+        EXPECT_NE(DataStatusText().find(FaultsNamed(1)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+
+        // A BlockCount beyond the block files, and two alarms misdated: two faults.
+        const fs::path beyond = m_data / ("beyond" + std::to_string(language));
+        WriteTerminal(beyond);
+        CIni(platform::FromPath(beyond / "Statistic" / "statistic.cfg")).WriteString(L"cfg", L"BlockCount", L"400");
+        std::vector<gen::SoeBlock> blocks = gen::MakeSoeBlocks({2, 3});
+        blocks[1].time[0] = 2100;
+        for (gen::SoeRecordWords& record : blocks[1].records) {
+            record.w[1] = 1;
+        }
+        ASSERT_TRUE(gen::WriteSoeFile(beyond / "SOE/K7700.soe", blocks));
+        OpenAndLoad(beyond);
+        EXPECT_NE(DataStatusText().find(FaultsNamed(2)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+    }
+}
+
+// A raw waveform record whose data file's header is broken, opened over statistic
+// data: a titled box names the file and why, and the frame stays as it was (its
+// title, the statistic data loaded, the status bar).
+TEST_F(UnreadableFileTest, ARawRecordThatCannotBeOpenedIsNamedAndTheFrameStays) {
+    const fs::path folder = m_data / "terminal";
+    WriteTerminal(folder);
+    OpenAndLoad(folder);
+    const std::wstring title = Frame().GetFrame()->GetTitle().ToStdWstring();
+    const std::wstring status = DataStatusText();
+    testsupport::TempDir wave;
+    ASSERT_TRUE(gen::WriteWaveRecord(wave.Path(), gen::ThreePhaseWaveRecord(6400, 1.0)));
+    const fs::path data = wave / "wave.data";
+    std::string bytes = testsupport::ReadAll(data);
+    bytes.replace(40, 4, std::string(4, '\0'));  // the channel count: none
+    std::ofstream(data, std::ios::binary | std::ios::trunc) << bytes;
+    Boxes().Clear();
+    Frame().OpenWaveRecord(platform::FromPath(wave.Path()));
+    Drain();
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(Boxes().shown[0].text, WaveRecordFaultText({kSampolyxFaultChannelCount, platform::FromPath(data)}));
+    EXPECT_FALSE(Boxes().shown[0].caption.empty()) << "a titled box";
+    EXPECT_EQ(Frame().GetFrame()->GetTitle().ToStdWstring(), title);
+    EXPECT_EQ(Frame().IsWaveShown(), 0);
+    EXPECT_EQ(Frame().IsStatisticLoaded(), 1);
+    EXPECT_EQ(Frame().GetStatisticPath(), platform::FromPath(folder));
+    EXPECT_EQ(DataStatusText(), status);
+}
+
 }  // namespace
 }  // namespace apptest
+

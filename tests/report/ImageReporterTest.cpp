@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ZVResourceManager.h"
+#include "core/TextJoin.h"
 #include "ReportTestSupport.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -205,6 +207,17 @@ TEST(ImageReporter, BarPicturesNeedTwentyFourOrders)
     ASSERT_EQ(run.Run(0, 1, 0), 1);
     EXPECT_EQ(FilesIn(run.Output()), (std::set<std::string>{"电流谐波子组柱状图_L1.png", "电流谐波子组柱状图_L2.png",
                                                               "电流谐波子组柱状图_L3.png"}));
+    // The voltage's bar charts asked for and not made are named, and why, for the box
+    // after the report.
+    const std::wstring leftOut = run.reporter.GetLeftOut();
+    EXPECT_EQ(leftOut, FillTextFields(CZVResourceManager::GetResourceManager()->LoadString(10884),
+                                      {L"电压谐波子组柱状图_L1, 电压谐波子组柱状图_L2, 电压谐波子组柱状图_L3"}));
+
+    PictureRun whole;
+    whole.Init();
+    ASSERT_EQ(whole.Run(0, 1, 0), 1);
+    EXPECT_EQ(FilesIn(whole.Output()).size(), 6u);
+    EXPECT_TRUE(whole.reporter.GetLeftOut().empty()) << "every chart asked for was made";
 }
 
 TEST(ImageReporter, BusyIndicatorStepsAndNoOptions)

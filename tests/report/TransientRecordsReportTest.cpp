@@ -186,11 +186,11 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
 }
 
 // The generator's damaged records beside the folder's five: both reports count those
-// read (those read without their side file's event kind, and those with samples not
-// measured, among them) of all listed, and name each of the others, each read without
-// its kind and each with samples not measured, in the very words the list and the box
-// after the load give it (its status as the open finds it): the same file and the
-// same why.
+// read (those read without their side file's event kind, and those read in part, a
+// data file short or samples not measured, among them: the list draws those) of all
+// listed, and name each of the others, each read without its kind and each read in
+// part, in the very words the list and the box after the load give it (its status as
+// the open finds it): the same file and the same why.
 TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
 {
     OpenedReportFolder folder;
@@ -200,18 +200,17 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
     std::vector<ComtradeRecordStatus> notRead;
     std::vector<std::wstring> notReadLines;
     std::vector<std::wstring> notedLines;
-    std::vector<std::wstring> unmeasuredLines;
+    std::vector<std::wstring> partLines;
     for (const fs::path& cfg : damaged) {
         const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(cfg);
         ASSERT_TRUE(status.HasWords()) << platform::PathToUtf8(cfg);
-        const bool unmeasured = status.damage == ComtradeDamage::SamplesMissing;
-        (status.IsRead() ? notedLines : unmeasured ? unmeasuredLines : notReadLines)
+        (status.IsRead() ? notedLines : status.IsReadInPart() ? partLines : notReadLines)
             .push_back(RecordStatusLine(status, folder.folder));
-        if (!status.IsRead() && !unmeasured) {
+        if (!status.ShowsData()) {
             notRead.push_back(status);
         }
     }
-    ASSERT_EQ(unmeasuredLines.size(), 2u) << "0x8000 in U1 and I1, 99999 in U1";
+    ASSERT_EQ(partLines.size(), 5u) << "0x8000 in U1 and I1, 99999 in U1, the binary and the two ASCII data short";
     const std::size_t listed = 5 + damaged.size();
     const std::size_t read = listed - notRead.size();
     const std::wstring readLine =
@@ -224,8 +223,8 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
     for (const std::wstring& line : notedLines) {
         note += L"\n" + line;
     }
-    note += L"\n" + EventText("Unmeasured");
-    for (const std::wstring& line : unmeasuredLines) {
+    note += L"\n" + EventText("ReadInPart");
+    for (const std::wstring& line : partLines) {
         note += L"\n" + line;
     }
 
@@ -237,13 +236,13 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
     ASSERT_TRUE(word.GetTransientRecordsRead());
     EXPECT_EQ(word.GetTransientRecordsRead()->read, read);
     EXPECT_EQ(word.GetTransientRecordsRead()->listed, listed);
-    EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 4, 1, 1}))
-        << "the folder's own five and the two dips with samples not measured";
+    EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 7, 1, 1}))
+        << "the folder's own five and the five dips read in part";
     EXPECT_EQ(word.ComtradeEventNote(), note);
     for (const std::wstring& line : notReadLines) {
         EXPECT_TRUE(OnSomePage(written.pages, line)) << platform::WideToUtf8(line);
     }
-    for (const std::wstring& line : unmeasuredLines) {
+    for (const std::wstring& line : partLines) {
         EXPECT_TRUE(OnSomePage(written.pages, line)) << platform::WideToUtf8(line);
     }
 
@@ -257,7 +256,7 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
     for (const std::wstring& line : notedLines) {
         EXPECT_NE(pictures.GetIticNote().find(line), std::wstring::npos) << platform::WideToUtf8(line);
     }
-    for (const std::wstring& line : unmeasuredLines) {
+    for (const std::wstring& line : partLines) {
         EXPECT_NE(pictures.GetIticNote().find(line), std::wstring::npos) << platform::WideToUtf8(line);
     }
 }

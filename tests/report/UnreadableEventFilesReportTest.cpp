@@ -28,12 +28,17 @@
 #include "terminal/SOEDamage.h"
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
+#include "terminal/ZVDataManager.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using reporttest::OpenedReportFolder;
+
+// The rows of the alarm page's count table: the eight kinds of their own, the other
+// kinds known and the kinds not known.
+constexpr std::size_t kSoeRows = 10;
 
 struct InPlace {
     const char* name;
@@ -170,7 +175,7 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesTheFilesAndTheirEventsAsMissin
         EXPECT_EQ(*reporter.GetSoeUnreadable(), c.soe);
         // The records read are counted (a swell, an inrush current, a dip), the others not.
         EXPECT_EQ(reporter.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 1, 0, 1}));
-        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+        EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(kSoeRows, L"--"));
         EXPECT_EQ(Counts(reporter.BuildEventSummaryTable()), (std::vector<std::wstring>{L"3", L"--"}));
 
         // Each page says it: the summary of both, the transient page of the records,
@@ -301,7 +306,7 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileOrItsMisdatedAl
         const std::vector<std::wstring> summary = Counts(reporter.BuildEventSummaryTable());
         ASSERT_EQ(summary.size(), 2u);
         if (c.damage) {
-            EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(8, L"--"));
+            EXPECT_EQ(Counts(reporter.BuildSoeEventTable()), std::vector<std::wstring>(kSoeRows, L"--"));
             EXPECT_EQ(summary[1], L"--");
             const std::wstring heading = CRtfReportText::Instance().Text(RtfSection::SoeEvent, "Damaged");
             const std::wstring line = SOEDamageText("SOE/K7700.soe", *c.damage);
@@ -320,4 +325,40 @@ TEST(UnreadableEventFilesReport, TheRtfReportNamesADamagedSoeFileOrItsMisdatedAl
     }
 }
 
+// Alarms of kinds the program does not know (999, -5, 65536) and of kinds it knows
+// without a row of their own (a current above its limit): the alarm page counts each
+// in a row, so its rows add up to the total of the summary, which is the count the
+// alarm list shows ("N in all"); its note names the codes not known.
+TEST(UnreadableEventFilesReport, AlarmsOfAKindNotKnownAreCountedAndNamed)
+{
+    gen::ReportFolderOptions options;
+    // Every seventh an alarm's end, counted nowhere.
+    options.alarmKinds = {9, 999, 13, static_cast<std::uint32_t>(-5), 65536, 4, 999, 11};
+    OpenedReportFolder folder(options);
+    CWordReporter reporter;
+    WriteKeepingPages(folder, reporter);
+    ASSERT_FALSE(HasFailure());
+
+    IZVDataManager listed;
+    folder.soe.GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&listed));
+    EXPECT_EQ(listed.GetParam(), 7u) << "the starts of the alarms, as the alarm list counts them";
+    const std::vector<std::wstring> rows = Counts(reporter.BuildSoeEventTable());
+    ASSERT_EQ(rows.size(), kSoeRows);
+    int sum = 0;
+    for (const std::wstring& row : rows) {
+        sum += std::stoi(row);
+    }
+    EXPECT_EQ(sum, 7) << "the rows add up";
+    EXPECT_EQ(rows[kSoeRows - 2], L"1") << "the current above its limit";
+    EXPECT_EQ(rows[kSoeRows - 1], L"3") << "999, -5 and 65536 (the second 999 is an alarm's end)";
+    EXPECT_EQ(Counts(reporter.BuildEventSummaryTable())[1], L"7");
+    const std::wstring note = reporter.SoeEventNote();
+    for (const wchar_t* code : {L"999", L"-5", L"65536"}) {
+        EXPECT_NE(note.find(code), std::wstring::npos) << platform::WideToUtf8(note);
+    }
+    EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), note)) << platform::WideToUtf8(note);
+    EXPECT_TRUE(OnAPage(reporter.GetKeptPages(), Text(RtfSection::SoeEvent, "UnknownKind")));
+}
+
 }  // namespace
+

@@ -59,7 +59,7 @@ constexpr Damage kDamages[] = {
     {97, gen::ComtradeDefect::MissingDat},      // cannot be read: its data file is not there
     {89, gen::ComtradeDefect::WrongTotal},      // damaged: its configuration contradicts itself
     {83, gen::ComtradeDefect::BadFileType},     // damaged: a file type no reader knows
-    {79, gen::ComtradeDefect::TruncatedDat},    // damaged: shown as far as its data file goes, never counted
+    {79, gen::ComtradeDefect::TruncatedDat},    // read in part: shown and counted as far as its data file goes
     {73, gen::ComtradeDefect::MissingInf},      // read: an event of no known kind
     {71, gen::ComtradeDefect::SamplesNotMeasured},  // read: U1 and I1 not measured at 20 instants, named
 };
@@ -152,12 +152,11 @@ std::vector<std::size_t> LinkShortRecords(const fs::path& folder, const std::vec
 }
 
 // A record read alone, as the transient views read the one the user chooses; read
-// whole or not at all, as the reports count it (a data file cut short is shown as far
-// as it goes, and is damaged all the same; one with samples not measured is read, and
-// says which).
+// whole, in part (a data file cut short, samples not measured: shown and counted as
+// far as they go, and named) or not at all, as the reports count it.
 struct Alone {
     bool loaded = false;
-    ComtradeRecordStatus unmeasured;
+    ComtradeRecordStatus partial;
     BasicInfo info;
     std::array<std::pair<float, float>, 3> extremes{};  // lowest, highest cycle RMS of L1..L3
 };
@@ -166,11 +165,9 @@ Alone ReadAlone(const fs::path& record)
 {
     CK7700ComtradeAnalysis reader;
     Alone alone;
-    const bool shown = reader.LoadFile(platform::FromPath(record), 0) != 0;
-    const bool unmeasured = reader.GetStatus().damage == ComtradeDamage::SamplesMissing;
-    alone.loaded = shown && (reader.GetStatus().IsRead() || unmeasured);
-    if (alone.loaded && unmeasured) {
-        alone.unmeasured = reader.GetStatus();
+    alone.loaded = reader.LoadFile(platform::FromPath(record), 0) != 0 && reader.GetStatus().ShowsData();
+    if (alone.loaded && reader.GetStatus().IsReadInPart()) {
+        alone.partial = reader.GetStatus();
     }
     if (alone.loaded) {
         reader.GetBasicInfo(&alone.info);
@@ -195,7 +192,7 @@ void ExpectSameAsAlone(const CComtradeRecordFigures& figures, const fs::path& re
     EXPECT_EQ(figures.figures.kind, alone.info.value2) << row;
     EXPECT_EQ(figures.figures.phase, alone.info.value1) << row;
     EXPECT_EQ(figures.figures.duration, alone.info.value3) << row;
-    EXPECT_EQ(figures.figures.unmeasured, alone.unmeasured) << row;
+    EXPECT_EQ(figures.figures.partial, alone.partial) << row;
     for (std::size_t phase = 0; phase < 3; ++phase) {
         EXPECT_EQ(figures.figures.lowest[phase], alone.extremes[phase].first) << row << " L" << phase + 1;
         EXPECT_EQ(figures.figures.highest[phase], alone.extremes[phase].second) << row << " L" << phase + 1;
@@ -216,7 +213,7 @@ void ExpectSameFigures(const std::vector<CComtradeRecordFigures>& figures,
         EXPECT_EQ(figures[i].figures.duration, fresh[i].figures.duration) << row;
         EXPECT_EQ(figures[i].figures.lowest, fresh[i].figures.lowest) << row;
         EXPECT_EQ(figures[i].figures.highest, fresh[i].figures.highest) << row;
-        EXPECT_EQ(figures[i].figures.unmeasured, fresh[i].figures.unmeasured) << row;
+        EXPECT_EQ(figures[i].figures.partial, fresh[i].figures.partial) << row;
     }
 }
 
@@ -285,7 +282,10 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
         {72, ComtradeRecordState::Read, ComtradeDamage::None, ComtradeSideFile::Missing},
     };
     for (const Case& c : cases) {
-        const ComtradeRecordStatus& status = figures[static_cast<std::size_t>(c.record)].status;
+        // A record read in part reads, its damage kept with its figures.
+        const CComtradeRecordFigures& record = figures[static_cast<std::size_t>(c.record)];
+        const ComtradeRecordStatus& status = record.figures.partial.IsRead() ? record.status : record.figures.partial;
+        EXPECT_EQ(record.Read(), status.ShowsData()) << "record " << c.record;
         EXPECT_EQ(status, CK7700ComtradeAnalysis::CheckRecord(records[static_cast<std::size_t>(c.record)]))
             << "record " << c.record;
         EXPECT_EQ(status.state, c.state) << "record " << c.record;
@@ -296,9 +296,9 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
     // Read, with the samples not measured named as the list names them.
     ASSERT_TRUE(figures[70].Read());
     const ComtradeRecordStatus listed = CK7700ComtradeAnalysis::CheckRecord(records[70]);
-    EXPECT_EQ(figures[70].figures.unmeasured.damage, ComtradeDamage::SamplesMissing);
-    EXPECT_EQ(figures[70].figures.unmeasured.first, listed.first);
-    EXPECT_EQ(figures[70].figures.unmeasured.text, listed.text);
+    EXPECT_EQ(figures[70].figures.partial.damage, ComtradeDamage::SamplesMissing);
+    EXPECT_EQ(figures[70].figures.partial.first, listed.first);
+    EXPECT_EQ(figures[70].figures.partial.text, listed.text);
     const CComtradeEventFigures& dip = figures[1].figures;
     ASSERT_EQ(dip.kind, 2);
     ASSERT_EQ(dip.phase, 2);
@@ -319,7 +319,7 @@ TEST(ComtradeEventStore, TwentyThousandRecordsReadTogetherGiveTheFiguresOfEachRe
         if (i != 1) {
             EXPECT_EQ(next[i].figures.highest, figures[i].figures.highest) << "record " << i;
             EXPECT_EQ(next[i].status, figures[i].status) << "record " << i;
-            EXPECT_EQ(next[i].figures.unmeasured, figures[i].figures.unmeasured) << "record " << i;
+            EXPECT_EQ(next[i].figures.partial, figures[i].figures.partial) << "record " << i;
         }
     }
 }
@@ -625,14 +625,15 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         }
         EXPECT_FALSE(next.figures[cut].Read());
         EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
-        // A listing made after the folders went never knew them.
+        // A listing made after the folders went never knew them. The records of the
+        // folder moved are counted where they are now, never named as gone.
         if (mode.openedAgain) {
-            EXPECT_LE(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+            EXPECT_LE(next.vanished.size(), static_cast<std::size_t>(kPerFolder));
         } else {
-            ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(2 * kPerFolder));
+            ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(kPerFolder));
         }
         for (const fs::path& gone : next.vanished) {
-            EXPECT_TRUE(gone.parent_path() == comtrade / "002" || gone.parent_path() == comtrade / "004") << gone;
+            EXPECT_EQ(gone.parent_path(), comtrade / "004") << gone;
         }
     }
 }

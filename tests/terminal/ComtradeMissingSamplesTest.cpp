@@ -132,7 +132,7 @@ TEST(ComtradeMissingSamples, AreGapsNamedByTheStatusAndLeftOutOfTheFigures)
         // without the gap gives them.
         const CComtradeRecordFigures figures = ReadComtradeEventFigures(reader, {cfg, dat, {}});
         ASSERT_TRUE(figures.Read());
-        EXPECT_EQ(figures.figures.unmeasured, ComtradeRecordStatus::Damaged(dat, c.damage, c.instants, 0, c.channels));
+        EXPECT_EQ(figures.figures.partial, ComtradeRecordStatus::Damaged(dat, c.damage, c.instants, 0, c.channels));
         gen::ComtradeOptions whole = options;
         whole.missing = nullptr;
         ASSERT_TRUE(gen::WriteComtradeRecord(dir / "whole", whole));

@@ -71,6 +71,7 @@ public:
     double GetNominalFrequency() override { return m_inner->GetNominalFrequency(); }
     bool GetConfigBlock(unsigned char* destination) override { return m_inner->GetConfigBlock(destination); }
     int GetConfigGrade() override { return m_inner->GetConfigGrade(); }
+    int GetLastFault(std::wstring* file) override { return m_inner->GetLastFault(file); }
     int GetIntervalCount() override { return m_inner->GetIntervalCount(); }
     bool Analyse(const std::wstring& folder) override;
     bool Open(const std::wstring& folder) override { return m_inner->Open(folder); }

@@ -17,7 +17,7 @@ struct TypeEntry {
     const wchar_t* unit;
 };
 
-// Types 0 and 4 to 21; types 1 to 3 have no entry.
+// Types 0 and 4 to 21 (the kinds known); types 1 to 3 have no entry.
 constexpr std::array<TypeEntry, 22> kTypes = {{
     {viewtext::kLimitAlarm, L""}, {0, nullptr}, {0, nullptr}, {0, nullptr},
     {6199, L"A"}, {6200, L"V"}, {6201, L"HZ"}, {6202, L"HZ"}, {6203, L"HZ"}, {6204, L"%"},
@@ -28,6 +28,17 @@ constexpr std::array<TypeEntry, 22> kTypes = {{
 // Wiring class x 4 + variant; 0 where no name is listed.
 constexpr std::array<unsigned, 16> kWiring = {10017, 10018, 0, 0, 10019, 0, 0, 0,
                                               10020, 10021, 10022, 10023, 10024, 10025, 10026, 0};
+
+constexpr bool EntriesAreTheKindsKnown()
+{
+    for (std::size_t type = 0; type < kTypes.size(); ++type) {
+        if ((kTypes[type].unit != nullptr) != IsKnownAlarmKind(static_cast<std::int32_t>(type))) {
+            return false;
+        }
+    }
+    return !IsKnownAlarmKind(static_cast<std::int32_t>(kTypes.size()));
+}
+static_assert(EntriesAreTheKindsKnown(), "the list names every alarm kind known, and no other");
 
 float ValueOf(const SOERow& row)
 {
@@ -52,7 +63,7 @@ std::wstring PhaseLabel(std::int32_t phase)
 
 bool HasEntry(std::int32_t type)
 {
-    return type >= 0 && type < static_cast<std::int32_t>(kTypes.size()) && kTypes[static_cast<std::size_t>(type)].unit != nullptr;
+    return IsKnownAlarmKind(type);
 }
 
 std::wstring Unit(std::int32_t type)

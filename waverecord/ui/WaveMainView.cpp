@@ -14,6 +14,7 @@
 #include "terminal/DataLoss.h"
 #include "waverecord/WaveAnalysisStages.h"
 #include "waverecord/WaveExportFolder.h"
+#include "waverecord/WaveRecordFault.h"
 #include "waverecord/WaveText.h"
 #include "waverecord/ui/WaveAnalysisSetupDlg.h"
 #include "waverecord/ui/WaveHarmHistogramsStatisticView.h"
@@ -24,10 +25,9 @@
 
 namespace {
 
-constexpr unsigned kTextOpenFailed = 10155;
+constexpr unsigned kTextOpenFailed = 10870;  // "打开录波记录失败", the title of the box that says why
 constexpr unsigned kTextOutOfMemory = 10156;
 constexpr unsigned kTextAnalysisError = 10490;
-constexpr unsigned kTextConfigDamaged = 10236;
 constexpr unsigned kTextConfigUnusual = 10237;
 constexpr unsigned kTextFolderFailed = 10214;
 constexpr unsigned kTextExportFailedCaption = 10215;
@@ -191,10 +191,10 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
         }
         return 1;
     case WaveRunOutcome::OpenFailed:
-        ui::MessageBox(this, WaveText(kTextOpenFailed), std::wstring(), ui::kMbOk | ui::kMbIconExclamation);
-        return 0;
     case WaveRunOutcome::ConfigDamaged:
-        ui::MessageBox(this, WaveText(kTextConfigDamaged), std::wstring(), ui::kMbOk | ui::kMbIconExclamation);
+        // The file at fault and why.
+        ui::MessageBox(this, WaveRecordFaultText(CWaveAnalysisManager::GetInstance()->GetOpenFault()),
+                       WaveText(kTextOpenFailed), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     case WaveRunOutcome::Failed:
     case WaveRunOutcome::Error:

@@ -38,6 +38,7 @@
 #include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
 #include "tests/waverecord/WaveRecordFixture.h"
+#include "waverecord/WaveRecordFault.h"
 #include "waverecord/WaveSelection.h"
 #include "waverecord/WaveTableExport.h"
 #include "waverecord/WaveText.h"
@@ -373,7 +374,8 @@ TEST_F(WaveWindowTest, ABrokenRecordShowsItsMessageAndTheWindowStaysUsable)
     testsupport::TempDir empty;
     EXPECT_EQ(Open(platform::FromPath(empty.Path())), 0);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], WaveText(10155));
+    EXPECT_EQ(m_boxes[0], WaveRecordFaultText({kSampolyxFaultNoPair, platform::FromPath(empty.Path())}))
+        << "the folder named, and why";
     EXPECT_FALSE(m_view->IsBusy());
     EXPECT_EQ(Open(s_record->Folder()), 1) << "the next record opens";
 }
@@ -455,7 +457,8 @@ TEST_F(WaveWindowTest, ADamagedConfigurationIsRefusedAndAnOddOneWarned)
     }
     damaged.dir.Write("wave.cfg", bytes);
     EXPECT_EQ(Open(damaged.Folder()), 0);
-    EXPECT_EQ(m_boxes, std::vector<std::wstring>{WaveText(10236)});
+    EXPECT_EQ(m_boxes, std::vector<std::wstring>{WaveRecordFaultText(
+                           {kSampolyxFaultConfigDamaged, platform::FromPath(damaged.dir / "wave.cfg")})});
     EXPECT_FALSE(m_view->IsBusy());
 
     gen::WaveRecordOptions options = wavetest::ShortRecord();
