@@ -71,6 +71,15 @@ void Command(unsigned id) {
 
 std::wstring LastBox() { return Boxes().shown.empty() ? std::wstring() : Boxes().shown.back().text; }
 
+// The box after the spreadsheet report of the generated folder, which holds no
+// harmonic subgroups: the bar charts the wizard asks for by default and that could not
+// be made are named before the success.
+std::wstring SpreadsheetReportDone() {
+    return FillTextFields(Text(10884), {L"电压谐波子组柱状图_L1, 电压谐波子组柱状图_L2, 电压谐波子组柱状图_L3, "
+                                        L"电流谐波子组柱状图_L1, 电流谐波子组柱状图_L2, 电流谐波子组柱状图_L3"}) +
+           L"\n\n" + Text(6097);
+}
+
 // An RTF writer of the test's own: it writes the file it is given, or fails.
 class DocumentReporter : public CBaseReporter {
 public:
@@ -168,7 +177,7 @@ TEST_F(ExportCommandTest, SpreadsheetReportIsWrittenThroughTheWizard) {
         Boxes().Clear();
         Command(kCmdExcelReport);
     }
-    ASSERT_EQ(LastBox(), Text(6097)) << "the reporter said: " << platform::WideToUtf8(LastBox());
+    ASSERT_EQ(LastBox(), SpreadsheetReportDone()) << "the reporter said: " << platform::WideToUtf8(LastBox());
     EXPECT_EQ(Frame().GetReportResult(), 1);
     const fs::path folder = platform::ToPath(Frame().GetReportPath());
     EXPECT_EQ(folder.parent_path(), output.Path());
@@ -267,9 +276,10 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
         const char* name;
         unsigned command;
         unsigned finishText;
-        unsigned done;
+        std::wstring done;
     };
-    const Kind kinds[] = {{"RTF report", kCmdWordReport, 6093, 10046}, {"spreadsheet report", kCmdExcelReport, 6096, 6097}};
+    const Kind kinds[] = {{"RTF report", kCmdWordReport, 6093, Text(10046)},
+                          {"spreadsheet report", kCmdExcelReport, 6096, SpreadsheetReportDone()}};
     const std::string edited = "edited by the user";
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -295,7 +305,7 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
         const auto never = [](const std::wstring&) { return false; };
 
         make({first.Path()}, never);
-        ASSERT_EQ(LastBox(), Text(kind.done));
+        ASSERT_EQ(LastBox(), kind.done);
         const fs::path report = platform::ToPath(Frame().GetReportPath());
         // What the user edited: the RTF file, or a picture of the spreadsheet report.
         fs::path mine = report;
@@ -326,7 +336,7 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
         ASSERT_GE(Boxes().shown.size(), 2u);
         EXPECT_EQ(Boxes().shown.front().text, question);
         EXPECT_EQ(Boxes().shown.front().caption, Text(kind.finishText));
-        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(LastBox(), kind.done);
         EXPECT_EQ(platform::ToPath(Frame().GetReportPath()).parent_path(), second.Path());
         EXPECT_EQ(testsupport::ReadAll(mine), edited);
 
@@ -340,7 +350,7 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
         make({first.Path()}, isQuestion);
         ASSERT_EQ(Boxes().shown.size(), 2u);
         EXPECT_EQ(Boxes().shown.front().text, question);
-        EXPECT_EQ(LastBox(), Text(kind.done));
+        EXPECT_EQ(LastBox(), kind.done);
         EXPECT_EQ(platform::ToPath(Frame().GetReportPath()), report);
         EXPECT_NE(testsupport::ReadAll(mine), edited) << "replaced";
     }

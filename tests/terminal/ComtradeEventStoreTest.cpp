@@ -606,9 +606,12 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
                     EXPECT_EQ(status.file, records[i]) << row;
                     EXPECT_EQ(status.error, ENOENT) << row;
                 } else if (i == cut) {
-                    EXPECT_FALSE(figures.Read()) << row;
-                    EXPECT_EQ(status.file.parent_path(), records[i].parent_path()) << row;
-                    EXPECT_NE(status.damage, ComtradeDamage::None) << row;
+                    // Cut while the records were read: read in part, as far as its data
+                    // file goes, and named with why.
+                    const ComtradeRecordStatus& partial = figures.figures.partial;
+                    EXPECT_TRUE(figures.Read()) << row;
+                    EXPECT_TRUE(partial.IsReadInPart()) << row << ": " << ::testing::PrintToString(partial);
+                    EXPECT_EQ(partial.file.parent_path(), records[i].parent_path()) << row;
                 } else {
                     EXPECT_TRUE(figures.Read()) << row << ": " << ::testing::PrintToString(status);
                     EXPECT_TRUE(same(figures.figures, i == replaced ? replacement : before[i])) << row;
@@ -623,7 +626,7 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
             const fs::path now = i / kPerFolder == 1 ? comtrade / "002 moved" / records[i].filename() : records[i];
             ExpectSameAsAlone(next.figures[i], now, "now " + std::to_string(i));
         }
-        EXPECT_FALSE(next.figures[cut].Read());
+        EXPECT_TRUE(next.figures[cut].figures.partial.IsReadInPart());
         EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
         // A listing made after the folders went never knew them. The records of the
         // folder moved are counted where they are now, never named as gone.
