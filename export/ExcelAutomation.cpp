@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -105,6 +106,9 @@ bool CExcelAutomation::SetCellText(const std::wstring& cell, const std::wstring&
 
 bool CExcelAutomation::SetCellFloat(const std::wstring& cell, double value, const std::wstring& sheet)
 {
+    if (!std::isfinite(value)) {
+        return SetCellText(cell, kExcelNoValue, sheet);
+    }
     char buffer[400];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <ctime>
 #include <new>
 #include <span>
@@ -56,17 +57,20 @@ std::wstring Cell(const std::wstring& column, int row)
     return column + std::to_wstring(row);
 }
 
-// "%.0fMVA" of a capacity.
+// A capacity nobody entered: the placeholder of an empty cell, not a bare unit.
+const std::wstring kNoCapacity = kExcelNoValue;
+
+// "%.0fMVA" of a capacity; one that is no finite number is none.
 std::wstring Capacity(float value)
 {
+    if (!std::isfinite(value)) {
+        return kNoCapacity;
+    }
     char buffer[400];
     const auto written =
         std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value), std::chars_format::fixed, 0);
     return platform::Utf8ToWide(std::string_view(buffer, static_cast<std::size_t>(written.ptr - buffer))) + L"MVA";
 }
-
-// A capacity nobody entered: the placeholder of an empty cell, not a bare unit.
-const std::wstring kNoCapacity = L"——";
 
 bool IsBlank(const std::wstring& text)
 {

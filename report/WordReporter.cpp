@@ -39,6 +39,9 @@ constexpr double kNoteGap = 8.0;
 
 std::wstring Percent3(double value)
 {
+    if (!std::isfinite(value)) {
+        return L"--";
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", value);
     return std::wstring(text, text + std::char_traits<char>::length(text));

@@ -136,8 +136,12 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
     const std::optional<std::time_t> end = GetTime(0, &endMs);
     const std::wstring duration =
         start && end ? FormatDuration((static_cast<std::int64_t>(*end) - *start) * 1000 + endMs - startMs) : L"--";
-    char voltage[64];
-    std::snprintf(voltage, sizeof voltage, "%.2fV", static_cast<double>(GetFloatField()));
+    // A nominal voltage that is no finite number is none.
+    const float nominal = GetFloatField();
+    char voltage[64] = "--";
+    if (std::isfinite(nominal)) {
+        std::snprintf(voltage, sizeof voltage, "%.2fV", static_cast<double>(nominal));
+    }
     // The terminal model the data name; a record that names none shows the gap.
     const std::wstring deviceType = GetDeviceType().empty() ? L"--" : GetDeviceType();
 

@@ -11,6 +11,9 @@ double CZVReportUtil::AbsValue(float value)
 
 std::wstring CZVReportUtil::FormatValue3(double value)
 {
+    if (!std::isfinite(value)) {
+        return L"--";
+    }
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
     // In double precision: a float's thousandfold above 2^24 would lose the digits
     // that are being rounded.

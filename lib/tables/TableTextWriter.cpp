@@ -1,6 +1,7 @@
 #include "lib/tables/TableTextWriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "lib/tables/Tabulist.h"
@@ -71,7 +72,8 @@ char* CTableTextWriter::WriteRow(std::int64_t time, bool microseconds, const std
         *out++ = ',';
     }
     for (const float value : values) {
-        if (value == kTabulistEmptyCell) {
+        // A value that is no finite number is none: never "nan" or "inf" in a table.
+        if (value == kTabulistEmptyCell || !std::isfinite(value)) {
             out = WriteCell("-", 1, out);
         } else if (m_fixedWidth) {
             out = WriteFixed3Aligned(value, out);

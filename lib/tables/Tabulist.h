@@ -61,7 +61,8 @@ public:
 inline constexpr int kTabulistCsv = 0;
 inline constexpr int kTabulistText = 1;
 
-// "No value": written as "-" in its cell (2^32 - 2^16, exact in a float).
+// "No value": written as "-" in its cell (2^32 - 2^16, exact in a float), as is a value
+// that is no finite number (not a number, infinite).
 inline constexpr float kTabulistEmptyCell = 4294901760.0f;
 
 extern "C" {

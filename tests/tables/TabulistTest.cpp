@@ -404,17 +404,16 @@ TEST(TabulistSaveTest, AChineseTableKeepsCodePage936) {
 }
 
 // Every value cell must read exactly as printf's "%.3f" of the float widened to
-// double: ties, signed zeros, subnormals, huge values, infinities and a sweep of
-// random bit patterns.
+// double: ties, signed zeros, subnormals, huge values and a sweep of random bit
+// patterns (values that are no finite number are none: "-", below).
 TEST(TabulistSaveTest, ValuesAreWrittenAsPrintfWritesThem) {
     std::vector<float> values = {0.0f, -0.0f, 0.0625f, 0.1875f, -0.0625f, 0.0005f, 0.0015f, 1.0005f, 2.5e-4f,
                                  -2.5e-4f, 1e-40f, -1e-45f, 0.9995f, 999.9995f, 16777216.0f, 9.0e15f, 1.0e16f,
-                                 -3.0e20f, FLT_MAX, -FLT_MAX, FLT_MIN, std::numeric_limits<float>::infinity(),
-                                 -std::numeric_limits<float>::infinity()};
+                                 -3.0e20f, FLT_MAX, -FLT_MAX, FLT_MIN};
     std::mt19937 random(20240305);
     while (values.size() < 20000) {
         const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-        if (!std::isnan(value) && value != kTabulistEmptyCell) {
+        if (std::isfinite(value) && value != kTabulistEmptyCell) {
             values.push_back(value);
         }
     }
