@@ -191,12 +191,11 @@ std::optional<std::time_t> CBaseReporter::GetTime(int which, int* milliseconds) 
     if (std::swscanf(text.c_str(), L"%d-%d-%d %d:%d:%d.%d", &year, &month, &day, &hour, &minute, &second, &ms) != 7) {
         return std::nullopt;
     }
-    // A field out of its range would be carried into the next by the calendar.
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59 || ms < 0 || ms > 999) {
+    // A field out of its range names no time: it is never carried into the next.
+    if (ms < 0 || ms > 999) {
         return std::nullopt;
     }
-    const std::optional<std::time_t> time = platform::FromLocalTime(year, month, day, hour, minute, second);
+    const std::optional<std::time_t> time = platform::FromLocalTimeExactly(year, month, day, hour, minute, second);
     if (time && milliseconds != nullptr) {
         *milliseconds = ms;
     }

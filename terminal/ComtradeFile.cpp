@@ -13,6 +13,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/LocalTime.h"
 #include "terminal/ComtradeMissingSamples.h"
 
 namespace {
@@ -544,8 +545,11 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         const std::string scaleText = std::string(Trim(fields[5])) + "," + std::string(Trim(fields[6]));
         const std::optional<float> a = ComtradeScaleNumber(fields[5]);
         const std::optional<float> b = ComtradeScaleNumber(fields[6]);
-        if (!a || !b) {
-            return fault(ComtradeDamage::GainNotNumber, i, 0, scaleText);
+        if (!a) {
+            return fault(ComtradeDamage::GainNotNumber, i, 0, Trim(fields[5]));
+        }
+        if (!b) {
+            return fault(ComtradeDamage::OffsetNotNumber, i, 0, Trim(fields[6]));
         }
         channel.a = *a;
         channel.b = *b;
@@ -620,17 +624,29 @@ bool CComtradeFile::ParseConfiguration(const std::string& text)
         if (comma != std::string_view::npos && !NumberField(line.substr(comma + 1), rate.lastSample, false)) {
             return faulty();
         }
-        m_TotalSamples += static_cast<std::uint64_t>(std::max<std::int32_t>(rate.lastSample, 0));
+        // End samples count from the record's first sample: the last section's is the
+        // record's (CheckSections names sections that do not rise).
+        m_TotalSamples = static_cast<std::uint64_t>(std::max<std::int32_t>(rate.lastSample, 0));
         m_Rates.push_back(rate);
         m_RateTexts.emplace_back(Trim(line.substr(0, comma)));
     }
 
-    for (CComtradeTime* time : {&m_FirstSample, &m_Trigger}) {
+    // The first sample's time stamp, then the trigger's: each a date and a time of day
+    // that exist, or the record names none.
+    for (std::int64_t stamp = 1; stamp <= 2; ++stamp) {
+        CComtradeTime& time = stamp == 1 ? m_FirstSample : m_Trigger;
         if (!take(line)) {
             return ends();
         }
-        if (!ParseTime(line, *time)) {
+        if (!ParseTime(line, time)) {
             return faulty();
+        }
+        const std::size_t comma = line.find(',');
+        if (!platform::IsCalendarDate(time.year, time.month, time.day)) {
+            return fault(ComtradeDamage::DateNotInCalendar, stamp, 0, Trim(line.substr(0, comma)));
+        }
+        if (!platform::IsClockTime(time.hour, time.minute, time.seconds)) {
+            return fault(ComtradeDamage::TimeNotOnClock, stamp, 0, Trim(line.substr(comma + 1)));
         }
     }
     if (!take(line)) {
@@ -693,9 +709,21 @@ CComtradeSideValues CComtradeFile::ReadSideValues(const std::optional<std::files
         const auto number = LeadingNumber<std::int32_t>(lines[index].substr(equal + 1), &complete);
         return complete ? number : std::int32_t{-1};
     };
+    // The line of a value the side file does not give, as it is written (a few words).
+    const auto lineText = [&](std::size_t index) {
+        constexpr std::size_t kLongest = 40;
+        return index < lines.size() ? std::string(Trim(lines[index]).substr(0, kLongest)) : std::string();
+    };
     side.first = value(2);
     side.second = value(4);
-    side.outcome = side.first != -1 && side.second != -1 ? ComtradeSideFile::Read : ComtradeSideFile::Damaged;
+    if (side.first != -1 && side.second != -1) {
+        side.outcome = ComtradeSideFile::Read;
+    } else if (side.first == -1 && side.second == -1) {
+        side.outcome = ComtradeSideFile::Damaged;
+    } else {
+        side.outcome = side.first == -1 ? ComtradeSideFile::NoKind : ComtradeSideFile::NoPhase;
+        side.line = lineText(side.first == -1 ? 2 : 4);
+    }
     return side;
 }
 
@@ -710,6 +738,11 @@ ComtradeRecordStatus CComtradeFile::CheckSections() const
         }
         if (m_Rates[i].lastSample < 1) {
             return ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::NoSamples);
+        }
+        // Each section ends after the one before it: it holds samples of its own.
+        if (i > 0 && m_Rates[i].lastSample <= m_Rates[i - 1].lastSample) {
+            return ComtradeRecordStatus::Damaged(m_CfgPath, ComtradeDamage::EndSamples, static_cast<std::int64_t>(i + 1),
+                                                 m_Rates[i].lastSample);
         }
     }
     return {};
@@ -792,21 +825,37 @@ ComtradeRecordStatus CComtradeFile::CheckMissingSamples(const platform::DataFile
         }
         return tally.Status(dat.Path());
     }
-    // The code's digits, which may stand across two reads, looked for in the whole text.
+    // The sample lines checked and the code's digits looked for in one pass, up to the
+    // last sample declared; the digits may stand across two reads.
+    CComtradeAsciiLines lines(static_cast<std::size_t>(m_AnalogCount), static_cast<std::size_t>(m_DigitalCount),
+                              m_TotalSamples);
     const std::size_t overlap = kMissingAsciiDigits.size() - 1;
-    std::string text(static_cast<std::size_t>(std::min(dat.Size(), kMissingScanBytes)), '\0');
-    for (std::uint64_t at = 0; at < dat.Size();) {
-        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(text.size(), dat.Size() - at));
+    std::string text(overlap + static_cast<std::size_t>(std::min(dat.Size(), kMissingScanBytes)), '\0');
+    std::size_t kept = 0;  // bytes of the read before, at the text's start
+    bool code = false;
+    for (std::uint64_t at = 0; at < dat.Size() && !lines.Done();) {
+        const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(text.size() - overlap, dat.Size() - at));
         errno = 0;
-        if (dat.ReadAt(at, text.data(), size) < size) {
+        if (dat.ReadAt(at, text.data() + kept, size) < size) {
             return readFault();
         }
-        if (std::string_view(text.data(), size).find(kMissingAsciiDigits) != std::string_view::npos) {
-            return ReadMissingSamples(dat);
-        }
-        at += size > overlap && at + size < dat.Size() ? size - overlap : size;
+        at += size;
+        lines.Take(std::string_view(text.data() + kept, size), at >= dat.Size());
+        code = code || std::string_view(text.data(), kept + size).find(kMissingAsciiDigits) != std::string_view::npos;
+        const std::size_t held = kept + size;
+        kept = std::min(overlap, held);
+        std::memmove(text.data(), text.data() + held - kept, kept);
     }
-    return {};
+    if (const std::optional<ComtradeLineFault>& fault = lines.Fault()) {
+        return fault->Status(dat.Path());
+    }
+    if (lines.SampleLines() < m_TotalSamples) {
+        return lines.SampleLines() == 0 ? ComtradeRecordStatus::Damaged(dat.Path(), ComtradeDamage::DataEmpty)
+                                        : ComtradeRecordStatus::Damaged(dat.Path(), ComtradeDamage::DataShort,
+                                                                        static_cast<std::int64_t>(lines.SampleLines()),
+                                                                        static_cast<std::int64_t>(m_TotalSamples));
+    }
+    return code ? ReadMissingSamples(dat) : ComtradeRecordStatus{};
 }
 
 ComtradeRecordStatus CComtradeFile::ReadMissingSamples(const platform::DataFile& dat)
@@ -860,6 +909,9 @@ ComtradeRecordStatus CComtradeFile::ReadMissingSamples(const platform::DataFile&
     }
     if (Lost() || DataChanged()) {
         return changed();
+    }
+    if (m_LineFault) {
+        return m_LineFault->Status(path);
     }
     // As the reading tells it: a record without a voltage value holds no event, one
     // whose lines end early holds the samples read.
@@ -959,6 +1011,7 @@ int CComtradeFile::ReadSamples(float rate, float* destination, std::uint64_t cap
 
 bool CComtradeFile::BeginSamples(float rate, std::uint64_t* count)
 {
+    // A section runs from the sample after the end sample of the one before it.
     std::uint64_t first = 0;
     const CComtradeSampleRate* section = nullptr;
     for (const CComtradeSampleRate& candidate : m_Rates) {
@@ -966,13 +1019,14 @@ bool CComtradeFile::BeginSamples(float rate, std::uint64_t* count)
             section = &candidate;
             break;
         }
-        first += static_cast<std::uint64_t>(std::max<std::int32_t>(candidate.lastSample, 0));
+        first = static_cast<std::uint64_t>(std::max<std::int32_t>(candidate.lastSample, 0));
     }
     m_SectionLeft = 0;
-    if (section == nullptr || section->lastSample < 1) {
+    m_LineFault.reset();
+    if (section == nullptr || section->lastSample < 1 || static_cast<std::uint64_t>(section->lastSample) <= first) {
         return false;
     }
-    *count = static_cast<std::uint64_t>(section->lastSample);
+    *count = static_cast<std::uint64_t>(section->lastSample) - first;
     m_SectionLeft = m_View != nullptr ? *count : 0;
     m_NextSample = first;
     m_NextByte = 0;
@@ -1150,6 +1204,7 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
     };
     std::uint64_t read = 0;
     bool malformed = false;
+    const char* line = p;
     for (; read < count && !malformed; ++read) {
         while (p < end && (*p == '\r' || *p == '\n')) {
             ++p;
@@ -1157,6 +1212,7 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
         if (p >= end) {
             break;
         }
+        line = p;
         float* out = destination + read * (analog + digital);
         const char* start = nullptr;
         const char* stop = nullptr;
@@ -1174,12 +1230,24 @@ std::uint64_t CComtradeFile::ReadAscii(std::uint64_t count, float* destination)
                 out[analog + d] = *start > '0' && *start <= '9' ? 1.0f : 0.0f;
             }
         }
+        // A field more than a sample has: which of them is not the channel's it names
+        // cannot be told.
+        malformed = malformed || (p < end && *p == ',');
         if (malformed) {
             break;
         }
         while (!endOfLine()) {
             ++p;
         }
+    }
+    if (malformed) {
+        // Named by its number and what it lacks, unless the file's end cut it short.
+        while (!endOfLine()) {
+            ++p;
+        }
+        m_LineFault = CComtradeAsciiLines::FaultIn(std::string_view(begin, static_cast<std::size_t>(p - begin)), analog,
+                                                   digital, p >= end);
+        p = line;
     }
     m_NextByte = static_cast<std::uint64_t>(p - begin);
     return read;

@@ -1,7 +1,9 @@
 #pragma once
 // CComtradeFile: one COMTRADE record of a terminal (1999 layout): the ".CFG" parsed
 // into channel, rate and time-stamp records (a number field that holds no number is
-// a fault of its line, never taken as 0; a gain that is no number names its channel;
+// a fault of its line, never taken as 0; a multiplier or an offset that is no number
+// names its channel; a date or a time of day that does not exist names its time stamp;
+// rate sections end at end-sample numbers counted from the record's first sample;
 // the 2013 layout's 32-bit data is named as a layout not read), the ".DAT" mapped
 // read-only and its samples converted into scaled floats (analog channels, then
 // digital channels as 0.0 or 1.0), and the two values of the terminal's ".INF" side
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "platform/base/DataFile.h"
+#include "terminal/ComtradeAsciiLines.h"
 #include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "terminal/MappedFile.h"
@@ -44,7 +47,8 @@ struct CComtradeAnalogChannel {
 
 // The two values of a record's ".INF" side file (each -1 where it gives none), and
 // what reading it gave: read, missing, unreadable (with the system's error) or damaged
-// (it reads but gives no value on its third or fifth line).
+// (it reads but gives no value on its third line, the event kind, on its fifth, the
+// phase, or on neither).
 struct CComtradeSideValues {
     std::int32_t first = -1;
     std::int32_t second = -1;
@@ -52,9 +56,10 @@ struct CComtradeSideValues {
     std::filesystem::path file;  // the side file, or where it was looked for
     int error = 0;
     std::optional<platform::FileIdentity> identity;  // the side file as it was opened
+    std::string line;  // of a side file that gives one value alone, the other's line as written
 
     // Notes the outcome in the status of the record (kept for one that reads).
-    void NoteIn(ComtradeRecordStatus& status) const { status.NoteSideFile(outcome, file, error); }
+    void NoteIn(ComtradeRecordStatus& status) const { status.NoteSideFile(outcome, file, error, line); }
 };
 
 struct CComtradeDigitalChannel {
@@ -122,14 +127,19 @@ public:
     // U1-U4 and I1-I4 (ComtradeMissingSamples): read through the file's handle at the
     // speed of a scan for the code (BINARY: the eight analog words of each sample; ASCII:
     // the code's digits, and only where they stand, the sample lines parsed as the
-    // reading parses them). Read, or the status of a record missing samples; a file cut
-    // while it was read is named so, one that cannot be read with the system's why.
+    // reading parses them). ASCII data is besides checked line by line in the same pass
+    // (CComtradeAsciiLines): a sample line that does not follow the layout is named with
+    // its number, fewer sample lines than declared as a short file. Read, or the status
+    // of a record missing samples; a file cut while it was read is named so, one that
+    // cannot be read with the system's why.
     ComtradeRecordStatus CheckMissingSamples(const platform::DataFile& dat);
     // Reads the samples of the rate section whose rate equals `rate` into the
-    // destination, (analog + digital) floats per sample. 0 when no section has the
-    // rate, or its sample count is below 1 or above the capacity; otherwise 1, and
-    // *samplesRead (when given) tells how many samples the data file held. Samples
-    // beyond those are left untouched.
+    // destination, (analog + digital) floats per sample: those after the end sample of
+    // the section before, up to its own. 0 when no section has the rate, or its sample
+    // count is below 1 or above the capacity; otherwise 1, and *samplesRead (when
+    // given) tells how many samples the data file held. Samples beyond those are left
+    // untouched. An ASCII line that does not follow the layout ends the reading
+    // (GetLineFault names it).
     int ReadSamples(float rate, float* destination, std::uint64_t capacity, std::uint64_t* samplesRead = nullptr);
     // The same in chunks: BeginSamples finds the section (false as ReadSamples fails,
     // capacity aside) and gives its sample count; each ReadMore reads up to `count`
@@ -183,6 +193,9 @@ public:
     const platform::FileIdentity& GetDataIdentity() const { return m_Dat.Identity(); }
     // Whether a reading found the data file cut or gone.
     bool Lost() const { return m_Dat.Lost(); }
+    // The ASCII sample line at which the reading of the section last begun stopped,
+    // when it does not follow the layout (a line the file's end cuts short is none).
+    const std::optional<ComtradeLineFault>& GetLineFault() const { return m_LineFault; }
     // Whether the data file is no longer as it was opened, as far as the samples read
     // from it could tell (CMappedFile::ChangedSinceRead).
     bool DataChanged() { return m_Dat.ChangedSinceRead(); }
@@ -248,4 +261,5 @@ private:
     std::vector<float> m_A;
     std::vector<float> m_B;
     std::vector<float> m_Lines;  // ASCII samples of every channel on their way to ReadAnalog's outputs
+    std::optional<ComtradeLineFault> m_LineFault;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/LocalTime.h"
 
 namespace {
 
@@ -105,6 +106,11 @@ bool ParseComtradeRecordName(const std::wstring& stem, CZVTimeStamp& time)
         !ComtradeNameNumber(date.substr(6, 2), day) || !ComtradeNameNumber(clock.substr(0, 2), hour) ||
         !ComtradeNameNumber(clock.substr(2, 2), minute) || !ComtradeNameNumber(clock.substr(4, 2), second) ||
         !ComtradeNameNumber(millis, millisecond)) {
+        return false;
+    }
+    // A date or a time of day that does not exist names no record time: it is never
+    // carried into the next day or month.
+    if (!platform::IsCalendarDate(year, month, day) || !platform::IsClockTime(hour, minute, second)) {
         return false;
     }
     time = CZVTimeStamp(year, month, day, hour, minute, second, millisecond);

@@ -110,5 +110,6 @@ private:
 };
 
 // The time of a record name (without extension): at least four parts split at "_",
-// of which the last four are 2, 8, 6 and 3 characters long; false for another name.
+// of which the last four are 2, 8, 6 and 3 characters long, the date one the calendar
+// has and the time one of a day; false for another name.
 bool ParseComtradeRecordName(const std::wstring& stem, CZVTimeStamp& time);

@@ -14,6 +14,8 @@ namespace {
 constexpr unsigned kComtradeDamagedText = 10600;  // "%s 已损坏：%s"
 constexpr unsigned kComtradeDamagedMark = 10601;  // "(已损坏：%s)"
 constexpr unsigned kComtradeUnreadableMark = 10570;  // "(无法读取)", the record views' mark of a file that cannot be read
+constexpr unsigned kComtradeFirstSampleStamp = 10764;  // "首个采样点": whose time stamp a date or time is
+constexpr unsigned kComtradeTriggerStamp = 10765;      // "触发"
 
 // Why a record is damaged or reads with a note: in a sentence, and in a few words for
 // the list.
@@ -47,6 +49,13 @@ constexpr ComtradeWords<ComtradeDamage> kComtradeDamageWords[] = {
     {ComtradeDamage::DataChanged, 10625, 10645},
     {ComtradeDamage::SamplesMissing, 10664, 10665},
     {ComtradeDamage::NoVoltageValue, 10666, 10667},
+    {ComtradeDamage::DateNotInCalendar, 10760, 10761},
+    {ComtradeDamage::TimeNotOnClock, 10762, 10763},
+    {ComtradeDamage::OffsetNotNumber, 10766, 10767},
+    {ComtradeDamage::EndSamples, 10768, 10769},
+    {ComtradeDamage::SeveralRates, 10770, 10771},
+    {ComtradeDamage::DataLineFields, 10772, 10772},
+    {ComtradeDamage::DataLineState, 10774, 10775},
 };
 static_assert(std::size(kComtradeDamageWords) == static_cast<std::size_t>(ComtradeDamage::Last),
               "every damage has its words");
@@ -57,6 +66,8 @@ constexpr ComtradeWords<ComtradeSideFile> kComtradeSideFileWords[] = {
     {ComtradeSideFile::Missing, 10656, 10659},
     {ComtradeSideFile::Damaged, 10657, 10660},
     {ComtradeSideFile::Unreadable, 10658, 10661},
+    {ComtradeSideFile::NoKind, 10776, 10777},
+    {ComtradeSideFile::NoPhase, 10778, 10779},
 };
 
 // The words of a table's row by its key; each key has its row.
@@ -75,12 +86,19 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
     const std::wstring second = std::to_wstring(status.second);
     const std::wstring text = platform::Utf8ToWide(status.text);
     switch (status.damage) {
+    case ComtradeDamage::DateNotInCalendar:
+    case ComtradeDamage::TimeNotOnClock:
+        return {TerminalText(status.first == 1 ? kComtradeFirstSampleStamp : kComtradeTriggerStamp), text};
+    case ComtradeDamage::DataLineFields:
+    case ComtradeDamage::DataLineState:
+        return {first, second, text};
     case ComtradeDamage::ChannelCounts:
     case ComtradeDamage::SampleRate:
     case ComtradeDamage::DataLayout:
         return {text};
     case ComtradeDamage::Gain:
     case ComtradeDamage::GainNotNumber:
+    case ComtradeDamage::OffsetNotNumber:
     case ComtradeDamage::GainZero:
     case ComtradeDamage::NotVoltagesAndCurrents:
     case ComtradeDamage::SamplesMissing:
@@ -114,7 +132,8 @@ ComtradeRecordStatus ComtradeRecordStatus::Unreadable(const UnreadableFile& unre
     return status;
 }
 
-void ComtradeRecordStatus::NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error)
+void ComtradeRecordStatus::NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error,
+                                        std::string line)
 {
     if (!IsRead()) {
         return;
@@ -122,6 +141,7 @@ void ComtradeRecordStatus::NoteSideFile(ComtradeSideFile outcome, const std::fil
     sideFile = outcome;
     sideFilePath = outcome == ComtradeSideFile::Read ? std::filesystem::path() : file;
     sideFileError = outcome == ComtradeSideFile::Unreadable ? error : 0;
+    text = outcome == ComtradeSideFile::NoKind || outcome == ComtradeSideFile::NoPhase ? std::move(line) : std::string();
 }
 
 std::optional<UnreadableFile> ComtradeRecordStatus::AsUnreadable() const
@@ -151,7 +171,8 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status)
     const std::wstring file = status.sideFile == ComtradeSideFile::Unreadable
                                   ? UnreadableFileText({status.sideFilePath, status.sideFileError})
                                   : platform::FromPath(status.sideFilePath);
-    return FillTextFields(TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).why), {file});
+    return FillTextFields(TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).why),
+                          {file, platform::Utf8ToWide(status.text)});
 }
 
 std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
@@ -175,7 +196,7 @@ void LogComtradeRecordStatus(const ComtradeRecordStatus& status)
         LogUnreadableFile(*unreadable);
     } else if (status.sideFile != ComtradeSideFile::Read) {
         TerminalLog(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
-                    L" gives no event kind (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
+                    L" gives no event kind or phase (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
                     L", system error " + std::to_wstring(status.sideFileError) + L")");
     } else if (status.state == ComtradeRecordState::Damaged) {
         TerminalLog(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +

@@ -10,8 +10,11 @@
 // a pipe in its place, no permission to read it, no memory for its samples). A damaged
 // one has files that can be read but do not hold a record: its configuration does not
 // follow the layout or contradicts itself (channel counts, rates, sample counts), its
-// gains give no numbers, its data file is of a layout this program does not read, or is
-// missing, empty, short, of another length or of another kind than declared, its
+// gains or offsets give no numbers, its time stamps name a date or a time of day that
+// does not exist, it is sampled at more than one rate (which the views do not show),
+// its data file is of a layout this program does not read, or is missing, empty, short,
+// of another length or of another kind than declared, a sample line of its ASCII data
+// has fields missing, one too many or a digital state of more than one character, its
 // values are beyond any number, or its voltage channels hold no measured value.
 //
 // One judgement holds for a damaged record everywhere (ShowsData): of a data file
@@ -23,8 +26,8 @@
 // shown and no report counts it: it is named among the records not read.
 //
 // A record that reads may carry a note: its side file (".INF") is missing, cannot be
-// read or gives no event kind and phase, so its event's kind is unknown. It is read and
-// counted as read, and named with why wherever a damaged one is.
+// read or gives no event kind or no phase, so its event's kind or phase is unknown. It
+// is read and counted as read, and named with why wherever a damaged one is.
 //
 // CK7700ComtradeAnalysis::CheckRecord tells the status of a record as cheaply as the
 // open of a folder of thousands of records needs (samples not measured included);
@@ -51,7 +54,7 @@ enum class ComtradeDamage {
     SampleRate,              // text: the sampling rate as written (0, negative, not a number)
     NoSamples,               // no rate section, or one without samples
     Gain,                    // first: the channel; text: its multiplier and offset as written
-    GainNotNumber,           // first: the channel; text: its multiplier and offset as written
+    GainNotNumber,           // first: the channel; text: its multiplier as written
     GainZero,                // first: the channel; text: its multiplier and offset as written
     Values,                  // first: the channel whose values are not finite numbers
     TooFewChannels,          // first: the analog channels (a terminal's record has 8)
@@ -65,7 +68,16 @@ enum class ComtradeDamage {
     // Samples not measured (ComtradeMissingSamples):
     SamplesMissing,          // first: the sample instants lacking a value, text: the channels ("U1, I1")
     NoVoltageValue,          // no voltage channel holds a measured value
-    Last = NoVoltageValue,
+    // Values the configuration writes that name nothing:
+    DateNotInCalendar,       // first: 1 the first sample's time stamp, 2 the trigger's; text: the date as written
+    TimeNotOnClock,          // first: as DateNotInCalendar; text: the time of day as written
+    OffsetNotNumber,         // first: the channel; text: its offset as written
+    EndSamples,              // first: the rate section, second: its end sample, not after the section before's
+    SeveralRates,            // first: the sample rates it declares, of which the views show one
+    // Sample lines of ASCII data that do not follow the layout:
+    DataLineFields,          // first: the line of the data file, second: its fields; text: the fields of a sample
+    DataLineState,           // first: the line, second: the digital channel; text: its state as written
+    Last = DataLineState,
 };
 
 // What the side file (".INF") of a record that reads gave: the event's kind and phase,
@@ -75,6 +87,8 @@ enum class ComtradeSideFile {
     Missing,     // no side file beside the configuration
     Unreadable,  // it stands there but cannot be read (sideFileError)
     Damaged,     // it reads but holds no kind and phase
+    NoKind,      // it gives a phase but no kind (text: its line of the kind as written)
+    NoPhase,     // it gives a kind but no phase (text: its line of the phase as written)
 };
 
 struct ComtradeRecordStatus {
@@ -85,7 +99,7 @@ struct ComtradeRecordStatus {
     int error = 0;  // cannot be read: the system error
     std::int64_t first = 0;
     std::int64_t second = 0;
-    std::string text;  // a field as the file has it
+    std::string text;  // a field as the file has it (of the side file, for a record that reads)
     // Of a record that reads: what its side file gave, the side file (where it was looked
     // for when missing) and, when it cannot be read, the system error.
     ComtradeSideFile sideFile = ComtradeSideFile::Read;
@@ -102,7 +116,8 @@ struct ComtradeRecordStatus {
     bool HasWords() const { return !IsRead() || sideFile != ComtradeSideFile::Read; }
     // The side file's outcome, kept for a record that reads (a record that does not
     // read is named by its fault alone).
-    void NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error = 0);
+    void NoteSideFile(ComtradeSideFile outcome, const std::filesystem::path& file, int error = 0,
+                      std::string line = {});
     // Whether what the record holds is shown, and its event counted: all of it, the
     // samples of a data file shorter than declared, or the samples measured where some
     // are not. The one rule the list, the boxes and the reports judge a record by.

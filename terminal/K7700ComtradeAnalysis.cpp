@@ -23,11 +23,14 @@
 
 namespace {
 
+// The time stamp as the configuration holds it (a date and a time of day that exist),
+// to the millisecond: the digits beyond are cut, never rounded into the next second.
 std::wstring TimeText(const CComtradeTime& time)
 {
+    const auto milliseconds = static_cast<int>(std::floor(time.seconds * 1000.0 + 1e-6));
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%06.3f", time.year, time.month, time.day, time.hour,
-                  time.minute, time.seconds);
+    std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d.%03d", time.year, time.month, time.day,
+                  time.hour, time.minute, milliseconds / 1000, milliseconds % 1000);
     return platform::Utf8ToWide(buffer);
 }
 
@@ -190,6 +193,11 @@ ComtradeRecordStatus CK7700ComtradeAnalysis::CheckConfiguration(const CComtradeF
         return status;
     }
     const std::filesystem::path& cfg = file.GetConfigurationPath();
+    // The views draw a record at one rate: of one sampled at several, none would be
+    // shown at its own, so none is shown.
+    if (const std::size_t rates = file.GetSampleRates().size(); rates > 1) {
+        return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::SeveralRates, static_cast<std::int64_t>(rates));
+    }
     const auto analog = file.GetAnalogCount();
     if (analog < kRequiredAnalog) {
         return ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::TooFewChannels, analog);
@@ -407,6 +415,11 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         if (file.Lost() || file.DataChanged()) {
             CDataLoss::Instance().Note(dataPath);
             return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataChanged));
+        }
+        // A sample line that does not follow the layout: its values, and which channel
+        // each field is, cannot be told.
+        if (const std::optional<ComtradeLineFault>& fault = file.GetLineFault(); fault && present < count) {
+            return Refuse(fault->Status(dataPath));
         }
         if (present == 0) {
             return Refuse(ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataEmpty));

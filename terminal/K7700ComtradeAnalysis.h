@@ -6,7 +6,8 @@
 // any of sixteen series is handed to a data manager. A sample not measured (the
 // layout's missing-value code) is no value (not a number) in its series and makes
 // its cycle's RMS none either; GetStatus names such samples (ComtradeMissingSamples). A record that does not hold
-// one (ComtradeRecordStatus) is refused, and GetStatus tells why; of a ".DAT" that
+// one (ComtradeRecordStatus) is refused, and GetStatus tells why; so is one sampled at
+// more than one rate, which the views, drawing one rate, cannot show. Of a ".DAT" that
 // holds fewer samples than the ".CFG" declares, the samples it holds are the record,
 // and GetStatus tells that it is damaged all the same.
 

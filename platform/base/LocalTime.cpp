@@ -33,6 +33,32 @@ std::optional<std::time_t> FromLocalTime(int year, int month, int day, int hour,
     return value;
 }
 
+bool IsCalendarDate(int year, int month, int day) {
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) {
+        return false;
+    }
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsClockTime(int hour, int minute, double seconds) {
+    return hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && seconds >= 0.0 && seconds < 60.0;
+}
+
+std::optional<std::time_t> FromLocalTimeExactly(int year, int month, int day, int hour, int minute, int second) {
+    if (!IsCalendarDate(year, month, day) || !IsClockTime(hour, minute, second)) {
+        return std::nullopt;
+    }
+    const std::optional<std::time_t> value = FromLocalTime(year, month, day, hour, minute, second);
+    const std::optional<std::tm> back = value ? ToLocalTime(*value) : std::nullopt;
+    if (!back || back->tm_year + 1900 != year || back->tm_mon + 1 != month || back->tm_mday != day ||
+        back->tm_hour != hour || back->tm_min != minute || back->tm_sec != second) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 std::wstring FormatLocalTime(std::time_t value, std::wstring_view pattern, std::size_t maxChars) {
     const auto fields = ToLocalTime(value);
     if (!fields || pattern.empty() || maxChars == 0) {

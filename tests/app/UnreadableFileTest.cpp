@@ -431,7 +431,8 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     for (const fs::path& cfg : damaged) {
         const ComtradeRecordStatus status = CK7700ComtradeAnalysis::CheckRecord(cfg);
         ASSERT_TRUE(status.HasWords()) << platform::PathToUtf8(cfg);
-        const bool kindKnown = status.sideFile == ComtradeSideFile::Read;
+        // The side file gives the kind, a dip, unless it is missing, unreadable or gives none.
+        const bool kindKnown = status.sideFile == ComtradeSideFile::Read || status.sideFile == ComtradeSideFile::NoPhase;
         const std::wstring name = L"/COMTRADE/100/" + platform::FromPath(cfg.filename());
         const auto& all = list->GetRows();
         const auto row = std::find_if(all.begin(), all.end(), [&](const CComtradeListRow& r) { return r.name == name; });
@@ -442,8 +443,8 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
         EXPECT_NE(mark.find(status.IsRead() ? L".INF" : L"(已损坏："), std::wstring::npos) << platform::WideToUtf8(mark);
         EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 2).ToStdWstring(), row->timeText + L" " + mark);
         EXPECT_EQ(list->GetList()->GetItemText(rows.back(), 0).ToStdWstring(),
-                  kindKnown ? String(viewtext::kSwell + 1) : std::wstring())
-            << "its side file tells a dip where it can be read";
+                  String(kindKnown ? viewtext::kSwell + 1 : viewtext::kUnknownKind))
+            << "its side file tells a dip where it can be read, else the kind is named unknown as the reports name it";
         lines.push_back(ComtradeRecordStatusText(status));
         EXPECT_NE(lines.back().find(platform::FromPath(status.file)), std::wstring::npos);
     }
@@ -515,8 +516,10 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
 }
 
 // In English, a damaged record's line is marked "damaged" with why, and the box after
-// the load says which file is damaged and why: a configuration's fault, and samples
-// the recorder did not measure (found at the open, no record chosen).
+// the load says which file is damaged and why: a configuration's fault (a rate, a date
+// or a time of day that does not exist, an offset, two sample rates), a sample line of
+// ASCII data with a field missing or one too many and samples the recorder did not
+// measure (all found at the open, no record chosen), and a side file's kind.
 TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
     UseLanguage(1);
     const fs::path folder = m_data / "damaged";
@@ -537,11 +540,25 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
          L" is damaged: its voltage channels hold no measured value"},
         {gen::ComtradeDefect::VoltageSamplesNotMeasured, gen::ComtradeFormat::Ascii, ".DAT", L"(damaged: samples missing)",
          L" is damaged: 20 samples missing in U1"},
+        {gen::ComtradeDefect::FirstDateNotInMonth, gen::ComtradeFormat::Binary, ".CFG",
+         L"(damaged: first-sample date 31/02/2024)", L" is damaged: its first-sample date 31/02/2024 does not exist"},
+        {gen::ComtradeDefect::TriggerHour24, gen::ComtradeFormat::Binary, ".CFG",
+         L"(damaged: trigger time 24:00:00.000000)", L" is damaged: its trigger time 24:00:00.000000 does not exist"},
+        {gen::ComtradeDefect::TextOffset, gen::ComtradeFormat::Binary, ".CFG", L"(damaged: offset of channel 2 no number)",
+         L" is damaged: channel 2: its offset \"abc\" is no number"},
+        {gen::ComtradeDefect::TwoSampleRates, gen::ComtradeFormat::Ascii, ".CFG", L"(damaged: 2 sample rates: not shown)",
+         L" is damaged: it declares 2 sample rates; a record of more than one rate is not shown"},
+        {gen::ComtradeDefect::DatLineFieldMissing, gen::ComtradeFormat::Ascii, ".DAT",
+         L"(damaged: line 321: 11 fields, 12 expected)", L" is damaged: line 321: 11 fields, 12 expected"},
+        {gen::ComtradeDefect::DatLineFieldExtra, gen::ComtradeFormat::Ascii, ".DAT",
+         L"(damaged: line 321: 13 fields, 12 expected)", L" is damaged: line 321: 13 fields, 12 expected"},
+        {gen::ComtradeDefect::InfKindNotNumber, gen::ComtradeFormat::Binary, ".INF", L"(.INF kind)",
+         L" is damaged: its line 3 \"EventType=2x\" gives no event kind; the record's event kind is unknown"},
     };
     std::wstring box = L"These data files cannot be read or are damaged:\n";
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         gen::ComtradeOptions options;
-        options.first = {2024, 3, 5, 8, 50, static_cast<int>(i) * 10, 0};
+        options.first = {2024, 3, 5, 8, 50, static_cast<int>(i) * 5, 0};
         options.trigger = options.first;
         options.defect = cases[i].defect;
         options.format = cases[i].format;
@@ -554,8 +571,9 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->GetRows().size(), 3 + std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::wstring second = (i < 2 ? L"0" : L"") + std::to_wstring(i * 5);
         EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(3 + i), 2).ToStdWstring(),
-                  L"2024-03-05 08:50:" + std::to_wstring(i) + L"0.000 " + cases[i].mark);
+                  L"2024-03-05 08:50:" + second + L".000 " + cases[i].mark);
     }
     ASSERT_EQ(Boxes().shown.size(), 1u);
     EXPECT_EQ(Boxes().shown[0].text, box);

@@ -40,6 +40,40 @@ TEST(LocalTime, RoundTripsAndFormatsInTheGivenZone) {
     EXPECT_FALSE(platform::FromLocalTime(2026, INT_MIN, 1, 0, 0, 0));
 }
 
+// Times read from files are taken as they are written or not at all: a day its month
+// does not have, hour 24 or a leap second is never carried into the next day, month or
+// minute, nor is a local time the clocks skip when they go forward.
+TEST(LocalTime, OnlyTimesTheCalendarAndTheClockHoldAreTaken) {
+    const testsupport::ScopedEnvironment zone("TZ", "Europe/Berlin");
+    struct Case {
+        int year, month, day, hour, minute, second;
+        bool taken;
+    };
+    const Case cases[] = {
+        {2023, 2, 28, 23, 59, 59, true}, {2023, 2, 29, 10, 0, 0, false}, {2023, 2, 31, 10, 0, 0, false},
+        {2024, 2, 29, 10, 0, 0, true},   {2000, 2, 29, 0, 0, 0, true},   {1900, 2, 29, 0, 0, 0, false},
+        {2023, 4, 31, 0, 0, 0, false},   {2023, 12, 31, 0, 0, 0, true},  {2023, 13, 1, 0, 0, 0, false},
+        {2023, 0, 10, 0, 0, 0, false},   {2023, 1, 0, 0, 0, 0, false},   {2023, 1, 1, 24, 0, 0, false},
+        {2023, 1, 1, 23, 60, 0, false},  {2023, 1, 1, 23, 59, 60, false}, {2023, 1, 1, -1, 0, 0, false},
+        // 02:30 on the last Sunday of March does not exist in Berlin.
+        {2023, 3, 26, 2, 30, 0, false},  {2023, 3, 26, 3, 30, 0, true},
+    };
+    for (const Case& c : cases) {
+        const std::string row = std::to_string(c.year) + "-" + std::to_string(c.month) + "-" + std::to_string(c.day) +
+                                " " + std::to_string(c.hour) + ":" + std::to_string(c.minute) + ":" +
+                                std::to_string(c.second);
+        const std::optional<std::time_t> value =
+            platform::FromLocalTimeExactly(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        EXPECT_EQ(value.has_value(), c.taken) << row;
+        if (value) {
+            EXPECT_EQ(value, platform::FromLocalTime(c.year, c.month, c.day, c.hour, c.minute, c.second)) << row;
+        }
+    }
+    EXPECT_TRUE(platform::IsClockTime(23, 59, 59.999999));
+    EXPECT_FALSE(platform::IsClockTime(23, 59, 60.0));
+    EXPECT_FALSE(platform::IsClockTime(0, 0, -0.5));
+}
+
 TEST(DynamicLibrary, LoadsFindsAndReportsFailures) {
     platform::DynamicLibrary math("libm.so.6");
     ASSERT_TRUE(math.IsLoaded()) << math.Error();

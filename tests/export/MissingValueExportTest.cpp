@@ -33,15 +33,16 @@ namespace {
 using namespace exporttest;
 namespace fs = std::filesystem;
 
-constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kMissingExportNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kMissingExportInf = std::numeric_limits<double>::infinity();
 
 // A measured value, the four that are none, and another measured one.
-const std::vector<double> kValues = {1.0, kNan, -kNan, kInf, -kInf, 2.0};
+const std::vector<double> kMissingExportValues = {1.0, kMissingExportNan, -kMissingExportNan,
+                                                  kMissingExportInf, -kMissingExportInf, 2.0};
 
 // The cells of the first value column of the one CSV file in the folder, below its
 // two header lines.
-std::vector<std::wstring> FirstColumn(const fs::path& folder)
+std::vector<std::wstring> MissingExportFirstColumn(const fs::path& folder)
 {
     std::vector<std::wstring> cells;
     const std::vector<fs::path> files = CsvFiles(folder);
@@ -55,38 +56,38 @@ std::vector<std::wstring> FirstColumn(const fs::path& folder)
     return cells;
 }
 
-std::vector<std::wstring> ComtradeCells(const fs::path& folder, int type)
+std::vector<std::wstring> MissingExportComtradeCells(const fs::path& folder, int type)
 {
     SourceBuilder builder;
     builder.source.kind = 2;  // voltage
     builder.source.interval = 1.0 / 3200.0;
     builder.source.startTime = L"2023-04-05 10:15:30.123";
     builder.source.samplesPerRms = 1;
-    builder.Add(Channel(0, type), kValues);
+    builder.Add(Channel(0, type), kMissingExportValues);
     CComtradeTabulist exporter;
     EXPECT_EQ(exporter.Export(builder.source, Wide(folder)), ITabulistEx::kExported);
-    return FirstColumn(folder);
+    return MissingExportFirstColumn(folder);
 }
 
-std::vector<std::wstring> RecordCells(const fs::path& folder)
+std::vector<std::wstring> MissingExportRecordCells(const fs::path& folder)
 {
     SourceBuilder builder;
     builder.source.interval = 60.0;
     builder.source.startTime = L"2026-03-01 00:00:00.000";
-    builder.Add(Item(1, 0, 2), kValues);
+    builder.Add(Item(1, 0, 2), kMissingExportValues);
     CRecordTabulist exporter;
     exporter.SetMode(0);
     EXPECT_EQ(exporter.Export(builder.source, Wide(folder)), ITabulistEx::kExported);
-    return FirstColumn(folder);
+    return MissingExportFirstColumn(folder);
 }
 
 // The table library's fixed-width text file: the cells of each row after its time.
-std::vector<std::wstring> TextTableCells(const fs::path& folder)
+std::vector<std::wstring> MissingExportTextTableCells(const fs::path& folder)
 {
     ITabulist* writer = Tabulist_CreateTabulist();
     ITable* table = Tabulist_CreateTable(L"T", {L"v"});
     std::int64_t time = 1'700'000'000'000'000'000;
-    for (const double value : kValues) {
+    for (const double value : kMissingExportValues) {
         EXPECT_TRUE(table->AddRow(time, {static_cast<float>(value)}));
         time += 1'000'000;
     }
@@ -122,7 +123,7 @@ std::vector<std::wstring> TextTableCells(const fs::path& folder)
 }
 
 // Cells C13 to H13 of the spreadsheet report's first sheet, each written as a value.
-std::vector<std::wstring> SpreadsheetCells(const fs::path& folder)
+std::vector<std::wstring> MissingExportSpreadsheetCells(const fs::path& folder)
 {
     CExcelAutomation automation;
     std::vector<std::wstring> cells;
@@ -132,8 +133,8 @@ std::vector<std::wstring> SpreadsheetCells(const fs::path& folder)
         return cells;
     }
     const std::wstring columns = L"CDEFGH";
-    for (std::size_t i = 0; i < kValues.size(); ++i) {
-        EXPECT_TRUE(automation.SetCellFloat(std::wstring(1, columns[i]) + L"13", kValues[i], L"1"));
+    for (std::size_t i = 0; i < kMissingExportValues.size(); ++i) {
+        EXPECT_TRUE(automation.SetCellFloat(std::wstring(1, columns[i]) + L"13", kMissingExportValues[i], L"1"));
     }
     EXPECT_TRUE(automation.SaveAs(platform::FromPath(folder / "out.xlsx")));
     const auto book = ReadXlsx(folder / "out.xlsx");
@@ -142,7 +143,7 @@ std::vector<std::wstring> SpreadsheetCells(const fs::path& folder)
         return cells;
     }
     // A number cell as the number it holds, a text cell as its text.
-    for (std::size_t i = 0; i < kValues.size(); ++i) {
+    for (std::size_t i = 0; i < kMissingExportValues.size(); ++i) {
         const XlsxValue value = book->sheets[0].At(std::string(1, static_cast<char>(columns[i])) + "13");
         if (const double* number = std::get_if<double>(&value)) {
             cells.push_back(std::isfinite(*number) ? std::to_wstring(static_cast<long long>(*number)) : L"nan");
@@ -155,10 +156,10 @@ std::vector<std::wstring> SpreadsheetCells(const fs::path& folder)
     return cells;
 }
 
-std::vector<std::wstring> RtfCells(const fs::path&)
+std::vector<std::wstring> MissingExportRtfCells(const fs::path&)
 {
     std::vector<std::wstring> cells;
-    for (const double value : kValues) {
+    for (const double value : kMissingExportValues) {
         const std::wstring cell = CZVReportUtil::FormatValue3(value);
         EXPECT_EQ(report::ValueText(value), cell) << "the report's two ways of writing a value agree";
         cells.push_back(cell);
@@ -166,7 +167,7 @@ std::vector<std::wstring> RtfCells(const fs::path&)
     return cells;
 }
 
-bool SaysNoNumber(std::wstring text)
+bool MissingExportSaysNoNumber(std::wstring text)
 {
     std::transform(text.begin(), text.end(), text.begin(), [](wchar_t c) { return std::towlower(c); });
     return text.find(L"nan") != std::wstring::npos || text.find(L"inf") != std::wstring::npos;
@@ -180,13 +181,14 @@ TEST(MissingValueExport, EveryExporterWritesItsSignOfNoValueAndNeverNanOrInf)
         std::wstring one, none, two;
     };
     const Case cases[] = {
-        {"COMTRADE waveform table", [](const fs::path& f) { return ComtradeCells(f, 1); }, L"1.000", L"-", L"2.000"},
-        {"COMTRADE effective-value table", [](const fs::path& f) { return ComtradeCells(f, 5); }, L"1.000", L"-",
-         L"2.000"},
-        {"statistic records table", RecordCells, L"1.000", L"-", L"2.000"},
-        {"table library's text file", TextTableCells, L"1.000", L"-", L"2.000"},
-        {"spreadsheet report cell", SpreadsheetCells, L"1", L"——", L"2"},
-        {"RTF report cell", RtfCells, L"1.000", L"--", L"2.000"},
+        {"COMTRADE waveform table", [](const fs::path& f) { return MissingExportComtradeCells(f, 1); }, L"1.000",
+         L"-", L"2.000"},
+        {"COMTRADE effective-value table", [](const fs::path& f) { return MissingExportComtradeCells(f, 5); },
+         L"1.000", L"-", L"2.000"},
+        {"statistic records table", MissingExportRecordCells, L"1.000", L"-", L"2.000"},
+        {"table library's text file", MissingExportTextTableCells, L"1.000", L"-", L"2.000"},
+        {"spreadsheet report cell", MissingExportSpreadsheetCells, L"1", L"——", L"2"},
+        {"RTF report cell", MissingExportRtfCells, L"1.000", L"--", L"2.000"},
     };
     for (const Case& c : cases) {
         testsupport::TempDir dir;
@@ -194,7 +196,7 @@ TEST(MissingValueExport, EveryExporterWritesItsSignOfNoValueAndNeverNanOrInf)
         const std::vector<std::wstring> expected = {c.one, c.none, c.none, c.none, c.none, c.two};
         EXPECT_EQ(cells, expected) << c.exporter;
         for (const std::wstring& cell : cells) {
-            EXPECT_FALSE(SaysNoNumber(cell)) << c.exporter << ": " << platform::WideToUtf8(cell);
+            EXPECT_FALSE(MissingExportSaysNoNumber(cell)) << c.exporter << ": " << platform::WideToUtf8(cell);
         }
     }
 }

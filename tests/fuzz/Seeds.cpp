@@ -285,6 +285,9 @@ Seeds ComtradeSeeds(const Scratch& scratch) {
         {"ascii-over-binary", gen::ComtradeDefect::AsciiOverBinary},
         {"huge-gain", gen::ComtradeDefect::HugeGain},
         {"dat-other-layout", gen::ComtradeDefect::DatOtherLayout},
+        {"first-date-not-in-month", gen::ComtradeDefect::FirstDateNotInMonth},
+        {"two-sample-rates", gen::ComtradeDefect::TwoSampleRates},
+        {"dat-line-field-missing", gen::ComtradeDefect::DatLineFieldMissing},
     };
     for (const auto format : {gen::ComtradeFormat::Ascii, gen::ComtradeFormat::Binary}) {
         for (const auto& [name, defect] : variants) {

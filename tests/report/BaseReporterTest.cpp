@@ -267,7 +267,8 @@ TEST(BaseReporter, PeriodAndTimes)
     EXPECT_EQ(reporter.GetDeviceText2(), setup.record.endText);
 
     for (const wchar_t* text : {L"", L"2013-5-6", L"2013-13-6 10:00:00.000", L"-001-00--01 -1:00:00.000",
-                                L"2013-5-6 24:00:00.000", L"2013-5-6 10:00:00.1000"}) {
+                                L"2013-5-6 24:00:00.000", L"2013-5-6 10:00:00.1000", L"2023-02-31 10:00:00.000",
+                                L"2023-02-29 10:00:00.000", L"2013-5-6 23:59:60.000"}) {
         InitArgs broken;
         broken.record.startText = text;
         Reporter other;

@@ -195,7 +195,7 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
 {
     OpenedReportFolder folder;
     const std::vector<fs::path> damaged =
-        gen::WriteDamagedComtrade(folder.folder, gen::DateTime{2026, 3, 1, 0, 2, 30, 0}, 5 * 60 * 1000);
+        gen::WriteDamagedComtrade(folder.folder, gen::DateTime{2026, 3, 1, 0, 2, 30, 0}, 3 * 60 * 1000);
     ASSERT_EQ(damaged.size(), gen::SampleDamagedRecords().size());
     std::vector<ComtradeRecordStatus> notRead;
     std::vector<std::wstring> notReadLines;

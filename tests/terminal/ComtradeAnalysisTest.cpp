@@ -293,7 +293,7 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         bool dataFile;  // the data file named, else the configuration
         std::int64_t first;
         std::int64_t second;
-        std::string text;
+        std::string text;           // of the damage; of a record that reads, its side file's line at fault
         ComtradeSideFile sideFile;  // of a record that reads
     };
     // The sample's transient: 8 analog channels, 1280 samples of 24 bytes.
@@ -310,9 +310,9 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         {gen::ComtradeDefect::MissingDat, D::DataMissing, false, 0, 0, "", S::Read},
         {gen::ComtradeDefect::TruncatedDat, D::DataShort, true, 640, 1280, "", S::Read},
         {gen::ComtradeDefect::DatOtherLayout, D::DataLength, true, 1280 * 26, 24, "", S::Read},
-        {gen::ComtradeDefect::TextGain, D::GainNotNumber, false, 1, 0, "abc,0.5", S::Read},
+        {gen::ComtradeDefect::TextGain, D::GainNotNumber, false, 1, 0, "abc", S::Read},
         {gen::ComtradeDefect::ZeroGain, D::GainZero, false, 1, 0, "0,0.5", S::Read},
-        {gen::ComtradeDefect::TextGains, D::GainNotNumber, false, 1, 0, "abc,0.5", S::Read},
+        {gen::ComtradeDefect::TextGains, D::GainNotNumber, false, 1, 0, "abc", S::Read},
         {gen::ComtradeDefect::DatLastLineMissing, D::DataShort, true, 1279, 1280, "", S::Read},
         {gen::ComtradeDefect::DatFortyPercentShort, D::DataShort, true, 768, 1280, "", S::Read},
         {gen::ComtradeDefect::Binary32Layout, D::DataLayout, false, 0, 0, "BINARY32", S::Read},
@@ -322,6 +322,14 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         {gen::ComtradeDefect::SamplesNotMeasured, D::SamplesMissing, true, 20, 0, "U1, I1", S::Read},
         {gen::ComtradeDefect::NoVoltageMeasured, D::NoVoltageValue, true, 0, 0, "", S::Read},
         {gen::ComtradeDefect::VoltageSamplesNotMeasured, D::SamplesMissing, true, 20, 0, "U1", S::Read},
+        {gen::ComtradeDefect::FirstDateNotInMonth, D::DateNotInCalendar, false, 1, 0, "31/02/2026", S::Read},
+        {gen::ComtradeDefect::TriggerHour24, D::TimeNotOnClock, false, 2, 0, "24:00:00.000000", S::Read},
+        {gen::ComtradeDefect::TextOffset, D::OffsetNotNumber, false, 2, 0, "abc", S::Read},
+        {gen::ComtradeDefect::TwoSampleRates, D::SeveralRates, false, 2, 0, "", S::Read},
+        // The middle sample's line: 8 analog channels and no digital one make 10 fields.
+        {gen::ComtradeDefect::DatLineFieldMissing, D::DataLineFields, true, 641, 9, "10", S::Read},
+        {gen::ComtradeDefect::DatLineFieldExtra, D::DataLineFields, true, 641, 11, "10", S::Read},
+        {gen::ComtradeDefect::InfKindNotNumber, D::None, false, 0, 0, "EventType=2x", S::NoKind},
     };
     testsupport::TempDir dir;
     const std::vector<fs::path> written = gen::WriteSampleDamagedComtrade(dir.Path());
@@ -340,7 +348,7 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
                                                      c->damage, c->first, c->second, c->text);
         }
         expected.NoteSideFile(c->sideFile, fs::path(cfg).replace_extension(".INF"),
-                              c->sideFile == S::Unreadable ? EISDIR : 0);
+                              c->sideFile == S::Unreadable ? EISDIR : 0, c->damage == D::None ? c->text : "");
         EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << row;
 
         CK7700ComtradeAnalysis reader;
@@ -361,6 +369,80 @@ TEST(ComtradeAnalysis, DamagedRecordsAreNamedWithWhy)
         if (shows) {
             ASSERT_EQ(reader.GetBasicInfo(&info), 1) << row;
             EXPECT_EQ(info.value2, c->sideFile == S::Read ? 2 : -1) << row << ": the kind, a dip, as the side file gives it";
+        }
+    }
+}
+
+// Sample lines of ASCII data as an editor leaves them: the open names a line that does
+// not follow the layout by its number (counted as an editor counts them) and what is
+// wrong, before the record is chosen, and the reading names it in the same words;
+// line ends of any kind, blank lines and text after the last sample read, and a last
+// line the file's end cuts short is a file cut short, not a line at fault.
+TEST(ComtradeAnalysis, AsciiSampleLinesAreNamedAtTheOpenAsTheReadingNamesThem)
+{
+    using D = ComtradeDamage;
+    using Lines = std::vector<std::string>;
+    struct Case {
+        const char* name;
+        void (*edit)(Lines& lines);  // the data file's lines, without their ends
+        const char* end;             // what ends each line
+        ComtradeDamage damage;
+        std::int64_t first, second;
+        std::string text;
+    };
+    // 640 samples of 8 analog and 2 digital channels: 12 fields; line n is sample n.
+    const Case cases[] = {
+        {"a field missing", [](Lines& l) { l[320].resize(l[320].rfind(',')); }, "\r\n", D::DataLineFields, 321, 11, "12"},
+        {"a field too many", [](Lines& l) { l[320] += ",7"; }, "\r\n", D::DataLineFields, 321, 13, "12"},
+        {"an empty field too many", [](Lines& l) { l[639] += ","; }, "\r\n", D::DataLineFields, 640, 13, "12"},
+        {"the first line without its fields", [](Lines& l) { l[0] = "1"; }, "\r\n", D::DataLineFields, 1, 1, "12"},
+        {"a digital state of two digits", [](Lines& l) { l[3].replace(l[3].rfind(','), 2, ",10"); }, "\r\n",
+         D::DataLineState, 4, 2, "10"},
+        {"a field missing, LF line ends", [](Lines& l) { l[1].resize(l[1].rfind(',')); }, "\n", D::DataLineFields, 2, 11,
+         "12"},
+        {"a field missing, CR line ends", [](Lines& l) { l[99].resize(l[99].rfind(',')); }, "\r", D::DataLineFields, 100,
+         11, "12"},
+        {"a field missing after a blank line", [](Lines& l) {
+             l[199].resize(l[199].rfind(','));
+             l.insert(l.begin() + 100, "");
+         },
+         "\r\n", D::DataLineFields, 201, 11, "12"},
+        {"a blank line between samples", [](Lines& l) { l.insert(l.begin() + 100, ""); }, "\r\n", D::None, 0, 0, ""},
+        {"text after the last sample", [](Lines& l) { l.push_back("end of record"); }, "\r\n", D::None, 0, 0, ""},
+        {"the last line cut in its fields", [](Lines& l) { l[639].resize(l[639].rfind(',', l[639].rfind(',') - 1)); },
+         "", D::DataShort, 639, 640, ""},
+        {"the last line without its end", [](Lines&) {}, "", D::None, 0, 0, ""},
+    };
+    testsupport::TempDir dir;
+    gen::ComtradeOptions options;
+    options.format = gen::ComtradeFormat::Ascii;
+    options.samples = 640;
+    const std::string generated = gen::ComtradeDatBytes(options);
+    for (const Case& c : cases) {
+        Lines lines;
+        for (std::size_t at = 0, end = 0; (end = generated.find("\r\n", at)) != std::string::npos; at = end + 2) {
+            lines.push_back(generated.substr(at, end - at));
+        }
+        c.edit(lines);
+        std::string dat;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            // An empty end: the last line has none.
+            dat += lines[i] + (*c.end != '\0' ? c.end : i + 1 < lines.size() ? "\r\n" : "");
+        }
+        const fs::path cfg = WriteRecord(dir, options, c.name);
+        dir.Write(std::string(c.name) + ".DAT", dat);
+        const ComtradeRecordStatus expected =
+            c.damage == D::None ? ComtradeRecordStatus{}
+                                : ComtradeRecordStatus::Damaged(fs::path(cfg).replace_extension(".DAT"), c.damage, c.first,
+                                                                c.second, c.text);
+        EXPECT_EQ(CK7700ComtradeAnalysis::CheckRecord(cfg), expected) << c.name << ": at the open";
+        CK7700ComtradeAnalysis reader;
+        EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), expected.ShowsData() ? 1 : 0) << c.name;
+        EXPECT_EQ(reader.GetStatus(), expected) << c.name << ": "
+                                                << platform::WideToUtf8(ComtradeRecordStatusText(reader.GetStatus()));
+        if (expected.IsRead()) {
+            ASSERT_EQ(reader.GetSeries(4).size(), 640u) << c.name;
+            EXPECT_EQ(reader.GetSeries(4)[639], Expected(options, 639, 3)) << c.name << ": the last sample of U4";
         }
     }
 }

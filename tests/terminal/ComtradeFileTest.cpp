@@ -148,12 +148,16 @@ TEST(ComtradeFile, InfValuesAndNamesWithoutRegardToCase)
         const char* inf;
         std::int32_t first, second;
         ComtradeSideFile outcome;
+        const char* line = "";  // of the value not given
     };
     const Case cases[] = {
         {"[a]\r\nx=1\r\nEventType=12\r\ny=0\r\nPhase=7\r\n", 12, 7, ComtradeSideFile::Read},
         {"[a]\nx=1\nEventType=5\ny=0\nPhase=0\n", 5, 0, ComtradeSideFile::Read},
         {"[a]\r\nx=1\r\nEventType 5\r\ny=0\r\nPhase=abc\r\n", -1, -1, ComtradeSideFile::Damaged},
-        {"[a]\r\nx=1\r\nEventType=2\r\n", 2, -1, ComtradeSideFile::Damaged},
+        {"[a]\r\nx=1\r\nEventType=2\r\n", 2, -1, ComtradeSideFile::NoPhase, ""},
+        {"[a]\r\nx=1\r\nEventType=2x\r\ny=0\r\nPhase=1\r\n", -1, 1, ComtradeSideFile::NoKind, "EventType=2x"},
+        {"[a]\r\nx=1\r\nEventType=2\r\ny=0\r\n Phase=L1 \r\n", 2, -1, ComtradeSideFile::NoPhase, "Phase=L1"},
+        {"[a]\r\nx=1\r\nEventType=-3\r\ny=0\r\nPhase=99\r\n", -3, 99, ComtradeSideFile::Read},
     };
     testsupport::TempDir dir;
     gen::ComtradeOptions options;
@@ -167,6 +171,7 @@ TEST(ComtradeFile, InfValuesAndNamesWithoutRegardToCase)
         EXPECT_EQ(file.GetInfFirst(), c.first) << c.inf;
         EXPECT_EQ(file.GetInfSecond(), c.second) << c.inf;
         EXPECT_EQ(file.GetSideValues().outcome, c.outcome) << c.inf;
+        EXPECT_EQ(file.GetSideValues().line, c.line) << c.inf;
         EXPECT_EQ(file.GetSideValues().file, dir / "case/rec.inf") << c.inf;
     }
     // None beside the record, or a folder in its place: named where it was looked for.
@@ -197,7 +202,7 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
     struct Case {
         const char* name;
         std::size_t line;  // 1-based
-        int field;         // 0-based; -1 the whole line
+        int field;         // 0-based; -1 the whole line, -2 the multiplier and the offset
         const char* text;
         ComtradeDamage damage;  // None: it opens
         std::int64_t first;
@@ -205,9 +210,11 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
     };
     using D = ComtradeDamage;
     const Case cases[] = {
-        {"multiplier abc", 4, 5, "abc", D::GainNotNumber, 2, "abc,0.5"},
-        {"multiplier 0.01abc", 3, 5, "0.01abc", D::GainNotNumber, 1, "0.01abc,0.5"},
-        {"offset empty", 9, 6, "", D::GainNotNumber, 7, "0.001,"},
+        {"multiplier abc", 4, 5, "abc", D::GainNotNumber, 2, "abc"},
+        {"multiplier 0.01abc", 3, 5, "0.01abc", D::GainNotNumber, 1, "0.01abc"},
+        {"offset empty", 9, 6, "", D::OffsetNotNumber, 7, ""},
+        {"offset abc", 4, 6, "abc", D::OffsetNotNumber, 2, "abc"},
+        {"multiplier and offset abc", 4, -2, "abc,abc", D::GainNotNumber, 2, "abc"},
         {"skew x", 3, 7, "x", D::ConfigurationLine, 3, ""},
         {"minimum 1O", 5, 8, "1O", D::ConfigurationLine, 5, ""},
         {"primary empty", 3, 10, "", D::None, 0, ""},
@@ -217,6 +224,16 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
         {"rate count one", 14, -1, "one", D::ConfigurationLine, 14, ""},
         {"last sample 64O", 15, 1, "64O", D::ConfigurationLine, 15, ""},
         {"month xx", 16, -1, "05/xx/2023,10:15:30.123000", D::ConfigurationLine, 16, ""},
+        // Dates and times of day that do not exist, of the first sample (1) and the trigger (2).
+        {"31 February", 16, -1, "31/02/2023,10:15:30.123000", D::DateNotInCalendar, 1, "31/02/2023"},
+        {"29 February 2023", 16, -1, "29/02/2023,10:15:30.123000", D::DateNotInCalendar, 1, "29/02/2023"},
+        {"29 February 2024", 16, -1, "29/02/2024,10:15:30.123000", D::None, 0, ""},
+        {"31 April", 17, -1, "31/04/2023,10:15:30.223456", D::DateNotInCalendar, 2, "31/04/2023"},
+        {"month 13", 16, -1, "05/13/2023,10:15:30.123000", D::DateNotInCalendar, 1, "05/13/2023"},
+        {"hour 24", 17, -1, "05/04/2023,24:00:00.000000", D::TimeNotOnClock, 2, "24:00:00.000000"},
+        {"leap second", 16, -1, "05/04/2023,23:59:60.000000", D::TimeNotOnClock, 1, "23:59:60.000000"},
+        {"minute 60", 16, -1, "05/04/2023,10:60:00.000000", D::TimeNotOnClock, 1, "10:60:00.000000"},
+        {"last microsecond of a day", 17, -1, "05/04/2023,23:59:59.999999", D::None, 0, ""},
         {"time multiplier empty", 19, -1, "", D::ConfigurationLine, 19, ""},
         {"file type TEXT", 18, -1, "TEXT", D::ConfigurationLine, 18, ""},
         {"file type BINARY32", 18, -1, "BINARY32", D::DataLayout, 0, "BINARY32"},
@@ -232,8 +249,19 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
             lines.push_back(cfg.substr(at, end - at));
         }
         std::string& line = lines.at(c.line - 1);
-        if (c.field < 0) {
+        if (c.field == -1) {
             line = c.text;
+        } else if (c.field == -2) {
+            // The multiplier and the offset at once.
+            const std::size_t start = [&] {
+                std::size_t at = 0;
+                for (int k = 0; k < 5; ++k) {
+                    at = line.find(',', at) + 1;
+                }
+                return at;
+            }();
+            const std::size_t end = line.find(',', line.find(',', start) + 1);
+            line.replace(start, end - start, c.text);
         } else {
             std::size_t start = 0;
             for (int k = 0; k < c.field; ++k) {
@@ -254,6 +282,57 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
                                 : ComtradeRecordStatus::Damaged(dir / "edited.CFG", c.damage, c.first, 0, c.fieldText);
         EXPECT_EQ(file.GetStatus(), expected) << c.name;
     }
+}
+
+// Rate sections end at sample numbers counted from the record's first sample: a
+// record of two sections at 3200 and 6400 Hz ending at samples 100 and 200 holds 200
+// samples, the second section the 100 after the first's; a section that ends no later
+// than the one before holds none and is named.
+TEST(ComtradeFile, RateSectionsEndAtSampleNumbersCountedFromTheFirstSample)
+{
+    testsupport::TempDir dir;
+    gen::ComtradeOptions options;
+    options.samples = 200;
+    options.defect = gen::ComtradeDefect::TwoSampleRates;
+    for (const auto format : {gen::ComtradeFormat::Ascii, gen::ComtradeFormat::Binary}) {
+        options.format = format;
+        const char* name = format == gen::ComtradeFormat::Ascii ? "ascii" : "binary";
+        CComtradeFile file;
+        ASSERT_EQ(file.Open(WriteComtradeRecord(dir, options, name)), 1) << name;
+        ASSERT_EQ(file.GetSampleRates().size(), 2u) << name;
+        EXPECT_EQ(file.GetSampleRates()[1].rate, 6400.0f) << name;
+        EXPECT_EQ(file.GetSampleRates()[1].lastSample, 200) << name;
+        EXPECT_EQ(file.GetTotalSamples(), 200u) << name << ": the last section's end, not the sum of the ends";
+        EXPECT_TRUE(file.CheckSections().IsRead()) << name;
+        EXPECT_TRUE(file.CheckData(file.GetDataFile()).IsRead()) << name << ": the data file holds every sample";
+        for (const float rate : {3200.0f, 6400.0f}) {
+            std::uint64_t count = 0;
+            ASSERT_TRUE(file.BeginSamples(rate, &count)) << name << " " << rate;
+            EXPECT_EQ(count, 100u) << name << " " << rate;
+            std::vector<float> samples(100 * 10, -7.0f);
+            std::uint64_t read = 0;
+            ASSERT_EQ(file.ReadSamples(rate, samples.data(), 100, &read), 1) << name << " " << rate;
+            EXPECT_EQ(read, 100u) << name << " " << rate;
+            const std::uint32_t first = rate == 3200.0f ? 0 : 100;
+            for (std::uint32_t i = 0; i < 100; ++i) {
+                ASSERT_EQ(samples[i * 10 + 2], static_cast<float>(gen::ComtradeRaw(options, first + i, 2)) *
+                                                       gen::ComtradeA(options, 2) + gen::ComtradeB(2))
+                    << name << " " << rate << ": sample " << first + i << " of channel 3";
+            }
+        }
+    }
+    // The second section ends before the first: it holds no sample.
+    std::string cfg = gen::ComtradeCfgBytes(options);
+    const std::size_t second = cfg.find("\r\n6400,");
+    ASSERT_NE(second, std::string::npos);
+    cfg.replace(second, cfg.find("\r\n", second + 2) - second, "\r\n6400,50");
+    dir.Write("falling.CFG", cfg);
+    dir.Write("falling.DAT", gen::ComtradeDatBytes(options));
+    CComtradeFile file;
+    ASSERT_EQ(file.Open(dir / "falling"), 1);
+    EXPECT_EQ(file.CheckSections(), ComtradeRecordStatus::Damaged(dir / "falling.CFG", ComtradeDamage::EndSamples, 2, 50));
+    std::uint64_t count = 0;
+    EXPECT_FALSE(file.BeginSamples(6400.0f, &count)) << "a section of no samples is not read";
 }
 
 TEST(ComtradeFile, ReadingStopsWhereTheDataStops)

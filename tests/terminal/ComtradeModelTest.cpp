@@ -412,7 +412,9 @@ TEST(ComtradeRecordFilter, TakesRecordsOfTheSpanBothEndsIncluded)
     for (const Case c : {Case{L"COMTRADE/001/TR_20230405_100000_000", 1}, Case{L"COMTRADE\\002\\TR_20230405_110000_999", 1},
                          Case{L"TR_20230405_103000_500", 1}, Case{L"COMTRADE/001/TR_20230405_095959_999", 0},
                          Case{L"COMTRADE/001/TR_20230405_110001_000", 0}, Case{L"COMTRADE/001/notes", 0},
-                         Case{L"COMTRADE/001/TR_2023-04-05_100000_000", 0}}) {
+                         Case{L"COMTRADE/001/TR_2023-04-05_100000_000", 0},
+                         // Times that do not exist, which the calendar would carry into the span.
+                         Case{L"COMTRADE/001/TR_20230404_340000_000", 0}, Case{L"COMTRADE/001/TR_20230405_106000_000", 0}}) {
         EXPECT_EQ(filter(c.name), c.taken) << platform::WideToUtf8(c.name);
     }
 }

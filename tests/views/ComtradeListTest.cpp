@@ -57,7 +57,7 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
         {L"/COMTRADE/001/TR_20230405_101530_123.CFG", L"电压暂降", L"L2", L"2023-04-05 10:15:30.123"},
         {L"/COMTRADE/002/TR_20230405_101530_123.CFG", L"电压中断", L"L1", L"2023-04-05 10:15:30.123"},
         {L"/COMTRADE/001/TR_20230405_101531_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:15:31.123"},
-        {L"/COMTRADE/003/TR_20230405_101630_123.CFG", L"", L"", L"2023-04-05 10:16:30.123 (缺.INF)"},
+        {L"/COMTRADE/003/TR_20230405_101630_123.CFG", L"未知类型", L"", L"2023-04-05 10:16:30.123 (缺.INF)"},
         {L"/COMTRADE/004/TR_20230405_101730_123.CFG", L"电压暂降", L"L1", L"2023-04-05 10:17:30.123 (已损坏：数据不完整)"},
         {L"/COMTRADE/005/TR_20230405_101830_123.CFG", L"电压暂升", L"L3", L"2023-04-05 10:18:30.123 (无法读取)"},
     };
@@ -68,13 +68,16 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
         EXPECT_EQ(ComtradeListCellText(rows[i], 1), expected[i].phase) << "line " << i;
         EXPECT_EQ(ComtradeListCellText(rows[i], 2), expected[i].time) << "line " << i;
     }
-    // Out-of-range side-file values leave their cells empty.
-    CComtradeListRow odd = rows[0];
-    odd.kind = 5;
-    odd.phase = 4;
-    EXPECT_EQ(ComtradeListCellText(odd, 0), L"");
-    EXPECT_EQ(ComtradeListCellText(odd, 1), L"");
-    EXPECT_EQ(ComtradeListCellText(odd, 3), L"");
+    // A kind of no known number is named as the reports count it; a phase of none
+    // leaves its cell empty.
+    for (const std::int32_t kind : {5, 7, 99, 0, -3}) {
+        CComtradeListRow odd = rows[0];
+        odd.kind = kind;
+        odd.phase = 4;
+        EXPECT_EQ(ComtradeListCellText(odd, 0), L"未知类型") << "kind " << kind;
+        EXPECT_EQ(ComtradeListCellText(odd, 1), L"") << "kind " << kind;
+        EXPECT_EQ(ComtradeListCellText(odd, 3), L"") << "kind " << kind;
+    }
 }
 
 }  // namespace

@@ -50,7 +50,17 @@ void PutU32(std::string& bytes, std::uint32_t value) {
     PutU16(bytes, static_cast<std::uint16_t>(value >> 16));
 }
 
+// The sample that starts the second rate section of a record of two.
+std::uint32_t SecondSectionStart(const ComtradeOptions& options) {
+    return options.samples / 2;
+}
+
 std::uint32_t TimeStampMicroseconds(const ComtradeOptions& options, std::uint32_t sample) {
+    if (options.defect == ComtradeDefect::TwoSampleRates && sample > SecondSectionStart(options)) {
+        const std::uint32_t first = SecondSectionStart(options);
+        return static_cast<std::uint32_t>(static_cast<double>(first) * 1e6 / options.sampleRate +
+                                          static_cast<double>(sample - first) * 1e6 / (2.0 * options.sampleRate));
+    }
     return static_cast<std::uint32_t>(static_cast<double>(sample) * 1e6 / options.sampleRate);
 }
 
@@ -110,6 +120,11 @@ std::string ComtradeChannelCountLine(const ComtradeOptions& options) {
 }
 
 // The multiplier written for analog channel `channel`, as the defect has it.
+std::string OffsetText(const ComtradeOptions& options, int channel) {
+    return options.defect == ComtradeDefect::TextOffset && channel == 1 ? std::string("abc")
+                                                                         : FloatText(ComtradeB(channel));
+}
+
 std::string GainText(const ComtradeOptions& options, int channel) {
     switch (options.defect) {
     case ComtradeDefect::HugeGain:
@@ -184,7 +199,7 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
         text += std::to_string(number) + "," + (current ? "I" : "U") + kPhases[c % 4] + "," + kPhases[c % 4] + ",," +
                 Unit(options, c) + "," +
                 GainText(options, c) +
-                "," + FloatText(ComtradeB(c)) +
+                "," + OffsetText(options, c) +
                 ",0,-32768,32767";
         if (defect != ComtradeDefect::TenFieldAnalog) {
             text += "," + (current ? options.currentRatio : options.voltageRatio) + ",P";
@@ -199,9 +214,22 @@ std::string ComtradeCfgBytes(const ComtradeOptions& options) {
     }
     const std::uint32_t declared = defect == ComtradeDefect::HugeSampleCount ? 2147483647u : options.samples;
     const std::string rate = defect == ComtradeDefect::ZeroSampleRate ? std::string("0") : DoubleText(options.sampleRate);
-    text += "1" + end + rate + "," + std::to_string(declared) + end;
-    text += TimeLine(options.first, 0) + end;
-    text += TimeLine(options.trigger, options.triggerMicroseconds) + end;
+    if (defect == ComtradeDefect::TwoSampleRates) {
+        text += "2" + end + rate + "," + std::to_string(SecondSectionStart(options)) + end +
+                DoubleText(2.0 * options.sampleRate) + "," + std::to_string(declared) + end;
+    } else {
+        text += "1" + end + rate + "," + std::to_string(declared) + end;
+    }
+    std::string first = TimeLine(options.first, 0);
+    if (defect == ComtradeDefect::FirstDateNotInMonth) {
+        first.replace(0, 5, "31/02");
+    }
+    std::string trigger = TimeLine(options.trigger, options.triggerMicroseconds);
+    if (defect == ComtradeDefect::TriggerHour24) {
+        trigger.replace(trigger.find(',') + 1, std::string::npos, "24:00:00.000000");
+    }
+    text += first + end;
+    text += trigger + end;
     if (defect == ComtradeDefect::BadFileType) {
         text += "TEXT" + end;
     } else {
@@ -261,6 +289,12 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
                 const bool longField = options.defect == ComtradeDefect::LongDigitalField && i == 3 && d == 0;
                 bytes += longField ? ",10" : "," + std::to_string(ComtradeDigital(i, d));
             }
+            if (i == options.samples / 2 && options.defect == ComtradeDefect::DatLineFieldMissing) {
+                bytes.resize(bytes.rfind(','));
+            }
+            if (i == options.samples / 2 && options.defect == ComtradeDefect::DatLineFieldExtra) {
+                bytes += ",0";
+            }
             bytes += end;
         }
     }
@@ -271,8 +305,10 @@ std::string ComtradeDatBytes(const ComtradeOptions& options) {
 }
 
 std::string ComtradeInfBytes(const ComtradeOptions& options) {
-    return "[EventInfo]\r\nVersion=1\r\nEventType=" + std::to_string(options.infFirst) +
-           "\r\nReserved=0\r\nPhase=" + std::to_string(options.infSecond) + "\r\n";
+    const std::string kind =
+        options.defect == ComtradeDefect::InfKindNotNumber ? std::string("2x") : std::to_string(options.infFirst);
+    return "[EventInfo]\r\nVersion=1\r\nEventType=" + kind + "\r\nReserved=0\r\nPhase=" +
+           std::to_string(options.infSecond) + "\r\n";
 }
 
 bool WriteComtradeRecord(const std::filesystem::path& base, const ComtradeOptions& options) {

@@ -55,6 +55,15 @@ enum class ComtradeDefect {
     SamplesNotMeasured,        // U1 and I1 at the 20 samples from sample 100
     VoltageSamplesNotMeasured, // U1 alone at those samples
     NoVoltageMeasured,         // every sample of U1-U4
+    // Values the layout does not have (the record's name keeps its real time):
+    FirstDateNotInMonth,  // the first sample's date written 31/02 of its year
+    TriggerHour24,        // the trigger's time written 24:00:00.000000
+    TextOffset,           // channel 2's offset written "abc"
+    TwoSampleRates,       // two rate sections: the first half of the samples at the rate, the rest at twice it
+                          // (end samples counted from the first sample; the time stamps follow)
+    DatLineFieldMissing,  // ASCII: the line of the middle sample without its last field
+    DatLineFieldExtra,    // ASCII: the line of the middle sample with one field more
+    InfKindNotNumber,     // the ".INF" kind written "2x", its phase given
 };
 
 struct ComtradeOptions {

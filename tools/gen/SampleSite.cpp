@@ -302,6 +302,13 @@ const std::vector<SampleDamagedRecord>& SampleDamagedRecords()
         {"0x8000 in 20 samples of U1 and I1", D::SamplesNotMeasured, kBinary},
         {"0x8000 in every voltage sample", D::NoVoltageMeasured, kBinary},
         {"ASCII 99999 in 20 samples of U1", D::VoltageSamplesNotMeasured, kAscii},
+        {"first-sample date 31/02", D::FirstDateNotInMonth, kBinary},
+        {"trigger time 24:00:00", D::TriggerHour24, kBinary},
+        {"offset abc", D::TextOffset, kBinary},
+        {"two sample rates", D::TwoSampleRates, kBinary},
+        {"ASCII line with a field missing", D::DatLineFieldMissing, kAscii},
+        {"ASCII line with a field too many", D::DatLineFieldExtra, kAscii},
+        {"side file kind 2x", D::InfKindNotNumber, kBinary},
     };
     return records;
 }

@@ -42,8 +42,10 @@ std::wstring ComtradeListCellText(const CComtradeListRow& row, int column)
 {
     switch (column) {
     case 0:
-        return row.kind >= 1 && row.kind <= 4 ? viewtext::Load(viewtext::kSwell + static_cast<unsigned>(row.kind - 1))
-                                              : std::wstring();
+        // A kind the side file does not give, or one of no known number, is named as the
+        // reports count it.
+        return viewtext::Load(row.kind >= 1 && row.kind <= 4 ? viewtext::kSwell + static_cast<unsigned>(row.kind - 1)
+                                                             : viewtext::kUnknownKind);
     case 1:
         return row.phase >= 1 && row.phase <= 3 ? L"L" + std::to_wstring(row.phase) : std::wstring();
     case 2:

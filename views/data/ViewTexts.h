@@ -13,6 +13,7 @@ inline constexpr unsigned kTime = 10054;          // "时间"
 inline constexpr unsigned kLimitValue = 10065;    // "越限值"
 inline constexpr unsigned kCountSuffix = 6150;    // "(共%I64d个)"
 inline constexpr unsigned kSwell = 6189;          // event kinds 1-4: 6189-6192
+inline constexpr unsigned kUnknownKind = 10780;   // "未知类型": any other kind, as the reports name it
 inline constexpr unsigned kTransientEvents = 6193;
 inline constexpr unsigned kAlarmEvents = 6196;
 inline constexpr unsigned kUnreadableSuffix = 10569;  // "(无数据)", after a list's title
