@@ -1,7 +1,11 @@
 #include "report/PictureWriter.h"
 
+#include <time.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 #include <system_error>
 
@@ -17,6 +21,19 @@ constexpr unsigned kFewestWorkers = 2;
 constexpr unsigned kMostWorkers = 8;
 // Pictures waiting for a worker, at most, for each worker.
 constexpr std::size_t kPicturesWaitingAWorker = 2;
+
+// What the workers of every writer have spent (CPictureWriter::SpentSoFar), in nanoseconds.
+std::atomic<std::int64_t> g_DrawingSpent{0};
+std::atomic<std::int64_t> g_EncodingSpent{0};
+std::atomic<std::size_t> g_PicturesEncoded{0};
+
+// The processor time of the calling thread.
+std::chrono::nanoseconds ThreadTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 }  // namespace
 
@@ -43,6 +60,12 @@ unsigned CPictureWriter::Workers()
 std::string CPictureWriter::Encode(const gfx::Bitmap& picture)
 {
     return gfx::EncodePng(picture, gfx::PngOptions{true, kPictureCompression});
+}
+
+CPictureWriter::Spent CPictureWriter::SpentSoFar()
+{
+    return {std::chrono::nanoseconds(g_DrawingSpent.load()), std::chrono::nanoseconds(g_EncodingSpent.load()),
+            g_PicturesEncoded.load()};
 }
 
 CPictureWriter::~CPictureWriter()
@@ -131,6 +154,7 @@ void CPictureWriter::WriteOne(Picture& picture)
     int error = 0;
     std::optional<std::size_t> stage;
     try {
+        const std::chrono::nanoseconds start = ThreadTime();
         if (picture.drawing) {
             picture.bitmap = Surface(picture.width, picture.height);
             if (!picture.bitmap.IsEmpty()) {
@@ -138,8 +162,12 @@ void CPictureWriter::WriteOne(Picture& picture)
             }
             picture.drawing = nullptr;  // what it held goes now
         }
+        const std::chrono::nanoseconds drawn = ThreadTime();
         // No surface, no bytes: a picture without memory.
         const std::string bytes = Encode(picture.bitmap);
+        g_DrawingSpent += (drawn - start).count();
+        g_EncodingSpent += (ThreadTime() - drawn).count();
+        ++g_PicturesEncoded;
         errno = 0;
         if (bytes.empty()) {
             error = ENOMEM;

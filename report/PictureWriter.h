@@ -11,6 +11,7 @@
 // rather than holding every picture of a report in memory. The surfaces of pictures
 // written serve the pictures drawn after them.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -55,6 +56,14 @@ public:
     static std::string Encode(const gfx::Bitmap& picture);
     // The workers a writer starts.
     static unsigned Workers();
+    // The processor time the writers of this process have spent so far, added up over
+    // their workers: drawing the pictures handed over as drawings, and encoding them all.
+    struct Spent {
+        std::chrono::nanoseconds drawing{0};
+        std::chrono::nanoseconds encoding{0};
+        std::size_t pictures = 0;
+    };
+    static Spent SpentSoFar();
 
 private:
     struct Picture {

@@ -16,6 +16,9 @@
 // them, the compression alone of the pictures of the report with every part, read
 // back from its files and encoded again as the report encodes them (its filter and
 // level, on as many threads as its writer has): the bound of the report's pictures.
+// For each part, the processor time its picture writer's workers spent drawing and
+// encoding; the report with every part is held to twice that compression plus its
+// drawing, spread over the workers.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
@@ -25,6 +28,7 @@
 // Each folder is measured in a child process of this program (`--report FOLDER RUNS`).
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -308,11 +312,18 @@ struct SheetParts {
 };
 constexpr SheetParts kSheetParts[] = {
     {"every part (workbook, trends, histograms, ITIC)", {1, 1, 1, 1}},
-    {"  the workbook alone", {1, 0, 0, 0}},
-    {"  the trend pictures alone", {0, 1, 0, 0}},
-    {"  the histogram pictures alone", {0, 0, 1, 0}},
-    {"  the ITIC picture alone", {0, 0, 0, 1}},
+    {"the workbook alone", {1, 0, 0, 0}},
+    {"the trend pictures alone", {0, 1, 0, 0}},
+    {"the histogram pictures alone", {0, 0, 1, 0}},
+    {"the ITIC picture alone", {0, 0, 0, 1}},
 };
+
+// The processor time the process has spent so far, in milliseconds.
+double ProcessMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // The pictures (PNG files) below `folder`, read back.
 std::vector<gfx::Bitmap> PicturesBelow(const fs::path& folder) {
@@ -348,8 +359,10 @@ double CompressionMs(const std::vector<gfx::Bitmap>& pictures) {
 
 // The child of the parts' row (`--parts FOLDER RUNS`): opens the folder, makes the
 // spreadsheet report `runs` times with each choice of parts, as the wizard keeps it,
-// and prints "part INDEX MS" for each; after the report with every part, encodes its
-// pictures again `runs` times and prints "compression COUNT MS" for each.
+// and prints "part INDEX MS PROCESS DRAWING ENCODING" for each: the milliseconds of
+// processor time the process spent, and of it its writer's workers drawing and
+// encoding; after the report with every part,
+// encodes its pictures again `runs` times and prints "compression COUNT MS" for each.
 int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
     wxApp::SetInstance(new COndravaApp);
     const bool started = wxEntryStart(argc, argv) && wxTheApp->CallOnInit();
@@ -372,6 +385,8 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
         for (std::size_t part = 0; result == 0 && part < std::size(kSheetParts); ++part) {
             CReportWizardSettings::WriteExcelParts(kSheetParts[part].parts);
             for (int i = 0; result == 0 && i < runs; ++i) {
+                const CPictureWriter::Spent before = CPictureWriter::SpentSoFar();
+                const double processBefore = ProcessMs();
                 const std::optional<double> ms =
                     user.Make(frame, kCmdExcelReport, kTextSpreadsheetReport, kTextSpreadsheetDone);
                 if (!ms) {
@@ -379,7 +394,12 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
                     result = 1;
                     break;
                 }
-                std::printf("part %zu %.3f\n", part, *ms);
+                const CPictureWriter::Spent after = CPictureWriter::SpentSoFar();
+                const auto millis = [](std::chrono::nanoseconds spent) {
+                    return std::chrono::duration<double, std::milli>(spent).count();
+                };
+                std::printf("part %zu %.3f %.3f %.3f %.3f\n", part, *ms, ProcessMs() - processBefore,
+                            millis(after.drawing - before.drawing), millis(after.encoding - before.encoding));
                 std::fflush(stdout);
             }
             if (part == 0 && result == 0) {
@@ -400,42 +420,73 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
 // choice of parts; false when the child failed.
 bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
     const SelfChildRun child = RunSelfChild(self, {"--parts", folder.string(), std::to_string(runs)});
-    std::vector<std::vector<double>> ms(std::size(kSheetParts));
+    // Each choice of parts: its milliseconds, the process's processor time, and of it
+    // the writer's workers drawing and encoding.
+    struct Measured {
+        std::vector<double> ms, process, drawing, encoding;
+    };
+    std::vector<Measured> measured(std::size(kSheetParts));
     std::vector<double> compression;
     std::size_t pictures = 0;
     std::istringstream lines(child.output);
-    std::string word;
-    std::size_t part = 0;
-    double value = 0.0;
-    while (lines >> word >> part >> value) {
-        if (word == "part" && part < ms.size()) {
-            ms[part].push_back(value);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string word;
+        std::size_t part = 0;
+        double value = 0.0;
+        double process = 0.0;
+        double drawn = 0.0;
+        double encoded = 0.0;
+        fields >> word >> part >> value;
+        if (word == "part" && part < measured.size() && fields >> process >> drawn >> encoded) {
+            measured[part].ms.push_back(value);
+            measured[part].process.push_back(process);
+            measured[part].drawing.push_back(drawn);
+            measured[part].encoding.push_back(encoded);
         } else if (word == "compression" && value > 0.0) {
             pictures = part;
             compression.push_back(value);
         }
     }
     const bool whole = child.succeeded && compression.size() == static_cast<std::size_t>(runs) &&
-                       std::all_of(ms.begin(), ms.end(), [runs](const std::vector<double>& one) {
-                           return one.size() == static_cast<std::size_t>(runs);
+                       std::all_of(measured.begin(), measured.end(), [runs](const Measured& one) {
+                           return one.ms.size() == static_cast<std::size_t>(runs);
                        });
     std::printf("spreadsheet report over the sample, by its parts (min / median / max of %d, from the wizard's "
-                "Finish to its last box):\n",
+                "Finish to its last box; processor time of all the program's threads, and of it its picture "
+                "writer's workers):\n",
                 runs);
     if (!whole) {
         std::printf("  failed\n");
         return false;
     }
-    for (std::size_t part = 0; part < ms.size(); ++part) {
-        std::printf("  %-50s %8.1f / %8.1f / %8.1f ms\n", kSheetParts[part].name, Min(ms[part]), Median(ms[part]),
-                    Max(ms[part]));
+    const auto row = [](const char* indent, const std::string& name, const std::vector<double>& ms) {
+        std::printf("%s%-*s %8.1f / %8.1f / %8.1f ms", indent, static_cast<int>(56 - std::strlen(indent)),
+                    name.c_str(), Min(ms), Median(ms), Max(ms));
+    };
+    const unsigned workers = CPictureWriter::Workers();
+    for (std::size_t part = 0; part < measured.size(); ++part) {
+        const Measured& one = measured[part];
+        row("  ", kSheetParts[part].name, one.ms);
+        std::printf("\n");
+        row("      ", "processor time", one.process);
+        std::printf("\n");
+        if (Max(one.encoding) > 0.0) {
+            row("        ", "drawing on the writer's workers", one.drawing);
+            std::printf("\n");
+            row("        ", "encoding on the writer's workers", one.encoding);
+            std::printf("\n");
+        }
         if (part == 0) {
-            char name[96];
-            std::snprintf(name, sizeof name, "  its %zu pictures' compression alone, %u threads", pictures,
-                          CPictureWriter::Workers());
-            std::printf("  %-50s %8.1f / %8.1f / %8.1f ms; the report's median is %.1f x its median\n", name,
-                        Min(compression), Median(compression), Max(compression),
-                        Median(ms[part]) / Median(compression));
+            row("  ", "its " + std::to_string(pictures) + " pictures' compression alone, " + std::to_string(workers) +
+                          " threads",
+                compression);
+            std::printf("; the report's median is %.1f x its median\n", Median(one.ms) / Median(compression));
+            // The drawing is spread over the writer's workers as the compression is.
+            const double bound = 2.0 * Median(compression) + Median(one.drawing) / workers;
+            std::printf("  %-56s %8.1f ms = 2 x %.1f + %.1f / %u; the report's median %.1f ms: %s\n",
+                        "bound: 2 x compression + drawing per worker", bound, Median(compression),
+                        Median(one.drawing), workers, Median(one.ms), Median(one.ms) <= bound ? "holds" : "MISSED");
         }
     }
     return true;
