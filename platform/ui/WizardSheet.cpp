@@ -6,6 +6,7 @@
 #include <wx/display.h>
 #include <wx/scrolwin.h>
 #include <wx/dialog.h>
+#include <wx/panel.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -111,6 +112,7 @@ bool WizardSheet::OnInitDialog() {
                                       wxVSCROLL | wxHSCROLL | wxBORDER_NONE);
     m_viewport->SetScrollRate(kScrollUnit, kScrollUnit);
     ShowScrollBarsBesideContent(*m_viewport);
+    m_pageHolder = new wxPanel(m_viewport, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     AddButton(m_texts.back, kIdWizardBack);
     AddButton(m_texts.next, kIdWizardNext);
     AddButton(m_texts.finish, kIdWizardFinish);
@@ -149,7 +151,7 @@ bool WizardSheet::SetActivePage(int index) {
         if (!page->Create(this)) {
             return false;
         }
-        page->GetWx()->Reparent(m_viewport);
+        page->GetWx()->Reparent(m_pageHolder);
         const wxSize size = page->GetWindowRect().GetSize();
         m_pageArea.x = std::max(m_pageArea.x, size.x);
         m_pageArea.y = std::max(m_pageArea.y, size.y);
@@ -315,9 +317,10 @@ void WizardSheet::Arrange() {
     const int room = visible.x - bar;
     const int across = shows && m_pageArea.x > room && ControlsRight(*page->GetWx()) <= room ? room : m_pageArea.x;
     m_viewport->SetVirtualSize(across, m_pageArea.y);
+    m_pageHolder->SetSize(wxRect(m_viewport->CalcScrolledPosition(wxPoint(0, 0)), m_pageArea));
     if (shows) {
         // Every page takes the whole page area, as the largest one needs it.
-        page->MoveWindow(wxRect(m_viewport->CalcScrolledPosition(wxPoint(0, 0)), m_pageArea));
+        page->MoveWindow(wxRect(wxPoint(0, 0), m_pageArea));
     }
     const int lineY = pageY + visible.y + kSheetGap;
     m_line->SetSize(kSheetMargin, lineY, width - 2 * kSheetMargin, 2);

@@ -103,6 +103,11 @@ private:
     // Holds the pages: as large as they are when the screen's work area allows,
     // else smaller and scrolled, so that the wizard and its buttons fit the screen.
     wxScrolledWindow* m_viewport = nullptr;
+    // The viewport's one child, as large as the page area, which holds the pages: a
+    // scroll moves the windows straight inside the viewport, and the toolkit refuses
+    // (with a warning each time) to move one that is hidden, as every page but the
+    // one shown is.
+    wxWindow* m_pageHolder = nullptr;
     wxSize m_pageArea;
     std::wstring m_titleText;
     WizardButtonTexts m_texts;

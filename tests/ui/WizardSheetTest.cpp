@@ -3,6 +3,7 @@
 // result telling Finish from Cancel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include <wx/display.h>
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
+
+#include <glib.h>
 
 #include "Clicks.h"
 #include "DialogFixtures.h"
@@ -42,6 +45,55 @@ DialogTemplateInfo PageTemplate(const wchar_t* caption, short cx = 160, short cy
     info.itemCount = static_cast<std::uint16_t>(info.items.size());
     return info;
 }
+
+// The scrolled window the page is shown in.
+wxScrolledWindow* ViewportOf(ui::WizardPage& page) {
+    for (wxWindow* window = page.GetWx(); window != nullptr; window = window->GetParent()) {
+        if (auto* viewport = dynamic_cast<wxScrolledWindow*>(window)) {
+            return viewport;
+        }
+    }
+    return nullptr;
+}
+
+// Where the page's top left corner stands in its viewport's client area.
+wxPoint PlaceInViewport(ui::WizardPage& page) {
+    wxPoint place;
+    const wxWindow* viewport = ViewportOf(page);
+    for (const wxWindow* window = page.GetWx(); window != nullptr && window != viewport; window = window->GetParent()) {
+        place += window->GetPosition();
+    }
+    return place;
+}
+
+// Counts the toolkit's warnings and criticals while it lives: each is a window the
+// program handed the toolkit in a state the toolkit refuses.
+class ToolkitComplaints {
+public:
+    ToolkitComplaints() {
+        for (const char* domain : kDomains) {
+            m_handlers.push_back(g_log_set_handler(
+                domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
+                [](const gchar*, GLogLevelFlags, const gchar* message, gpointer self) {
+                    static_cast<ToolkitComplaints*>(self)->messages.emplace_back(message);
+                },
+                this));
+        }
+    }
+    ~ToolkitComplaints() {
+        for (std::size_t i = 0; i < m_handlers.size(); ++i) {
+            g_log_remove_handler(kDomains[i], m_handlers[i]);
+        }
+    }
+    ToolkitComplaints(const ToolkitComplaints&) = delete;
+    ToolkitComplaints& operator=(const ToolkitComplaints&) = delete;
+
+    std::vector<std::string> messages;
+
+private:
+    static constexpr const char* kDomains[] = {"Gtk", "Gdk", "GLib-GObject"};
+    std::vector<guint> m_handlers;
+};
 
 // A page that notes what the sheet asks it and answers as told; on being shown it
 // asks for the buttons it was given, as the program's pages do, by a posted message.
@@ -230,7 +282,7 @@ TEST(WizardSheetTest, AWizardLargerThanTheScreenFitsItAndScrollsThePage) {
         }
         const wxSize page = big.GetWx()->GetSize();
         EXPECT_GT(page.y, work.height) << "the page keeps its size";
-        EXPECT_LT(big.GetWx()->GetParent()->GetClientSize().y, page.y) << "and is scrolled";
+        EXPECT_LT(ViewportOf(big)->GetClientSize().y, page.y) << "and is scrolled";
         uitest::PressButton(sheet.GetButton(ui::kIdCancel));
     });
     EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
@@ -242,13 +294,16 @@ TEST(WizardSheetTest, AWizardLargerThanTheScreenFitsItAndScrollsThePage) {
 TEST(WizardSheetTest, APageTallerThanTheScreenShowsItsScrollBarAndTheNextOpensAtItsTop) {
     std::vector<std::wstring> log;
     Page first(L"一", log, ui::kWizardNext, 300, 900);
-    Page second(L"二", log, ui::kWizardBack | ui::kWizardFinish, 300, 700);
+    Page second(L"二", log, ui::kWizardBack | ui::kWizardNext, 300, 700);
+    Page third(L"三", log, ui::kWizardBack | ui::kWizardFinish, 300, 800);
     ui::WizardSheet sheet(L"向导");
     sheet.AddPage(&first);
     sheet.AddPage(&second);
+    sheet.AddPage(&third);
+    ToolkitComplaints complaints;
     ui::PostToUiThread([&] {
         ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetWizardButtons() == ui::kWizardNext; }));
-        auto* viewport = dynamic_cast<wxScrolledWindow*>(first.GetWx()->GetParent());
+        wxScrolledWindow* viewport = ViewportOf(first);
         ASSERT_NE(viewport, nullptr);
         EXPECT_TRUE(uitest::PumpUntil([&] { return viewport->GetClientSize().x < viewport->GetSize().x; }))
             << "no scroll bar beside the page: nothing shows that it scrolls";
@@ -258,10 +313,20 @@ TEST(WizardSheetTest, APageTallerThanTheScreenShowsItsScrollBarAndTheNextOpensAt
         uitest::PressButton(sheet.GetButton(ui::kIdWizardNext));
         ASSERT_EQ(sheet.GetActiveIndex(), 1);
         EXPECT_EQ(viewport->GetViewStart(), wxPoint(0, 0)) << "the next page opens scrolled";
-        EXPECT_EQ(second.GetWx()->GetPosition(), wxPoint(0, 0)) << "the next page's top is hidden";
+        EXPECT_EQ(PlaceInViewport(second), wxPoint(0, 0)) << "the next page's top is hidden";
+        // Scrolled and moved on with pages hidden behind the one shown, back and forth.
+        for (const unsigned button : {ui::kIdWizardNext, ui::kIdWizardBack, ui::kIdWizardBack}) {
+            const auto drawn = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+            uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > drawn; });
+            viewport->Scroll(0, 30);
+            uitest::PressButton(sheet.GetButton(button));
+        }
+        ASSERT_EQ(sheet.GetActiveIndex(), 0);
+        EXPECT_EQ(PlaceInViewport(first), wxPoint(0, 0));
         uitest::PressButton(sheet.GetButton(ui::kIdCancel));
     });
     EXPECT_EQ(sheet.DoModal(), ui::kIdCancel);
+    EXPECT_EQ(complaints.messages, std::vector<std::string>{}) << "the toolkit refused a window of the wizard";
 }
 
 // A page of a template, taller than the screen, with one static text from the left
@@ -282,7 +347,7 @@ void ShowAlone(TallPage& page, const std::function<void(wxScrolledWindow&)>& loo
     sheet.AddPage(&page);
     ui::PostToUiThread([&] {
         ASSERT_TRUE(uitest::PumpUntil([&] { return page.GetWx() != nullptr && page.GetWx()->IsShown(); }));
-        auto* viewport = dynamic_cast<wxScrolledWindow*>(page.GetWx()->GetParent());
+        wxScrolledWindow* viewport = ViewportOf(page);
         ASSERT_NE(viewport, nullptr);
         ASSERT_TRUE(uitest::PumpUntil([&] { return viewport->GetClientSize().x < viewport->GetSize().x; }));
         look(*viewport);
