@@ -197,6 +197,7 @@ bool Dialog::Build(wxWindow* parent) {
         });
     }
     if (!m_child) {
+        KeepFocusInside(*static_cast<wxTopLevelWindow*>(window));
         const auto binding = Binding();
         // Escape is the Cancel command, whether or not the dialog shows a Cancel
         // button; a disabled Cancel button holds it back.

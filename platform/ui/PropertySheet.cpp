@@ -11,8 +11,26 @@
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/SheetFrame.h"
 
+// GTK 3, which wx is built on and links.
+extern "C" {
+void* gtk_get_current_event();
+int gdk_event_get_event_type(const void* event);
+void gdk_event_free(void* event);
+}
+
 namespace ui {
 namespace {
+
+// Whether the event the toolkit handles now is a key pressed (GDK_KEY_PRESS).
+bool FromTheKeyboard() {
+    constexpr int kKeyPress = 8;
+    void* event = gtk_get_current_event();
+    const bool key = event != nullptr && gdk_event_get_event_type(event) == kKeyPress;
+    if (event != nullptr) {
+        gdk_event_free(event);
+    }
+    return key;
+}
 
 // Room beside the longest page name in the list (its padding and a scroll bar).
 constexpr int kListPadding = 28;
@@ -80,6 +98,20 @@ bool PropertySheet::OnInitDialog() {
         if (Window* self = *binding) {
             static_cast<PropertySheet*>(self)->SetActivePage(event.GetSelection());
         }
+    });
+    // Return in the list of pages presses OK, as Return does in any dialog, so that
+    // a user who keeps to the keyboard can leave a sheet that shows OK alone (the
+    // download dialog's guide) otherwise than by Escape. The list takes the key
+    // itself and reports it as a double click on the page chosen; a double click of
+    // the mouse only chooses the page.
+    m_list->Bind(wxEVT_LISTBOX_DCLICK, [binding = Binding()](wxCommandEvent& event) {
+        auto* self = static_cast<PropertySheet*>(*binding);
+        const wxButton* ok = self != nullptr ? self->GetButton(kIdOk) : nullptr;
+        if (!FromTheKeyboard() || ok == nullptr || !ok->IsEnabled()) {
+            event.Skip();
+            return;
+        }
+        self->WindowProc(kMsgCommand, MakeWParam(kIdOk, kNotifyClicked), 0);
     });
     if (!CreateButtons()) {
         EndDialog(-1);

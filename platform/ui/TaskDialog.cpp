@@ -147,6 +147,7 @@ int TaskDialog::DoModal(Window* parent) {
         dialog->CentreOnParent();
     }
     FocusInsideOnceShown(*dialog);
+    KeepFocusInside(*dialog);
     const int shown = dialog->ShowModal();
     DestroyWindow();
     m_links.clear();

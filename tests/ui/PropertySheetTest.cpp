@@ -10,12 +10,17 @@
 
 #include <wx/button.h>
 #include <wx/listbox.h>
+#include <wx/timer.h>
 
 #include "Clicks.h"
+#include "EventPump.h"
 #include "DialogFixtures.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/PropertyPage.h"
 #include "platform/ui/PropertySheet.h"
+
+// After the test and toolkit headers, whose names its macros would take.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -154,6 +159,40 @@ TEST(PropertySheetTest, ALargerPageEnlargesTheSheetAndButtonsKeepTheirSide) {
         EXPECT_EQ(client.x - exit->GetRect().GetRight(), exitGap) << "a button on the right follows the edge";
         sheet.EndDialog(ui::kIdOk);
     });
+}
+
+// Return on the keyboard in the list of pages presses OK, as in any dialog; a sheet
+// without OK keeps it for the list.
+TEST(PropertySheetTest, ReturnInThePageListPressesOk) {
+    class OkSheet : public ui::PropertySheet {
+    public:
+        explicit OkSheet(bool ok) : ui::PropertySheet(L"向导"), m_ok(ok) {}
+
+    protected:
+        bool CreateButtons() override { return m_ok ? AddButton(L"确定", ui::kIdOk) : AddButton(L"退出", ui::kIdCancel); }
+
+    private:
+        bool m_ok;
+    };
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "no OK");
+        CountingPage page(PageTemplate(L"1", L"一", 40));
+        OkSheet sheet(ok);
+        sheet.AddPage(&page);
+        // A sheet that never hears the key ends after a while.
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sheet.EndDialog(-5); });
+        const int result = RunSheet(sheet, [&] {
+            wxListBox* list = List(sheet);
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(uitest::PumpUntil([&] { return list->IsShownOnScreen(); }));
+            list->SetFocus();
+            ASSERT_TRUE(uitest::PumpUntil([&] { return wxWindow::FindFocus() == list; }));
+            guard.StartOnce(ok ? 10000 : 1000);
+            EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*sheet.GetWx(), XK_Return));
+        });
+        EXPECT_EQ(result, ok ? ui::kIdOk : -5);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <functional>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include "device/DeviceTexts.h"
@@ -32,6 +34,9 @@
 #include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
 #include "tools/gen/TerminalMedium.h"
+
+// After the test and toolkit headers, whose names its macros would take.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -402,6 +407,68 @@ TEST_F(DeviceDialogTest, HelpLinkOpensTheTaskDialogAndItsGuide) {
     SetHelpWatch({[](CTaskDialogEx& task) { uitest::PressEscape(task.GetWx()->FindWindow(wxID_OK)); }, {}});
     EXPECT_EQ(ui::kIdCancel, ShowTransferModeHelp(dialog.get())) << "Escape did not cancel it";
     dialog->DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The help link clicked, the help's own link to the guide followed and the guide
+// closed with Return on the keyboard (its list of steps in focus), which closes the
+// help with it: the download dialog is in front again and Escape on the keyboard
+// closes it, without a click into it first.
+TEST_F(DeviceDialogTest, EscapeClosesTheDialogAfterItsHelpAndGuideWereClosedWithReturn) {
+    COpenNetDlg dialog(kModeStatistic, nullptr);
+    dialog.SetFtpPort(server->Port());
+    bool helpClosed = false;
+    // A guide that never hears the key is closed after a while, so that the test fails
+    // instead of waiting.
+    CXTPPropertyNetSheet* openGuide = nullptr;
+    wxTimer guideGuard;
+    guideGuard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (openGuide != nullptr) {
+            ADD_FAILURE() << "Return did not close the guide";
+            openGuide->EndDialog(ui::kIdCancel);
+        }
+    });
+    SetHelpWatch({[&](CTaskDialogEx& task) {
+                      ASSERT_TRUE(uitest::PumpUntil([&task] { return task.GetWx()->IsShownOnScreen(); }));
+                      task.ClickLink(0);
+                      openGuide = nullptr;
+                      helpClosed = true;
+                  },
+                  [&](CXTPPropertyNetSheet& guide) {
+                      openGuide = &guide;
+                      guideGuard.StartOnce(5000);
+                      ASSERT_TRUE(uitest::PumpUntil([&guide] { return guide.GetWx()->IsShownOnScreen(); }));
+                      EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*guide.GetWx(), XK_Return));
+                  }});
+    // The click and the keys come from timers of the dialog's own loop, as the user's
+    // come, so that the help's loop serves what it is sent.
+    wxTimer openHelp;
+    wxTimer escape;
+    wxTimer guard;
+    openHelp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        EXPECT_TRUE(uitest::ClickOnTheScreen(dialog.GetHelpLink().GetWx()->GetScreenRect()));
+        escape.StartOnce(300);
+    });
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!helpClosed) {
+            escape.StartOnce(100);
+            return;
+        }
+        EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*dialog.GetWx(), XK_Escape));
+        // A dialog that never hears the key ends after a while, so that the test
+        // fails instead of waiting.
+        guard.StartOnce(5000);
+    });
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndDialog(-5); });
+    ui::PostToUiThread([&] {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return dialog.GetDeviceList().GetItemCount() == 2; }));
+        openHelp.StartOnce(100);
+    });
+    EXPECT_EQ(ui::kIdCancel, dialog.DoModal()) << "Escape did not close the dialog (-5: it never heard it)";
+    EXPECT_TRUE(helpClosed);
 }
 
 }  // namespace

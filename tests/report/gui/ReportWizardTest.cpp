@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 
 #include "core/Ini.h"
 #include "core/ZVResourceManager.h"
@@ -39,6 +41,9 @@
 #include "tests/ui/Clicks.h"
 #include "tests/ui/EventPump.h"
 #include "tools/gen/StatisticFolder.h"
+
+// After the test and toolkit headers, whose names its macros would take.
+#include <X11/keysym.h>
 
 namespace {
 
@@ -466,6 +471,44 @@ TEST_F(ReportWizardTest, FinishingOnTheTrendPageLeavesTheHarmonicChartsOut)
     for (const CHarmTrendItem& item : harm.GetTrendItems()) {
         EXPECT_TRUE(item.GetGroups().empty()) << item.key;
     }
+}
+
+// A harmonic trend page's row removed by its own "−" button, which had the focus:
+// Escape on the keyboard closes the wizard at once, not only after a Tab.
+TEST_F(ReportWizardTest, EscapeClosesTheWizardAfterARowRemovedItself)
+{
+    CReportConfig config;
+    CReportSheet sheet(Text(6096), 1, &config);
+    sheet.SetRowInfo(record);
+    CBasicPage2& first = *sheet.GetExcelPage();
+    // A wizard that never hears the key ends after a while, so that the test fails
+    // instead of waiting.
+    wxTimer guard;
+    guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sheet.EndDialog(-5); });
+    ui::PostToUiThread([&] {
+        ASSERT_TRUE(uitest::PumpUntil([&] { return sheet.GetActiveIndex() == 0 && first.IsWindowVisible(); }));
+        Tick(first, CReportFirstPage::kIdTrend, true);
+        Tick(first, CReportFirstPage::kIdCustomTrend, true);
+        Tick(first, CReportFirstPage::kIdHarmTrend, true);
+        Press(sheet, ui::kIdWizardNext);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return Enabled(sheet, ui::kIdWizardNext); }));
+        Press(sheet, ui::kIdWizardNext);
+        ASSERT_EQ(sheet.GetActiveIndex(), 2);
+        CHarmSelectWnd& selector = *sheet.GetHarmPage(0).GetSelector(0);
+        ASSERT_TRUE(uitest::PumpUntil([&] { return selector.GetRowCount() > 1; }));
+        const int rows = selector.GetRowCount();
+        wxButton* remove = selector.GetRemoveButton(0);
+        remove->SetFocus();
+        ASSERT_TRUE(uitest::PumpUntil([&] { return wxWindow::FindFocus() == remove; }));
+        uitest::PressButton(remove);
+        ASSERT_EQ(selector.GetRowCount(), rows - 1);
+        // The user's next key comes a moment later.
+        const auto later = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        uitest::PumpUntil([&] { return std::chrono::steady_clock::now() > later; });
+        guard.StartOnce(10000);
+        EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*sheet.GetWx(), XK_Escape));
+    });
+    EXPECT_EQ(sheet.DoModal(), ui::kIdCancel) << "Escape did not close the wizard (-5: it never heard it)";
 }
 
 }  // namespace
