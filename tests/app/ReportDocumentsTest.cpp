@@ -862,7 +862,7 @@ TEST_P(ReportDocuments, TheRtfReportNamesADamagedSoeFileOrItsMisdatedAlarms) {
         {"cut in the sixth block", {gen::SoeDefect::CutAt, 0, 4 + 5 * 524 + 100}, {},
          {texts.Text(RtfSection::SoeEvent, "Damaged"),
           SOEDamageText(fs::path("SOE") / "K7700.soe", {SOEDamage::Kind::Cut, 5, 4 + 5 * 524})},
-         1, 8},
+         1, 10},
         {"two alarms dated 1970 and 2100", {}, {1970, 2100}, {MisdatedAlarmsText(2)}, 0, 0},
     };
     int row = 0;
@@ -1012,7 +1012,7 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
         EXPECT_TRUE(holds(*text, soeLine)) << language << ": " << platform::WideToUtf8(soeLine);
     }
     EXPECT_EQ(dashes(summary), 1u) << language << ": the alarms' count";
-    EXPECT_EQ(dashes(alarms), 8u) << language << ": each alarm kind's count";
+    EXPECT_EQ(dashes(alarms), 10u) << language << ": each alarm kind's count";
     EXPECT_FALSE(holds(alarms, texts.Text(RtfSection::SoeEvent, "THD_OFFLIMIT") + L"0")) << language;
 
     // --- The spreadsheet report's ITIC picture: the chart, then the band of words.
