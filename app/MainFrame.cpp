@@ -123,6 +123,7 @@ CMainFrame::CMainFrame() : m_wndView(std::make_unique<CChildView>()), m_WaveView
     OnCommand(kCmdShowPanes, [this] { OnShowPanes(); });
     InstallExportCommands();
     InstallDataLossNotice();
+    InstallFolderFollow();
     OnCommand(kCmdAnalysisSetup, [this] { m_WaveView->OnAnalysisSetup(); });
     OnCommand(kCmdReopenWave, [this] { OnReopenWave(); });
     for (unsigned id = kCmdFirstWaveView; id <= kCmdLastWaveView; ++id) {

@@ -91,6 +91,9 @@ inline constexpr unsigned kMsgCollectFailed = 0x530;
 // Posted to the frame (no parameters) when a file of the open data changed or went
 // away: the frame tells the user of the files lost that nobody has told of yet.
 inline constexpr unsigned kMsgDataLost = 0x0728;
+// Posted to the frame (no parameters) when a look at the open folder's transient
+// records found a change: the list follows the folder once nothing holds the frame.
+inline constexpr unsigned kMsgTransientsLooked = 0x0729;
 
 // Hands a percentage of the statistic conversion to the busy indicator; the
 // conversion library calls it on the worker that converts.
@@ -230,6 +233,10 @@ private:
     // as soon as nothing holds the frame (MainFrameDataLoss.cpp).
     void InstallDataLossNotice();
     void OnDataLost();
+    // The transient list follows the open folder while nothing holds the frame
+    // (MainFrameFollow.cpp).
+    void InstallFolderFollow();
+    void FollowTransientFolder();
     // The export and report commands (MainFrameExport.cpp).
     void InstallExportCommands();
     void OnExportData();
@@ -347,4 +354,5 @@ private:
     // A close that waits for the frame to be free, with its reason.
     std::unique_ptr<wxTimer> m_DeferredClose;
     int m_DeferredReason = kCloseReasonNone;
+    std::unique_ptr<wxTimer> m_FollowTimer;  // the transient list's look at the folder
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -126,12 +125,8 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
             events.pointRecords.push_back(std::move(record.record));
         }
     }
-    // Records listed before (at the open, at an earlier report) and gone since, and the
-    // folders whose records cannot be known, are not left out without a word.
-    events.listed += records.vanished.size() + records.unlisted.size();
-    for (const std::filesystem::path& record : records.vanished) {
-        events.notRead.push_back(ComtradeRecordStatus::Unreadable({record, ENOENT}));
-    }
+    // The folders whose records cannot be known are not left out without a word.
+    events.listed += records.unlisted.size();
     for (const UnreadableFile& folder : records.unlisted) {
         events.notRead.push_back(ComtradeRecordStatus::Unreadable({folder.file, folder.error}));
     }

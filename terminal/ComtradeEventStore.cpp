@@ -6,12 +6,8 @@
 #include <condition_variable>
 #include <cstdint>
 #include <thread>
-#include <unordered_set>
-
-#include "core/ZVTimeStamp.h"
 
 #include "platform/base/CaughtException.h"
-#include "platform/base/Encoding.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/base/ThreadPriority.h"
@@ -158,7 +154,6 @@ void CComtradeEventStore::Keep(CComtradeFolderListing listing)
     }
     m_Listing = std::move(listing);
     m_Listed = true;
-    m_Vanished.clear();
 }
 
 void CComtradeEventStore::KeepWhatStands(const CComtradeFolderListing& listing)
@@ -205,31 +200,42 @@ void CComtradeEventStore::LookAtFolder(const std::filesystem::path& root)
         m_Listed = true;
         ++m_Reading;
         m_Kept.clear();
-        m_Vanished.clear();
         return;
     }
-    const std::vector<std::filesystem::path> gone = m_Listing.LookAgain();
-    for (const std::filesystem::path& record : gone) {
+    // A record gone is no longer listed, so no longer counted; one of a folder renamed
+    // or moved is listed, and counted, where it is now.
+    for (const std::filesystem::path& record : m_Listing.LookAgain()) {
         m_Kept.erase(record.native());
     }
-    m_Vanished.insert(m_Vanished.end(), gone.begin(), gone.end());
-    if (m_Vanished.empty() || m_Listing.Looks() == 0) {
-        return;
+}
+
+std::optional<CComtradeEventStore::Followed> CComtradeEventStore::Follow(const std::filesystem::path& root,
+                                                                        std::uint64_t since)
+{
+    const std::lock_guard hold(m_Lock);
+    if (!IsListed(root)) {
+        return std::nullopt;
     }
-    // A record gone and listed again since is no longer gone, nor is one listed now
-    // under its name in another folder (its folder renamed or moved): a record's name
-    // is its time, and it is counted where it is now.
-    std::unordered_set<std::string> listed;
-    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-        for (const CComtradeFolderListing::Record& record : folder.records) {
-            listed.insert(record.configuration);
+    LookAtFolder(root);
+    const std::vector<CComtradeFolderListing::Folder>& folders = m_Listing.Folders();
+    const auto listedSince = [since](const CComtradeFolderListing::Folder& folder) { return folder.listedAt > since; };
+    if (std::none_of(folders.begin(), folders.end(), listedSince)) {
+        return std::nullopt;
+    }
+    Followed followed;
+    followed.look = m_Listing.Looks();
+    followed.folders.reserve(folders.size());
+    for (const CComtradeFolderListing::Folder& folder : folders) {
+        const bool again = listedSince(folder);
+        followed.listedAgain.push_back(again);
+        // Of a folder as it was, the path alone: its records are known to the one who follows.
+        CComtradeFolderListing::Folder copy{folder.path, folder.error, folder.files, {}, folder.watch, folder.listedAt};
+        if (again) {
+            copy.records = folder.records;
         }
+        followed.folders.push_back(std::move(copy));
     }
-    std::erase_if(m_Vanished, [&listed](const std::filesystem::path& record) {
-        return listed.count(record.filename().native()) != 0;
-    });
-    std::sort(m_Vanished.begin(), m_Vanished.end());
-    m_Vanished.erase(std::unique(m_Vanished.begin(), m_Vanished.end()), m_Vanished.end());
+    return followed;
 }
 
 CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem::path& root, std::int64_t from,
@@ -301,13 +307,6 @@ std::shared_ptr<CComtradeEventStore::Job> CComtradeEventStore::Plan(std::int64_t
             }
             readings.push_back({result.figures.size(), readFolder, folder.watch >= 0, record, {}});
             result.figures.push_back({key, {}, {}});
-        }
-    }
-    for (const std::filesystem::path& record : m_Vanished) {
-        CZVTimeStamp time;
-        if (ParseComtradeRecordName(platform::FromPath(record.stem()), time) && time.m_seconds >= from &&
-            time.m_seconds <= to) {
-            result.vanished.push_back(record);
         }
     }
     return std::make_shared<Job>(std::move(readings), std::move(folders), look, m_Reading, m_RecordRead);
@@ -607,7 +606,12 @@ std::optional<ComtradeRecordFiles> CComtradeEventStore::FilesOf(const std::files
         return std::nullopt;
     }
     LookAtFolder(m_Listing.Root());
-    return m_Listing.FilesOf(configuration);
+    if (std::optional<ComtradeRecordFiles> files = m_Listing.FilesOf(configuration)) {
+        return files;
+    }
+    // Gone from its folder: the same record (its name is its time) listed in another,
+    // its folder renamed or moved.
+    return m_Listing.FindByName(configuration.filename().native());
 }
 
 std::size_t CComtradeEventStore::KeptCount() const
@@ -624,5 +628,4 @@ void CComtradeEventStore::Forget()
     m_Listing = {};
     m_Listed = false;
     m_Kept.clear();
-    m_Vanished.clear();
 }

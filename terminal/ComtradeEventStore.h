@@ -15,8 +15,9 @@
 // reading came at most every 100 ms, never once per record. A store serves one
 // folder (the COMTRADE model keeps the open folder's, and forgets it with the
 // folder; asked of another, it lists that one); it may be asked from any thread,
-// one at a time. A record listed before and gone since is named, as is a folder that
-// cannot be listed.
+// one at a time. A folder that cannot be listed is named. A record gone since it was
+// listed is no longer listed, nor counted, as the list that follows the folder no
+// longer shows it; one of a folder renamed or moved is counted where it is now.
 //
 // The open has the figures read ahead (ReadAhead): its records are read on threads of
 // their own, behind the program's other threads, while the user looks at the views. A
@@ -77,8 +78,15 @@ public:
     // What a report takes of the folder's records of its period.
     struct Records {
         std::vector<CComtradeRecordFigures> figures;  // in the order listed
-        std::vector<std::filesystem::path> vanished;  // listed before, their configuration gone since
         std::vector<UnreadableFile> unlisted;         // folders that cannot be listed
+    };
+    // The kept folder as listed now, for a list that follows it: its folders in the
+    // listing's order ("COMTRADE" first), the records only of those listed again since
+    // the list last followed (the others' it holds), and the listing's look it is of.
+    struct Followed {
+        std::uint64_t look = 0;
+        std::vector<CComtradeFolderListing::Folder> folders;
+        std::vector<bool> listedAgain;  // of each folder
     };
 
     // The listing of the folder the open made (and the watch it started). Of the folder
@@ -91,9 +99,15 @@ public:
     // `to` (calendar seconds, both included).
     Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
                     const Progress& progress = {});
+    // The kept folder `root` looked at again (what a report's look finds, told of
+    // through the watch: only the folders that changed are listed again): nothing when
+    // no folder of it was listed again after the listing's look `since` (0: the open's
+    // listing), or another folder is kept.
+    std::optional<Followed> Follow(const std::filesystem::path& root, std::uint64_t since);
     // The files of the record whose configuration is `configuration`, as the listing
-    // kept finds them now (looked at again first); nothing when none is kept, or it is of
-    // another folder, or does not hold the record.
+    // kept finds them now (looked at again first); a record gone from its folder, of the
+    // same name listed in another (its folder renamed or moved), is found there. Nothing
+    // when none is kept, or it is of another folder, or no folder holds the record.
     std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration);
     // How many records are kept.
     std::size_t KeptCount() const;
@@ -230,7 +244,6 @@ private:
     CComtradeFolderListing m_Listing;
     bool m_Listed = false;
     std::unordered_map<std::string, Stored> m_Kept;  // by the configuration file's path
-    std::vector<std::filesystem::path> m_Vanished;  // listed once, gone since
     // Counts the readings let go (stopped, or their folder): a job of an earlier one
     // keeps nothing.
     std::uint64_t m_Reading = 0;

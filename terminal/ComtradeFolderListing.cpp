@@ -184,6 +184,18 @@ std::optional<ComtradeRecordFiles> CComtradeFolderListing::FilesOf(const fs::pat
     return std::nullopt;
 }
 
+std::optional<ComtradeRecordFiles> CComtradeFolderListing::FindByName(const std::string& name) const
+{
+    for (const Folder& folder : m_Folders) {
+        const auto at = std::find_if(folder.records.begin(), folder.records.end(),
+                                     [&name](const Record& record) { return record.configuration == name; });
+        if (at != folder.records.end() && at->configuration == name) {
+            return FilesOf(folder, *at);
+        }
+    }
+    return std::nullopt;
+}
+
 std::vector<UnreadableFile> CComtradeFolderListing::Unlisted() const
 {
     std::vector<UnreadableFile> unlisted;

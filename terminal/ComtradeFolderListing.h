@@ -87,6 +87,9 @@ public:
     // The files of the record whose configuration is `configuration`, as this listing
     // found them; nothing when its folder is not listed here or holds no such record.
     std::optional<ComtradeRecordFiles> FilesOf(const std::filesystem::path& configuration) const;
+    // The files of the first record, in the listing's order, whose configuration is
+    // named `name` (a record's name is its time); nothing when no folder lists one.
+    std::optional<ComtradeRecordFiles> FindByName(const std::string& name) const;
     // The folders that could not be listed, and why.
     std::vector<UnreadableFile> Unlisted() const;
 

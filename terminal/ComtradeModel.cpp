@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
+#include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Ini.h"
@@ -16,6 +19,21 @@
 
 namespace {
 
+// A record's path below the terminal folder, as the listing names it
+// ("/COMTRADE/001/<name>.CFG"), of its configuration's path.
+std::wstring RecordBelowRoot(const std::filesystem::path& configuration)
+{
+    const std::filesystem::path folder = configuration.parent_path();
+    return L"/" + platform::FromPath(folder.parent_path().filename()) + L"/" + platform::FromPath(folder.filename()) +
+           L"/" + platform::FromPath(configuration.filename());
+}
+
+// The folder part of a record's path below the terminal folder ("/COMTRADE/001/").
+std::wstring FolderOfRecord(const std::wstring& record)
+{
+    return record.substr(0, record.rfind(L'/') + 1);
+}
+
 std::int64_t QueryTime(const std::array<std::uint32_t, 14>& query, std::size_t word)
 {
     return static_cast<std::int64_t>(static_cast<std::uint64_t>(query[word]) |
@@ -26,6 +44,7 @@ std::int64_t QueryTime(const std::array<std::uint32_t, 14>& query, std::size_t w
 
 CComtradeModel::~CComtradeModel()
 {
+    EndFollowLook();
     if (analysis != nullptr) {
         analysis->ReleaseFile();
         delete analysis;
@@ -62,6 +81,10 @@ int CComtradeModel::OpenData(void* item)
         // Looked at again: its files may have gone or changed since the open.
         m_RecordStatus = {};
         if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
+            // Found where it is now: its folder may have moved before the list followed it.
+            if (files->configuration.parent_path().lexically_normal() != platform::ToPath(path).parent_path().lexically_normal()) {
+                path = m_Root + RecordBelowRoot(files->configuration);
+            }
             SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
         } else {
             SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
@@ -73,6 +96,7 @@ int CComtradeModel::OpenData(void* item)
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
+        EndFollowLook();
         m_Root.clear();
         m_Listing.clear();
         m_Unlisted.clear();
@@ -92,6 +116,7 @@ int CComtradeModel::OpenData(void* item)
 
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
+    EndFollowLook();
     m_Root = request.text;
     m_Listing.clear();
     m_Unlisted.clear();
@@ -124,6 +149,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
+    m_FollowedLook = 0;
     // Their figures are read from now on, behind the views, for the first report: those
     // not kept of an earlier open of the folder.
     m_EventStore.ReadAhead(QueryTime(query, 8), QueryTime(query, 10));
@@ -255,6 +281,131 @@ void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
 {
     for (const CComtradeListItem& item : m_Listing) {
         sink.AddRecord(item);
+    }
+}
+
+bool CComtradeModel::FollowFolder()
+{
+    bool followed = false;
+    if (m_FollowLook) {
+        if (!m_FollowLook->done.load()) {
+            return false;
+        }
+        const std::unique_ptr<FollowLook> look = std::move(m_FollowLook);
+        look->thread.join();
+        if (look->followed) {
+            TakeFollowed(*look);
+            followed = true;
+        }
+    }
+    if (m_Root.empty()) {
+        return followed;
+    }
+    // The look lists the changed folders again and looks at their records: work for a
+    // thread of its own, however large the change.
+    auto look = std::make_unique<FollowLook>();
+    FollowLook* running = look.get();
+    try {
+        look->thread = std::thread([running, store = &m_EventStore, root = platform::ToPath(m_Root),
+                                    since = m_FollowedLook, from = QueryTime(query, 8), to = QueryTime(query, 10),
+                                    told = m_FollowListener] {
+            running->followed = store->Follow(root, since);
+            if (running->followed) {
+                running->scanned = ScanFollowedComtradeFolders(*running->followed, from, to);
+            }
+            running->done = true;
+            if (running->followed && told) {
+                told();
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to spare now: looked at the next time.
+        return followed;
+    }
+    m_FollowLook = std::move(look);
+    return followed;
+}
+
+void CComtradeModel::EndFollowLook()
+{
+    if (m_FollowLook) {
+        m_FollowLook->thread.join();
+        m_FollowLook.reset();
+    }
+}
+
+void CComtradeModel::TakeFollowed(FollowLook& look)
+{
+    const CComtradeEventStore::Followed& followed = *look.followed;
+    m_FollowedLook = followed.look;
+    const std::wstring chosen = path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring();
+    // The records listed, by folder ("/COMTRADE/001/"): the range of each in the listing.
+    std::unordered_map<std::wstring, std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < m_Listing.size();) {
+        const std::wstring folder = FolderOfRecord(m_Listing[i].path);
+        std::size_t end = i + 1;
+        while (end < m_Listing.size() && FolderOfRecord(m_Listing[end].path) == folder) {
+            ++end;
+        }
+        ranges.emplace(folder, std::make_pair(i, end));
+        i = end;
+    }
+    std::vector<CComtradeListItem> listing;
+    listing.reserve(m_Listing.size() + look.scanned.size());
+    std::size_t scanned = 0;
+    const std::wstring comtrade = L"/" + ComtradeFolderName(followed.folders) + L"/";
+    for (std::size_t f = 1; f < followed.folders.size(); ++f) {
+        const std::wstring folder = comtrade + platform::FromPath(followed.folders[f].path.filename()) + L"/";
+        if (followed.listedAgain[f]) {
+            for (; scanned < look.scanned.size() && FolderOfRecord(look.scanned[scanned].path) == folder; ++scanned) {
+                listing.push_back(std::move(look.scanned[scanned]));
+            }
+        } else if (const auto range = ranges.find(folder); range != ranges.end()) {
+            std::move(m_Listing.begin() + static_cast<std::ptrdiff_t>(range->second.first),
+                      m_Listing.begin() + static_cast<std::ptrdiff_t>(range->second.second), std::back_inserter(listing));
+        }
+    }
+    m_Listing = std::move(listing);
+    m_Unlisted.clear();
+    for (const CComtradeFolderListing::Folder& folder : followed.folders) {
+        if (folder.error != 0) {
+            m_Unlisted.push_back({folder.path, folder.error});
+        }
+    }
+    if (!chosen.empty()) {
+        const auto at = std::find_if(m_Listing.begin(), m_Listing.end(),
+                                     [&chosen](const CComtradeListItem& item) { return item.path == chosen; });
+        if (at != m_Listing.end()) {
+            // What its reading found stands over the look's.
+            if (m_RecordStatus.HasWords()) {
+                at->status = m_RecordStatus;
+            }
+        } else {
+            // Gone from its place: the same record (its name is its time) where it is now.
+            const std::wstring name = chosen.substr(FolderOfRecord(chosen).size());
+            const auto moved = std::find_if(m_Listing.begin(), m_Listing.end(), [&name](const CComtradeListItem& item) {
+                return item.path.size() > name.size() && item.path.substr(FolderOfRecord(item.path).size()) == name;
+            });
+            if (moved != m_Listing.end()) {
+                MoveChosenRecord(*moved);
+            }
+        }
+    }
+    Notify(ctrl::kComtradeListFollowed, 0, 0);
+}
+
+void CComtradeModel::MoveChosenRecord(const CComtradeListItem& to)
+{
+    const std::wstring from = path;
+    path = m_Root + to.path;
+    m_RecordStatus = to.status;
+    const std::filesystem::path folder = platform::ToPath(path).parent_path();
+    const std::lock_guard hold(m_ShownLock);
+    auto shown = m_ShownRecords.extract(from);
+    if (!shown.empty()) {
+        shown.key() = path;
+        shown.mapped().dataFile = folder / shown.mapped().dataFile.filename();
+        m_ShownRecords.insert(std::move(shown));
     }
 }
 

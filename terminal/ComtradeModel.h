@@ -26,14 +26,27 @@
 // threads, stopped when the folder closes or opens again, without waiting for it) and
 // again only for a record whose files changed since: the same folder opened again
 // keeps what was read of it.
+//
+// The list follows the folder while it is open (FollowFolder, asked by the window now
+// and then): the listing's watch tells which sub-folders changed (a folder renamed,
+// moved, copied or removed, a record come or gone), only those are listed and their
+// records looked at again, on a thread of their own, and the views hear
+// kComtradeListFollowed once the listing holds the records where they are now. A
+// record gone is no longer listed, as the reports no longer count it; one whose folder
+// was renamed or moved is listed at its new place, and stays chosen there. A record
+// chosen before the list followed its move is found where it is now.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/ZVTimeStamp.h"
@@ -90,6 +103,15 @@ public:
     const ComtradeRecordStatus& GetRecordStatus() const { return m_RecordStatus; }
     // The figures of the open folder's records kept for the reports.
     CComtradeEventStore& GetEventStore() { return m_EventStore; }
+    // Asked on the user's thread now and then while no load runs: takes what the last
+    // look at the open folder found, if it is done and found a change (the listing
+    // follows the folder, and the views hear kComtradeListFollowed: true then), and
+    // starts the next look, on a thread of its own (the sub-folders that changed since
+    // the listing last followed the folder listed again and their records looked at).
+    bool FollowFolder();
+    // Told, on the thread that looked, when a look found a change (for the window to
+    // take it without waiting for its next look). Set before any open.
+    void SetFollowListener(std::function<void()> listener) { m_FollowListener = std::move(listener); }
 
 private:
     void OpenFolder(CCtrlItem& request);
@@ -112,6 +134,21 @@ private:
     void RememberShownRecord(const std::filesystem::path& dataFile, const platform::FileIdentity& read);
     // Notes the data files of the records shown that changed since (the loss check).
     void NoteChangedRecords();
+    // A look at the folder behind the user's work: the folder as listed again, and the
+    // records of its sub-folders listed again, looked at; nothing when nothing changed.
+    struct FollowLook {
+        std::optional<CComtradeEventStore::Followed> followed;
+        std::vector<CComtradeListItem> scanned;
+        std::atomic<bool> done{false};
+        std::thread thread;
+    };
+    // Waits for the look running, whose finding is let go (the folder closed or opened again).
+    void EndFollowLook();
+    // The listing as the look found the folder: the records of the sub-folders listed
+    // again as looked at now, the others' as they were; the chosen record where it is now.
+    void TakeFollowed(FollowLook& look);
+    // The chosen record, gone from its place, is chosen where it is now, as listed there.
+    void MoveChosenRecord(const CComtradeListItem& to);
 
     std::wstring m_Root;
     BasicInfo m_RecordSet;
@@ -133,6 +170,9 @@ private:
     std::vector<UnreadableFile> m_Unlisted;  // folders that cannot be listed
     ComtradeRecordStatus m_RecordStatus;
     CComtradeEventStore m_EventStore;
+    std::uint64_t m_FollowedLook = 0;  // the store's listing's look the listing follows
+    std::unique_ptr<FollowLook> m_FollowLook;
+    std::function<void()> m_FollowListener;
     // Last: it goes first, before what its look reads.
     CDataLoss::Check m_LossCheck{[this] { NoteChangedRecords(); }};
 };

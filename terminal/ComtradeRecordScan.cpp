@@ -69,8 +69,9 @@ private:
 };
 
 // Looks at every record, on this thread and, for many, one more: a record's files are
-// small and many, and the system opens them no faster one after another.
-void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScanProgress& progress)
+// small and many, and the system opens them no faster one after another. The busy
+// indicator moves as they are when `progress` is given.
+void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScanProgress* progress)
 {
     constexpr std::size_t kChunk = 16;
     constexpr std::size_t kEnoughForTwo = 64;
@@ -101,12 +102,50 @@ void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScan
     }
     // This thread tells the progress (the busy indicator is the opening thread's).
     while (lookAtNextChunk()) {
-        progress.RecordsDone(done);
+        if (progress != nullptr) {
+            progress->RecordsDone(done);
+        }
     }
     if (other.joinable()) {
         other.join();
     }
-    progress.RecordsDone(records.size());
+    if (progress != nullptr) {
+        progress->RecordsDone(records.size());
+    }
+}
+
+// The records of `folders` (sub-folders of the "COMTRADE" folder named `comtradeName`),
+// those of a time from `from` to `to`, in their order; the busy indicator moves as they
+// are looked at when `progress` is given.
+std::vector<CComtradeListItem> ScanComtradeFolders(const std::vector<const CComtradeFolderListing::Folder*>& folders,
+                                                   const std::wstring& comtradeName, std::int64_t from, std::int64_t to,
+                                                   ComtradeScanProgress* progress)
+{
+    std::vector<CComtradeListItem> scanned;
+    for (const CComtradeFolderListing::Folder* folder : folders) {
+        const std::wstring subName = platform::FromPath(folder->path.filename());
+        std::vector<ComtradeCandidate> records;
+        for (const CComtradeFolderListing::Record& listed : folder->records) {
+            if (listed.time.m_seconds < from || listed.time.m_seconds > to) {
+                continue;
+            }
+            ComtradeCandidate record{CComtradeFolderListing::FilesOf(*folder, listed), {}};
+            record.item.time = listed.time;
+            record.item.path = L"/" + comtradeName + L"/" + subName + L"/" + platform::FromPath(record.files.configuration.filename());
+            records.push_back(std::move(record));
+        }
+        if (progress != nullptr) {
+            progress->Folder(folder->files, records.size());
+        }
+        LookAtComtradeRecords(records, progress);
+        for (ComtradeCandidate& record : records) {
+            if (record.item.status.HasWords()) {
+                LogComtradeRecordStatus(record.item.status);
+            }
+            scanned.push_back(std::move(record.item));
+        }
+    }
+    return scanned;
 }
 
 }  // namespace
@@ -123,36 +162,36 @@ ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int
     if (folders.empty()) {
         return scan;
     }
-    // Entries name the folder as it is on disk, so that the record can be opened again
-    // from the path alone.
-    const std::wstring comtradeName = platform::FromPath(folders.front().path.filename());
     const std::size_t n = folders.size() - 1;
     scan.scanScale = n > 2 ? 30 : (n == 2 ? 20 : 10);
 
     // The busy indicator moves by scanScale over the files the folders may hold.
     const double expected = std::max<double>(1.0, static_cast<double>(filesPerFolder) * static_cast<double>(n));
     ComtradeScanProgress progress(static_cast<double>(scan.scanScale) * ComtradeScanProgress::kFilesPerStep / expected);
+    std::vector<const CComtradeFolderListing::Folder*> subFolders;
     for (std::size_t f = 1; f < folders.size(); ++f) {
-        const CComtradeFolderListing::Folder& folder = folders[f];
-        const std::wstring subName = platform::FromPath(folder.path.filename());
-        std::vector<ComtradeCandidate> records;
-        for (const CComtradeFolderListing::Record& listed : folder.records) {
-            if (listed.time.m_seconds < from || listed.time.m_seconds > to) {
-                continue;
-            }
-            ComtradeCandidate record{CComtradeFolderListing::FilesOf(folder, listed), {}};
-            record.item.time = listed.time;
-            record.item.path = L"/" + comtradeName + L"/" + subName + L"/" + platform::FromPath(record.files.configuration.filename());
-            records.push_back(std::move(record));
-        }
-        progress.Folder(folder.files, records.size());
-        LookAtComtradeRecords(records, progress);
-        for (ComtradeCandidate& record : records) {
-            if (record.item.status.HasWords()) {
-                LogComtradeRecordStatus(record.item.status);
-            }
-            scan.records.push_back(std::move(record.item));
+        subFolders.push_back(&folders[f]);
+    }
+    scan.records = ScanComtradeFolders(subFolders, ComtradeFolderName(folders), from, to, &progress);
+    return scan;
+}
+
+std::vector<CComtradeListItem> ScanFollowedComtradeFolders(const CComtradeEventStore::Followed& followed,
+                                                           std::int64_t from, std::int64_t to)
+{
+    std::vector<const CComtradeFolderListing::Folder*> again;
+    for (std::size_t f = 1; f < followed.folders.size(); ++f) {
+        if (followed.listedAgain[f]) {
+            again.push_back(&followed.folders[f]);
         }
     }
-    return scan;
+    return followed.folders.empty() ? std::vector<CComtradeListItem>()
+                                    : ScanComtradeFolders(again, ComtradeFolderName(followed.folders), from, to, nullptr);
+}
+
+std::wstring ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders)
+{
+    // Entries name the folder as it is on disk, so that the record can be opened again
+    // from the path alone.
+    return folders.empty() ? std::wstring() : platform::FromPath(folders.front().path.filename());
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ZVTimeStamp.h"
+#include "terminal/ComtradeEventStore.h"
 #include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 
@@ -42,3 +43,10 @@ struct ComtradeScan {
 // not read is logged.
 ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int64_t from, std::int64_t to,
                                  std::uint32_t filesPerFolder);
+// The same of the sub-folders listed again of a folder followed, in their order, without
+// the busy indicator (the list follows the folder behind the user's work).
+std::vector<CComtradeListItem> ScanFollowedComtradeFolders(const CComtradeEventStore::Followed& followed,
+                                                           std::int64_t from, std::int64_t to);
+// The name on the disk of the "COMTRADE" folder of the listing's folders (the first);
+// the records' paths below the terminal folder begin with it.
+std::wstring ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders);

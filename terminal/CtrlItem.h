@@ -16,6 +16,8 @@ inline constexpr std::uint32_t kComtradeListReady = 0x040;
 inline constexpr std::uint32_t kStatisticRefresh = 0x080;
 inline constexpr std::uint32_t kSecondStatistic = 0x100;
 inline constexpr std::uint32_t kCloseAll = 0x200;
+// The COMTRADE list followed a change of the open folder: its records are where they are now.
+inline constexpr std::uint32_t kComtradeListFollowed = 0x400;
 }  // namespace ctrl
 
 struct CCtrlItem {

@@ -19,7 +19,7 @@ std::uint32_t CZVController::PaneMask(std::uint32_t id)
 {
     switch (id) {
     case kTransientList:
-        return 0x242;
+        return 0x242 | ctrl::kComtradeListFollowed;
     case kVoltageWave:
     case kCurrentWave:
         return 0x212;

@@ -85,6 +85,9 @@ int CComtradeListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintpt
             m_Listing = false;
         }
         break;
+    case ctrl::kComtradeListFollowed:
+        Follow();
+        break;
     case ctrl::kCloseAll:
         Clear();
         break;
@@ -105,6 +108,25 @@ void CComtradeListView::Load()
     SortComtradeRows(m_Rows);
     FitTimeColumn();
     Show();
+}
+
+void CComtradeListView::Follow()
+{
+    Load();
+    const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel);
+    if (model == nullptr || m_pList == nullptr || model->GetCurrentPath().size() <= model->GetRoot().size()) {
+        return;
+    }
+    // The record chosen stays chosen where it is now, and is not opened again.
+    const std::wstring chosen = model->GetCurrentPath().substr(model->GetRoot().size());
+    const auto row = std::find_if(m_Rows.begin(), m_Rows.end(), [&chosen](const CComtradeListRow& line) { return line.name == chosen; });
+    if (row == m_Rows.end()) {
+        return;
+    }
+    m_Selected = static_cast<long>(row - m_Rows.begin());
+    m_pList->SetItemState(m_Selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_pList->EnsureVisible(m_Selected);
 }
 
 void CComtradeListView::FitTimeColumn()

@@ -5,7 +5,9 @@
 // marked so in its line with a few words of why, as the open found it and, once
 // chosen, as its reading found it; the user is told which file and why: at once when
 // he chose it, in the one box after the load (by the main window) for those the open
-// found and for the one the listing chose.
+// found and for the one the listing chose. The list follows the folder while it is
+// open (kComtradeListFollowed): it shows the records where they are now, the one
+// chosen still chosen.
 
 #include <vector>
 
@@ -37,6 +39,8 @@ public:
 
 private:
     void Load();
+    // The records as the folder holds them now, the one chosen still chosen.
+    void Follow();
     // The time column as wide as its times and the marks they carry.
     void FitTimeColumn();
     void Clear();

@@ -26,6 +26,8 @@
 
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/statusbr.h>
 
 #include "AppTestSupport.h"
 #include "app/CommandIds.h"
@@ -33,6 +35,7 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "app/SelectBoardDlg.h"
+#include "core/Ini.h"
 #include "core/TextJoin.h"
 #include "core/ZVLanguageList.h"
 #include "core/ZVResourceManager.h"
@@ -44,6 +47,8 @@
 #include "platform/gfx/ImageCodec.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DockingPane.h"
+#include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
 #include "report/CoverageText.h"
@@ -57,7 +62,14 @@
 #include "terminal/SOEModel.h"
 #include "terminal/UnreadableFile.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/ComtradeRecord.h"
 #include "tools/gen/ReportFolder.h"
+#include "tools/gen/StatisticFolder.h"
+#include "tools/gen/WaveRecord.h"
+#include "views/ComtradeListView.h"
+#include "views/data/ComtradeListManager.h"
+#include "views/data/ViewTexts.h"
+#include "waverecord/WaveRecordFault.h"
 
 namespace apptest {
 namespace {
@@ -220,6 +232,35 @@ std::wstring SheetCell(const std::vector<std::vector<std::string>>& lines, std::
                                                                              : std::wstring();
 }
 
+// The caption of the pane's tab.
+std::wstring TabCaptionOf(std::uint32_t pane) {
+    return Frame().GetPaneManager().GetManager().FindPane(pane)->GetTabCaption();
+}
+
+// The spreadsheet report's ITIC picture holds its chart and, in a band below it, the
+// note: drawn alone, the note gives the band's pixels.
+void ExpectIticBandReads(const gfx::Bitmap& itic, const std::wstring& note, const std::string& language) {
+    ASSERT_EQ(itic.Width(), 700);
+    const int band = CITICImpl::NoteHeight(note, 700);
+    ASSERT_EQ(itic.Height(), 500 + band) << language;
+    EXPECT_GT(band, 0) << language;
+    gfx::Bitmap words(700, 500 + band);
+    {
+        gfx::Context dc(words);
+        CITICImpl::DrawNote(dc, note, 700, 500, band);
+    }
+    int differing = 0;
+    for (int y = 500; y < itic.Height(); ++y) {
+        for (int x = 0; x < 700; ++x) {
+            const gfx::Color a = itic.PixelAt(x, y);
+            const gfx::Color b = words.PixelAt(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(differing, 0) << language << ": the picture's band reads otherwise";
+    EXPECT_EQ(gfx::MissingGlyphCount(note, gfx::Font{L"宋体", 14}), 0) << language;
+}
+
 class ReportDocumentsTest : public AppTest {
 protected:
     void SetUp() override {
@@ -330,14 +371,19 @@ protected:
         return texts;
     }
 
-    // Converts with LibreOffice headless, in a profile of its own, one conversion at a time.
-    void Convert(const fs::path& document, const std::string& filter) {
-        const std::string command = "flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
-                                    platform::PathToUtf8(m_work / "profile") + " --headless --convert-to '" + filter +
-                                    "' --outdir " + Quoted(m_work / "out") + " " + Quoted(document) + " > " +
-                                    Quoted(m_work / "convert.log") + " 2>&1";
+    // Converts with LibreOffice headless, in a profile of its own, one conversion at a
+    // time (of one document or of several, started once).
+    void Convert(const std::vector<fs::path>& documents, const std::string& filter) {
+        std::string command = "flock /tmp/ondrava-libreoffice.lock soffice -env:UserInstallation=file://" +
+                              platform::PathToUtf8(m_work / "profile") + " --headless --convert-to '" + filter +
+                              "' --outdir " + Quoted(m_work / "out");
+        for (const fs::path& document : documents) {
+            command += " " + Quoted(document);
+        }
+        command += " > " + Quoted(m_work / "convert.log") + " 2>&1";
         ASSERT_EQ(Shell(command), 0) << testsupport::ReadAll(m_work / "convert.log");
     }
+    void Convert(const fs::path& document, const std::string& filter) { Convert(std::vector{document}, filter); }
 
     std::string Run(const std::string& command, const std::string& output) {
         EXPECT_EQ(Shell(command + " > " + Quoted(m_work / output)), 0) << command;
@@ -1024,26 +1070,262 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
     for (const std::wstring& record : recordLines) {
         note += L"\n" + record;
     }
-    ASSERT_EQ(itic.Width(), 700);
-    const int band = CITICImpl::NoteHeight(note, 700);
-    ASSERT_EQ(itic.Height(), 500 + band) << language;
-    EXPECT_GT(band, 0) << language;
-    // The band below the chart holds these words: drawn alone, they give its pixels.
-    gfx::Bitmap words(700, 500 + band);
-    {
-        gfx::Context dc(words);
-        CITICImpl::DrawNote(dc, note, 700, 500, band);
-    }
-    int differing = 0;
-    for (int y = 500; y < itic.Height(); ++y) {
-        for (int x = 0; x < 700; ++x) {
-            const gfx::Color a = itic.PixelAt(x, y);
-            const gfx::Color b = words.PixelAt(x, y);
-            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 6 ? 1 : 0;
+    ExpectIticBandReads(itic, note, language);
+}
+
+// What the program says of a folder while it is open, and what both reports say of
+// it, agree with each other and with the folder as it is now, one row a case. A
+// folder of two hours holds alarms of codes the program does not know among known
+// ones and one dated 2100, a BlockCount beyond its block files, transient records in
+// four sub-folders and a record whose BINARY data file is short; while it is open one
+// sub-folder is renamed, one copied and one removed, a list row is clicked, and a raw
+// waveform record with a broken header is opened over it. A second folder misses a
+// block folder and holds no harmonic subgroups for the spectrum bar charts. For each
+// row, the list, the status bar, the boxes and both reports (the RTF read by
+// LibreOffice and poppler; the workbook converted to CSV and the ITIC picture's band
+// of words) say the same; each document is converted once.
+TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFolder) {
+    const std::string language = GetParam();
+    const CRtfReportText texts = InTheLanguage("[RtfReport]\nIsEvent=1\nIsTrend=0\n"
+                                               "[Report]\nIsExcel=1\nIsTrend=0\nIsHistograms=1\nIsITIC=1\n");
+    const auto text = [&texts](RtfSection section, const char* key) { return texts.Text(section, key); };
+
+    // --- The first folder, and what is done to it while it is open.
+    const fs::path folder = m_data.Path() / "K7700_20260301_000000";
+    gen::ReportFolderOptions options;
+    options.alarmKinds = {9, 999, 13, static_cast<std::uint32_t>(-5), 65536, 4};
+    options.misdatedAlarmYears = {2100};
+    ASSERT_TRUE(gen::WriteReportFolder(folder, options));
+    CIni(platform::FromPath(folder / "Statistic" / "statistic.cfg")).WriteString(L"cfg", L"BlockCount", L"400");
+    const fs::path comtrade = folder / "COMTRADE";
+    gen::ComtradeOptions cut;
+    cut.first = cut.trigger = gen::DateTime{2026, 3, 1, 0, 20, 0, 0};
+    cut.defect = gen::ComtradeDefect::TruncatedDat;
+    const fs::path shortRecord = comtrade / "001" / gen::ComtradeRecordName("TR", cut.first);
+    ASSERT_TRUE(gen::WriteComtradeRecord(shortRecord, cut));
+    const auto writeEvents = [&comtrade](const char* sub, int minute, int count) {
+        for (int i = 0; i < count; ++i) {
+            const gen::DateTime time{2026, 3, 1, 0, minute + i, 0, 0};
+            ASSERT_TRUE(gen::WriteComtradeEvent(comtrade / sub / gen::ComtradeRecordName("TR", time), 2, 120,
+                                                gen::kReportNominalVoltage * 0.6, time));
+        }
+    };
+    writeEvents("002", 40, 2);
+    writeEvents("003", 50, 1);
+    writeEvents("004", 55, 2);
+    const ComtradeRecordStatus shortStatus = CK7700ComtradeAnalysis::CheckRecord(fs::path(shortRecord) += ".CFG");
+    ASSERT_TRUE(shortStatus.IsReadInPart()) << "a record read in part";
+
+    struct Sayings {
+        std::wstring list, status, boxes, rtf, workbook;
+        fs::path itic;
+    };
+    Sayings said[2];
+    const auto listSays = [] {
+        std::wstring list = TabCaptionOf(40001) + L"\n" + TabCaptionOf(40004) + L"\n";
+        if (const auto* view = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001))) {
+            for (const CComtradeListRow& row : view->GetRows()) {
+                list += row.name + L" " + ComtradeListCellText(row, 2) + L"\n";
+            }
+        }
+        return list;
+    };
+    const auto boxesSay = [] {
+        std::wstring boxes;
+        for (const auto& box : Boxes().shown) {
+            boxes += box.text + L"\n";
+        }
+        return boxes;
+    };
+    const auto reportInto = [&](unsigned command, unsigned finishText, const fs::path& kept) {
+        MakeReport(command, finishText);
+        ASSERT_EQ(Frame().GetReportResult(), 1) << platform::WideToUtf8(boxesSay());
+        const fs::path made = platform::ToPath(Frame().GetReportPath());
+        if (fs::is_directory(made)) {
+            const std::vector<fs::path> workbooks = FilesIn(made, ".xlsx");
+            ASSERT_EQ(workbooks.size(), 1u);
+            fs::copy_file(workbooks[0], kept);
+        } else {
+            fs::copy_file(made, kept);
+        }
+    };
+
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(folder));
+    const std::wstring selectionNote = m_selectionNote;
+    EXPECT_EQ(TabCaptionOf(40001), viewtext::CountCaption(viewtext::kTransientEvents, 11));
+    std::wstring boxes = boxesSay();
+    fs::rename(comtrade / "002", comtrade / "012");
+    fs::copy(comtrade / "003", comtrade / "013");
+    fs::remove_all(comtrade / "004");
+    // The list follows the folder while it is open.
+    EXPECT_TRUE(PumpUntil([] { return TabCaptionOf(40001) == viewtext::CountCaption(viewtext::kTransientEvents, 10); }))
+        << platform::WideToUtf8(TabCaptionOf(40001));
+    auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
+    ASSERT_NE(list, nullptr);
+    const auto moved = std::find_if(list->GetRows().begin(), list->GetRows().end(), [](const CComtradeListRow& row) {
+        return row.name.find(L"/012/") != std::wstring::npos;
+    });
+    ASSERT_NE(moved, list->GetRows().end());
+    Boxes().Clear();
+    list->SelectRow(static_cast<long>(moved - list->GetRows().begin()));
+    Drain();
+    EXPECT_TRUE(Frame().GetComtradeModel().GetRecordStatus().IsRead())
+        << "a record of the folder renamed, chosen where it is now";
+    said[0].list = listSays();
+    said[0].status = Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring();
+    // A raw waveform record that cannot be opened, opened over the folder.
+    const std::wstring title = Frame().GetFrame()->GetTitle().ToStdWstring();
+    testsupport::TempDir wave;
+    ASSERT_TRUE(gen::WriteWaveRecord(wave.Path(), gen::ThreePhaseWaveRecord(6400, 1.0)));
+    std::string header = testsupport::ReadAll(wave / "wave.data");
+    header.replace(40, 4, std::string(4, '\0'));  // the channel count: none
+    std::ofstream(wave / "wave.data", std::ios::binary | std::ios::trunc) << header;
+    Frame().OpenWaveRecord(platform::FromPath(wave.Path()));
+    Drain();
+    boxes += boxesSay();
+    EXPECT_EQ(Frame().GetFrame()->GetTitle().ToStdWstring(), title) << "the frame stays as it was";
+    EXPECT_EQ(Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(), said[0].status);
+    ASSERT_NO_FATAL_FAILURE(reportInto(kCmdWordReport, kTextGenerateReport, m_work / "first.rtf"));
+    boxes += boxesSay();
+    ASSERT_NO_FATAL_FAILURE(reportInto(kCmdExcelReport, kTextExportReport, m_work / "first.xlsx"));
+    boxes += boxesSay();
+    said[0].itic = platform::ToPath(Frame().GetReportPath()) / "itic.png";
+    said[0].boxes = selectionNote + L"\n" + boxes;
+
+    // --- The second folder: a day whose block folder 003 is missing, no harmonic subgroups.
+    Boxes().Clear();
+    const fs::path gapped = m_data.Path() / "K7900_20260301_000000";
+    gen::StatisticFolderOptions day;
+    day.deviceType = L"K7900";
+    day.records = 1440;
+    day.blockCountPerFile = 100;
+    day.filesPerFolder = 3;
+    day.gapAfterFolder = 2;
+    day.end = gen::DateTime{2026, 3, 2, 0, 0, 0, 0};
+    ASSERT_TRUE(gen::WriteStatisticFolder(gapped, day));
+    ASSERT_NO_FATAL_FAILURE(OpenFolder(gapped));
+    said[1].list = listSays();
+    said[1].status = Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring();
+    said[1].boxes = m_selectionNote + L"\n" + boxesSay();
+    ASSERT_NO_FATAL_FAILURE(reportInto(kCmdWordReport, kTextGenerateReport, m_work / "second.rtf"));
+    said[1].boxes += boxesSay();
+    ASSERT_NO_FATAL_FAILURE(reportInto(kCmdExcelReport, kTextExportReport, m_work / "second.xlsx"));
+    said[1].boxes += boxesSay();
+
+    // --- Each document converted once.
+    fs::remove_all(m_work / "out");
+    Convert({m_work / "first.rtf", m_work / "second.rtf"}, "pdf");
+    Convert({m_work / "first.xlsx", m_work / "second.xlsx"},
+            "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,3");
+    for (const int f : {0, 1}) {
+        const std::string stem = f == 0 ? "first" : "second";
+        said[f].rtf = platform::Utf8ToWide(
+            Run("pdftotext -enc UTF-8 " + Quoted(m_work / "out" / (stem + ".pdf")) + " -", stem + ".txt"));
+        const std::vector<fs::path> sheets = FilesIn(m_work / "out", ".csv");
+        for (const fs::path& sheet : sheets) {
+            if (sheet.stem().string().rfind(stem, 0) == 0) {
+                said[f].workbook = platform::Utf8ToWide(testsupport::ReadAll(sheet));
+            }
         }
     }
-    EXPECT_EQ(differing, 0) << language << ": the picture's band reads otherwise";
-    EXPECT_EQ(gfx::MissingGlyphCount(note, gfx::Font{L"宋体", 14}), 0) << language;
+    // --- What each says of each row.
+    const auto fill = [](const std::wstring& pattern, std::initializer_list<std::wstring> fields) {
+        return FillTextFields(pattern, fields);
+    };
+    // The longest stretch of a text's own words between its fields.
+    const auto ownWords = [](const std::wstring& pattern) {
+        std::wstring longest;
+        for (std::size_t at = 0, end = 0; at <= pattern.size(); at = end + 2) {
+            end = std::min(pattern.find(L"%s", at), pattern.size());
+            longest = std::max(longest, pattern.substr(at, end - at),
+                               [](const std::wstring& a, const std::wstring& b) { return a.size() < b.size(); });
+        }
+        return longest;
+    };
+    const auto recordName = [](const fs::path& sub, int minute) {
+        return platform::FromPath(fs::path("/COMTRADE") / sub /
+                                  (gen::ComtradeRecordName("TR", {2026, 3, 1, 0, minute, 0, 0}) + ".CFG"));
+    };
+    const auto event = [&text](const char* key) { return text(RtfSection::ComtradeEvent, key); };
+    const auto front = [&text](const char* key) { return text(RtfSection::FrontPage, key); };
+    const std::wstring transients = viewtext::CountCaption(viewtext::kTransientEvents, 10);
+    const std::wstring transientsCounted = text(RtfSection::EventSummary, "Comtrade") + L"10";
+    const std::wstring faultsNamed = fill(String(10860), {L"3"});
+    const std::wstring shortLine = RecordStatusLine(shortStatus, folder);
+    const std::wstring misdated = MisdatedAlarmsText(1);
+    // Never a record called missing or not read, nor a report's "not every record".
+    const std::vector<std::wstring> noneMissing = {ownWords(event("RecordsRead")), event("Unreadable"),
+                                                   ownWords(String(kTextRecordsNotRead))};
+    struct Row {
+        const char* name;
+        int folder;
+        std::vector<std::wstring> list, status, boxes, rtf, workbook;
+        std::vector<std::wstring> nowhere;  // of the folder's sayings
+    };
+    std::vector<Row> rows = {
+        {"alarm codes 999, -5 and 65536 among known ones", 0,
+         {viewtext::CountCaption(viewtext::kAlarmEvents, 6)}, {}, {},
+         {text(RtfSection::EventSummary, "Soe") + L"6", text(RtfSection::SoeEvent, "UnknownKind") + L"3",
+          fill(text(RtfSection::SoeEvent, "UnknownCodes"), {L"3", L"-5, 999, 65536"})},
+         {}, {}},
+        {"a sub-folder renamed while open", 0, {transients, recordName("012", 40), recordName("012", 41)}, {}, {},
+         {transientsCounted}, {}, {L"COMTRADE/002"}},
+        {"a sub-folder copied while open", 0, {transients, recordName("003", 50), recordName("013", 50)}, {}, {},
+         {transientsCounted}, {}, {}},
+        {"a sub-folder removed while open", 0, {transients}, {}, {}, {transientsCounted}, {}, {L"COMTRADE/004"}},
+        {"an alarm dated 2100", 0,
+         {viewtext::CountCaption(viewtext::kAlarmEvents, 6) +
+          viewtext::Fill(viewtext::Load(viewtext::kMisdatedSuffix), L"1")},
+         {faultsNamed}, {misdated}, {misdated}, {}, {}},
+        {"BlockCount beyond the block files", 0, {}, {faultsNamed}, {String(10286)},
+         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"280", front("EndsEarly")})},
+         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"280", front("EndsEarly")})}, {}},
+        {"a raw waveform record with a broken header", 0, {transients}, {faultsNamed},
+         {WaveRecordFaultText({kSampolyxFaultChannelCount, platform::FromPath(wave / "wave.data")})},
+         {transientsCounted}, {}, {}},
+        {"a BINARY data file short", 0, {ComtradeRecordStatusMark(shortStatus)}, {faultsNamed},
+         {ComtradeRecordStatusText(shortStatus)}, {event("ReadInPart"), shortLine}, {}, {}},
+        {"a missing block folder", 1, {}, {fill(String(10860), {L"1"})}, {fill(String(10406), {L"003"})},
+         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"840", fill(front("MissingFolder"), {L"003"})})},
+         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"840", fill(front("MissingFolder"), {L"003"})})},
+         {}},
+        {"spectrum bar charts without harmonic subgroups", 1, {}, {}, {ownWords(String(10884)), String(6097)}, {}, {},
+         {}},
+    };
+    for (Row& row : rows) {
+        if (row.folder == 0) {
+            row.nowhere.insert(row.nowhere.end(), noneMissing.begin(), noneMissing.end());
+        }
+        row.nowhere.push_back(String(6104));  // "data valid"
+    }
+    for (const Row& row : rows) {
+        const Sayings& of = said[row.folder];
+        const std::pair<const char*, const std::wstring*> sayings[] = {
+            {"the list", &of.list}, {"the status bar", &of.status}, {"the boxes", &of.boxes},
+            {"the RTF report", &of.rtf}, {"the workbook", &of.workbook}};
+        const std::vector<std::wstring>* wanted[] = {&row.list, &row.status, &row.boxes, &row.rtf, &row.workbook};
+        for (std::size_t i = 0; i < std::size(sayings); ++i) {
+            const std::wstring squeezed = Squeezed(*sayings[i].second);
+            for (const std::wstring& part : *wanted[i]) {
+                EXPECT_NE(squeezed.find(Squeezed(part)), std::wstring::npos)
+                    << language << ", " << row.name << ": " << sayings[i].first << " does not say \""
+                    << platform::WideToUtf8(part) << "\":\n"
+                    << platform::WideToUtf8(*sayings[i].second);
+            }
+            for (const std::wstring& part : row.nowhere) {
+                EXPECT_EQ(squeezed.find(Squeezed(part)), std::wstring::npos)
+                    << language << ", " << row.name << ": " << sayings[i].first << " says \"" << platform::WideToUtf8(part)
+                    << "\"";
+            }
+        }
+    }
+    // The spreadsheet report's ITIC picture says of the transient records what the RTF
+    // report says below its chart.
+    const std::wstring note = event("ReadInPart") + L"\n" + shortLine + L"\n" +
+                              fill(event("CurrentNotPlaced"), {L"1"}) + L"\n" + event("NotPlaced") + L"\n" +
+                              platform::FromPath((fs::path(shortRecord) += ".CFG").lexically_relative(folder));
+    EXPECT_NE(Squeezed(said[0].rtf).find(Squeezed(note)), std::wstring::npos) << language;
+    ExpectIticBandReads(gfx::LoadImageFile(said[0].itic), note, language);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ReportDocuments, ::testing::Values("Chinese", "English"));

@@ -131,12 +131,6 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
              fs::remove(cfg);
              fs::create_symlink(cfg.filename(), cfg);
          }},
-        {"all its files removed",
-         [](const fs::path& cfg) {
-             for (const char* extension : {".CFG", ".DAT", ".INF"}) {
-                 fs::remove(fs::path(cfg).replace_extension(extension));
-             }
-         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,6 +177,27 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         ASSERT_TRUE(pictures.GetTransientRecordsRead());
         EXPECT_EQ(pictures.GetTransientRecordsRead()->read, 4u);
     }
+
+    // All its files removed: a record gone is no longer listed, as the list that follows
+    // the folder no longer shows it; neither report counts it nor names it.
+    OpenedReportFolder folder;
+    const std::vector<fs::path> records = RecordsOf(folder.folder);
+    CComtradeEventStore store;
+    store.Keep(CComtradeFolderListing(folder.folder));
+    for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+        fs::remove(fs::path(records[1]).replace_extension(extension));
+    }
+    CWordReporter word;
+    ASSERT_TRUE(WriteWordReport(folder, store, word).ok);
+    EXPECT_TRUE(word.GetComtradeUnreadable().empty());
+    ASSERT_TRUE(word.GetTransientRecordsRead());
+    EXPECT_EQ(word.GetTransientRecordsRead()->read, 4u);
+    EXPECT_EQ(word.GetTransientRecordsRead()->listed, 4u);
+    EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 1, 1, 1})) << "the dip gone";
+    ImageReporter pictures;
+    ASSERT_TRUE(MakePictures(folder, store, pictures));
+    ASSERT_TRUE(pictures.GetTransientRecordsRead());
+    EXPECT_EQ(pictures.GetTransientRecordsRead()->listed, 4u);
 }
 
 // The generator's damaged records beside the folder's five: both reports count those

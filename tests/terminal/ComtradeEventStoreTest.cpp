@@ -6,7 +6,8 @@
 // served again without a read while the records' files stay as they were, and read
 // again for a record whose file changed, went or came, whether the system tells of
 // changes in the folder or not. What changes while they are read (a folder renamed or
-// removed, a file cut or replaced) is read as it was or named with why. A reading
+// removed, a file cut or replaced) is read as it was or named with why, and counted as
+// the folder is after. A reading
 // stopped never keeps the user waiting for the record in hand, and the same folder
 // opened again keeps what was read of it.
 
@@ -399,14 +400,14 @@ TEST(ComtradeEventStore, FiguresAreKeptUntilARecordsFileChanges)
         EXPECT_EQ(later[2].status.sideFile, ComtradeSideFile::Missing);
         EXPECT_EQ(store.KeptCount(), 3u);
 
-        // A record gone whole is named as gone; one come since is read.
+        // A record gone whole is no longer listed, nor counted; one come since is read.
         for (const char* extension : {".CFG", ".DAT"}) {
             fs::remove(fs::path(records[2]).replace_extension(extension));
         }
         write(3);
         const CComtradeEventStore::Records last = report();
         ASSERT_EQ(last.figures.size(), 3u);
-        EXPECT_EQ(last.vanished, std::vector<fs::path>{records[2]});
+        EXPECT_EQ(last.figures[1].record, records[1]);
         ExpectSameAsAlone(last.figures[2], records[3], "the record come since");
 
         store.Forget();
@@ -585,7 +586,6 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         if (!ahead) {
             const CComtradeEventStore::Records read = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
             ASSERT_EQ(read.figures.size(), records.size());
-            EXPECT_TRUE(read.vanished.empty()) << "nothing was gone when the report looked";
             EXPECT_TRUE(read.unlisted.empty());
             const auto same = [](const CComtradeEventFigures& figures, const Alone& alone) {
                 return figures.kind == alone.info.value2 && figures.phase == alone.info.value1 &&
@@ -620,6 +620,8 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         }
         changes.WaitUntilMade();
 
+        // The records of the folder moved are counted where they are now; those of the
+        // folder removed are no longer listed, nor counted.
         const CComtradeEventStore::Records next = store.Figures(dir.Path(), kAnyTime.first, kAnyTime.second);
         ASSERT_EQ(next.figures.size(), records.size() - kPerFolder);
         for (std::size_t i = 0; i < next.figures.size(); ++i) {
@@ -628,16 +630,6 @@ TEST(ComtradeEventStore, WhatChangesWhileTheRecordsAreReadIsReadAsItWasOrNamedWi
         }
         EXPECT_TRUE(next.figures[cut].figures.partial.IsReadInPart());
         EXPECT_EQ(next.figures[replaced].figures.lowest[0], replacement.extremes[0].first);
-        // A listing made after the folders went never knew them. The records of the
-        // folder moved are counted where they are now, never named as gone.
-        if (mode.openedAgain) {
-            EXPECT_LE(next.vanished.size(), static_cast<std::size_t>(kPerFolder));
-        } else {
-            ASSERT_EQ(next.vanished.size(), static_cast<std::size_t>(kPerFolder));
-        }
-        for (const fs::path& gone : next.vanished) {
-            EXPECT_EQ(gone.parent_path(), comtrade / "004") << gone;
-        }
     }
 }
 

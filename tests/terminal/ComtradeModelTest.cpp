@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -392,6 +396,177 @@ TEST_F(ComtradeModelTest, PhasesOutsideTheWiringAreNotServed)
     m_model.OpenData(&missing);
     CComtradeDataManager sink;
     EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
+}
+
+// The folder of each record listed, in order.
+std::vector<std::string> FoldersListed(CComtradeModel& model)
+{
+    RecordList list;
+    model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&list)));
+    std::vector<std::string> folders;
+    for (const CComtradeListItem& item : list.items) {
+        folders.push_back(fs::path(platform::WideToUtf8(item.path)).parent_path().filename().string());
+    }
+    return folders;
+}
+
+// Asks the model to follow the folder (as the window does now and then; a look may
+// catch a change half made, the next one the rest) until the records listed are in
+// the folders given, in order, or some seconds passed.
+void FollowUntilListedIn(CComtradeModel& model, const std::vector<std::string>& folders)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (FoldersListed(model) != folders && std::chrono::steady_clock::now() < giveUp) {
+        model.FollowFolder();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// The list follows the open folder: a sub-folder renamed, copied or removed while it
+// is open is seen through the listing's watch, and the listing holds the records where
+// they are now, the chosen record chosen at its new place; the reports count those
+// very records, once each, and name none as missing. Nothing is looked at again while
+// nothing changes.
+TEST_F(ComtradeModelTest, TheListFollowsTheFolderWhileItIsOpen)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& comtrade)> change;
+        std::vector<std::string> folders;  // of the records listed after, in order: 001 holds :30-:32, 002 :33-:34
+        std::string chosenFolder;          // the folder of the record chosen (:31) after
+    };
+    const Case cases[] = {
+        {"a sub-folder renamed", [](const fs::path& c) { fs::rename(c / "001", c / "009"); },
+         {"002", "002", "009", "009", "009"}, "009"},
+        {"a sub-folder copied", [](const fs::path& c) { fs::copy(c / "001", c / "003"); },
+         {"001", "001", "001", "002", "002", "003", "003", "003"}, "001"},
+        {"a sub-folder removed", [](const fs::path& c) { fs::remove_all(c / "002"); }, {"001", "001", "001"}, "001"},
+        {"the chosen record's folder moved out of the folder and another in",
+         [](const fs::path& c) {
+             fs::rename(c / "001", c.parent_path() / "001 kept");
+             fs::copy(c / "002", c / "000");
+         },
+         {"000", "000", "002", "002"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const auto written = gen::WriteComtradeFolder(dir.Path(), options, {3, 2});
+        ASSERT_EQ(written.size(), 5u);
+        CComtradeModel model;
+        model.CreateAnalysis(0);
+        Events list;
+        model.Attach(&list, 0x242 | ctrl::kComtradeListFollowed);
+        auto selection = Selection(Seconds(0), Seconds(59));
+        CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+        model.OpenData(&open);
+        CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(written[1])};
+        model.OpenData(&choose);
+        ASSERT_TRUE(model.GetRecordStatus().IsRead());
+        for (int look = 0; look < 3; ++look) {
+            EXPECT_FALSE(model.FollowFolder()) << "nothing changed";
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_FALSE(model.FollowFolder());
+
+        c.change(dir.Path() / "COMTRADE");
+        FollowUntilListedIn(model, c.folders);
+        ASSERT_EQ(FoldersListed(model), c.folders);
+        EXPECT_EQ(list.seen.back().first, ctrl::kComtradeListFollowed);
+
+        RecordList after;
+        model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&after)));
+        const CComtradeEventStore::Records figures =
+            model.GetEventStore().Figures(dir.Path(), Seconds(0), Seconds(59));
+        ASSERT_EQ(figures.figures.size(), after.items.size()) << "the reports count what the list shows";
+        for (std::size_t i = 0; i < after.items.size(); ++i) {
+            const CComtradeListItem& item = after.items[i];
+            const std::string row = "record " + std::to_string(i);
+            EXPECT_TRUE(item.status.IsRead()) << row << ": " << ::testing::PrintToString(item.status);
+            EXPECT_EQ(figures.figures[i].record.lexically_normal(),
+                      (dir.Path() / fs::path(platform::WideToUtf8(item.path)).relative_path()).lexically_normal())
+                << row;
+            EXPECT_TRUE(figures.figures[i].Read()) << row;
+        }
+        const fs::path chosen = platform::ToPath(model.GetCurrentPath().substr(model.GetRoot().size()));
+        if (c.chosenFolder.empty()) {
+            EXPECT_EQ(chosen.parent_path().filename(), "001") << "gone: chosen where it was";
+        } else {
+            EXPECT_EQ(chosen.parent_path().filename(), c.chosenFolder);
+            EXPECT_EQ(chosen.filename(), fs::path(written[1]).filename());
+            EXPECT_TRUE(model.GetRecordStatus().IsRead()) << ::testing::PrintToString(model.GetRecordStatus());
+        }
+    }
+}
+
+// A record chosen after its folder was renamed, before the list followed: found where
+// it is now and read there, never named as a file that does not exist.
+TEST_F(ComtradeModelTest, ARecordChosenAfterItsFolderMovedIsFoundWhereItIsNow)
+{
+    gen::ComtradeOptions options;
+    options.samples = 640;
+    const auto written = gen::WriteComtradeFolder(m_dir.Path(), options, {2, 1});
+    auto selection = Selection(Seconds(0), Seconds(59));
+    Open(m_dir.Path(), selection);
+    fs::rename(m_dir.Path() / "COMTRADE" / "001", m_dir.Path() / "COMTRADE" / "005");
+
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(written[1])};
+    m_model.OpenData(&choose);
+    EXPECT_TRUE(m_model.GetRecordStatus().IsRead()) << ::testing::PrintToString(m_model.GetRecordStatus());
+    const fs::path now = fs::path("/COMTRADE/005") / fs::path(written[1]).filename();
+    EXPECT_EQ(m_model.GetCurrentPath(), m_model.GetRoot() + platform::FromPath(now));
+    CComtradeDataManager sink;
+    EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
+    EXPECT_EQ(sink.GetSeries().size(), 640u);
+
+    // The list follows and shows it there, still chosen.
+    FollowUntilListedIn(m_model, {"002", "005", "005"});
+    const auto items = List();
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[1].path, platform::FromPath(fs::path("/COMTRADE/005") / fs::path(written[0]).filename()));
+    EXPECT_EQ(items[2].path, platform::FromPath(now));
+    EXPECT_EQ(m_model.GetCurrentPath(), m_model.GetRoot() + platform::FromPath(now));
+}
+
+// The folder changed again and again while the list follows it, the look running on
+// its own thread while a sub-folder is copied, renamed and removed under it: once the
+// changes end, the list holds the folder as it is, every record read.
+TEST_F(ComtradeModelTest, AFolderChangedWhileTheListFollowsItEndsListedAsItIs)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    ASSERT_EQ(gen::WriteComtradeFolder(m_dir.Path(), options, {40, 40}).size(), 80u);
+    auto selection = Selection(Seconds(0), Seconds(600));
+    Open(m_dir.Path(), selection);
+    const fs::path comtrade = m_dir.Path() / "COMTRADE";
+    std::atomic<bool> changing{true};
+    std::thread changes([&] {
+        for (int round = 0; round < 6; ++round) {
+            fs::copy(comtrade / "001", comtrade / "copy");
+            fs::rename(comtrade / "copy", comtrade / "moved");
+            fs::remove_all(comtrade / "moved");
+        }
+        fs::rename(comtrade / "002", comtrade / "007");
+        changing = false;
+    });
+    while (changing.load()) {
+        m_model.FollowFolder();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    changes.join();
+    // The looks that follow catch up with the last changes.
+    std::vector<std::string> asItIs(40, "001");
+    asItIs.resize(80, "007");
+    FollowUntilListedIn(m_model, asItIs);
+    const auto items = List();
+    ASSERT_EQ(items.size(), 80u);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(fs::path(platform::WideToUtf8(items[i].path)).parent_path().filename(), i < 40 ? "001" : "007")
+            << "record " << i;
+        EXPECT_TRUE(items[i].status.IsRead()) << "record " << i;
+    }
 }
 
 TEST(ComtradeRecordFilter, TakesRecordsOfTheSpanBothEndsIncluded)
