@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "controls/ControlTemplate.h"
 #include "core/CrashDump.h"
 #include "core/OndravaLog.h"
 #include "core/SystemErrorText.h"
@@ -14,6 +15,9 @@
 #include "platform/ui/MessageQueue.h"
 
 namespace {
+
+// "取消": the indicator's button of a job that offers a cancel.
+constexpr unsigned kCancelText = 10815;
 
 // Jobs running on the user-interface thread's behalf, the outermost showing the
 // indicator (user-interface thread only).
@@ -44,7 +48,7 @@ bool IsBusyJobRunning()
 }
 
 BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::wstring& title,
-                         const std::function<void()>& job)
+                         const std::function<void()>& job, const std::function<void()>& cancel)
 {
     const Running running;
     BusyJobResult result;
@@ -80,6 +84,9 @@ BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::w
     }
     if (!running.Nested()) {
         TitleHourglaze(title.c_str());
+        if (cancel) {
+            OfferCancelHourglaze(controls::LoadControlString(kCancelText), cancel);
+        }
         StartHourglaze(owner);
     }
     // The worker's end ended the indicator, or the job runs inside another one: its

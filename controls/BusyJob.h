@@ -8,6 +8,9 @@
 // back: a worker that cannot be started and an exception that leaves the job are
 // written to the log and handed back to the caller, who tells the user why
 // (Text: memory that ran out as that, a worker the system would not start as that).
+// A job that waits on something outside the program (a terminal on the network)
+// offers a cancel: the indicator then shows Cancel, and the job is told when the
+// user presses it; it should end soon after.
 
 #include <functional>
 #include <string>
@@ -34,9 +37,11 @@ struct BusyJobResult {
 // thread). `name` names the job in the log ("CMainFrame::LoadStatistic"), `title`
 // names it to the user (the indicator's title, its words until the job tells its
 // steps). The job may end the indicator itself (its last call); otherwise it is
-// ended for the job.
+// ended for the job. `cancel`, when given, is called on the user-interface thread
+// once the user pressed the indicator's Cancel (a job run inside another one offers
+// none of its own).
 BusyJobResult RunBusyJob(wxWindow* owner, const std::wstring& name, const std::wstring& title,
-                         const std::function<void()>& job);
+                         const std::function<void()>& job, const std::function<void()>& cancel = {});
 
 // Whether a job runs now, its indicator shown or already ended while its worker
 // finishes (user-interface thread): what the user-interface thread serves meanwhile

@@ -33,6 +33,11 @@ CProgressDlg::CProgressDlg(ui::Window* parent)
         }
         return 0;
     });
+    OnMessage(kMsgProgressTotal, [this](ui::WParam, ui::LParam total) {
+        m_ticker = controls::ProgressTicker(static_cast<std::uint64_t>(total));
+        ShowRange();
+        return 0;
+    });
     OnMessage(ui::kMsgClose, [this](ui::WParam, ui::LParam) {
         m_animation.Close();
         OnCancel();
@@ -74,10 +79,7 @@ bool CProgressDlg::OnInitDialog() {
     if (m_animation.SubclassDlgItem(kAnimationId, this)) {
         m_animation.Open(controls::kCopyClipPicture, controls::kCopyClipFrames);
     }
-    if (auto* bar = GetItem<wxGauge>(kProgressBarId)) {
-        bar->SetRange(std::max(m_ticker.RangeHigh(), m_ticker.RangeLow()));
-        bar->SetValue(0);
-    }
+    ShowRange();
     try {
         m_worker = std::thread([this] { RunTask(); });
     } catch (const std::system_error& error) {
@@ -88,6 +90,13 @@ bool CProgressDlg::OnInitDialog() {
         EndDialog(-1);
     }
     return true;
+}
+
+void CProgressDlg::ShowRange() {
+    if (auto* bar = GetItem<wxGauge>(kProgressBarId)) {
+        bar->SetRange(std::max(m_ticker.RangeHigh(), m_ticker.RangeLow()));
+        bar->SetValue(0);
+    }
 }
 
 void CProgressDlg::RunTask() {

@@ -2,7 +2,9 @@
 // A modal dialog that runs one task on a worker thread while it shows an
 // animation, two lines of text and a progress bar, and closes itself when the task
 // returns. The task reaches the dialog only through the window layer: it sends
-// kMsgProgressStep once per unit of work and calls SetMessage for the first line.
+// kMsgProgressStep once per unit of work and calls SetMessage for the first line; a
+// task that learns its total only as it goes sends kMsgProgressTotal, which starts
+// the bar afresh.
 // Cancel (the button, Escape or the close box) writes 1 to the stop flag and says
 // so on the second line; the dialog stays until the task sees the flag and returns.
 // Without a stop flag the task cannot be cancelled. A task that throws, or whose
@@ -20,6 +22,7 @@
 // Messages the dialog receives.
 inline constexpr unsigned kMsgProgressStartAnimation = 0x0464;  // from its own worker
 inline constexpr unsigned kMsgProgressStep = 0x0465;            // from the task, once per unit of work
+inline constexpr unsigned kMsgProgressTotal = 0x0466;           // from the task: lParam, its steps from now
 
 class CProgressDlg : public ui::Dialog {
 public:
@@ -59,6 +62,8 @@ public:
 
 private:
     void RunTask();
+    // The bar's range from the ticker, and the bar at its start.
+    void ShowRange();
 
     ui::Window* m_parent;
     void* m_argument = nullptr;

@@ -1,18 +1,31 @@
 #pragma once
-// Why a file could not be written (or a job not run), in the user's words: one
-// sentence for each kind of system error, the same whichever writer met it (the
-// conversion, the RTF and the spreadsheet report, the table exports, the download).
-// A writer puts its own first line before it ("the report could not be saved"),
-// joined by JoinFailureText. The same table tells why a data file could not be read,
-// in the words of a read where a writer's would not fit ("no permission to read").
+// Why a file could not be written or read, a job not run or a transfer not done, in
+// the user's words: the one table of the system's and the transfers' errors, one
+// sentence for each kind (platform/base/SystemError.h), the same whichever writer,
+// reader, worker or download step met it (the conversion, the RTF and the spreadsheet
+// report, the table exports, the device dialog). A writer puts its own first line
+// before it ("the report could not be saved"), joined by JoinFailureText. A read has
+// words of its own where a writer's would not fit ("no permission to read"). No error
+// is told by its number: an errno that no kind names is told in the system's words.
 
 #include <string>
 
 #include "platform/base/SystemError.h"
 
+// What the words of an error may name besides the error: the terminal (its address),
+// the file or folder it concerns, and the seconds waited for an answer.
+struct ErrorSubject {
+    std::wstring terminal;
+    std::wstring name;
+    int seconds = 0;
+};
+
 // The words for a kind; the kind Other reads as a failed read or write.
 std::wstring SystemErrorText(platform::SystemErrorKind kind);
-// The words for an errno; one that no kind names is told with its number.
+// The same, naming the subject where the words name it (a terminal that did not
+// answer within so many seconds), and the file or folder after the words.
+std::wstring SystemErrorText(platform::SystemErrorKind kind, const ErrorSubject& subject);
+// The words for an errno.
 std::wstring SystemErrorText(int error);
 // The words for an errno met reading a file.
 std::wstring SystemErrorReadText(int error);

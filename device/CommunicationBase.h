@@ -9,7 +9,13 @@
 // record is downloaded into a temporary folder beside its target that takes the
 // target's place only when complete (StagedFolder.h): a failed or cancelled
 // download leaves an earlier complete copy as it was.
+//
+// The operations that wait on a terminal run on a worker, never on the window's
+// thread: the user ends them with the transport's cancel flag, which every step
+// looks at. Whoever starts an attempt clears the flag first (ResetCancel); a cancel
+// then ends the running step and every later one until the flag is cleared again.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +48,7 @@ public:
 
     // The progress runner shows the copies (null: the inline runner). 1.
     virtual int SetDevice(const CZVDeviceInfo& device, int mode, IProgressRunner* progress);
+    // 1 when connected; else 0 and GetConnectError says why.
     virtual int Connect();
     virtual int Verify();
     virtual int Disconnect();
@@ -61,8 +68,23 @@ public:
     // Why the last ListFolders broke off (an error code of NetErrors.h); 0 when it
     // did not.
     virtual int GetListingError();
-    // The remote name that made the last download fail as unsafe; empty when none.
-    virtual std::wstring GetRefusedName();
+    // Why the last Connect failed (an error code of NetErrors.h); 0 when it did not.
+    virtual int GetConnectError();
+    // The remote name the last failed download concerns (a name refused as unsafe, a
+    // file that could not be stored, or came other than listed); empty when none.
+    virtual std::wstring GetFailedName();
+    // How long the last step that timed out waited for the terminal, in seconds.
+    virtual int GetWaitedSeconds();
+
+    // Any thread: ends the running step and every later one as cancelled.
+    void Cancel() { m_cancel.store(1); }
+    // Before an attempt starts, on the thread that starts it.
+    void ResetCancel() { m_cancel.store(0); }
+    // The flag itself, for a progress display whose Cancel sets it.
+    std::atomic<std::int32_t>& CancelFlag() { return m_cancel; }
+
+private:
+    std::atomic<std::int32_t> m_cancel{0};
 };
 
 // Where a record lands: the local folder and the record's name with its board

@@ -1,8 +1,9 @@
 #include "device/DownloadOutcome.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "device/DeviceTexts.h"
-#include "core/SystemErrorText.h"
-#include "core/TextJoin.h"
 #include "device/RemoteName.h"
 #include "platform/net/NetErrors.h"
 
@@ -10,40 +11,31 @@ namespace device {
 
 namespace {
 
-struct KnownError {
-    int code;
-    unsigned text;
+using platform::SystemErrorKind;
+
+// The causes the dialog tells in their words alone; any other comes after "an
+// error occurred while downloading" and "cause:".
+constexpr SystemErrorKind kToldAlone[] = {
+    SystemErrorKind::SourceMissing, SystemErrorKind::PathMissing,   SystemErrorKind::AccessDenied,
+    SystemErrorKind::ReadOnly,      SystemErrorKind::DeviceFailed,  SystemErrorKind::DiskFull,
+    SystemErrorKind::AlreadyExists, SystemErrorKind::ConnectionLost, SystemErrorKind::NameRefused,
 };
-
-constexpr KnownError kKnownErrors[] = {
-    {net::kErrorFileNotFound, kTextSourceMissing},
-    {124, kTextDriveListFailed},
-    {net::kErrorAlreadyExists, kTextAlreadyExists},
-    {net::kErrorConnectionReset, kTextConnectionLost},
-};
-
-// The text of a known error code; empty for others. A file-system error reads as it
-// does wherever the program writes.
-std::wstring KnownErrorText(int code) {
-    if (net::IsErrnoCode(code)) {
-        return SystemErrorText(code - net::kErrorFromErrno);
-    }
-    if (const platform::SystemErrorKind kind = net::KindOfError(code); kind != platform::SystemErrorKind::None) {
-        return SystemErrorText(kind);
-    }
-    for (const KnownError& known : kKnownErrors) {
-        if (known.code == code) {
-            return LoadDeviceString(known.text);
-        }
-    }
-    return {};
-}
-
-std::wstring ErrorCodeText(int code) { return LoadDeviceString(kTextErrorCode) + std::to_wstring(code); }
 
 }  // namespace
 
-DownloadOutcome OutcomeOfDownload(int result, const std::wstring& refusedName) {
+ErrorSubject TransferSubject(const std::wstring& terminal, const std::wstring& failedName, int waitedSeconds) {
+    ErrorSubject subject;
+    subject.terminal = terminal;
+    subject.name = failedName.empty() ? std::wstring() : PrintableRemoteName(failedName);
+    subject.seconds = waitedSeconds;
+    return subject;
+}
+
+std::wstring TransferErrorText(int code, const ErrorSubject& subject) {
+    return SystemErrorText(net::KindOfError(code), subject);
+}
+
+DownloadOutcome OutcomeOfDownload(int result, const ErrorSubject& subject) {
     DownloadOutcome outcome;
     if (result == 0) {
         outcome.downloaded = true;
@@ -62,31 +54,20 @@ DownloadOutcome OutcomeOfDownload(int result, const std::wstring& refusedName) {
         return outcome;
     }
     outcome.refreshDevices = true;
-    if (result == net::kErrorInvalidName && !refusedName.empty()) {
-        outcome.message =
-            FillTextFieldsNamingAll(LoadDeviceString(kTextNameRefused), {PrintableRemoteName(refusedName)}, L"");
-        return outcome;
-    }
-    outcome.message = KnownErrorText(result);
-    if (outcome.message.empty()) {
-        outcome.message = LoadDeviceString(kTextDownloadError) + ErrorCodeText(result);
+    const SystemErrorKind kind = net::KindOfError(result);
+    outcome.message = TransferErrorText(result, subject);
+    if (std::find(std::begin(kToldAlone), std::end(kToldAlone), kind) == std::end(kToldAlone)) {
+        outcome.message = LoadDeviceString(kTextDownloadError) + LoadDeviceString(kTextErrorReason) + outcome.message;
     }
     return outcome;
 }
 
-std::wstring ListingFailureText(int error) {
-    std::wstring reason;
-    if (error == net::kErrorTimeout) {
-        reason = LoadDeviceString(kTextListingTimedOut);
-    } else if (error == net::kErrorListingTooLong) {
-        reason = LoadDeviceString(kTextListingTooLong);
-    } else {
-        reason = KnownErrorText(error);
-        if (reason.empty()) {
-            reason = ErrorCodeText(error);
-        }
-    }
-    return ListingFailureText(reason);
+std::wstring ConnectFailureText(int error, const ErrorSubject& subject) {
+    return LoadDeviceString(kTextConnectFailed) + L"\n\n" + TransferErrorText(error, subject);
+}
+
+std::wstring ListingFailureText(int error, const ErrorSubject& subject) {
+    return ListingFailureText(TransferErrorText(error, subject));
 }
 
 std::wstring ListingFailureText(const std::wstring& reason) { return LoadDeviceString(kTextListingFailed) + reason; }

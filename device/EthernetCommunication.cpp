@@ -4,6 +4,7 @@
 
 #include "device/MarkerFile.h"
 #include "device/StagedFolder.h"
+#include "platform/net/NetErrors.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 
@@ -48,7 +49,14 @@ int CEthernetCommunication::SetDevice(const CZVDeviceInfo& device, int mode, IPr
 int CEthernetCommunication::Connect() {
     for (const Login& login : kLogins) {
         if (m_client.Open(m_device.m_address, m_port, login.user, login.password) != 0) {
+            m_connectError = 0;
             return 1;
+        }
+        m_connectError = m_client.OpenError();
+        // Only a refused login makes the next worth trying: a terminal that did not
+        // answer would keep the user waiting as long again.
+        if (m_connectError != net::kErrorLoginFailure) {
+            break;
         }
     }
     return 0;

@@ -12,8 +12,11 @@
 
 class CEthernetCommunication : public ICommunicationBase {
 public:
+    CEthernetCommunication() { m_client.SetCancelFlag(&CancelFlag()); }
+
     int SetDevice(const CZVDeviceInfo& device, int mode, IProgressRunner* progress) override;
-    // Tries the terminal's two logins in order; 1 on the first that succeeds.
+    // Tries the terminal's two logins in order; 1 on the first that succeeds. A
+    // terminal that did not answer the first is not waited for again.
     int Connect() override;
     int Verify() override;
     int Disconnect() override;
@@ -25,7 +28,9 @@ public:
     int DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) override;
     bool IsRecordLocked(const ZVFolderInfo& folder) override;
     int GetListingError() override { return m_client.GetListingFailure(); }
-    std::wstring GetRefusedName() override { return m_client.RefusedName(); }
+    int GetConnectError() override { return m_connectError; }
+    std::wstring GetFailedName() override { return m_client.FailedName(); }
+    int GetWaitedSeconds() override { return m_client.WaitedSeconds(); }
 
     // The terminals serve on 21; tests run their server elsewhere.
     void SetPort(std::uint16_t port) { m_port = port; }
@@ -41,6 +46,7 @@ private:
     bool m_lockChecksStopped = false;
     IProgressRunner* m_progress = nullptr;
     int m_mode = kModeStatistic;
+    int m_connectError = 0;
     std::uint16_t m_port = 21;
 };
 

@@ -48,7 +48,12 @@ struct Descriptor {
 
 }  // namespace
 
-CFtpClient::CFtpClient() = default;
+CFtpClient::CFtpClient() { m_connection.SetStopFlag(m_cancel); }
+
+void CFtpClient::SetCancelFlag(std::atomic<std::int32_t>* flag) {
+    m_cancel = flag != nullptr ? flag : &m_ownCancel;
+    m_connection.SetStopFlag(m_cancel);
+}
 
 CFtpClient::~CFtpClient() { Close(); }
 
@@ -59,9 +64,11 @@ int CFtpClient::Open(const std::wstring& host, std::uint16_t port, const std::ws
     // The host comes from a network reply: only a plain dotted address is used.
     const std::optional<net::Ipv4> address = net::ParseIpv4(platform::WideToUtf8(host));
     if (!address) {
+        m_openError = net::kErrorCannotConnect;
         return 0;
     }
-    if (m_connection.Open(*address, port, platform::WideToUtf8(user), platform::WideToUtf8(password)) != 0) {
+    m_openError = m_connection.Open(*address, port, platform::WideToUtf8(user), platform::WideToUtf8(password));
+    if (m_openError != 0) {
         return 0;
     }
     m_connected = true;
@@ -172,7 +179,7 @@ int CFtpClient::GetFolderSize(const std::wstring& folder, std::uint64_t& total, 
 
 int CFtpClient::ListAt(const std::wstring& folder, std::vector<Entry>& entries, int depth) {
     if (depth > kMaxDepth) {
-        m_refused = folder;
+        m_failedName = folder;
         return net::kErrorInvalidName;
     }
     return List(folder, entries);
@@ -197,7 +204,7 @@ int CFtpClient::FolderSizeAt(const std::wstring& folder, std::uint64_t& total, s
         }
     }
     for (const std::wstring& name : folders) {
-        if (m_cancel.load() != 0) {
+        if (m_cancel->load() != 0) {
             break;
         }
         const int inner = FolderSizeAt(Join(folder, name), total, count, depth + 1);
@@ -208,22 +215,26 @@ int CFtpClient::FolderSizeAt(const std::wstring& folder, std::uint64_t& total, s
     return 0;
 }
 
-int CFtpClient::FetchFile(const std::wstring& remotePath, const std::wstring& localFile, std::uint64_t expectedSize,
-                          bool knowsSize, int failIfExists) {
+int CFtpClient::FetchFile(const std::wstring& remotePath, const std::wstring& localFile,
+                          std::optional<std::uint64_t> listedSize, int failIfExists) {
     const std::string path = platform::PathToUtf8(platform::ToPath(localFile));
     Descriptor file;
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | (failIfExists != 0 ? O_EXCL : 0);
     file.fd = ::open(path.c_str(), flags, 0644);
     if (file.fd < 0) {
+        m_failedName = remotePath;
         return net::ErrorFromErrno(errno);
     }
     std::uint64_t received = 0;
-    int result = m_connection.Download(Encode(remotePath), file.fd, &m_cancel, received);
+    int result = m_connection.Download(Encode(remotePath), file.fd, listedSize, received);
     // A transfer that ended early without the server saying so is a broken one.
-    if (result == 0 && knowsSize && received != expectedSize) {
+    if (result == 0 && listedSize && received != *listedSize) {
         result = net::kErrorConnectionReset;
     }
     if (result != 0) {
+        if (result != net::kErrorCancelled) {
+            m_failedName = remotePath;
+        }
         ::unlink(path.c_str());
     }
     return result;
@@ -232,12 +243,12 @@ int CFtpClient::FetchFile(const std::wstring& remotePath, const std::wstring& lo
 int CFtpClient::GetFile(const std::wstring& remotePath, const std::wstring& localFolder, int failIfExists) {
     const std::wstring name = LastComponent(remotePath);
     if (!IsSafeRemoteName(name)) {
-        m_refused = remotePath;
+        m_failedName = remotePath;
         return net::kErrorInvalidName;
     }
     MakeFolderPath(localFolder);
     const std::wstring local = platform::FromPath(platform::ToPath(localFolder) / platform::ToPath(name));
-    const int result = FetchFile(remotePath, local, 0, false, failIfExists);
+    const int result = FetchFile(remotePath, local, std::nullopt, failIfExists);
     if (result == 0) {
         Progress().Step();
     }
@@ -259,11 +270,11 @@ int CFtpClient::CopyFolderAt(const std::wstring& remote, const std::wstring& loc
     std::vector<std::wstring> folders;
     const fs::path localPath = platform::ToPath(local);
     for (const Entry& entry : entries) {
-        if (m_cancel.load() != 0) {
+        if (m_cancel->load() != 0) {
             return net::kErrorCancelled;
         }
         if (!entry.safe) {
-            m_refused = Join(remote, entry.name);
+            m_failedName = Join(remote, entry.name);
             return net::kErrorInvalidName;
         }
         if (entry.directory) {
@@ -272,7 +283,7 @@ int CFtpClient::CopyFolderAt(const std::wstring& remote, const std::wstring& loc
         }
         Progress().SetMessage(entry.name);
         const int result = FetchFile(Join(remote, entry.name),
-                                     platform::FromPath(localPath / platform::ToPath(entry.name)), entry.size, true,
+                                     platform::FromPath(localPath / platform::ToPath(entry.name)), entry.size,
                                      failIfExists);
         if (result != 0) {
             return result;
@@ -280,7 +291,7 @@ int CFtpClient::CopyFolderAt(const std::wstring& remote, const std::wstring& loc
         Progress().Step();
     }
     for (const std::wstring& name : folders) {
-        if (m_cancel.load() != 0) {
+        if (m_cancel->load() != 0) {
             return net::kErrorCancelled;
         }
         const int result = CopyFolderAt(Join(remote, name), platform::FromPath(localPath / platform::ToPath(name)),
@@ -303,6 +314,9 @@ int CFtpClient::FilesAt(const std::wstring& folder, std::vector<CZVBoardInfo>& f
         return result;
     }
     for (const Entry& entry : entries) {
+        if (m_cancel->load() != 0) {
+            return net::kErrorCancelled;
+        }
         if (!entry.safe) {
             continue;
         }
@@ -331,22 +345,22 @@ int CFtpClient::FilesAt(const std::wstring& folder, std::vector<CZVBoardInfo>& f
 
 int CFtpClient::DownloadWithProgress(const std::wstring& remote, const std::wstring& local, std::uint64_t total,
                                      int failIfExists) {
-    if (!m_connected) {
+    // A cancel that came before the copy ends it before it begins.
+    if (!m_connected || m_cancel->load() != 0) {
         return -1;
     }
     m_remote = remote;
     m_local = local;
     m_failIfExists = failIfExists;
-    m_cancel.store(0);
     m_result = 0;
-    m_refused.clear();
+    m_failedName.clear();
     const auto task = [](void* argument) -> std::uint32_t {
         auto* self = static_cast<CFtpClient*>(argument);
         self->m_result = self->CopyFolder(self->m_remote, self->m_local, self->m_failIfExists);
         return 0;
     };
-    const int run = Progress().Run(task, this, &m_cancel, total);
-    const bool cancelled = run == 2 || m_cancel.exchange(0) != 0 || m_result == net::kErrorCancelled;
+    const int run = Progress().Run(task, this, m_cancel, total);
+    const bool cancelled = run == 2 || m_cancel->load() != 0 || m_result == net::kErrorCancelled;
     if (cancelled) {
         return -1;
     }

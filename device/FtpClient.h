@@ -3,8 +3,10 @@
 // the server's listings (our own parsing), file times from MDTM. Every name a
 // listing gives is checked before it is used: a name that is not one plain path
 // component fails the copy with kErrorInvalidName instead of being written
-// anywhere (RefusedName() then says which name it was). Remote paths use "/"
-// between folders and start at the login folder.
+// anywhere (FailedName() then says which name it was, as it does for a file that
+// could not be stored or came other than listed). Remote paths use "/" between
+// folders and start at the login folder. Every call ends soon once the cancel flag
+// is set (from any thread), and stays cancelled until the flag is cleared.
 //
 // File times: a terminal keeps one clock without a time zone and its server
 // reports that clock's reading. The times here are those readings taken as
@@ -14,6 +16,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +32,10 @@ public:
     CFtpClient(const CFtpClient&) = delete;
     CFtpClient& operator=(const CFtpClient&) = delete;
 
-    // One login attempt on a dotted IPv4 host; 1 when logged in.
+    // One login attempt on a dotted IPv4 host; 1 when logged in, else 0 and
+    // OpenError says why.
     int Open(const std::wstring& host, std::uint16_t port, const std::wstring& user, const std::wstring& password);
+    int OpenError() const { return m_openError; }
     void Close();
     bool IsConnected() const { return m_connected; }
 
@@ -62,7 +67,12 @@ public:
     static void MakeFolderPath(const std::wstring& path);
 
     void SetProgressRunner(IProgressRunner* progress) { m_progress = progress; }
-    void SetListingLimits(const net::FtpListingLimits& limits) { m_connection.SetListingLimits(limits); }
+    void SetLimits(const net::FtpLimits& limits) { m_connection.SetLimits(limits); }
+    // The flag every call looks at (the client's own until another is given); 1
+    // cancels. The flag outlives the client.
+    void SetCancelFlag(std::atomic<std::int32_t>* flag);
+    // How long the last call that timed out waited for the terminal, in seconds.
+    int WaitedSeconds() const { return m_connection.WaitedSeconds(); }
 
     // The error of the first listing since the last reset that broke off (the
     // connection dropped, the server stalled or sent more than any terminal
@@ -72,9 +82,11 @@ public:
     void ResetListingFailure() { m_listingFailure = 0; }
     // How many listings broke off since the client was made.
     std::uint64_t BrokenListings() const { return m_brokenListings; }
-    // The remote path that made the last copy fail with kErrorInvalidName: a name
-    // that is not a plain component, or a folder nested deeper than any terminal's.
-    const std::wstring& RefusedName() const { return m_refused; }
+    // The remote path the last failed copy or fetch concerns: a name that is not a
+    // plain component or a folder nested deeper than any terminal's
+    // (kErrorInvalidName), a file that could not be stored under its name, or one
+    // that came longer or shorter than listed; empty when the failure concerns none.
+    const std::wstring& FailedName() const { return m_failedName; }
 
 private:
     struct Entry {
@@ -86,8 +98,8 @@ private:
     int List(const std::wstring& folder, std::vector<Entry>& entries);
     // The listing of a folder depth levels down; deeper than a terminal nests is refused.
     int ListAt(const std::wstring& folder, std::vector<Entry>& entries, int depth);
-    int FetchFile(const std::wstring& remotePath, const std::wstring& localFile, std::uint64_t expectedSize,
-                  bool knowsSize, int failIfExists);
+    int FetchFile(const std::wstring& remotePath, const std::wstring& localFile,
+                  std::optional<std::uint64_t> listedSize, int failIfExists);
     int CopyFolderAt(const std::wstring& remote, const std::wstring& local, int failIfExists, int depth);
     int FolderSizeAt(const std::wstring& folder, std::uint64_t& total, std::uint64_t& count, int depth);
     int FilesAt(const std::wstring& folder, std::vector<CZVBoardInfo>& files, int depth);
@@ -102,12 +114,14 @@ private:
     // Set once a listing held a name that is not UTF-8: the server speaks CP936.
     bool m_gbkNames = false;
     IProgressRunner* m_progress = nullptr;
-    std::atomic<std::int32_t> m_cancel{0};
+    std::atomic<std::int32_t> m_ownCancel{0};
+    std::atomic<std::int32_t>* m_cancel = &m_ownCancel;
     std::wstring m_remote;
     std::wstring m_local;
     int m_failIfExists = 0;
     int m_result = 0;
+    int m_openError = 0;
     int m_listingFailure = 0;
     std::uint64_t m_brokenListings = 0;
-    std::wstring m_refused;
+    std::wstring m_failedName;
 };

@@ -21,14 +21,14 @@ namespace {
 struct CopyJob {
     fs::path source;
     fs::path target;
-    std::atomic<std::int32_t> cancel{0};
+    std::atomic<std::int32_t>* cancel = nullptr;
     IProgressRunner* progress = nullptr;
     int result = 0;
 };
 
 std::uint32_t RunCopy(void* argument) {
     auto* job = static_cast<CopyJob*>(argument);
-    job->result = CopyLocalTree(job->source, job->target, &job->cancel, [job](const std::wstring& name) {
+    job->result = CopyLocalTree(job->source, job->target, job->cancel, [job](const std::wstring& name) {
         job->progress->SetMessage(name);
         job->progress->Step();
     });
@@ -153,9 +153,10 @@ int CUSBCommunication::DownloadRecord(const ZVFolderInfo& folder, const std::wst
     CopyJob job;
     job.source = platform::ToPath(folder.GetDisplayName());
     job.target = stage.Path();
+    job.cancel = &CancelFlag();
     job.progress = &progress;
-    const int run = progress.Run(RunCopy, &job, &job.cancel, folder.GetFileCount());
-    if (run == 2 || job.cancel.load() != 0) {
+    const int run = progress.Run(RunCopy, &job, job.cancel, folder.GetFileCount());
+    if (run == 2 || job.cancel->load() != 0) {
         return net::kErrorCancelled;
     }
     if (run < 0) {

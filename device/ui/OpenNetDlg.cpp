@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include <wx/listctrl.h>
-#include <wx/utils.h>
 
 #include "controls/ControlTemplate.h"
 #include "core/Ini.h"
 #include "core/OndravaLog.h"
+#include "core/TextJoin.h"
 #include "device/DeviceTexts.h"
 #include "device/DownloadOutcome.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/PictureStore.h"
+#include "platform/net/NetErrors.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -236,7 +238,6 @@ void COpenNetDlg::ClearFolders() {
 }
 
 void COpenNetDlg::OpenDevice(int row) {
-    wxBusyCursor busy;
     ClearFolders();
     const std::size_t index = m_deviceList.GetItemData(row);
     if (index >= m_devices.size()) {
@@ -253,22 +254,53 @@ void COpenNetDlg::OpenDevice(int row) {
         return;
     }
     m_current->SetDevice(record, m_mode, &m_progress);
-    if (m_current->Connect() == 0) {
-        ShowMessage(device::LoadDeviceString(device::kTextConnectFailed), ui::kMbIconExclamation);
+    m_current->ResetCancel();
+    const FolderListing listing = ConnectAndListBehindIndicator(GetWx(), *m_current, ConnectingText());
+    if (listing.cancelled) {
+        // The user gave this terminal up: choosing it again tries anew.
+        m_current->Disconnect();
+        m_current = nullptr;
+        m_deviceList.SetSelection(-1);
         return;
     }
-    const FolderListing listing = ListFoldersBehindIndicator(GetWx(), *m_current);
+    if (!listing.failure.empty()) {
+        ShowMessage(device::ListingFailureText(listing.failure), ui::kMbIconExclamation);
+        return;
+    }
+    if (!listing.connected) {
+        ShowMessage(device::ConnectFailureText(listing.connectError, FailureSubject()), ui::kMbIconExclamation);
+        return;
+    }
     if (listing.verifyFailed) {
         RefreshDevices();
         return;
     }
     // What was listed whole is shown; the user hears that the rest is missing.
     ShowFolders(listing);
-    if (!listing.failure.empty()) {
-        ShowMessage(device::ListingFailureText(listing.failure), ui::kMbIconExclamation);
-    } else if (listing.error != 0) {
-        ShowMessage(device::ListingFailureText(listing.error), ui::kMbIconExclamation);
+    if (listing.error != 0) {
+        ShowMessage(device::ListingFailureText(listing.error, FailureSubject()), ui::kMbIconExclamation);
     }
+}
+
+std::wstring COpenNetDlg::ConnectingText() const {
+    const CZVDeviceInfo* device = CurrentDevice();
+    if (device == nullptr || device->m_transport != kTransportNetwork) {
+        return {};
+    }
+    return FillTextFields(device::LoadDeviceString(device::kTextConnecting), {device->m_address});
+}
+
+const CZVDeviceInfo* COpenNetDlg::CurrentDevice() const {
+    const int row = m_deviceList.GetSelection();
+    const std::size_t index = row >= 0 ? m_deviceList.GetItemData(row) : m_devices.size();
+    return index < m_devices.size() ? &m_devices[index] : nullptr;
+}
+
+ErrorSubject COpenNetDlg::FailureSubject() const {
+    const CZVDeviceInfo* device = CurrentDevice();
+    return device::TransferSubject(device != nullptr ? device->m_address : std::wstring(),
+                                   m_current != nullptr ? m_current->GetFailedName() : std::wstring(),
+                                   m_current != nullptr ? m_current->GetWaitedSeconds() : 0);
 }
 
 void COpenNetDlg::ShowFolders(const FolderListing& listing) {
@@ -380,7 +412,12 @@ void COpenNetDlg::DownloadSelected() {
     if (m_deviceList.GetSelection() < 0 || m_current == nullptr) {
         return;
     }
-    if (m_current->Verify() == 0) {
+    m_current->ResetCancel();
+    const std::optional<bool> reached = VerifyBehindIndicator(GetWx(), *m_current, ConnectingText());
+    if (!reached) {
+        return;  // the user cancelled
+    }
+    if (!*reached) {
         ShowMessage(device::LoadDeviceString(device::kTextDisconnected), ui::kMbIconExclamation);
         RunRefresh();
         device::LogDeviceString(device::kTextDisconnectedLog);
@@ -412,16 +449,26 @@ int COpenNetDlg::DownloadFolder(long row, const std::wstring& downloadFolder) {
             return 1;
         }
     }
-    const int result = m_current->DownloadRecord(record, downloadFolder);
-    if (result == 0) {
-        SystemTime start{};
-        SystemTime end{};
-        if (m_current->ReadRecordTimes(record, downloadFolder, start, end) != 0) {
-            m_current->GetSnapshots(record, downloadFolder, start, end);
-        }
+    // Every step that waits on the terminal runs on the progress dialog's worker,
+    // and its Cancel ends whichever runs.
+    ICommunicationBase& transport = *m_current;
+    transport.ResetCancel();
+    int result = kDownloadCancelled;
+    const int run = m_progress.RunSteps(
+        [&] {
+            result = transport.DownloadRecord(record, downloadFolder);
+            SystemTime start{};
+            SystemTime end{};
+            if (result == 0 && transport.ReadRecordTimes(record, downloadFolder, start, end) != 0) {
+                transport.GetSnapshots(record, downloadFolder, start, end);
+            }
+        },
+        transport.CancelFlag());
+    if (run < 0) {
+        result = m_progress.GetError() != 0 ? net::ErrorFromErrno(m_progress.GetError()) : net::kErrorNotReady;
     }
     GetWx()->Raise();
-    const device::DownloadOutcome outcome = device::OutcomeOfDownload(result, m_current->GetRefusedName());
+    const device::DownloadOutcome outcome = device::OutcomeOfDownload(result, FailureSubject());
     if (outcome.downloaded) {
         m_downloaded = true;
         m_resultPath = target;
@@ -438,6 +485,14 @@ int COpenNetDlg::DownloadFolder(long row, const std::wstring& downloadFolder) {
 void COpenNetDlg::ShowMessage(const std::wstring& text, unsigned flags) {
     COndravaLog::GetInstance()->Write(text);
     ui::MessageBox(this, text, device::LoadDeviceString(device::kTextCaption), ui::kMbOk | flags);
+}
+
+void COpenNetDlg::OnCancel() {
+    // Closed while a step waits on the terminal: the step ends at once.
+    if (m_current != nullptr) {
+        m_current->Cancel();
+    }
+    ui::Dialog::OnCancel();
 }
 
 void COpenNetDlg::OnOK() {

@@ -6,14 +6,17 @@
 // the local folder of the last record downloaded.
 //
 // Discovery reports arrive from its receive thread as posted copies and are
-// handled as the messages below; reports of an earlier search are dropped. The
-// folder listing runs on a worker that returns what it found; the dialog fills
-// its list from that on its own thread.
+// handled as the messages below; reports of an earlier search are dropped. Every
+// step that waits on a terminal runs on a worker, never on the dialog's thread: the
+// connection and the folder listing behind the busy indicator, a download in the
+// progress dialog, both with Cancel; closing the dialog cancels too. The dialog fills
+// its list from what the worker found, on its own thread.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/SystemErrorText.h"
 #include "core/ZVFolderInfo.h"
 #include "device/DiscoveryTool.h"
 #include "device/EthernetCommunication.h"
@@ -57,12 +60,13 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
+    void OnCancel() override;
 
     // The dialog's state, for its tests and the program's.
     CDeviceListCtrl& GetDeviceList() { return m_deviceList; }
     wxListCtrl* GetFolderList() const;
     void SetFtpPort(std::uint16_t port) { m_network.SetPort(port); }
-    void SetFtpListingLimits(const net::FtpListingLimits& limits) { m_network.GetClient().SetListingLimits(limits); }
+    void SetFtpLimits(const net::FtpLimits& limits) { m_network.GetClient().SetLimits(limits); }
     // Selects the folder rows (by row) as the user would.
     void SelectFolderRows(const std::vector<long>& rows);
     void RefreshDevices();
@@ -78,6 +82,12 @@ private:
     void ShowNetworkCount();
     void DeviceSelectionChanged();
     void OpenDevice(int row);
+    // The chosen device; null when none.
+    const CZVDeviceInfo* CurrentDevice() const;
+    // The indicator's words while the chosen terminal is reached; empty for a drive.
+    std::wstring ConnectingText() const;
+    // What a message of the current transport's failure names.
+    ErrorSubject FailureSubject() const;
     void ShowFolders(const FolderListing& listing);
     void FillFolderRows();
     void UpdateButtons();

@@ -84,6 +84,9 @@ void RecordingHourglaze::Reset() {
 }  // namespace platform
 
 void TitleHourglaze(const wchar_t* title) { platform::Current().Title(title != nullptr ? title : L""); }
+void OfferCancelHourglaze(const std::wstring& label, std::function<void()> cancel) {
+    platform::Current().OfferCancel(label, std::move(cancel));
+}
 void StartHourglaze(void* ownerWindow) { platform::Current().Start(ownerWindow); }
 void UpdateHourglaze(double percent) { platform::Current().Update(percent); }
 void IncreaseHourglaze(double step) { platform::Current().Increase(step); }

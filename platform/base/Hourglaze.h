@@ -1,13 +1,15 @@
 #pragma once
 // The busy indicator. The user-interface thread calls StartHourglaze after starting
 // a worker and is held until the worker calls EndHourglaze; the worker moves the
-// position and the caption meanwhile. The calls go to the installed implementation:
+// position and the caption meanwhile. Work the user may end offers a cancel before
+// the Start; the indicator then shows a Cancel button. The calls go to the installed implementation:
 // the window layer installs one that shows a modal busy window; without one, a
 // headless implementation records what it was told (tests read it back).
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
-#include <mutex>
 
 namespace platform {
 
@@ -23,6 +25,14 @@ public:
     // The name of the work the next Start shows the indicator for (its window's
     // title); told before that Start, on the thread that calls it.
     virtual void Title(const std::wstring& title) { (void)title; }
+    // That the next Start may be cancelled: it then offers a button labelled `label`
+    // (and takes Escape and its window's close box the same way), and calls
+    // `cancel` on the thread that called Start when the user asks, once; the work
+    // should then end soon. Told before that Start, on the thread that calls it.
+    virtual void OfferCancel(const std::wstring& label, std::function<void()> cancel) {
+        (void)label;
+        (void)cancel;
+    }
 };
 
 // Installs an implementation (not owned); null restores the headless one.
@@ -90,6 +100,7 @@ private:
 }  // namespace platform
 
 void TitleHourglaze(const wchar_t* title);
+void OfferCancelHourglaze(const std::wstring& label, std::function<void()> cancel);
 void StartHourglaze(void* ownerWindow);
 void UpdateHourglaze(double percent);
 void IncreaseHourglaze(double step);

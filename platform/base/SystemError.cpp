@@ -18,7 +18,6 @@ SystemErrorKind KindOfSystemError(int error) {
     case EROFS:
         return SystemErrorKind::ReadOnly;
     case ENOENT:
-    case ENOTDIR:
         return SystemErrorKind::PathMissing;
     case ENAMETOOLONG:
         return SystemErrorKind::NameTooLong;
@@ -31,7 +30,34 @@ SystemErrorKind KindOfSystemError(int error) {
     case EIO:
     case ENODEV:
     case ENXIO:
+    // A disk on the network that went away.
+    case ESTALE:
+    case ETIMEDOUT:
+    case ECONNRESET:
+    case ECONNREFUSED:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ENETDOWN:
+    case ENOTCONN:
+    case EREMOTEIO:
         return SystemErrorKind::DeviceFailed;
+    case EISDIR:
+        return SystemErrorKind::FolderInPlace;
+    case ENOTDIR:
+        return SystemErrorKind::FileInPlace;
+    case EEXIST:
+    case ENOTEMPTY:
+        return SystemErrorKind::AlreadyExists;
+    case EINVAL:
+        return SystemErrorKind::NameNotAllowed;
+    case ELOOP:
+        return SystemErrorKind::SymbolicLink;
+    case EBUSY:
+    case ETXTBSY:
+        return SystemErrorKind::InUse;
+    case ENOTSUP:
+    case ENOSYS:
+        return SystemErrorKind::NotSupported;
     default:
         return SystemErrorKind::Other;
     }

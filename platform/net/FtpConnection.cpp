@@ -1,5 +1,6 @@
 #include "platform/net/FtpConnection.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <unistd.h>
@@ -12,10 +13,12 @@ namespace net {
 
 namespace {
 
-constexpr long kConnectSeconds = 10;
 constexpr int kPollMilliseconds = 10;
-// Seconds without a byte after which a transfer counts as broken.
-constexpr long kStallSeconds = 20;
+
+// A limit as curl takes it in whole seconds, never below one.
+long WholeSeconds(std::chrono::milliseconds limit) {
+    return std::max(1L, static_cast<long>((limit.count() + 999) / 1000));
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -43,17 +46,23 @@ struct FileSink {
     int descriptor = -1;
     std::uint64_t written = 0;
     int writeErrno = 0;
-    const std::atomic<std::int32_t>* cancel = nullptr;
+    const std::atomic<std::int32_t>* stop = nullptr;
     bool cancelled = false;
+    std::optional<std::uint64_t> limit;  // the listed size
+    bool overran = false;
 };
 
 std::size_t WriteFile(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<FileSink*>(user);
-    if (sink->cancel != nullptr && sink->cancel->load() != 0) {
+    if (sink->stop != nullptr && sink->stop->load() != 0) {
         sink->cancelled = true;
         return 0;
     }
     const std::size_t bytes = size * count;
+    if (sink->limit && bytes > *sink->limit - sink->written) {
+        sink->overran = true;
+        return 0;
+    }
     std::size_t done = 0;
     while (done < bytes) {
         const ssize_t n = ::write(sink->descriptor, data + done, bytes - done);
@@ -92,7 +101,7 @@ int FtpConnection::Open(Ipv4 host, std::uint16_t port, const std::string& user, 
     Reset();
     curl_easy_setopt(Handle(m_handle), CURLOPT_URL, m_base.c_str());
     curl_easy_setopt(Handle(m_handle), CURLOPT_NOBODY, 1L);
-    const int result = Perform(nullptr);
+    const int result = Perform(Wait::Connect);
     if (result != kErrorNone) {
         Close();
     }
@@ -120,27 +129,39 @@ void FtpConnection::Reset() {
     // whatever address the server names in its reply.
     curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);
     curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    // The connection's time covers the greeting and the login; a reply left unsent
+    // for the stall's time ends any later call (and so does data: Perform).
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_limits.connect.count()));
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, WholeSeconds(m_limits.stall));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Discard);
 }
 
-int FtpConnection::Perform(const std::atomic<std::int32_t>* cancel) {
+int FtpConnection::Perform(Wait wait) {
+    using Clock = std::chrono::steady_clock;
     CURLM* multi = static_cast<CURLM*>(m_multi);
     CURL* curl = Handle(m_handle);
     m_lastCurlCode = CURLE_OK;
+    const auto stopped = [this] { return m_stop != nullptr && m_stop->load() != 0; };
+    if (stopped()) {
+        return kErrorCancelled;
+    }
+    const Clock::time_point start = Clock::now();
     if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
         return kErrorExtended;
     }
     // Driven here rather than by curl_easy_perform: curl may leave a reply it has
     // already read waiting until its own one-second poll ends, and each transfer
-    // would then stall for that second. A short poll also lets a cancel end a
-    // transfer that receives nothing.
+    // would then stall for that second. A short poll also lets a stop end a
+    // transfer that receives nothing, or a connection the server never greets, and
+    // a transfer end once no byte came for the stall's time (curl's own measure of
+    // a slow transfer averages over seconds and waits longer than it is told).
     int running = 1;
     bool cancelled = false;
+    bool stalled = false;
+    curl_off_t lastBytes = -1;
+    Clock::time_point lastByte = start;
     while (running != 0) {
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
             break;
@@ -148,9 +169,21 @@ int FtpConnection::Perform(const std::atomic<std::int32_t>* cancel) {
         if (running == 0) {
             break;
         }
-        if (cancel != nullptr && cancel->load() != 0) {
+        if (stopped()) {
             cancelled = true;
             break;
+        }
+        if (wait != Wait::Connect) {
+            curl_off_t bytes = 0;
+            curl_easy_getinfo(curl, CURLINFO_SIZE_DOWNLOAD_T, &bytes);
+            const Clock::time_point now = Clock::now();
+            if (bytes != lastBytes) {
+                lastBytes = bytes;
+                lastByte = now;
+            } else if (now - lastByte >= m_limits.stall) {
+                stalled = true;
+                break;
+            }
         }
         curl_multi_poll(multi, nullptr, 0, kPollMilliseconds, nullptr);
     }
@@ -165,8 +198,17 @@ int FtpConnection::Perform(const std::atomic<std::int32_t>* cancel) {
     if (cancelled) {
         return kErrorCancelled;
     }
-    m_lastCurlCode = code;
-    return ErrorFromCurl(code, 0);
+    m_lastCurlCode = stalled ? CURLE_OPERATION_TIMEDOUT : code;
+    if (m_lastCurlCode == CURLE_OPERATION_TIMEDOUT) {
+        // What ended the wait: the connection's time, the listing's, or a stall.
+        const std::chrono::milliseconds waited = wait == Wait::Connect ? m_limits.connect
+                                                 : wait == Wait::Listing && !stalled &&
+                                                         Clock::now() - start >= m_limits.listingTime
+                                                     ? m_limits.listingTime
+                                                     : m_limits.stall;
+        m_waitedSeconds = static_cast<int>(std::max<std::int64_t>(1, (waited.count() + 500) / 1000));
+    }
+    return ErrorFromCurl(m_lastCurlCode, 0);
 }
 
 std::string FtpConnection::Url(std::string_view path, bool folder) const {
@@ -203,19 +245,19 @@ int FtpConnection::List(std::string_view folder, std::string& listing) {
     }
     Reset();
     const std::string url = Url(folder, true);
-    ListingSink sink{&listing, m_limits.bytes};
+    ListingSink sink{&listing, m_limits.listingBytes};
     curl_easy_setopt(Handle(m_handle), CURLOPT_URL, url.c_str());
     curl_easy_setopt(Handle(m_handle), CURLOPT_WRITEFUNCTION, AppendListing);
     curl_easy_setopt(Handle(m_handle), CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(Handle(m_handle), CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.time.count()));
-    const int result = Perform(nullptr);
+    curl_easy_setopt(Handle(m_handle), CURLOPT_TIMEOUT_MS, static_cast<long>(m_limits.listingTime.count()));
+    const int result = Perform(Wait::Listing);
     if (m_lastCurlCode == CURLE_WRITE_ERROR) {
         return kErrorListingTooLong;
     }
     return result;
 }
 
-int FtpConnection::Download(std::string_view file, int descriptor, const std::atomic<std::int32_t>* cancel,
+int FtpConnection::Download(std::string_view file, int descriptor, std::optional<std::uint64_t> listedSize,
                             std::uint64_t& received) {
     received = 0;
     if (m_handle == nullptr) {
@@ -225,15 +267,22 @@ int FtpConnection::Download(std::string_view file, int descriptor, const std::at
     const std::string url = Url(file, false);
     FileSink sink;
     sink.descriptor = descriptor;
-    sink.cancel = cancel;
+    sink.stop = m_stop;
+    sink.limit = listedSize;
     CURL* curl = Handle(m_handle);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteFile);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    const int result = Perform(cancel);
+    // Every byte the server sends reaches the sink: curl would cut a file at the size
+    // the server tells (SIZE) and drop the rest without a word.
+    curl_easy_setopt(curl, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
+    const int result = Perform(Wait::Transfer);
     received = sink.written;
     if (sink.cancelled || result == kErrorCancelled) {
         return kErrorCancelled;
+    }
+    if (sink.overran) {
+        return kErrorMoreThanListed;
     }
     return m_lastCurlCode == CURLE_WRITE_ERROR ? ErrorFromCurl(CURLE_WRITE_ERROR, sink.writeErrno) : result;
 }
@@ -248,7 +297,7 @@ std::optional<std::int64_t> FtpConnection::ModificationTime(std::string_view fil
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    if (Perform(nullptr) != kErrorNone) {
+    if (Perform(Wait::Transfer) != kErrorNone) {
         return std::nullopt;
     }
     curl_off_t time = -1;

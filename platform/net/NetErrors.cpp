@@ -7,17 +7,6 @@
 namespace net {
 
 int ErrorFromErrno(int error) {
-    // The transfer's own meanings first: a name the terminal already holds, a name
-    // the local system refuses.
-    switch (error) {
-    case EEXIST:
-    case ENOTEMPTY:
-        return kErrorAlreadyExists;
-    case EINVAL:
-        return kErrorInvalidName;
-    default:
-        break;
-    }
     using platform::SystemErrorKind;
     switch (platform::KindOfSystemError(error)) {
     case SystemErrorKind::None:
@@ -30,8 +19,8 @@ int ErrorFromErrno(int error) {
         return kErrorWriteProtect;
     case SystemErrorKind::DiskFull:
         return kErrorDiskFull;
-    case SystemErrorKind::NameTooLong:
-        return kErrorInvalidName;
+    case SystemErrorKind::AlreadyExists:
+        return kErrorAlreadyExists;
     case SystemErrorKind::DeviceFailed:
         return kErrorDeviceNotAvailable;
     default:
@@ -42,18 +31,41 @@ int ErrorFromErrno(int error) {
 platform::SystemErrorKind KindOfError(int code) {
     using platform::SystemErrorKind;
     switch (code) {
+    case kErrorNone:
+    case kErrorCancelled:
+        return SystemErrorKind::None;
+    case kErrorFileNotFound:
+        return SystemErrorKind::SourceMissing;
     case kErrorPathNotFound:
         return SystemErrorKind::PathMissing;
     case kErrorAccessDenied:
         return SystemErrorKind::AccessDenied;
     case kErrorWriteProtect:
         return SystemErrorKind::ReadOnly;
-    case kErrorDiskFull:
-        return SystemErrorKind::DiskFull;
     case kErrorDeviceNotAvailable:
         return SystemErrorKind::DeviceFailed;
+    case kErrorDiskFull:
+        return SystemErrorKind::DiskFull;
+    case kErrorListingTooLong:
+        return SystemErrorKind::ListingTooLong;
+    case kErrorInvalidName:
+        return SystemErrorKind::NameRefused;
+    case kErrorAlreadyExists:
+        return SystemErrorKind::AlreadyExists;
+    case kErrorTimeout:
+        return SystemErrorKind::NoAnswer;
+    case kErrorExtended:
+        return SystemErrorKind::RequestRefused;
+    case kErrorLoginFailure:
+        return SystemErrorKind::LoginRefused;
+    case kErrorCannotConnect:
+        return SystemErrorKind::CannotConnect;
+    case kErrorConnectionReset:
+        return SystemErrorKind::ConnectionLost;
+    case kErrorMoreThanListed:
+        return SystemErrorKind::MoreThanListed;
     default:
-        return IsErrnoCode(code) ? platform::KindOfSystemError(code - kErrorFromErrno) : SystemErrorKind::None;
+        return IsErrnoCode(code) ? platform::KindOfSystemError(code - kErrorFromErrno) : SystemErrorKind::Other;
     }
 }
 
@@ -63,6 +75,8 @@ int ErrorFromCurl(int curlCode, int writeErrno) {
         return kErrorNone;
     case CURLE_ABORTED_BY_CALLBACK:
         return kErrorCancelled;
+    case CURLE_OUT_OF_MEMORY:
+        return ErrorFromErrno(ENOMEM);
     case CURLE_WRITE_ERROR:
         return writeErrno != 0 ? ErrorFromErrno(writeErrno) : kErrorAccessDenied;
     case CURLE_REMOTE_FILE_NOT_FOUND:

@@ -2,7 +2,8 @@
 // The error codes that transfers report to the device dialog. The dialog's table of
 // messages is keyed by the numbers the terminals' Windows tools always used, so a
 // failing file-system call (errno) or FTP transfer (a curl result) is mapped onto
-// those numbers here, in one place.
+// those numbers here, in one place, and each number onto the kind of error the user
+// is told (KindOfError): no number is ever shown.
 
 #include <cstdint>
 
@@ -27,6 +28,8 @@ inline constexpr int kErrorExtended = 12003;     // the server answered with an 
 inline constexpr int kErrorLoginFailure = 12015;
 inline constexpr int kErrorCannotConnect = 12029;
 inline constexpr int kErrorConnectionReset = 12031;
+// The terminal sent more bytes of a file than its listing gave.
+inline constexpr int kErrorMoreThanListed = 2001;
 
 // The codes of the errnos that no code above names: 1000 + errno, below 2000.
 inline constexpr int kErrorFromErrno = 1000;
@@ -38,8 +41,8 @@ inline constexpr bool IsErrnoCode(int code) { return code > kErrorFromErrno && c
 // not know becomes kErrorFromErrno + errno.
 int ErrorFromErrno(int error);
 
-// The kind of system error a code stands for (None for the transfer's own codes), so
-// that the dialog tells it in the words every writer uses.
+// The kind of error a code stands for, so that the dialog tells it in the words of
+// the one table every writer uses; None for no error and for a cancel.
 platform::SystemErrorKind KindOfError(int code);
 
 // A curl result (CURLcode) as one of the codes above. writeErrno is the errno of

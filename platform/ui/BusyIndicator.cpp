@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/gauge.h>
@@ -16,6 +17,7 @@
 // GTK 3, which wx is built on and links: one call does not need its development files.
 extern "C" void gtk_window_set_role(GtkWidget* window, const char* role);
 extern "C" void gtk_window_set_accept_focus(GtkWidget* window, int setting);
+extern "C" void gtk_window_set_modal(GtkWidget* window, int modal);
 
 namespace ui {
 namespace {
@@ -48,6 +50,7 @@ void BusyIndicator::Start(void* ownerWindow) {
             m_position = 0.0;
             m_text.clear();
             m_title.clear();
+            m_cancel = nullptr;
             return;
         }
         m_waiting = true;
@@ -58,22 +61,31 @@ void BusyIndicator::Start(void* ownerWindow) {
         owner = wxTheApp->GetTopWindow();
     }
     std::wstring title;
+    std::wstring cancelLabel;
     {
         std::lock_guard guard(m_lock);
         title = m_title;
+        cancelLabel = m_cancelLabel;
+        m_shownCancel = std::move(m_cancel);
+        m_cancel = nullptr;
     }
-    // A caption without a close box: the work has no cancel, so nothing is offered.
+    const bool cancellable = static_cast<bool>(m_shownCancel);
+    // A caption without a close box unless the work has a cancel.
     m_dialog = new wxDialog(owner != nullptr ? wxGetTopLevelParent(owner) : nullptr, wxID_ANY, wxString(title),
-                            wxDefaultPosition, wxDefaultSize, wxCAPTION);
+                            wxDefaultPosition, wxDefaultSize, cancellable ? wxCAPTION | wxCLOSE_BOX : wxCAPTION);
     // The window system knows it as the busy indicator, whatever its title.
     gtk_window_set_role(m_dialog->m_widget, kWindowRole);
-    gtk_window_set_accept_focus(m_dialog->m_widget, 0);
-    m_dialog->Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) {
+    gtk_window_set_accept_focus(m_dialog->m_widget, cancellable ? 1 : 0);
+    // The toolkit sends the user's input to the window that took it last (a modal
+    // dialog the work runs from): one with a Cancel takes it itself while it shows.
+    gtk_window_set_modal(m_dialog->m_widget, cancellable ? 1 : 0);
+    m_dialog->Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& event) {
         if (event.CanVeto()) {
             event.Veto();  // only the worker ends it
         }
+        AskCancel();
     });
-    m_dialog->SetEscapeId(wxID_NONE);
+    m_dialog->SetEscapeId(cancellable ? wxID_CANCEL : wxID_NONE);
     m_dialog->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
         event.Skip();
         if (m_paintListener) {
@@ -86,6 +98,12 @@ void BusyIndicator::Start(void* ownerWindow) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_caption, 0, wxEXPAND | wxALL, 12);
     sizer->Add(m_gauge, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    if (cancellable) {
+        m_cancelButton = new wxButton(m_dialog, wxID_CANCEL, wxString(cancelLabel));
+        // Handled here alone: the dialog's own handling of its Cancel would hide it.
+        m_cancelButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { AskCancel(); });
+        sizer->Add(m_cancelButton, 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 12);
+    }
     m_dialog->SetSizerAndFit(sizer);
     m_dialog->CentreOnParent();
     Refresh();
@@ -97,7 +115,12 @@ void BusyIndicator::Start(void* ownerWindow) {
     }
     if (!endedMeanwhile) {
         const InputHold hold(HeldWindows(m_dialog));
-        m_dialog->ShowWithoutActivating();
+        if (cancellable) {
+            m_dialog->Show();
+            m_cancelButton->SetFocus();
+        } else {
+            m_dialog->ShowWithoutActivating();
+        }
         wxGUIEventLoop loop;
         m_loop = &loop;
         loop.Run();
@@ -108,6 +131,8 @@ void BusyIndicator::Start(void* ownerWindow) {
     m_dialog = nullptr;
     m_gauge = nullptr;
     m_caption = nullptr;
+    m_cancelButton = nullptr;
+    m_shownCancel = nullptr;
     std::lock_guard guard(m_lock);
     m_waiting = false;
     m_ended = false;
@@ -121,6 +146,26 @@ void BusyIndicator::Title(const std::wstring& title) {
     if (!m_waiting) {
         m_title = title;
     }
+}
+
+void BusyIndicator::OfferCancel(const std::wstring& label, std::function<void()> cancel) {
+    std::lock_guard guard(m_lock);
+    if (!m_waiting) {
+        m_cancelLabel = label;
+        m_cancel = std::move(cancel);
+    }
+}
+
+void BusyIndicator::AskCancel() {
+    if (!m_shownCancel) {
+        return;
+    }
+    const std::function<void()> cancel = std::move(m_shownCancel);
+    m_shownCancel = nullptr;
+    if (m_cancelButton != nullptr) {
+        m_cancelButton->Disable();
+    }
+    cancel();
 }
 
 void BusyIndicator::Update(double percent) {

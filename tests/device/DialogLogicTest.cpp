@@ -3,6 +3,8 @@
 // row is drawn.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/ZVResourceManager.h"
 #include "device/DeviceRowPainter.h"
 #include "device/DeviceTexts.h"
@@ -64,34 +66,72 @@ TEST(DownloadOutcome, EachResultHasItsMessageAndNextStep) {
         bool downloaded;
         bool goOn;
         bool refresh;
-        unsigned text;  // 0: no message
+        std::wstring message;  // empty: none
     };
     const Case cases[] = {
-        {0, true, true, false, 0},
-        {-1, false, false, false, 0},  // a cancel is no success and shows nothing
-        {net::kErrorCancelled, false, true, false, device::kTextCancelled},
-        {net::kErrorFileNotFound, false, false, true, device::kTextSourceMissing},
-        {net::kErrorPathNotFound, false, false, true, 10252u /* the path could not be created */},
-        {net::kErrorAccessDenied, false, false, true, 10251u /* no permission */},
-        {net::kErrorWriteProtect, false, false, true, 10255u /* write-protected */},
-        {net::kErrorDeviceNotAvailable, false, false, true, 10453u /* the disk or device failed */},
-        {net::kErrorDiskFull, false, false, true, 10254u /* the disk is full */},
-        {net::kErrorAlreadyExists, false, false, true, device::kTextAlreadyExists},
-        {net::kErrorConnectionReset, false, false, true, device::kTextConnectionLost},
+        {0, true, true, false, L""},
+        {-1, false, false, false, L""},  // a cancel is no success and shows nothing
+        {net::kErrorCancelled, false, true, false, L"下载过程已被取消"},
+        {net::kErrorFileNotFound, false, false, true, L"找不到源文件,检查设备是否连接正常"},
+        {net::kErrorPathNotFound, false, false, true, L"创建路径无效"},
+        {net::kErrorAccessDenied, false, false, true, L"无权限写当前文件路径"},
+        {net::kErrorWriteProtect, false, false, true, L"磁盘被写保护,请去掉写保护或使用其他磁盘路径"},
+        {net::kErrorDeviceNotAvailable, false, false, true, L"磁盘或设备读写出错，可能已被移除"},
+        {net::kErrorDiskFull, false, false, true, L"磁盘空间已满，请选择其他存储区域"},
+        {net::kErrorAlreadyExists, false, false, true, L"已有同名的文件或文件夹"},
+        {net::kErrorConnectionReset, false, false, true, L"网络连接已经断开，请检测网络连接"},
     };
     for (const Case& c : cases) {
         const device::DownloadOutcome outcome = device::OutcomeOfDownload(c.result);
         EXPECT_EQ(c.downloaded, outcome.downloaded) << "result " << c.result;
         EXPECT_EQ(c.goOn, outcome.goOn) << "result " << c.result;
         EXPECT_EQ(c.refresh, outcome.refreshDevices) << "result " << c.result;
-        EXPECT_EQ(c.text != 0, outcome.showsMessage) << "result " << c.result;
-        if (c.text != 0) {
-            EXPECT_EQ(device::LoadDeviceString(c.text), outcome.message) << "result " << c.result;
-        }
+        EXPECT_EQ(!c.message.empty(), outcome.showsMessage) << "result " << c.result;
+        EXPECT_EQ(c.message, outcome.message) << "result " << c.result;
     }
-    const device::DownloadOutcome other = device::OutcomeOfDownload(net::kErrorInvalidName);
-    EXPECT_EQ(L"下载过程发生错误\r\n错误码：123", other.message);
-    EXPECT_TRUE(other.refreshDevices);
+}
+
+// Every other cause comes after "an error occurred while downloading" in the words
+// of the one table, in each language, naming the terminal, the time waited and the
+// file: never as a number.
+TEST(DownloadOutcome, EveryCauseIsToldInWordsNamingWhatItConcerns) {
+    struct Case {
+        const char* language;
+        int result;
+        std::wstring name;  // the remote name the failure concerns
+        std::wstring message;
+    };
+    const std::wstring longName = L"EXPORT/20260301_080000/" + std::wstring(300, L'n');
+    const std::wstring shownLong = L"EXPORT/20260301_080000/" + std::wstring(237, L'n') + L"...";
+    const Case cases[] = {
+        {"Chinese", net::kErrorTimeout, L"",
+         L"下载过程发生错误\r\n错误原因：终端 192.0.2.7 在 20 秒内没有应答（网络过慢或终端没有响应）"},
+        {"English", net::kErrorTimeout, L"",
+         L"An error occurred while downloading\r\nReason: The terminal 192.0.2.7 did not answer within 20 s (the "
+         L"network is too slow or the terminal does not respond)"},
+        {"Chinese", net::ErrorFromErrno(ENAMETOOLONG), longName,
+         L"下载过程发生错误\r\n错误原因：路径或其中的名称太长，系统不能接受，请选择较短的路径或名称：" + shownLong},
+        {"English", net::kErrorMoreThanListed, L"EXPORT/20260301_080000/statistic1.data",
+         L"An error occurred while downloading\r\nReason: The terminal sent more bytes of a file than it listed; the "
+         L"download was stopped: EXPORT/20260301_080000/statistic1.data"},
+        {"English", net::ErrorFromErrno(EISDIR), L"EXPORT/20260301_080000/statistic1.data",
+         L"An error occurred while downloading\r\nReason: A folder of that name stands where the file is to be "
+         L"written: EXPORT/20260301_080000/statistic1.data"},
+        {"Chinese", net::kErrorExtended, L"", L"下载过程发生错误\r\n错误原因：终端 192.0.2.7 拒绝了请求"},
+        {"Chinese", net::kErrorInvalidName, L"EXPORT/r/a\nb\x1B[2J",
+         L"终端列出的文件名不能安全地保存，下载已停止：EXPORT/r/a\\x0Ab\\x1B[2J"},
+        {"English", 12345, L"", L"An error occurred while downloading\r\nReason: Reading or writing a file failed"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(platform::ProgramFolder() / "Language" / c.language / "Ondrava.xml")));
+        const device::DownloadOutcome outcome =
+            device::OutcomeOfDownload(c.result, device::TransferSubject(L"192.0.2.7", c.name, 20));
+        EXPECT_EQ(c.message, outcome.message) << c.language << " " << c.result;
+        EXPECT_TRUE(outcome.refreshDevices) << c.language << " " << c.result;
+    }
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));
 }
 
 // A refused name is shown as the user can read it: control characters spelled out,
@@ -107,26 +147,36 @@ TEST(DownloadOutcome, ARefusedNameIsNamedReadably) {
         {L"EXPORT/" + std::wstring(400, L'n'), L"EXPORT/" + std::wstring(253, L'n') + L"..."},
     };
     for (const Case& c : cases) {
-        const device::DownloadOutcome outcome = device::OutcomeOfDownload(net::kErrorInvalidName, c.name);
+        const device::DownloadOutcome outcome =
+            device::OutcomeOfDownload(net::kErrorInvalidName, device::TransferSubject(L"192.0.2.7", c.name, 0));
         EXPECT_EQ(L"终端列出的文件名不能安全地保存，下载已停止：" + c.shown, outcome.message)
             << platform::WideToUtf8(c.shown);
         EXPECT_TRUE(outcome.refreshDevices);
     }
 }
 
-TEST(DownloadOutcome, ABrokenListingSaysWhy) {
+TEST(DownloadOutcome, AFailedConnectionOrListingSaysWhy) {
+    const ErrorSubject subject = device::TransferSubject(L"192.0.2.7", L"", 10);
     struct Case {
         int error;
-        std::wstring reason;
+        bool listing;
+        std::wstring text;
     };
     const Case cases[] = {
-        {net::kErrorTimeout, L"终端没有在规定时间内送完文件列表（连接过慢或终端没有响应）"},
-        {net::kErrorListingTooLong, L"终端送来的文件列表过长，超出任何终端的文件列表"},
-        {net::kErrorConnectionReset, L"网络连接已经断开，请检测网络连接"},
-        {12345, L"错误码：12345"},
+        {net::kErrorTimeout, false,
+         L"连接失败！请检查网络连接是否畅通\n\n终端 192.0.2.7 在 10 秒内没有应答（网络过慢或终端没有响应）"},
+        {net::kErrorLoginFailure, false, L"连接失败！请检查网络连接是否畅通\n\n终端 192.0.2.7 拒绝了登录"},
+        {net::kErrorCannotConnect, false,
+         L"连接失败！请检查网络连接是否畅通\n\n终端 192.0.2.7 不接受连接，请确认终端已设置为“文件传输管理”模式"},
+        {net::kErrorTimeout, true,
+         L"读取终端的文件列表失败，列表不完整：终端 192.0.2.7 在 10 秒内没有应答（网络过慢或终端没有响应）"},
+        {net::kErrorListingTooLong, true, L"读取终端的文件列表失败，列表不完整：终端送来的文件列表过长，超出任何终端的文件列表"},
+        {net::kErrorConnectionReset, true, L"读取终端的文件列表失败，列表不完整：网络连接已经断开，请检测网络连接"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(L"读取终端的文件列表失败，列表不完整：" + c.reason, device::ListingFailureText(c.error)) << c.error;
+        EXPECT_EQ(c.text, c.listing ? device::ListingFailureText(c.error, subject)
+                                    : device::ConnectFailureText(c.error, subject))
+            << c.error << (c.listing ? " listing" : " connecting");
     }
 }
 

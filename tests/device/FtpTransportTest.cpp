@@ -2,7 +2,10 @@
 // serving a medium made by the generator, including servers that misbehave.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "device/EthernetCommunication.h"
 #include "platform/base/Encoding.h"
@@ -14,6 +17,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 class FtpTransportTest : public testing::Test {
 protected:
@@ -22,6 +26,11 @@ protected:
     // Serves a medium; the transport is set to it and connected.
     bool Serve(const gen::TerminalMediumOptions& options, std::vector<std::string> serverOptions = {},
                int model = kModelK7800, int mode = kModeStatistic) {
+        return StartServing(options, std::move(serverOptions), model, mode) && transport.Connect() == 1;
+    }
+    // The server started and the transport set to it, not yet connected.
+    bool StartServing(const gen::TerminalMediumOptions& options, std::vector<std::string> serverOptions = {},
+                      int model = kModelK7800, int mode = kModeStatistic) {
         if (!fs::exists(dir / "terminal")) {
             EXPECT_TRUE(gen::WriteTerminalMedium(dir / "terminal", options));
         }
@@ -36,7 +45,7 @@ protected:
         device.m_transport = kTransportNetwork;
         transport.SetPort(server->Port());
         transport.SetDevice(device, mode, &progress);
-        return transport.Connect() == 1;
+        return true;
     }
     std::vector<ZVFolderInfo> List() {
         std::vector<ZVFolderInfo> folders;
@@ -137,7 +146,7 @@ TEST_F(FtpTransportTest, HostileNamesWriteNothingOutsideTheTarget) {
     EXPECT_EQ(BytesBelow("EXPORT/20260301_080000"), folders[1].GetTotalSize())
         << "the record's size counts its files, whatever else the listings hold";
     EXPECT_EQ(net::kErrorInvalidName, transport.DownloadRecord(folders[1], Local()));
-    EXPECT_EQ(L"EXPORT/20260301_080000/../x", transport.GetRefusedName()) << "the refused name is told";
+    EXPECT_EQ(L"EXPORT/20260301_080000/../x", transport.GetFailedName()) << "the refused name is told";
     EXPECT_FALSE(fs::exists(dir / "local")) << "no partial folder";
     EXPECT_FALSE(fs::exists(dir / "x"));
     EXPECT_FALSE(fs::exists("/tmp/ondrava-hostile-absolute"));
@@ -165,7 +174,7 @@ TEST_F(FtpTransportTest, AListingThatBreaksOffIsToldWithItsReason) {
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}, {c.option, c.folder})) << c.option << " " << c.folder;
-        transport.GetClient().SetListingLimits({std::chrono::milliseconds(2500), 64 * 1024});
+        transport.GetClient().SetLimits({std::chrono::milliseconds(2500), 64 * 1024});
         std::vector<ZVFolderInfo> folders;
         EXPECT_EQ(c.error == 0 ? 1 : 0, transport.ListFolders(folders)) << c.option << " " << c.folder;
         EXPECT_EQ(c.error, transport.GetListingError()) << c.option << " " << c.folder;
@@ -185,7 +194,7 @@ TEST_F(FtpTransportTest, AListingThatBreaksOffIsToldWithItsReason) {
 // have broken off.
 TEST_F(FtpTransportTest, AStalledLockCheckAsksNoMore) {
     ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}, {"--drip", "SCREEN"}));
-    transport.GetClient().SetListingLimits({std::chrono::milliseconds(1500), 64 * 1024});
+    transport.GetClient().SetLimits({std::chrono::milliseconds(1500), 64 * 1024});
     const std::vector<ZVFolderInfo> folders = List();
     ASSERT_EQ(3u, folders.size());
     EXPECT_EQ(0, transport.GetListingError());
@@ -221,6 +230,80 @@ TEST_F(FtpTransportTest, CancelOrNoConnectionIsMinusOne) {
     transport.Disconnect();
     EXPECT_EQ(kDownloadCancelled, transport.DownloadRecord(folders[1], Local()));
     EXPECT_EQ(0, transport.Verify());
+}
+
+// A terminal that takes the connection and then says nothing, at the greeting or
+// after the password, is waited for once, for the connection's time, and said not to
+// have answered in that time; a cancel from another thread ends the wait at once.
+TEST_F(FtpTransportTest, AStallingTerminalIsWaitedForOnceOrUntilCancelled) {
+    struct Case {
+        const char* stall;
+        bool cancel;
+    };
+    const Case cases[] = {{"greeting", false}, {"login", false}, {"greeting", true}, {"login", true}};
+    for (const Case& c : cases) {
+        const std::string row = std::string(c.stall) + (c.cancel ? ", cancelled" : "");
+        net::FtpLimits limits;
+        limits.connect = 1000ms;
+        transport.GetClient().SetLimits(limits);
+        transport.ResetCancel();
+        ASSERT_TRUE(StartServing(gen::TerminalMediumOptions{}, {"--stall", c.stall})) << row;
+        std::thread canceller;
+        if (c.cancel) {
+            canceller = std::thread([this] {
+                std::this_thread::sleep_for(300ms);
+                transport.Cancel();
+            });
+        }
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(0, transport.Connect()) << row;
+        const auto waited = std::chrono::steady_clock::now() - start;
+        if (canceller.joinable()) {
+            canceller.join();
+        }
+        if (c.cancel) {
+            EXPECT_EQ(net::kErrorCancelled, transport.GetConnectError()) << row;
+            EXPECT_LT(waited, 300ms + 500ms) << row;
+        } else {
+            EXPECT_EQ(net::kErrorTimeout, transport.GetConnectError()) << row;
+            EXPECT_EQ(1, transport.GetWaitedSeconds()) << row;
+            EXPECT_LT(waited, 1900ms) << row << ": the second login is not waited for as well";
+        }
+    }
+    transport.ResetCancel();
+}
+
+// A file the terminal sends other than it listed it (longer, or stalled halfway), or
+// whose name is too long to be stored here, fails the download naming the file; no
+// partial folder is left.
+TEST_F(FtpTransportTest, AFileThatCannotBeTakenAsListedFailsNamingIt) {
+    struct Case {
+        std::vector<std::string> options;
+        int result;
+        std::wstring name;
+        int waited;  // seconds, for a stall
+    };
+    const std::wstring record = L"EXPORT/20260301_080000/";
+    const Case cases[] = {
+        {{"--grow", "statistic1.data"}, net::kErrorMoreThanListed, record + L"Statistic/001/statistic1.data", 0},
+        {{"--long-name"}, net::ErrorFromErrno(ENAMETOOLONG), record + std::wstring(300, L'n'), 0},
+        {{"--stall-transfer", "statistic1.data"}, net::kErrorTimeout, record + L"Statistic/001/statistic1.data", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string row = c.options[0];
+        net::FtpLimits limits;
+        limits.stall = 1000ms;
+        transport.GetClient().SetLimits(limits);
+        ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}, c.options)) << row;
+        const std::vector<ZVFolderInfo> folders = List();
+        ASSERT_EQ(3u, folders.size()) << row;
+        EXPECT_EQ(c.result, transport.DownloadRecord(folders[1], Local())) << row;
+        EXPECT_EQ(c.name, transport.GetFailedName()) << row;
+        if (c.waited != 0) {
+            EXPECT_EQ(c.waited, transport.GetWaitedSeconds()) << row;
+        }
+        EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << row << ": no partial folder";
+    }
 }
 
 }  // namespace

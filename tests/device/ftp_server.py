@@ -9,6 +9,12 @@ its first line. On request it misbehaves as a hostile or failing terminal might:
   --drop-after NAME    sends half of the file NAME, then drops the connection
   --endless NAME       the listing of the folder NAME never ends
   --drip NAME          the listing of the folder NAME comes a byte a second
+  --stall WHERE        takes the connection but never says a word more: at the
+                       greeting ("greeting") or once the password came ("login")
+  --stall-transfer NAME
+                       sends half of the file NAME, then nothing more
+  --grow NAME          sends the file NAME with more bytes than its listing says
+  --long-name          every listing also offers a file with a 300-character name
 """
 import argparse
 import os
@@ -28,17 +34,44 @@ HOSTILE_LINES = [
 ]
 
 
-class HalfFile:
-    """A file that ends halfway."""
+LONG_NAME_LINE = "-rw-r--r--   1 owner    group           5 Mar 01 08:00 " + "n" * 300
+
+
+class GrownFile:
+    """A file with more bytes than its listing says."""
 
     def __init__(self, file):
         self._file = file
+        self._extra = b"more than listed" * 64
+        self.name = file.name
+        self.closed = False
+
+    def read(self, size=-1):
+        data = self._file.read(size)
+        if not data and self._extra:
+            data, self._extra = self._extra, b""
+        return data
+
+    def close(self):
+        self.closed = True
+        self._file.close()
+
+
+class HalfFile:
+    """A file that ends halfway, or stalls there."""
+
+    def __init__(self, file, stalls=False):
+        self._file = file
         self._left = os.fstat(file.fileno()).st_size // 2
+        self._stalls = stalls
         self.name = file.name
         self.closed = False
 
     def read(self, size=-1):
         if self._left <= 0:
+            if self._stalls:
+                # Holds the server: the client must give up or be cancelled.
+                time.sleep(3600)
             return b""
         data = self._file.read(min(size if size >= 0 else self._left, self._left))
         self._left -= len(data)
@@ -64,6 +97,8 @@ def make_handler(options):
             if options.hostile:
                 for line in HOSTILE_LINES:
                     yield (line + "\r\n").encode("utf8")
+            if options.long_name:
+                yield (LONG_NAME_LINE + "\r\n").encode("utf8")
             if folder == options.endless:
                 number = 0
                 while True:
@@ -72,8 +107,13 @@ def make_handler(options):
 
         def open(self, filename, mode):
             file = super().open(filename, mode)
-            if options.drop_after and os.path.basename(filename) == options.drop_after:
+            name = os.path.basename(filename)
+            if options.drop_after and name == options.drop_after:
                 return HalfFile(file)
+            if options.stall_transfer and name == options.stall_transfer:
+                return HalfFile(file, stalls=True)
+            if options.grow and name == options.grow:
+                return GrownFile(file)
             return file
 
     class TerminalHandler(FTPHandler):
@@ -81,6 +121,14 @@ def make_handler(options):
         use_gmt_times = True
         # Refused logins answer at once: the tests try several in a row.
         auth_failed_timeout = 0
+
+        def handle(self):
+            if options.stall != "greeting":
+                super().handle()
+
+        def ftp_PASS(self, line):
+            if options.stall != "login":
+                super().ftp_PASS(line)
 
         def on_file_sent(self, file):
             if options.drop_after and os.path.basename(file) == options.drop_after:
@@ -102,6 +150,10 @@ def main():
     parser.add_argument("--drop-after", default="")
     parser.add_argument("--endless", default="")
     parser.add_argument("--drip", default="")
+    parser.add_argument("--stall", default="", choices=["", "greeting", "login"])
+    parser.add_argument("--stall-transfer", default="")
+    parser.add_argument("--grow", default="")
+    parser.add_argument("--long-name", action="store_true")
     options = parser.parse_args()
     import logging
     logging.basicConfig(level=logging.ERROR)

@@ -250,7 +250,8 @@ TEST(ExcelReporterCases, FailuresLeaveAMessageAndNoFile)
         {"the template lacks sheets",
          "<ExcelTemplate><Sheet name='1'/><Sheet name='2'/><Sheet name='3'/></ExcelTemplate>", 1, false,
          L"写入Excel报表失败，报表模板可能已损坏，请重新安装软件。"},
-        {"the output folder cannot be made", std::nullopt, 1, true, L"保存Excel报表文件失败，失败原因：\n\n创建路径无效"},
+        {"the output folder cannot be made", std::nullopt, 1, true,
+         L"保存Excel报表文件失败，失败原因：\n\n该位置是同名的文件，不能建成文件夹"},
     };
     for (const Case& c : cases) {
         std::optional<TemplateReplacement> replaced;

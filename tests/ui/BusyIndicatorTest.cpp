@@ -33,6 +33,7 @@
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TempDir.h"
+#include "tests/ui/Clicks.h"
 #include "tests/ui/DesktopRun.h"
 #include "tests/ui/EventPump.h"
 
@@ -225,6 +226,67 @@ TEST(BusyIndicator, TheOwnerTakesACloseWhileItsContentWaits) {
     EXPECT_TRUE(closeSeen);
     EXPECT_TRUE(button->IsEnabled());
     frame->Destroy();
+}
+
+// Work that offers a cancel shows a Cancel button, and its window takes the focus and
+// a close: the button, Escape (from the toolkit or the keyboard) and the close box each
+// tell the work once, however often the user presses; the work then ends the wait.
+TEST(BusyIndicator, WorkThatOffersACancelHearsItsButtonEscapeAndCloseBoxOnce) {
+    struct Case {
+        const char* name;
+        std::function<void(wxButton&)> press;
+    };
+    const Case cases[] = {
+        {"button",
+         [](wxButton& cancel) {
+             wxCommandEvent click(wxEVT_BUTTON, cancel.GetId());
+             click.SetEventObject(&cancel);
+             cancel.ProcessWindowEvent(click);
+         }},
+        {"Escape", [](wxButton& cancel) { uitest::PressEscape(&cancel); }},
+        {"keyboard Escape",
+         [](wxButton& cancel) {
+             EXPECT_TRUE(uitest::PressKeyOnTheKeyboard(*wxGetTopLevelParent(&cancel), XK_Escape));
+         }},
+        {"close box", [](wxButton& cancel) { wxGetTopLevelParent(&cancel)->Close(); }},
+    };
+    for (const Case& c : cases) {
+        std::atomic<int> heard{0};
+        bool closable = false;
+        bool labelled = false;
+        std::thread worker([&] {
+            ui::CallOnUiThread([&] {
+                wxButton* cancel = Busy().CancelButton();
+                if (cancel != nullptr) {
+                    closable = (wxGetTopLevelParent(cancel)->GetWindowStyle() & wxCLOSE_BOX) != 0;
+                    labelled = cancel->GetLabel() == wxString(L"取消");
+                    c.press(*cancel);
+                    c.press(*cancel);
+                }
+                return ui::LResult{0};
+            });
+            for (int wait = 0; wait < 1000 && heard.load() == 0; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EndHourglaze();
+        });
+        OfferCancelHourglaze(L"取消", [&] { ++heard; });
+        StartHourglaze(nullptr);
+        worker.join();
+        EXPECT_EQ(heard.load(), 1) << c.name;
+        EXPECT_TRUE(closable) << c.name;
+        EXPECT_TRUE(labelled) << c.name;
+        EXPECT_EQ(Busy().CancelButton(), nullptr) << c.name;
+    }
+    // The next work offers no cancel unless it says so.
+    bool shownAfter = true;
+    std::thread worker([&] {
+        shownAfter = ui::CallOnUiThread([] { return ui::LResult{Busy().CancelButton() != nullptr}; }).value_or(1) != 0;
+        EndHourglaze();
+    });
+    StartHourglaze(nullptr);
+    worker.join();
+    EXPECT_FALSE(shownAfter) << "a Cancel shown for work that offered none";
 }
 
 // A user's clicks and keys (the X server's, through XTEST) in the other windows do

@@ -1,13 +1,22 @@
 // Scenes of device discovery and download: the device dialog with a terminal on a
 // drive (a generated medium in a temporary folder, found through a mount table of
 // the scene's own) and one answering on the loopback network, the drive's folders
-// listed; the help task dialog; and the second page of the transfer-mode guide.
-// Discovery is pointed at the loopback interface: a scene never probes a network.
+// listed; the dialog while it connects to a terminal that does not answer, the busy
+// indicator with its Cancel over it; the help task dialog; and the second page of the
+// transfer-mode guide. Discovery is pointed at the loopback interface: a scene never
+// probes a network.
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <wx/button.h>
 
 #include "app/MainFrame.h"
 #include "tools/screenshot/Scene.h"
@@ -21,6 +30,9 @@
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Font.h"
 #include "platform/net/UdpSocket.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyIndicator.h"
+#include "platform/ui/MessageQueue.h"
 #include "tools/gen/TerminalMedium.h"
 
 namespace {
@@ -59,6 +71,64 @@ private:
     std::thread m_thread;
 };
 
+// A terminal's file service on the loopback interface that takes connections and
+// never says a word.
+class SilentFileService {
+public:
+    SilentFileService() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_socket, 4) != 0 ||
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+    }
+    ~SilentFileService() {
+        if (m_socket >= 0) {
+            ::close(m_socket);
+        }
+    }
+    SilentFileService(const SilentFileService&) = delete;
+    SilentFileService& operator=(const SilentFileService&) = delete;
+    // 0 when no port could be had.
+    std::uint16_t Port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    std::uint16_t m_port = 0;
+};
+
+// The devices a scene's dialog finds: the drives of a mount table of the scene's own
+// and a terminal answering on the loopback interface; all put back afterwards.
+class SceneDevices {
+public:
+    SceneDevices(const fs::path& folder, const std::string& mounts) {
+        std::ofstream(folder / "mountinfo") << mounts;
+        SetMountTablePath(platform::FromPath(folder / "mountinfo"));
+        DiscoverySettings settings;
+        settings.listenAddress = net::kLoopback;
+        settings.listenPort = 0;
+        settings.destinations = {net::kLoopback};
+        settings.probePort = m_terminal.Port();
+        CDiscoveryTool::SetSettings(settings);
+    }
+    ~SceneDevices() {
+        CDiscoveryTool::Stop(true);
+        CDiscoveryTool::SetSettings(DiscoverySettings{});
+        SetMountTablePath(L"");
+    }
+    SceneDevices(const SceneDevices&) = delete;
+    SceneDevices& operator=(const SceneDevices&) = delete;
+
+private:
+    LoopbackTerminal m_terminal;
+};
+
 bool AllGlyphs(const std::vector<std::wstring>& texts, const gfx::Font& font) {
     for (const std::wstring& text : texts) {
         if (gfx::MissingGlyphCount(text, font) != 0) {
@@ -84,17 +154,8 @@ const screenshot::SceneRegistrar kDialog("device-dialog", [](screenshot::SceneCo
     if (folder.Path().empty() || !gen::WriteTerminalMedium(folder.Path() / "usb", medium)) {
         return false;
     }
-    std::ofstream(folder.Path() / "mountinfo")
-        << "40 1 8:17 / " << (folder.Path() / "usb").string() << " rw - vfat /dev/sdz1 rw\n";
-    SetMountTablePath(platform::FromPath(folder.Path() / "mountinfo"));
-    LoopbackTerminal terminal;
-    DiscoverySettings settings;
-    settings.listenAddress = net::kLoopback;
-    settings.listenPort = 0;
-    settings.destinations = {net::kLoopback};
-    settings.probePort = terminal.Port();
-    CDiscoveryTool::SetSettings(settings);
-
+    const SceneDevices devices(folder.Path(),
+                               "40 1 8:17 / " + (folder.Path() / "usb").string() + " rw - vfat /dev/sdz1 rw\n");
     bool saved = false;
     {
         COpenNetDlg dialog(kModeStatistic, context.frame);
@@ -119,9 +180,46 @@ const screenshot::SceneRegistrar kDialog("device-dialog", [](screenshot::SceneCo
             dialog.DestroyWindow();
         }
     }
-    CDiscoveryTool::Stop(true);
-    CDiscoveryTool::SetSettings(DiscoverySettings{});
-    SetMountTablePath(L"");
+    return saved;
+});
+
+const screenshot::SceneRegistrar kConnecting("device-connecting", [](screenshot::SceneContext& context) {
+    screenshot::SceneFolder folder;
+    SilentFileService service;
+    if (folder.Path().empty() || service.Port() == 0) {
+        return false;
+    }
+    const SceneDevices devices(folder.Path(), "");
+    bool saved = false;
+    {
+        COpenNetDlg dialog(kModeStatistic, context.frame);
+        dialog.SetFtpPort(service.Port());
+        if (dialog.Create(context.frame)) {
+            dialog.ShowWindow(ui::kShow);
+            for (int round = 0; round < 50 && dialog.GetDeviceList().GetItemCount() < 1; ++round) {
+                screenshot::Settle();
+            }
+            ui::BusyIndicator* busy = static_cast<ui::Application*>(wxTheApp)->GetBusyIndicator();
+            // Runs while the dialog waits for the terminal, and ends the wait as the user would.
+            ui::PostToUiThread([&] {
+                screenshot::Settle();
+                wxButton* cancel = busy->CancelButton();
+                const std::vector<std::wstring> texts = {busy->ShownText(),
+                                                         cancel != nullptr ? cancel->GetLabel().ToStdWstring() : L""};
+                saved = cancel != nullptr && AllGlyphs(texts, DialogFont()) &&
+                        screenshot::SaveFromScreen(dialog.GetWx(), context.file);
+                if (cancel != nullptr) {
+                    wxCommandEvent press(wxEVT_BUTTON, cancel->GetId());
+                    press.SetEventObject(cancel);
+                    cancel->ProcessWindowEvent(press);
+                }
+            });
+            if (dialog.GetDeviceList().GetItemCount() == 1) {
+                dialog.GetDeviceList().SetSelection(0);
+            }
+            dialog.DestroyWindow();
+        }
+    }
     return saved;
 });
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include <wx/button.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
@@ -25,7 +26,10 @@
 #include "device/ui/TaskDialogEx.h"
 #include "device/ui/XTPPropertyNetSheet.h"
 #include "platform/base/Encoding.h"
+#include "platform/net/FtpConnection.h"
 #include "platform/net/UdpSocket.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyIndicator.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
@@ -218,7 +222,8 @@ TEST_F(DeviceDialogTest, FailedDownloadsShowTheirMessages) {
         std::wstring message;
     };
     const Case cases[] = {
-        {"connection dropped", {"--drop-after", "statistic1.data"}, L"网络连接已经断开，请检测网络连接"},
+        {"connection dropped", {"--drop-after", "statistic1.data"},
+         L"网络连接已经断开，请检测网络连接：EXPORT/20260301_080000/Statistic/001/statistic1.data"},
         {"hostile names", {"--hostile"}, L"终端列出的文件名不能安全地保存，下载已停止：EXPORT/20260301_080000/../x"},
     };
     for (const Case& c : cases) {
@@ -248,14 +253,183 @@ TEST_F(DeviceDialogTest, FailedDownloadsShowTheirMessages) {
     // Listed again after the drive went: the network terminal alone.
     ASSERT_TRUE(uitest::PumpUntil([&] { return dialog->GetDeviceList().GetItemCount() == 1; }));
     dialog->GetDeviceList().SetSelection(0);
-    EXPECT_EQ(std::vector<std::wstring>{L"连接失败！请检查网络连接是否畅通"}, Messages()) << "no server";
+    EXPECT_EQ(std::vector<std::wstring>{L"连接失败！请检查网络连接是否畅通\n\n"
+                                        L"终端 127.0.0.1 不接受连接，请确认终端已设置为“文件传输管理”模式"},
+              Messages())
+        << "no server";
     dialog->DestroyWindow();
+}
+
+// A terminal that stops answering is named, with the time it was waited for, when
+// the dialog connects to it and when it downloads from it.
+TEST_F(DeviceDialogTest, ATerminalThatDoesNotAnswerIsNamedWithTheTimeWaited) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverOptions;
+        bool atDownload;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"never greets", {"--stall", "greeting"}, false,
+         L"连接失败！请检查网络连接是否畅通\n\n终端 127.0.0.1 在 1 秒内没有应答（网络过慢或终端没有响应）"},
+        {"stalls in a transfer", {"--stall-transfer", "statistic1.data"}, true,
+         L"下载过程发生错误\r\n错误原因：终端 127.0.0.1 在 1 秒内没有应答（网络过慢或终端没有响应）：EXPORT/"
+         L"20260301_080000/Statistic/001/statistic1.data"},
+    };
+    for (const Case& c : cases) {
+        StartServer(c.serverOptions);
+        messages.clear();
+        auto dialog = Open();
+        net::FtpLimits limits;
+        limits.connect = 1s;
+        limits.stall = 1s;
+        dialog->SetFtpLimits(limits);
+        dialog->GetDeviceList().SetSelection(1);
+        if (c.atDownload) {
+            dialog->SelectFolderRows({1});
+            dialog->ChooseFolderAndDownload();
+        }
+        EXPECT_EQ(std::vector<std::wstring>{c.message}, Messages()) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << c.name;
+        dialog->DestroyWindow();
+    }
+}
+
+// Asks the user-interface thread to answer every 20 ms for a while, from another
+// thread, and gives the longest wait for an answer: how long the window would not
+// have answered a user meanwhile.
+std::chrono::steady_clock::duration LongestWaitForAnAnswer(std::chrono::milliseconds during) {
+    struct Longest {
+        std::mutex lock;
+        std::chrono::steady_clock::duration value{};
+    };
+    const auto longest = std::make_shared<Longest>();
+    const auto end = std::chrono::steady_clock::now() + during;
+    while (std::chrono::steady_clock::now() < end) {
+        ui::PostToUiThread([longest, sent = std::chrono::steady_clock::now()] {
+            const auto waited = std::chrono::steady_clock::now() - sent;
+            std::lock_guard lock(longest->lock);
+            longest->value = std::max(longest->value, waited);
+        });
+        std::this_thread::sleep_for(20ms);
+    }
+    // Served in turn: once this one is, so are those before it.
+    ui::CallOnUiThread([] { return ui::LResult{0}; });
+    std::lock_guard lock(longest->lock);
+    return longest->value;
+}
+
+// The Cancel of the window that shows the wait over the dialog: the busy
+// indicator's, or the progress dialog's.
+wxWindow* ShownCancel(const COpenNetDlg& dialog) {
+    if (wxButton* busy = static_cast<ui::Application*>(wxTheApp)->GetBusyIndicator()->CancelButton()) {
+        return busy;
+    }
+    for (wxWindow* top : wxTopLevelWindows) {
+        if (!top->IsShown() || top == dialog.GetWx()) {
+            continue;
+        }
+        for (wxWindow* child : top->GetChildren()) {
+            if (dynamic_cast<wxButton*>(child) != nullptr) {
+                return child;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// A terminal that stalls at its greeting, after the password or in a transfer never
+// holds the window: its thread answers within 100 ms while it waits, and Cancel, pressed
+// as a user does (the X server's pointer or keyboard) while the dialog, run as the
+// program runs it, waits, ends the wait within 0.5 s without a message.
+TEST_F(DeviceDialogTest, AStallingTerminalLeavesTheWindowAnsweringAndCancelEndsTheWait) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> serverOptions;
+        bool atDownload;
+        bool keyboard;  // Escape on the keyboard, else a click on Cancel
+    };
+    const Case cases[] = {
+        {"never greets", {"--stall", "greeting"}, false, false},
+        {"stalls after the password", {"--stall", "login"}, false, true},
+        {"stalls in a transfer", {"--stall-transfer", "statistic1.data"}, true, false},
+    };
+    for (const Case& c : cases) {
+        StartServer(c.serverOptions);
+        messages.clear();
+        COpenNetDlg dialog(kModeStatistic, nullptr);
+        dialog.SetFtpPort(server->Port());
+        std::chrono::steady_clock::time_point pressed{};
+        std::atomic<bool> found{false};
+        std::chrono::steady_clock::duration longest{};
+        // The user waits for the wait to show (at a download, the progress dialog's),
+        // asks the window to answer for a second into the stall, and presses Cancel.
+        std::thread user([&] {
+            const auto giveUp = std::chrono::steady_clock::now() + 20s;
+            const auto shown = [&] {
+                return ui::CallOnUiThread([&]() -> ui::LResult {
+                           wxWindow* cancel = ShownCancel(dialog);
+                           const bool indicator =
+                               cancel == static_cast<ui::Application*>(wxTheApp)->GetBusyIndicator()->CancelButton();
+                           return cancel != nullptr && indicator != c.atDownload ? 1 : 0;
+                       })
+                           .value_or(0) != 0;
+            };
+            while (!shown() && std::chrono::steady_clock::now() < giveUp) {
+                std::this_thread::sleep_for(50ms);
+            }
+            longest = LongestWaitForAnAnswer(1s);
+            wxRect area;
+            ui::CallOnUiThread([&]() -> ui::LResult {
+                wxWindow* cancel = ShownCancel(dialog);
+                found = cancel != nullptr;
+                pressed = std::chrono::steady_clock::now();
+                if (cancel != nullptr && c.keyboard) {
+                    found = uitest::PressKeyOnTheKeyboard(*wxGetTopLevelParent(cancel), XK_Escape);
+                } else if (cancel != nullptr) {
+                    area = cancel->GetScreenRect();
+                }
+                return 0;
+            });
+            if (!c.keyboard && found) {
+                found = uitest::ClickOnTheScreen(area);
+            }
+        });
+        std::chrono::steady_clock::duration waited{};
+        bool stayed = false;
+        int selection = 0;
+        // Runs inside the dialog's modal loop, as the user would act there.
+        ui::PostToUiThread([&] {
+            EXPECT_TRUE(uitest::PumpUntil([&] { return dialog.GetDeviceList().GetItemCount() == 2; })) << c.name;
+            dialog.GetDeviceList().SetSelection(1);
+            if (c.atDownload) {
+                dialog.SelectFolderRows({1});
+                dialog.ChooseFolderAndDownload();
+            }
+            waited = std::chrono::steady_clock::now() - pressed;
+            user.join();
+            stayed = dialog.IsWindow() && dialog.GetWx()->IsShown();
+            selection = dialog.GetDeviceList().GetSelection();
+            dialog.EndDialog(ui::kIdCancel);
+        });
+        dialog.DoModal();
+        ASSERT_TRUE(found) << c.name << ": no Cancel shown while the dialog waits";
+        EXPECT_LT(waited, 500ms) << c.name << ": Cancel did not end the wait at once";
+        EXPECT_LT(longest, 100ms) << c.name << ": the window did not answer for "
+                                  << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
+        EXPECT_TRUE(stayed) << c.name << ": the Cancel of the wait closed the dialog";
+        EXPECT_TRUE(Messages().empty()) << c.name << ": a cancel is told nothing";
+        EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << c.name;
+        if (!c.atDownload) {
+            EXPECT_EQ(-1, selection) << c.name << ": chosen again, it is tried anew";
+        }
+    }
 }
 
 TEST_F(DeviceDialogTest, AListingThatBreaksOffIsToldAndWhatWasListedStays) {
     StartServer({"--endless", "EXPORT"});
     auto dialog = Open();
-    dialog->SetFtpListingLimits({std::chrono::seconds(10), 64 * 1024});
+    dialog->SetFtpLimits({std::chrono::seconds(10), 64 * 1024});
     dialog->GetDeviceList().SetSelection(1);
     EXPECT_EQ(std::vector<std::wstring>{L"读取终端的文件列表失败，列表不完整：终端送来的文件列表过长，超出任何终端的文件列表"},
               Messages());

@@ -1,7 +1,7 @@
-// The device dialog's folder listing runs behind the busy indicator: what its worker
-// sends to the user-interface thread is served, also while another indicator runs
-// (its Start returns at once), and a listing that throws is reported, not hung on,
-// with why it failed.
+// The device dialog's connection and folder listing run behind the busy indicator:
+// what their worker sends to the user-interface thread is served, also while another
+// indicator runs (its Start returns at once), and a listing that throws is reported,
+// not hung on, with why it failed.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -25,6 +25,8 @@ using namespace std::chrono_literals;
 class AskingTransport : public ICommunicationBase {
 public:
     explicit AskingTransport(bool throws) : m_throws(throws) {}
+
+    int Connect() override { return 1; }
 
     int ListFolders(std::vector<ZVFolderInfo>& folders) override {
         auto answer = std::make_shared<std::promise<void>>();
@@ -58,7 +60,7 @@ TEST(FolderListingJob, ServesTheWorkersSendsAndReportsAFailure) {
     for (const Case& c : cases) {
         AskingTransport transport(c.throws);
         FolderListing listing;
-        const auto list = [&] { listing = ListFoldersBehindIndicator(nullptr, transport); };
+        const auto list = [&] { listing = ConnectAndListBehindIndicator(nullptr, transport, L""); };
         if (c.behindAnotherIndicator) {
             // The other job asks the user-interface thread to list while it runs.
             RunBusyJob(nullptr, L"other", L"Other", [&] {
