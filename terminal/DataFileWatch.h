@@ -32,6 +32,7 @@ public:
     // from 0 in the order added. A change since the opening is found as well.
     std::size_t Add(const std::filesystem::path& path, const platform::FileIdentity& opened);
     std::size_t Count() const { return m_Files.size(); }
+    const std::filesystem::path& Path(std::size_t file) const { return m_Files[file].path; }
     // Looks for the changes made since the last look.
     void Look();
     // Whether a look found the file changed (it stays so).

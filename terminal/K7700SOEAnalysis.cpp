@@ -27,6 +27,7 @@ constexpr std::uint64_t kLargestFile = 0xFFFFFFFFu;
 
 int CK7700SOEAnalysis::LoadFile(std::wstring path, std::uint32_t)
 {
+    const std::lock_guard hold(m_FileLock);
     m_Path = path;
     if (m_File.IsOpen()) {
         return 1;
@@ -57,6 +58,7 @@ int CK7700SOEAnalysis::LoadFile(std::wstring path, std::uint32_t)
 
 int CK7700SOEAnalysis::ReleaseFile()
 {
+    const std::lock_guard hold(m_FileLock);
     m_EventCount = 0;
     m_FileSize = 0;
     m_File.Close();
@@ -67,11 +69,21 @@ int CK7700SOEAnalysis::ReleaseFile()
 
 bool CK7700SOEAnalysis::StillOpened()
 {
+    const std::lock_guard hold(m_FileLock);
     m_Lost = m_Lost || m_File.Lost() || m_File.Changed();
     if (m_Lost) {
         CDataLoss::Instance().Note(m_File.Path());
     }
     return !m_Lost;
+}
+
+void CK7700SOEAnalysis::NoteIfChanged()
+{
+    const std::lock_guard hold(m_FileLock);
+    if (m_File.IsOpen() && (m_Lost || m_File.Changed())) {
+        m_Lost = true;
+        CDataLoss::Instance().Note(m_File.Path());
+    }
 }
 
 int CK7700SOEAnalysis::GetBasicInfo(BasicInfo*)

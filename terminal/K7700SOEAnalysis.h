@@ -12,15 +12,19 @@
 // Blocks of the period that the query's range leaves out are neither.
 // The file stays open while the folder is; every later reading checks that it is
 // still the file as opened (CMappedFile::Changed, and every byte read its own). One cut, rewritten or gone meanwhile is lost: nothing more is read from
-// it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss).
+// it, a reading it spoils delivers nothing, and the loss is noted (CDataLoss). A
+// report or an export that starts looks at it too (CDataLoss::CheckNow), from its
+// own thread, before the user is asked for anything.
 
 #include <array>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "terminal/DataLoss.h"
 #include "terminal/DevFileAnalysis.h"
 #include "terminal/MappedFile.h"
 #include "terminal/SOEDamage.h"
@@ -76,6 +80,8 @@ private:
     bool Misdated(const SOEBlock& block, std::int64_t seconds) const;
     // Whether the open file is still the one opened; once it is not, never again.
     bool StillOpened();
+    // The loss check: notes the open file when it changed since it was opened.
+    void NoteIfChanged();
 
     std::wstring m_Path;
     CMappedFile m_File;
@@ -87,7 +93,11 @@ private:
     std::int64_t m_TimeFrom = 0;
     std::int64_t m_TimeTo = 0;
     std::uint32_t m_ProgressSpan = kNoProgress;
+    // The file's opening, closing and watch, and m_Lost: the reader's and the loss check's.
+    std::mutex m_FileLock;
     bool m_Lost = false;
     int m_OpenError = 0;
     std::optional<SOEDamage> m_Damage;
+    // Last: it goes first, before what its look reads.
+    CDataLoss::Check m_Check{[this] { NoteIfChanged(); }};
 };

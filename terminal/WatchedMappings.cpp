@@ -15,6 +15,7 @@ std::size_t CWatchedMappings::Add(const std::filesystem::path& file,
     Mapping mapping;
     mapping.region = map();
     if (mapping.region.Size() != 0) {
+        const std::lock_guard hold(m_WatchLock);
         mapping.watched = m_Watch.Add(file, asMappedBefore != nullptr ? *asMappedBefore : mapping.region.Identity());
     }
     m_Mappings.push_back(std::move(mapping));
@@ -34,6 +35,7 @@ bool CWatchedMappings::StillHeld()
 
 bool CWatchedMappings::StillHeld(std::size_t first, std::size_t end)
 {
+    const std::lock_guard hold(m_WatchLock);
     m_Watch.Look();
     bool held = true;
     for (std::size_t index = 0; index < m_Mappings.size(); ++index) {
@@ -50,8 +52,20 @@ bool CWatchedMappings::StillHeld(std::size_t first, std::size_t end)
     return held;
 }
 
+void CWatchedMappings::NoteChanged()
+{
+    const std::lock_guard hold(m_WatchLock);
+    m_Watch.Look();
+    for (std::size_t file = 0; file < m_Watch.Count(); ++file) {
+        if (m_Watch.Changed(file)) {
+            CDataLoss::Instance().Note(m_Watch.Path(file));
+        }
+    }
+}
+
 void CWatchedMappings::Clear()
 {
+    const std::lock_guard hold(m_WatchLock);
     m_Mappings.clear();
     m_Watch.Clear();
 }

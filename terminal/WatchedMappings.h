@@ -7,15 +7,20 @@
 // data found in its place, and the loss is noted (CDataLoss). Whoever reads from the
 // mappings asks StillHeld() after each batch of reads and throws away what it read
 // from a file found lost. Whether a file is still the one mapped is the data files'
-// one check (CDataFileWatch).
+// one check (CDataFileWatch). A report or an export that starts looks at every file
+// held (CDataLoss::CheckNow) from whatever thread it starts on, so that data that
+// lost a file are refused before the user is asked for anything: the watch is
+// shared with that look under a lock.
 
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "platform/base/MappedRegion.h"
 #include "terminal/DataFileWatch.h"
+#include "terminal/DataLoss.h"
 
 class CWatchedMappings {
 public:
@@ -51,11 +56,17 @@ public:
     void Clear();
 
 private:
+    // The loss check: notes each file the watch finds changed since it was mapped.
+    void NoteChanged();
+
     struct Mapping {
         platform::MappedRegion region;
         std::size_t watched = 0;  // its number in m_Watch (a region that holds bytes)
         bool lost = false;        // the file was cut, changed or went away
     };
     std::vector<Mapping> m_Mappings;
+    std::mutex m_WatchLock;  // the watch, looked at by the reader and by the loss check
     CDataFileWatch m_Watch;
+    // Last: it goes first, before what its look reads.
+    CDataLoss::Check m_Check{[this] { NoteChanged(); }};
 };

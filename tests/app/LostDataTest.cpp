@@ -252,7 +252,7 @@ TEST_F(LostDataTest, AWaveformRecordCutUnderItsWindowIsNotExported) {
 
 // The SOE file cut to nothing, or another, shorter file of events copied over it,
 // while the folder is open: the RTF report with its event section names the file
-// and is not made; the next folder opens.
+// before its wizard asks for anything and is not made; the next folder opens.
 TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgramGoesOn) {
     struct Case {
         const char* name;
@@ -273,7 +273,7 @@ TEST_F(LostDataTest, AnSoeFileCutWhileItsFolderIsOpenFailsTheReportAndTheProgram
         OpenFolder(folder);
         const fs::path soe = folder / "SOE" / "K7700.soe";
         c.cut(soe);
-        MakeReport(kCmdWordReport, kCaptionDocumentReport);
+        EXPECT_FALSE(MakeReport(kCmdWordReport, kCaptionDocumentReport)) << "no wizard, no folder asked for";
         EXPECT_EQ(Frame().GetReportResult(), 0);
         ExpectToldOf(soe);
         EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no report and no temporary";
@@ -327,14 +327,26 @@ TEST_F(LostDataTest, AConvertedItemFileCutIsConvertedAgainWhenTheDataAreOpenedAg
 class LostStatisticFileTest : public LostDataTest, public ::testing::WithParamInterface<StatisticFile> {
 protected:
     // Opens a folder holding its data the parameter's way and cuts the parameter's
-    // file to nothing under it; the file cut.
-    fs::path OpenAndCut() {
+    // file to nothing under it (or changes it otherwise); the file changed.
+    fs::path OpenAndCut(void (*change)(const fs::path&) = [](const fs::path& file) { fs::resize_file(file, 0); }) {
         const fs::path folder = WriteFolder(GetParam().holds, 1);
         OpenFolder(folder);
         const fs::path lost = folder / GetParam().file;
         EXPECT_TRUE(fs::exists(lost));
-        fs::resize_file(lost, 0);
+        change(lost);
         return lost;
+    }
+
+    // Both reports refused with the file named, before their wizard (and the choice of
+    // a folder in it) came.
+    void ExpectBothReportsRefusedBeforeTheirWizard(const fs::path& lost) {
+        for (const auto& [command, caption] : {std::pair{kCmdWordReport, kCaptionDocumentReport},
+                                               std::pair{kCmdExcelReport, kCaptionSpreadsheetReport}}) {
+            EXPECT_FALSE(MakeReport(command, caption)) << "no wizard, no folder asked for";
+            EXPECT_EQ(Frame().GetReportResult(), 0);
+            ExpectToldOf(lost);
+            EXPECT_EQ(Boxes().shown.back().caption, String(caption));
+        }
     }
 };
 
@@ -353,18 +365,14 @@ std::string HoldingName(const ::testing::TestParamInfo<StatisticFile>& info) {
 INSTANTIATE_TEST_SUITE_P(EachWayOfHolding, LostStatisticFileTest, ::testing::ValuesIn(kStatisticFiles), HoldingName);
 
 // A statistic data file (a block file or an item file) cut after its views were
-// drawn: the RTF report with trend charts, the spreadsheet report with its pictures
-// and the table export each name the file and write nothing; the next folder opens.
+// drawn: the RTF report with trend charts and the spreadsheet report with its
+// pictures name the file before their wizard asks for anything, the table export
+// before it asks for a folder, and none writes anything; the next folder opens.
 TEST_P(LostStatisticFileTest, CutWhileItsFolderIsShownFailsReportsAndExportsAndTheProgramGoesOn) {
     const fs::path lost = OpenAndCut();
     ASSERT_FALSE(HasFailure());
 
-    MakeReport(kCmdWordReport, kCaptionDocumentReport);
-    EXPECT_EQ(Frame().GetReportResult(), 0);
-    ExpectToldOf(lost);
-    MakeReport(kCmdExcelReport, kCaptionSpreadsheetReport);
-    EXPECT_EQ(Frame().GetReportResult(), 0);
-    ExpectToldOf(lost);
+    ExpectBothReportsRefusedBeforeTheirWizard(lost);
     EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no report, picture or temporary";
 
     Boxes().Clear();
@@ -377,6 +385,16 @@ TEST_P(LostStatisticFileTest, CutWhileItsFolderIsShownFailsReportsAndExportsAndT
 
     OpenFolder(WriteFolder(GetParam().holds, 2));
     EXPECT_FALSE(CDataLoss::Instance().First());
+}
+
+// A statistic data file given another modification time after its views were drawn
+// (touch -m, as a copy or a sync tool leaves it) is no longer the file read: both
+// reports name it before their wizard, and write nothing.
+TEST_P(LostStatisticFileTest, GivenAnotherModificationTimeIsNamedBeforeTheReportsWizard) {
+    const fs::path lost = OpenAndCut([](const fs::path& file) { testsupport::SetTimeOnward(file, false); });
+    ASSERT_FALSE(HasFailure());
+    ExpectBothReportsRefusedBeforeTheirWizard(lost);
+    EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no report, picture or temporary";
 }
 
 // A view that reads a statistic data file cut under it shows the lost stretch as a

@@ -1110,6 +1110,77 @@ std::array<std::uint32_t, 10> AllTimes()
     return {0, 0, 0, 0, 0, 0, 0, 0, 0xFFFFFFFFu, 0x7FFFFFFFu};
 }
 
+// What a report or an export looks at as it starts (CDataLoss::CheckNow), on a thread
+// of its own while a reader reads the block files on another and the SOE file is
+// read on a third: every file changed meanwhile, whichever way, is named by the look,
+// also one nobody read since (given another modification time alone), and the
+// readers go on without a value the files no longer hold.
+TEST_F(DataLossTest, TheLookOfAReportStartingNamesEveryFileChangedWhileOthersReadThem)
+{
+    const gen::StatisticFolderOptions options = BlockFilesOfPages(800);  // 40 files
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    const std::uint64_t blockSize = gen::BlockSizeOf(options.items);
+    terminaltest::MemoryFiguresLoader loader({std::uint64_t{64} << 30, std::uint64_t{64} << 30});
+    ASSERT_EQ(loader.LoadFiles(Wide(dir.Path() / "Statistic"), 0, 0, options.records,
+                               blockSize * options.blockTypeCount, 1, 40, 1),
+              1);
+    ItemRequest request;
+    request.enabled = 1;
+    request.blockTypeOffset = 0;
+    request.layout = {1, 100 * 4, 4};
+    request.values.assign(options.records, 0.0f);
+    std::vector<ItemRequest*> requests = {&request};
+    const fs::path soe = dir / "K7700.soe";
+    ASSERT_TRUE(gen::WriteSoeFile(soe, gen::MakeSoeBlocks(std::vector<std::size_t>(60, 20))));
+    CK7700SOEAnalysis events;
+    events.SetQueryParams(AllTimes());
+    ASSERT_EQ(events.LoadFile(Wide(soe), 0), 1);
+
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        while (!done.load()) {
+            loader.ReadSeries(requests, options.records, blockSize);
+        }
+    });
+    std::thread eventReader([&] {
+        while (!done.load()) {
+            CSOEEventDataManager sink;
+            events.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(&sink));
+        }
+    });
+    std::thread look([&] {
+        while (!done.load()) {
+            CDataLoss::Instance().CheckNow();
+        }
+    });
+    std::vector<Cut> changes = Cuts();
+    changes.push_back({"given another modification time", [](const fs::path& file) {
+                           testsupport::SetTimeOnward(file, false);
+                       }});
+    std::vector<fs::path> changed;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        changed.push_back(loader.GetPaths()[3 + 5 * i]);
+        changes[i].apply(changed.back());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    testsupport::SetTimeOnward(soe, false);
+    changed.push_back(soe);
+    done.store(true);
+    reader.join();
+    eventReader.join();
+    look.join();
+
+    // One more file, changed while nobody reads: the look alone finds it.
+    testsupport::SetTimeOnward(loader.GetPaths()[1], false);
+    changed.push_back(loader.GetPaths()[1]);
+    CDataLoss::Instance().CheckNow();
+    std::vector<fs::path> named = CDataLoss::Instance().TakeUntold();
+    std::sort(named.begin(), named.end());
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(named, changed);
+}
+
 // The SOE file stays open while its folder is: a later reading of it (a report's, a
 // scene the user picks) finds it gone from under the reader and delivers nothing.
 TEST_F(DataLossTest, AnSoeFileLostWhileOpenDeliversNoEventAndNoScene)
