@@ -92,6 +92,7 @@ std::vector<std::wstring> MissingExportTextTableCells(const fs::path& folder)
         time += 1'000'000;
     }
     writer->AddTable(table);
+    table->Release();  // the writer keeps a copy of its own
     const bool saved = writer->Save(Wide(folder / "out"), kTabulistText);
     const std::wstring path = writer->GetSavedPath();
     writer->Release();
