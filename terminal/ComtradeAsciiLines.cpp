@@ -9,7 +9,7 @@ constexpr std::uint64_t kLineByteOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kLineByteLow7 = 0x7F7F7F7F7F7F7F7Full;
 // A state longer than this is cut in the words that name it.
 constexpr std::size_t kLineStateShown = 12;
-// Of a line longer than this, no more is kept across pieces than its field count needs.
+// Of a line longer than this, only its end is kept across pieces (its commas are counted).
 constexpr std::size_t kLineLongestKept = std::size_t{1} << 20;
 
 // The high bit of each byte of `word` that equals `byte`, and no other bit.
@@ -17,6 +17,13 @@ inline std::uint64_t LineBytesEqual(std::uint64_t word, unsigned char byte)
 {
     const std::uint64_t x = word ^ (kLineByteOnes * byte);
     return ~(((x & kLineByteLow7) + kLineByteLow7) | x | kLineByteLow7);
+}
+
+// The bytes a mask of LineBytesEqual marks (a multiply: the build may not have a
+// population count instruction).
+inline std::uint64_t LineBytesMarked(std::uint64_t mask)
+{
+    return ((mask >> 7) * kLineByteOnes) >> 56;
 }
 
 inline std::uint64_t LineWord(const char* at)
@@ -32,19 +39,6 @@ inline std::uint64_t LineWord(const char* at)
 inline bool IsLineEnd(char c)
 {
     return c == '\n' || c == '\r' || c == '\x1A';
-}
-
-std::uint64_t LineCommas(std::string_view line)
-{
-    std::uint64_t commas = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        commas += static_cast<std::uint64_t>(std::popcount(LineBytesEqual(LineWord(line.data() + i), ',')));
-    }
-    for (; i < line.size(); ++i) {
-        commas += line[i] == ',' ? 1 : 0;
-    }
-    return commas;
 }
 
 }  // namespace
@@ -72,39 +66,42 @@ void CComtradeAsciiLines::Take(std::string_view piece, bool last)
     const std::size_t n = piece.size();
     std::size_t from = 0;  // where the line being read starts in the piece
     std::size_t i = 0;
-    // Eight bytes at a time: most hold no line end.
+    // Eight bytes at a time, the commas of the line counted on the way: most hold no
+    // line end.
     for (; i + 8 <= n && !Done(); i += 8) {
         const std::uint64_t word = LineWord(p + i);
+        std::uint64_t commas = LineBytesEqual(word, ',');
         std::uint64_t ends = LineBytesEqual(word, '\n') | LineBytesEqual(word, '\r') | LineBytesEqual(word, 0x1A);
         for (; ends != 0 && !Done(); ends &= ends - 1) {
-            const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(ends) >> 3);
+            const int bit = std::countr_zero(ends);
+            const std::uint64_t before = (std::uint64_t{1} << bit) - 1;
+            m_Commas += LineBytesMarked(commas & before);
+            commas &= ~before;
+            const std::size_t at = i + static_cast<std::size_t>(bit >> 3);
             EndLine(piece, from, at, p[at]);
             from = at + 1;
         }
+        m_Commas += LineBytesMarked(commas);
     }
     for (; i < n && !Done(); ++i) {
         if (IsLineEnd(p[i])) {
             EndLine(piece, from, i, p[i]);
             from = i + 1;
+        } else {
+            m_Commas += p[i] == ',' ? 1 : 0;
         }
     }
     if (Done()) {
         return;
     }
     m_AfterCr = n > 0 ? p[n - 1] == '\r' : m_AfterCr;
-    const std::string_view rest = piece.substr(from);
-    if (!last) {
-        // A line longer than any sample's keeps only what counting its fields needs.
-        if (m_Started.size() + rest.size() > kLineLongestKept) {
-            m_Started.resize(std::min(m_Started.size(), kLineLongestKept));
-            m_Started.append(static_cast<std::size_t>(LineCommas(rest)), ',');
-        } else {
-            m_Started.append(rest);
-        }
-        return;
+    // What a piece leaves of a line is kept for its last fields: of a line longer
+    // than any sample's, its end alone (its commas are counted).
+    m_Started.append(piece.substr(from));
+    if (m_Started.size() > kLineLongestKept) {
+        m_Started.erase(0, m_Started.size() - kLineLongestKept / 2);
     }
-    if (!m_Started.empty() || !rest.empty()) {
-        m_Started.append(rest);
+    if (last && !m_Started.empty()) {
         const std::string line = std::move(m_Started);
         m_Started.clear();
         CheckLine(line, true);
@@ -131,10 +128,11 @@ void CComtradeAsciiLines::EndLine(std::string_view piece, std::size_t from, std:
 
 void CComtradeAsciiLines::CheckLine(std::string_view line, bool cut)
 {
+    const std::uint64_t fields = m_Commas + 1;
+    m_Commas = 0;
     if (line.empty()) {
         return;
     }
-    const std::uint64_t fields = LineCommas(line) + 1;
     const auto fault = [&](ComtradeLineFault::Kind kind, std::uint64_t channel, std::string_view text) {
         m_Fault = ComtradeLineFault{kind, m_Line, fields, m_Expected, channel,
                                     std::string(text.substr(0, kLineStateShown))};

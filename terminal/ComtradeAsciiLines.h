@@ -67,6 +67,7 @@ private:
     std::uint64_t m_Samples;
     std::uint64_t m_SampleLines = 0;
     std::uint64_t m_Line = 1;  // the number of the line being read
+    std::uint64_t m_Commas = 0;  // of the line being read, so far
     bool m_AfterCr = false;    // the last byte taken ended a line with CR
     std::string m_Started;     // the start of a line that an earlier piece began
     std::optional<ComtradeLineFault> m_Fault;

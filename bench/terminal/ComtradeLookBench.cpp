@@ -1,13 +1,15 @@
-// Times the open's look at ASCII transient records (CK7700ComtradeAnalysis::CheckRecord:
+// Times the open's look at ASCII transient records as the open takes each record whose
+// files its listing found (the side file read, then CK7700ComtradeAnalysis::CheckRecord:
 // the configuration parsed, the data file's size, and its sample lines checked and
 // scanned for the missing-value code in one pass), in MB of ".DAT" per second with a
 // warm page cache, beside two references measured in the same run on the same files:
 // `cat` of the data files (what reading them costs) and a scan of the same files for
 // the missing-value code alone, read the way the look reads them (64 KiB at a time),
 // which is what the look did of ASCII data before its lines were checked. Two sizes:
-// records of the sample's transient (1280 samples, about 50 kB), 2000 of them as a
-// folder of a busy site holds, and one record of 100 MB. Min / median of 5 runs.
-// Run it pinned to one core (taskset -c N). Removes what it writes.
+// records of the sample's transient (1280 samples, about 70 kB), 2000 of them as a
+// folder of a busy site holds, and one record of about 120 MB, whose time stamps hold
+// the code's digits, so that its samples are parsed besides (as before). Min / median
+// of 5 runs. Run it pinned to one core (taskset -c N). Removes what it writes.
 //
 //   terminal_comtrade_look_bench [DIR]   (DIR: where to write; default the system temp folder)
 
@@ -26,6 +28,7 @@
 #include "bench/support/FreeDisk.h"
 #include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
+#include "terminal/ComtradeFile.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "tools/gen/ComtradeRecord.h"
 
@@ -55,16 +58,17 @@ Spread Seconds(Work work)
 }
 
 // The files scanned for the missing-value code's digits, 64 KiB a read, as the look
-// scanned ASCII data before: true when a file holds them.
-bool ScanForCode(const std::vector<fs::path>& files)
+// scanned ASCII data before: the files that hold them.
+std::size_t ScanForCode(const std::vector<fs::path>& files)
 {
     std::string text(65536, '\0');
-    bool found = false;
+    std::size_t holding = 0;
     for (const fs::path& file : files) {
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
+        bool found = false;
         for (off_t at = 0;;) {
             const ssize_t got = ::pread(fd, text.data(), text.size(), at);
             if (got <= 0) {
@@ -74,9 +78,10 @@ bool ScanForCode(const std::vector<fs::path>& files)
                                  std::string_view::npos;
             at += got;
         }
+        holding += found ? 1 : 0;
         ::close(fd);
     }
-    return found;
+    return holding;
 }
 
 struct Result {
@@ -84,6 +89,7 @@ struct Result {
     std::size_t records;
     double megabytes;
     Spread cat, scan, look;
+    std::size_t holdingCode;  // the data files in which the code's digits stand (time stamps)
 };
 
 bool Measure(const fs::path& folder, const char* what, std::size_t records, std::uint32_t samples, Result& result)
@@ -107,17 +113,15 @@ bool Measure(const fs::path& folder, const char* what, std::size_t records, std:
         dataFiles.push_back(platform::PathToUtf8(dataPaths.back()));
         bytes += static_cast<double>(fs::file_size(dataPaths.back()));
     }
-    result = {what, records, bytes / 1e6, {}, {}, {}};
+    result = {what, records, bytes / 1e6, {}, {}, {}, 0};
     CatFiles(dataFiles);  // the page cache warm
     result.cat = Seconds([&] { CatFiles(dataFiles); });
-    result.scan = Seconds([&] {
-        if (ScanForCode(dataPaths)) {
-            std::fprintf(stderr, "the code was found where there is none\n");
-        }
-    });
+    result.scan = Seconds([&] { result.holdingCode = ScanForCode(dataPaths); });
     result.look = Seconds([&] {
-        for (const fs::path& cfg : configurations) {
-            if (!CK7700ComtradeAnalysis::CheckRecord(cfg).IsRead()) {
+        for (std::size_t i = 0; i < configurations.size(); ++i) {
+            const fs::path& cfg = configurations[i];
+            CComtradeFile::ReadSideValues(fs::path(cfg).replace_extension(".INF"), fs::path(cfg).replace_extension(".INF"));
+            if (!CK7700ComtradeAnalysis::CheckRecord(cfg, dataPaths[i]).IsRead()) {
                 std::fprintf(stderr, "the look found %s damaged\n", cfg.c_str());
             }
         }
@@ -147,13 +151,13 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("min / median of %d runs, warm page cache, ASCII data of 8 analog channels\n", kRuns);
-    std::printf("%-11s %7s %8s %20s %20s %20s %16s\n", "records", "count", "DAT MB", "cat MB/s", "code scan MB/s",
-                "look MB/s", "look / cat");
+    std::printf("%-11s %7s %8s %9s %20s %20s %20s %16s\n", "records", "count", "DAT MB", "with code", "cat MB/s",
+                "code scan MB/s", "look MB/s", "look / cat");
     for (const Result& r : results) {
-        std::printf("%-11s %7zu %8.1f %9.0f / %8.0f %9.0f / %8.0f %9.0f / %8.0f %7.1f / %6.1f\n", r.what, r.records,
-                    r.megabytes, r.megabytes / r.cat.min, r.megabytes / r.cat.median, r.megabytes / r.scan.min,
-                    r.megabytes / r.scan.median, r.megabytes / r.look.min, r.megabytes / r.look.median,
-                    r.look.min / r.cat.min, r.look.median / r.cat.median);
+        std::printf("%-11s %7zu %8.1f %9zu %9.0f / %8.0f %9.0f / %8.0f %9.0f / %8.0f %7.2f / %5.2f\n", r.what,
+                    r.records, r.megabytes, r.holdingCode, r.megabytes / r.cat.min, r.megabytes / r.cat.median,
+                    r.megabytes / r.scan.min, r.megabytes / r.scan.median, r.megabytes / r.look.min,
+                    r.megabytes / r.look.median, r.look.min / r.cat.min, r.look.median / r.cat.median);
     }
     return 0;
 }
