@@ -1,6 +1,7 @@
 // The pictures a report writes on its worker threads: each file read back holds
 // exactly the colours drawn, whether the picture was drawn on a new surface or on
-// the surface of a picture written before it, by the caller or by the workers.
+// the surface of a picture written before it, by the caller or by the workers; one
+// that cannot be written is named with why.
 
 #include <gtest/gtest.h>
 
@@ -94,6 +95,35 @@ TEST(PictureWriter, EachDrawingReadsBackAsDrawnAloneAndOneWithoutSurfaceFails)
         gfx::Bitmap expected(i % 2 == 0 ? 301 : 61, i % 2 == 0 ? 97 : 37);
         DrawPictureNumber(expected, static_cast<int>(i));
         EXPECT_TRUE(gfxtest::ReadsBackOpaqueAsStored(expected, gfx::Bitmap::LoadPng(platform::ToPath(files[i]))));
+    }
+}
+
+// A picture whose folder is gone cannot be staged beside its file: it is named with
+// why, and the pictures before and after it are written.
+TEST(PictureWriter, APictureThatCannotBeStagedIsNamedWithWhyAndTheOthersAreWritten)
+{
+    testsupport::TempDir dir;
+    constexpr std::size_t kPictures = 12;
+    constexpr std::size_t kFolderGone = 7;
+    std::vector<std::wstring> files;
+    CPictureWriter::Outcome outcome;
+    {
+        CPictureWriter writer;
+        for (std::size_t i = 0; i < kPictures; ++i) {
+            const std::filesystem::path folder = i == kFolderGone ? dir / "gone" : dir.Path();
+            files.push_back(platform::FromPath(folder / ("drawing" + std::to_string(i) + ".png")));
+            writer.Draw(61, 37, [i](gfx::Bitmap& surface) { DrawPictureNumber(surface, static_cast<int>(i)); },
+                        files.back());
+        }
+        outcome = writer.Finish();
+    }
+    EXPECT_EQ(outcome.failed, files[kFolderGone]);
+    EXPECT_EQ(outcome.error, ENOENT);
+    std::vector<std::wstring> written = files;
+    written.erase(written.begin() + kFolderGone);
+    EXPECT_EQ(outcome.written, written);
+    for (const std::wstring& file : written) {
+        EXPECT_TRUE(std::filesystem::exists(platform::ToPath(file))) << platform::WideToUtf8(file);
     }
 }
 
