@@ -65,6 +65,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/PrivateProfile.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/UsableCores.h"
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
@@ -482,11 +483,12 @@ bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
                           " threads",
                 compression);
             std::printf("; the report's median is %.1f x its median\n", Median(one.ms) / Median(compression));
-            // The drawing is spread over the writer's workers as the compression is.
-            const double bound = 2.0 * Median(compression) + Median(one.drawing) / workers;
+            // The drawing is spread over the cores the writer's workers share, as the compression is.
+            const unsigned cores = std::min(workers, platform::UsableCores());
+            const double bound = 2.0 * Median(compression) + Median(one.drawing) / cores;
             std::printf("  %-56s %8.1f ms = 2 x %.1f + %.1f / %u; the report's median %.1f ms: %s\n",
-                        "bound: 2 x compression + drawing per worker", bound, Median(compression),
-                        Median(one.drawing), workers, Median(one.ms), Median(one.ms) <= bound ? "holds" : "MISSED");
+                        "bound: 2 x compression + drawing per core", bound, Median(compression),
+                        Median(one.drawing), cores, Median(one.ms), Median(one.ms) <= bound ? "holds" : "MISSED");
         }
     }
     return true;
