@@ -598,26 +598,20 @@ protected:
         return FinishReportWizard(*wizard, folder);
     }
 
-    // A report as StartReport starts it, on data whose files were cut under the
-    // program: the click redraws the views, which may find the cut files before the
-    // wizard comes up. The program's notice of them (a box under the program's name)
-    // is then answered, and the wizard comes after it or on the next click.
-    std::optional<TopWindow> StartReportPastALossNotice(int button, const std::string& what,
-                                                        const fs::path& folder) {
-        for (int click = 0; click < 3; ++click) {
-            ClickIcon(4125, button);
-            std::optional<TopWindow> dialog = NextDialog({}, 60s);
-            while (dialog && dialog->title == kProgramName) {
-                m_desktop->Key("Return");
-                EXPECT_TRUE(WaitForNoDialog(20s)) << "the notice of the lost files stayed up";
-                dialog = NextDialog({}, 5s);
-            }
-            if (dialog) {
-                return FinishReportWizard(*dialog, folder);
-            }
+    // A report whose data lost a file since they were read is refused before its
+    // wizard: each message that comes (a view may have told of the lost file first)
+    // goes with Return, which a wizard would take as its next page, and nothing asks
+    // further (no wizard, no folder).
+    void ExpectReportRefusedBeforeItsWizard(int button, const std::string& what) {
+        ClickIcon(4125, button);
+        int messages = 0;
+        for (std::optional<TopWindow> dialog = NextDialog({}, 60s); dialog; dialog = NextDialog({}, 5s)) {
+            ++messages;
+            m_desktop->Key("Return");
+            ASSERT_TRUE(WaitForNoDialog(20s)) << what << ": \"" << dialog->title
+                                              << "\" stayed after Return (a wizard, not a message)";
         }
-        ADD_FAILURE() << "no wizard for " << what;
-        return std::nullopt;
+        EXPECT_GE(messages, 1) << what << " was not refused in a message";
     }
 
     // The wizard up: its finish button (the one before Cancel), then the output folder.

@@ -203,8 +203,9 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
 // Files cut under the program while their folder is open, as a card pulled out or
 // a drive rewritten meets a user: the SOE file of one folder, the statistic block
 // files of a K7900's, each cut before an RTF report with its event and trend sections.
-// A view redrawn after the cut may find the cut files first, and the program tells of
-// them before the wizard comes. Each report ends in a message and leaves nothing in its folder; the program goes
+// A view redrawn after the cut may find the cut files first and tell of them. Each
+// report is refused in a message before its wizard asks for anything, and leaves
+// nothing in its folder; the program goes
 // on: a third folder opens, and the program ends as always, quietly and without a
 // crash dump.
 TEST_F(Journey, FilesCutUnderTheProgramFailTheReportAndTheProgramGoesOn) {
@@ -240,12 +241,8 @@ TEST_F(Journey, FilesCutUnderTheProgramFailTheReportAndTheProgramGoesOn) {
         ASSERT_TRUE(WaitForNoDialog());
         AwayFromButtons();
         cut(m_temp / what);
-        const std::optional<TopWindow> wizard = StartReportPastALossNotice(1, "the RTF report", output);
-        ASSERT_TRUE(wizard);
-        ASSERT_TRUE(WaitForDialog("the report's message", {*wizard}, 180s));
+        ASSERT_NO_FATAL_FAILURE(ExpectReportRefusedBeforeItsWizard(1, "the RTF report"));
         EXPECT_TRUE(m_program->Running()) << "the program ended";
-        m_desktop->Key("Escape");  // a report made by mistake is not opened
-        ASSERT_TRUE(WaitForNoDialog());
         EXPECT_TRUE(fs::is_empty(output)) << "the report left a file";
     }
 
