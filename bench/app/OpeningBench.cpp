@@ -1,5 +1,5 @@
 // Times the program's open road on generated K7900 folders (all statistic items at a
-// one-minute interval, which need no conversion) of 7 and of 30 days, from the Return
+// one-minute interval, which need no conversion) of 7, 30 and 90 days, from the Return
 // key in the data selection to two points: when the open returns (the frame's title
 // and status show the data) and when the views are drawn (the end of the frame that
 // drew the last paint of the frame's windows, after which nothing painted for 1.5 s).
@@ -7,14 +7,19 @@
 // the item files beside the block files (a K7900 keeps them in its statistic folder, and the item
 // reader reads them instead). Beside both points, the time `cat` takes to read the
 // files the open reads (the block files, or the item files), measured in the same
-// run right before each open. Each folder is opened warm (a program that opened it
+// run right before each open, in as many runs of cat as the paths need: a cat that
+// fails fails the row, which prints that cat read the files whole beside its figures
+// otherwise. Each folder is opened warm (a program that opened it
 // once already) and fresh (the first open in a new process, what a user does), five
 // times each; the minimum and median are reported, with the process's resident
 // memory before the open and its peak after it. Before each fresh open the folder's
 // pages are dropped from the file cache and read back by cat, as after an earlier
 // copy of the folder. It measures the window a user has: run it on a 1920 x 1080
 // screen under openbox, which maximizes the frame (it prints the desktop it had).
-// After the fresh opens, each trend tab behind the one in front is clicked (the X
+// Each open also tells when the busy window first painted after the Return key and
+// the longest it then went without a paint until the open returned; the 90-day
+// folders are held to no turn of the user's thread longer than 250 ms besides.
+// After the fresh opens of the 7- and 30-day folders, each trend tab behind the one in front is clicked (the X
 // server's pointer, through XTEST) 0.1, 0.2, 0.3 and 0.5 s after the open's last
 // paint (a tenth of a second without a paint), five times each, each in a fresh
 // process of its own, while the tabs behind are still being made ready: the time
@@ -23,7 +28,7 @@
 // the longest stretch without a paint of the busy window, from the Return key to the
 // open's return, is held to 250 ms.
 // Besides, the sample folder (three days of a K7700 with its three transient records)
-// is opened as it is and with 1000, 5000 and 20,000 transient records, as a terminal
+// is opened as it is and with 1000, 5000, 20,000 and 50,000 transient records, as a terminal
 // holds after a month in the field (and a busy site's after a year): the open looks at every record, and the folders with
 // more are held to open within 0.5 s of the first. For these, each open also tells
 // the longest the user's thread went without handling its events after the Return
@@ -33,10 +38,10 @@
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
 //   (DIR: where to make the folders, default the system temp folder; FOLDER: "7-day",
-//   "7-day, item files", "30-day", "30-day, item files", "7-day, slow drive", "7-day,
-//   item files, slow drive", "sample, 3 transient records", "sample, 1000 transient
-//   records", "sample, 5000 transient records", "sample, 20000 transient records",
-//   default all)
+//   "7-day, item files", "30-day", "30-day, item files", "90-day", "90-day, item files",
+//   "7-day, slow drive", "7-day, item files, slow drive", "sample, 3 transient records",
+//   "sample, 1000 transient records", "sample, 5000 transient records", "sample, 20000
+//   transient records", "sample, 50000 transient records", default all)
 //
 // With ONDRAVA_BENCH_CHILD naming another build's app_opening_bench, the opens run in
 // that program (an earlier version's, for figures before and after in one session);
@@ -75,9 +80,9 @@
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
 #include "platform/ui/BusyIndicator.h"
-#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
 #include "bench/support/PageCache.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
 #include "bench/support/SelfChild.h"
@@ -130,9 +135,10 @@ std::vector<std::string> DataFiles(const fs::path& folder, bool itemFiles) {
     return files;
 }
 
-double Cat(const std::vector<std::string>& files) {
+// Times cat of the files; `fault` tells why it did not read them all.
+double Cat(const std::vector<std::string>& files, ReadFault& fault) {
     const auto start = Clock::now();
-    CatFiles(files);
+    fault = CatFiles(files);
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -211,6 +217,9 @@ struct Run {
     double privateAfter = 0.0;  // RssAnon after the open: memory that is not the file cache's
     double leftCached = 0.0;    // the share of the folder's pages the drop before a fresh open left cached
     double longestTurn = -1.0;  // the longest stretch the user's thread handled no event; < 0: not told
+    double busyShown = -1.0;    // the busy window's first paint after the Return key; < 0: none told
+    double busyStill = -1.0;    // the longest stretch without a paint of it until the open returned
+    ReadFault catFault;         // why cat did not read the files (before the open or to time it)
 };
 
 // How a child opens its folder: in a process that opened it once already (warm), as
@@ -306,18 +315,23 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
         paints.WaitUntilQuiet(kQuiet, kPaintLimit);
         std::printf("desktop %s\n", DescribeDesktop(*frame.GetWx()).c_str());
         std::vector<Clock::time_point> busyPaints;
+        app.GetBusyIndicator()->SetPaintListener([&busyPaints] { busyPaints.push_back(Clock::now()); });
         if (mode.kind == ChildMode::Kind::SlowDrive) {
-            app.GetBusyIndicator()->SetPaintListener([&busyPaints] { busyPaints.push_back(Clock::now()); });
             platform::SetSlowDrive(kSlowDrive);
         }
         for (int i = 0; i < runs; ++i) {
             Run run;
-            busyPaints.clear();
             if (!warm && mode.kind != ChildMode::Kind::SlowDrive) {
                 run.leftCached = DropCachedPages(files);
-                CatFiles(files);
+                run.catFault = CatFiles(files);
             }
-            run.cat = Cat(files);
+            ReadFault timedCat;
+            run.cat = Cat(files, timedCat);
+            run.catFault = run.catFault ? run.catFault : timedCat;
+            if (run.catFault) {
+                std::printf("catfault %s\n", run.catFault->c_str());
+            }
+            busyPaints.clear();
             run.rssBefore = StatusMegabytes("VmRSS");
             paints.Reset();
             turns.Reset();
@@ -331,8 +345,12 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             const Clock::time_point okPressed = *user.Pressed();
             const Clock::time_point returned = Clock::now();
             run.open = std::chrono::duration<double, std::milli>(returned - okPressed).count();
+            run.busyStill = LongestStill(okPressed, busyPaints, returned);
+            run.busyShown = busyPaints.empty()
+                                ? -1.0
+                                : std::chrono::duration<double, std::milli>(busyPaints.front() - okPressed).count();
             if (mode.kind == ChildMode::Kind::SlowDrive) {
-                std::printf("slow %.3f %.3f\n", LongestStill(okPressed, busyPaints, returned), run.open);
+                std::printf("slow %.3f %.3f\n", run.busyStill, run.open);
                 std::fflush(stdout);
                 settle();
                 continue;
@@ -365,8 +383,9 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
                                            std::chrono::duration<double, std::milli>(run.drawn)));
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
-            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f\n", run.open, run.drawn, run.cat, run.rssBefore,
-                        run.peak, run.privateAfter, run.leftCached, run.longestTurn);
+            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f %.3f %.3f\n", run.open, run.drawn, run.cat,
+                        run.rssBefore, run.peak, run.privateAfter, run.leftCached, run.longestTurn, run.busyShown,
+                        run.busyStill);
             std::fflush(stdout);
             settle();
         }
@@ -427,15 +446,22 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
     std::vector<Run> result;
     std::istringstream lines(output);
     std::string word;
+    ReadFault catFault;  // told before the run it belongs to
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         Run run;
+        run.catFault = catFault;
         std::uint32_t pane = 0;
         double delay = 0.0;
         double ms = 0.0;
         if (!(fields >> word)) {
             continue;
         }
+        if (word == "catfault") {
+            catFault = line.substr(word.size() + 1);
+            continue;
+        }
+        catFault.reset();
         if (word == "tab" && fields >> pane >> ms) {
             heard.tabs[pane].push_back(ms);
         } else if (word == "click" && fields >> pane >> delay >> ms) {
@@ -451,8 +477,12 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
             heard.desktop = line.substr(word.size() + 1);
         } else if (word == "run" && fields >> run.open >> run.drawn >> run.cat >> run.rssBefore >> run.peak >>
                                         run.privateAfter >> run.leftCached) {
+            // A build that does not tell the longest turn, or the busy window's paints, leaves them out.
             if (!(fields >> run.longestTurn)) {
                 run.longestTurn = -1.0;
+            }
+            if (!(fields >> run.busyShown >> run.busyStill)) {
+                run.busyShown = run.busyStill = -1.0;
             }
             result.push_back(run);
         }
@@ -467,16 +497,19 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// Prints a row of opens; false when it has none or its reference, cat, failed.
 // `estimateMb`: the memory the data selection says the open needs; `target`: what the
-// open is held to, when not 2 x cat (+ extraMs).
-void Report(const char* what, const std::vector<Run>& runs, double extraMs, double estimateMb,
-            const char* target = nullptr) {
+// open is held to, when not 2 x cat (+ extraMs); `besides`: what else the row is held to.
+bool Report(const char* what, const std::vector<Run>& runs, double extraMs, double estimateMb,
+            const char* target = nullptr, const char* besides = nullptr) {
     if (runs.empty()) {
         std::printf("%-34s failed\n", what);
-        return;
+        return false;
     }
+    TimedReference reference("cat of the files the open reads");
     std::vector<double> open, drawn, cat, peak, privateAfter, leftCached;
     for (const Run& run : runs) {
+        reference.Add(run.cat, run.catFault);
         leftCached.push_back(run.leftCached * 100.0);
         open.push_back(run.open);
         drawn.push_back(run.drawn);
@@ -484,11 +517,17 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         peak.push_back(run.peak - run.rssBefore);
         privateAfter.push_back(run.privateAfter);
     }
+    if (reference.Failed()) {
+        std::printf("%s: FAILED, its reference failed: %s\n", what, reference.Status().c_str());
+        return false;
+    }
     if (target != nullptr) {
-        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %s\n", what, Min(cat), Median(cat), target);
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms (read whole), target %s%s%s\n", what, Min(cat),
+                    Median(cat), target, besides != nullptr ? "; " : "", besides != nullptr ? besides : "");
     } else {
-        std::printf("%s (min / median / max), cat %.1f / %.1f ms, target %.1f ms = 2 x cat%s\n", what, Min(cat),
-                    Median(cat), 2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "");
+        std::printf("%s (min / median / max), cat %.1f / %.1f ms (read whole), target %.1f ms = 2 x cat%s%s%s\n",
+                    what, Min(cat), Median(cat), 2.0 * Median(cat) + extraMs, extraMs > 0.0 ? " + 100 ms" : "",
+                    besides != nullptr ? "; " : "", besides != nullptr ? besides : "");
     }
     const auto line = [&](const char* point, const std::vector<double>& ms) {
         std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   %5.2f / %5.2f x cat\n", point, Min(ms), Median(ms), Max(ms),
@@ -506,6 +545,20 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
                     "longest turn of the thread", Min(turns), Median(turns), Max(turns));
     }
+    std::vector<double> busyShown, busyStill;
+    for (const Run& run : runs) {
+        if (run.busyStill >= 0.0) {
+            busyShown.push_back(run.busyShown);
+            busyStill.push_back(run.busyStill);
+        }
+    }
+    if (busyStill.size() == runs.size()) {
+        const auto shown = std::count_if(busyShown.begin(), busyShown.end(), [](double ms) { return ms >= 0.0; });
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest it did not paint until the open returned; "
+                    "it painted in %lld of %zu opens, first %.1f ms after the Return key at the latest)\n",
+                    "busy window, still", Min(busyStill), Median(busyStill), Max(busyStill),
+                    static_cast<long long>(shown), runs.size(), shown > 0 ? Max(busyShown) : -1.0);
+    }
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",
                 Min(peak), Median(peak), estimateMb, Min(privateAfter), Median(privateAfter));
@@ -513,6 +566,7 @@ void Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
         std::printf("  the drop before the open left %.1f %% of the folder's pages cached at most\n",
                     *std::max_element(leftCached.begin(), leftCached.end()));
     }
+    return true;
 }
 
 // The slow drive's opens: the longest stretch without a paint of the busy window, and
@@ -584,6 +638,8 @@ int main(int argc, char** argv) {
         bool itemFiles;      // the item files beside the block files
         int transients = 0;  // not 0: the sample folder with this many transient records
         bool slowDrive = false;  // opened from the slow drive, for the busy window's stillest stretch
+        bool clicks = true;      // the tabs behind clicked after the open (statistic folders)
+        bool turnsHeld = false;  // held besides to no turn of the user's thread over kLongestTurnMs
     };
     constexpr int kSampleTransients = 3;
     constexpr double kTransientsMarginMs = 500.0;
@@ -592,12 +648,15 @@ int main(int argc, char** argv) {
                               {"7-day, item files", 7ull * 24 * 60, 100.0, true},
                               {"30-day", 30ull * 24 * 60, 0.0, false},
                               {"30-day, item files", 30ull * 24 * 60, 0.0, true},
+                              {"90-day", 90ull * 24 * 60, 0.0, false, 0, false, false, true},
+                              {"90-day, item files", 90ull * 24 * 60, 0.0, true, 0, false, false, true},
                               {"7-day, slow drive", 7ull * 24 * 60, 0.0, false, 0, true},
                               {"7-day, item files, slow drive", 7ull * 24 * 60, 0.0, true, 0, true},
                               {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
                               {"sample, 1000 transient records", 0, 0.0, false, 1000},
                               {"sample, 5000 transient records", 0, 0.0, false, 5000},
-                              {"sample, 20000 transient records", 0, 0.0, false, 20000}};
+                              {"sample, 20000 transient records", 0, 0.0, false, 20000},
+                              {"sample, 50000 transient records", 0, 0.0, false, 50000}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
         // The item files hold what the block files hold; one folder is kept at a time.
@@ -688,22 +747,32 @@ int main(int argc, char** argv) {
                 std::snprintf(target, sizeof target, "within %.0f ms of the %d-record folder (not measured)",
                               kTransientsMarginMs, kSampleTransients);
             }
-            Report(warmName.c_str(), warm, 0.0, estimateMb, target);
-            Report(freshName.c_str(), fresh, 0.0, estimateMb, target);
+            result = Report(warmName.c_str(), warm, 0.0, estimateMb, target) ? result : 1;
+            result = Report(freshName.c_str(), fresh, 0.0, estimateMb, target) ? result : 1;
         } else {
-            Report(warmName.c_str(), warm, folder.extraMs, estimateMb);
-            Report(freshName.c_str(), fresh, folder.extraMs, estimateMb);
+            char besides[160];
+            std::snprintf(besides, sizeof besides,
+                          "the busy window painting and no turn of the user's thread longer than %.0f ms",
+                          kLongestTurnMs);
+            const char* held = folder.turnsHeld ? besides : nullptr;
+            result = Report(warmName.c_str(), warm, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
+            result = Report(freshName.c_str(), fresh, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
         }
         for (const auto& [pane, ms] : heard.tabs) {
             std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n", pane,
                         Min(ms), Median(ms));
         }
-        if (folder.transients == 0) {
+        if (folder.transients == 0 && folder.clicks) {
             for (const auto& [pane, ms] : heard.tabs) {
                 for (const int delay : kClickDelaysMs) {
                     const std::vector<std::string> click{"click", std::to_string(pane), std::to_string(delay)};
                     for (int repeat = 0; repeat < kClickRepeats; ++repeat) {
-                        if (Child(argv[0], data, 1, click, heard).size() != 1) {
+                        const std::vector<Run> clicked = Child(argv[0], data, 1, click, heard);
+                        if (clicked.size() != 1) {
+                            result = 1;
+                        } else if (clicked.front().catFault) {
+                            std::printf("  a click's open FAILED: the folder's pages were not read back: %s\n",
+                                        clicked.front().catFault->c_str());
                             result = 1;
                         }
                     }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/FontConfig.h"
 #include "platform/ui/Dialog.h"
+#include "terminal/BasicInfo.h"
 #include "terminal/CtrlItem.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/GlobalModel.h"
@@ -58,7 +60,8 @@ struct Figures {
 };
 
 // The same load as the open's worker does, into a model of its own with no views.
-double LoadModelAlone(const std::wstring& path, DataSelectInfo selection) {
+// The milliseconds it took, or nothing when the model holds no data after it.
+std::optional<double> LoadModelAlone(const std::wstring& path, DataSelectInfo selection) {
     CGlobalModel model;
     model.CreateAnalysis(0);
     CZVController controller;
@@ -71,7 +74,9 @@ double LoadModelAlone(const std::wstring& path, DataSelectInfo selection) {
     request.param2 = 90;
     const auto start = Clock::now();
     controller.Notify(&request);
-    return Since(start);
+    const double ms = Since(start);
+    BasicInfo info;
+    return model.QueryBasicInfo(&info) != 0 ? std::optional<double>(ms) : std::nullopt;
 }
 
 }  // namespace
@@ -131,7 +136,13 @@ int main(int argc, char** argv) {
             }
             wxTheApp->ProcessIdle();
             open.Add(Since(okPressed));
-            model.Add(LoadModelAlone(path, frame.GetSelection()));
+            const std::optional<double> alone = LoadModelAlone(path, frame.GetSelection());
+            if (!alone) {
+                std::fprintf(stderr, "the reference, the load into a model alone, did not load the folder whole\n");
+                result = 1;
+                break;
+            }
+            model.Add(*alone);
         }
         if (frame.IsStatisticLoaded() == 0 || frame.GetSelection().EndBlock != kRecords) {
             std::fprintf(stderr, "the folder did not load whole\n");
@@ -140,11 +151,16 @@ int main(int argc, char** argv) {
         result = result != 0 ? result : messages.Result();
         std::printf("one day of all items (%.0f MB), %d opens, min / median%s\n", bytes / 1e6, kRuns,
                     result != 0 ? ": FAILED, the figures do not count" : "");
-        std::printf("%-52s %8.1f / %8.1f ms\n", "reference: the load into a model alone", model.Min(), model.Median());
-        std::printf("%-52s %8.1f / %8.1f ms\n", "open: data selection OK to views shown, pumped", open.Min(),
-                    open.Median());
-        std::printf("%-52s %8.1f / %8.1f ms\n", "  the user-interface side (open less the load)",
-                    open.Min() - model.Min(), open.Median() - model.Median());
+        if (model.values.size() != open.values.size() || open.values.empty()) {
+            std::printf("%-52s FAILED: the folder did not load whole\n", "reference: the load into a model alone");
+        } else {
+            std::printf("%-52s %8.1f / %8.1f ms, loaded\n", "reference: the load into a model alone", model.Min(),
+                        model.Median());
+            std::printf("%-52s %8.1f / %8.1f ms\n", "open: data selection OK to views shown, pumped", open.Min(),
+                        open.Median());
+            std::printf("%-52s %8.1f / %8.1f ms\n", "  the user-interface side (open less the load)",
+                        open.Min() - model.Min(), open.Median() - model.Median());
+        }
         wxTheApp->OnExit();
     }
     wxEntryCleanup();

@@ -1,7 +1,7 @@
 // Times the two reports over the transient records of a folder as the user waits for
 // them: the sample folder (three days of a K7700) with its 3 transient records, and
-// with 1000, 5000 and 20,000 (copies of its first, as a terminal's folder holds after
-// weeks or months in the field). The program opens the folder first, as the user does (its
+// with 1000, 5000, 20,000 and 50,000 (copies of its first, as a terminal's folder holds
+// after weeks or months in the field, and a busy site's after a year). The program opens the folder first, as the user does (its
 // files read then, so in the page cache); then the RTF report with its event section
 // and the spreadsheet report with its ITIC picture are each made five times through
 // their wizards, in turn. Each is timed from the click on the wizard's Finish button
@@ -23,7 +23,7 @@
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_report_bench [DIR [RECORDS...]]
 //   (DIR: where to make the folders, default the system temp folder; RECORDS: 3, 1000,
-//   5000 or 20000, default all)
+//   5000, 20000 or 50000, default all)
 //
 // Each folder is measured in a child process of this program (`--report FOLDER RUNS`).
 
@@ -509,10 +509,13 @@ int main(int argc, char** argv) {
         counts.push_back(std::atoi(argv[i]));
     }
     if (counts.empty()) {
-        counts = {kSampleTransients, 1000, 5000, 20000};
+        counts = {kSampleTransients, 1000, 5000, 20000, 50000};
     }
-    // The sample's statistic data and 20,000 records of about 40 kB, the reports beside them.
-    if (!EnoughFreeDisk(base, std::uintmax_t{2} << 30)) {
+    // The sample's statistic data and the records of about 40 kB (48 kB of the disk),
+    // the reports beside them.
+    const int most = *std::max_element(counts.begin(), counts.end());
+    if (!EnoughFreeDisk(base, (std::uintmax_t{48} << 10) * static_cast<std::uintmax_t>(std::max(most, 0)) +
+                                  (std::uintmax_t{500} << 20))) {
         return 1;
     }
     const ScratchFolder scratchFolder(base, "ondrava-report-bench");

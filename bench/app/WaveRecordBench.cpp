@@ -43,11 +43,11 @@
 #include "app/CommandIds.h"
 #include "app/MainFrame.h"
 #include "app/OndravaApp.h"
-#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
 #include "bench/support/PageCache.h"
 #include "bench/support/PaintClock.h"
 #include "bench/support/ProgramMessages.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ReturnKey.h"
 #include "bench/support/ScratchFolder.h"
 #include "bench/support/UserDesktop.h"
@@ -229,7 +229,10 @@ int main(int argc, char** argv)
     for (int run = 0; run < kRuns; ++run) {
         // As after an earlier copy of the record, before each run of the three.
         leftCached = std::max(leftCached, DropCachedPages(files));
-        CatFiles(files);
+        if (const ReadFault fault = CatFiles(files)) {
+            std::fprintf(stderr, "the record's pages were not read back: %s\n", fault->c_str());
+            ok = false;
+        }
         pool.ms.push_back(Time(
             [&] {
                 ISampolyxDataPool* alone = Sampolyx_CreateDataPool();
@@ -255,7 +258,7 @@ int main(int argc, char** argv)
     CWaveAnalysisManager::DestroyInstance();
     int result = 0;
     if (!ok) {
-        std::fprintf(stderr, "an analysis failed\n");
+        std::fprintf(stderr, "an analysis or a read back by cat failed: none of the times count\n");
         result = 1;
     }
     std::printf("min / median of %d runs; measured on: %s; page cache: the record's pages dropped (%.1f %% left at "

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ScratchFolder.h"
 #include "lib/recordpool/Sampolyx.h"
 #include "platform/base/Encoding.h"
@@ -108,21 +109,6 @@ std::pair<double, double> PerAnalysisMs(Analyse analyse, bool& ok)
     return {batches.front(), batches[batches.size() / 2]};
 }
 
-double CatMs(const fs::path& file)
-{
-    std::fflush(stdout);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::freopen("/dev/null", "w", stdout);
-        execlp("cat", "cat", file.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -142,11 +128,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot write the record\n");
         return 1;
     }
-    const fs::path data = folder / "wave.data";
-    CatMs(data);  // warm the page cache
-    double cat = 1e300;
+    const std::vector<std::string> data{(folder / "wave.data").string()};
+    TimedReference cat("cat of the data file");
+    cat.RunUntimed([&] { return CatFiles(data); });  // warms the page cache
     for (int i = 0; i < kRuns; ++i) {
-        cat = std::min(cat, CatMs(data));
+        cat.Run([&] { return CatFiles(data); });
     }
     Run best;
     long peak = 0;
@@ -187,9 +173,10 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("best of %d runs, warm page cache\n", kRuns);
-    std::printf("%-28s %9.1f ms  %8.1f MB/s\n", "cat of the data file", cat, bytes / 1e3 / cat);
-    std::printf("%-28s %9.1f ms  %8.1f MB/s  %6.1f x real time  %5.2f x cat\n", "Analyse", best.ms,
-                bytes / 1e3 / best.ms, kSeconds * 1000.0 / best.ms, best.ms / cat);
+    std::printf("%s, %.1f MB/s at best\n", cat.Status().c_str(), bytes / 1e3 / cat.Min());
+    std::printf("%-28s %9.1f ms  %8.1f MB/s  %6.1f x real time  %5.2f x cat (best %.1f ms)%s\n", "Analyse", best.ms,
+                bytes / 1e3 / best.ms, kSeconds * 1000.0 / best.ms, best.ms / cat.Min(), cat.Min(),
+                cat.Failed() ? "  FAILED: its reference, cat, failed" : "");
     std::printf("%-28s %9d\n", "intervals", best.intervals);
     std::printf("%-28s %9.1f MB  (%.0f %% of the record)\n", "peak resident memory", peak / 1024.0,
                 100.0 * peak * 1024.0 / double(bytes));
@@ -197,5 +184,5 @@ int main(int argc, char** argv)
     std::printf("%-28s %9.2f / %6.2f ms per analysis\n", "a new pool each time", newPools.first, newPools.second);
     std::printf("%-28s %9.2f / %6.2f ms per analysis\n", "one pool, closed in between", onePool.first,
                 onePool.second);
-    return 0;
+    return cat.Failed() ? 1 : 0;
 }

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,25 +49,25 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Writes `size` bytes to a new file, flushed to the disk, as the report's file is.
-double WriteFileOfSize(const fs::path& file, std::uintmax_t size)
+// Writes `size` bytes to a new file, flushed to the disk, as the report's file is: the
+// seconds it took, or nothing when it could not be written whole.
+std::optional<double> WriteFileOfSize(const fs::path& file, std::uintmax_t size)
 {
     const auto start = Clock::now();
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return -1.0;
+        return std::nullopt;
     }
     const std::string chunk(64 * 1024, 'a');
-    for (std::uintmax_t left = size; left > 0;) {
+    bool whole = true;
+    for (std::uintmax_t left = size; whole && left > 0;) {
         const std::size_t part = static_cast<std::size_t>(std::min<std::uintmax_t>(left, chunk.size()));
-        if (::write(fd, chunk.data(), part) != static_cast<ssize_t>(part)) {
-            break;
-        }
+        whole = ::write(fd, chunk.data(), part) == static_cast<ssize_t>(part);
         left -= part;
     }
-    ::fsync(fd);
-    ::close(fd);
-    return Seconds(start);
+    whole = ::fsync(fd) == 0 && whole;
+    whole = ::close(fd) == 0 && whole;
+    return whole ? std::optional<double>(Seconds(start)) : std::nullopt;
 }
 
 struct Models {
@@ -171,7 +172,7 @@ int main(int argc, char** argv)
         start = Clock::now();
         data.CollectReportData();
         const double dataStep = Seconds(start);
-        const double plainWrite = WriteFileOfSize(work / "plain.bin", metafile.bytes);
+        const std::optional<double> plainWrite = WriteFileOfSize(work / "plain.bin", metafile.bytes);
 
         if (!metafile.written || !png.written) {
             std::fprintf(stderr, "word_report_bench: the report failed: %s\n",
@@ -189,8 +190,14 @@ int main(int argc, char** argv)
                         static_cast<double>(png.bytes) / static_cast<double>(metafile.bytes),
                         png.seconds / metafile.seconds);
             std::printf("  reference, data step alone (510 series): %.2f s\n", dataStep);
-            std::printf("  reference, writing %.1f MB to the same disk: %.2f s\n",
-                        static_cast<double>(metafile.bytes) / 1e6, plainWrite);
+            if (plainWrite) {
+                std::printf("  reference, writing %.1f MB to the same disk: %.2f s, written whole\n",
+                            static_cast<double>(metafile.bytes) / 1e6, *plainWrite);
+            } else {
+                std::printf("  reference, writing %.1f MB to the same disk: FAILED, not written whole\n",
+                            static_cast<double>(metafile.bytes) / 1e6);
+                result = 1;
+            }
         }
     }
     return result;

@@ -74,11 +74,21 @@ bool Measure(const fs::path& folder, gen::ComtradeFormat format, double targetMe
     result.megabytes = static_cast<double>(bytes) / 1e6;
 
     std::vector<std::uint8_t> copy(bytes);
+    bool copied = true;  // the reference, map+copy, copied the whole file every time
     result.memory = Seconds([&] {
         CMappedFile mapped;
-        mapped.Open(fs::path(base).concat(".DAT"));
-        std::memcpy(copy.data(), mapped.Map(0, mapped.Size()), bytes);
+        const std::uint8_t* data = mapped.Open(fs::path(base).concat(".DAT")) && mapped.Size() == bytes
+                                       ? mapped.Map(0, bytes)
+                                       : nullptr;
+        copied = copied && data != nullptr;
+        if (data != nullptr) {
+            std::memcpy(copy.data(), data, bytes);
+        }
     });
+    if (!copied) {
+        std::fprintf(stderr, "the reference, map+copy, could not map %s whole\n", base.c_str());
+        return false;
+    }
 
     std::vector<float> buffer(static_cast<std::size_t>(options.samples) * 24);
     result.parser = Seconds([&] {

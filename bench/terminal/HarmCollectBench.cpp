@@ -8,9 +8,6 @@
 //
 //   terminal_harm_collect_bench [DIR]   (DIR: where to write; default the system temp folder)
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "terminal/HarmDataCollector.h"
@@ -53,36 +50,11 @@ Spread Ms(Work work)
     return {runs.front(), runs[runs.size() / 2]};
 }
 
-// Every file read whole into one buffer that grows to the largest and is kept.
-std::uint64_t ReadInto(const std::vector<std::string>& files, std::vector<char>& buffer)
-{
-    std::uint64_t total = 0;
-    for (const std::string& file : files) {
-        const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            continue;
-        }
-        const off_t size = lseek(fd, 0, SEEK_END);
-        if (size > 0 && static_cast<std::size_t>(size) > buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(size));
-        }
-        for (off_t done = 0; done < size;) {
-            const ssize_t got = pread(fd, buffer.data() + done, static_cast<std::size_t>(size - done), done);
-            if (got <= 0) {
-                break;
-            }
-            done += got;
-        }
-        total += static_cast<std::uint64_t>(size);
-        close(fd);
-    }
-    return total;
-}
-
-void Print(const char* what, const Spread& spread, const Spread& reference)
+// A row beside the plain read: its figures and the reference's.
+void Print(const char* what, const Spread& spread, const TimedReference& reference)
 {
     std::printf("%-40s %9.1f / %9.1f ms  %6.2f / %6.2f x the plain read\n", what, spread.min, spread.median,
-                spread.min / reference.min, spread.median / reference.median);
+                spread.min / reference.Min(), spread.median / reference.Median());
 }
 
 }  // namespace
@@ -120,11 +92,15 @@ int main(int argc, char** argv)
         files.push_back(entry.path().string());
     }
 
-    CatFiles(files);  // warm the page cache
     std::vector<char> buffer;
     std::uint64_t bytesRead = 0;
-    const Spread plain = Ms([&] { bytesRead = ReadInto(files, buffer); });
-    const Spread cat = Ms([&] { CatFiles(files); });
+    TimedReference plain("plain read into one buffer (reference)");
+    TimedReference cat("cat of the item files");
+    cat.RunUntimed([&] { return CatFiles(files); });  // warms the page cache
+    for (int run = 0; run < kRuns; ++run) {
+        plain.Run([&] { return ReadFilesInto(files, buffer, &bytesRead); });
+        cat.Run([&] { return CatFiles(files); });
+    }
 
     CHarmDataCollector collector;
     collector.SetDataFolder(platform::FromPath(folder) + L"/");
@@ -137,10 +113,14 @@ int main(int argc, char** argv)
 
     fs::remove_all(folder, error);
     std::printf("min / median of %d runs, warm page cache, %.0f MB\n", kRuns, bytesRead / 1e6);
-    Print("plain read into one buffer (reference)", plain, plain);
-    Print("cat of the item files", cat, plain);
-    Print("harmonic collection", collect, plain);
+    std::printf("%s\n%s\n", plain.Status().c_str(), cat.Status().c_str());
+    if (plain.Failed()) {
+        std::printf("%-40s %9.1f / %9.1f ms  FAILED: its reference failed\n", "harmonic collection", collect.min,
+                    collect.median);
+    } else {
+        Print("harmonic collection", collect, plain);
+    }
     std::printf("%-40s %9llu (item files: %zu)%s\n", "file reads per collection",
                 static_cast<unsigned long long>(reads), files.size(), published ? "" : "  NOT PUBLISHED");
-    return published && reads == files.size() ? 0 : 1;
+    return published && reads == files.size() && !plain.Failed() && !cat.Failed() ? 0 : 1;
 }

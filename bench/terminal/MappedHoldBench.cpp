@@ -86,6 +86,7 @@ int main(int argc, char** argv)
         std::vector<unsigned char> copy(block);
         const std::size_t blocks = kFileBytes / block;
         std::size_t held = 0;
+        std::size_t readShort = 0;  // preads of the reference that did not read their block whole
         const auto copyAll = [&](bool check) {
             for (std::size_t at = 0; at + block <= kFileBytes; at += block) {
                 std::memcpy(copy.data(), region.Data() + at, block);
@@ -97,11 +98,16 @@ int main(int argc, char** argv)
         const Spread checked = NanosecondsPerBlock(blocks, [&] { copyAll(true); });
         const Spread read = NanosecondsPerBlock(blocks, [&] {
             for (std::size_t at = 0; at + block <= kFileBytes; at += block) {
-                held += ::pread(fd, copy.data(), block, static_cast<off_t>(at)) == static_cast<ssize_t>(block) ? 0 : 1;
+                const ssize_t got = ::pread(fd, copy.data(), block, static_cast<off_t>(at));
+                readShort += got == static_cast<ssize_t>(block) ? 0 : 1;
             }
         });
         if (held != static_cast<std::size_t>(kRuns) * blocks) {
             std::fprintf(stderr, "the region did not hold every block\n");
+            return 1;
+        }
+        if (readShort != 0) {
+            std::fprintf(stderr, "the reference, pread, did not read %zu of its blocks whole\n", readShort);
             return 1;
         }
         std::printf("%10zu %10.1f / %9.1f %10.1f / %9.1f %14.1f %10.1f / %9.1f\n", block, plain.min, plain.median,

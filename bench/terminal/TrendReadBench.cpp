@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
@@ -113,8 +113,11 @@ int main(int argc, char** argv)
     const std::vector<std::string> files = BlockFiles(folder / "Statistic");
     const std::wstring path = platform::FromPath(folder);
 
-    CatFiles(files);  // warm the page cache
-    const double cat = Best([&] { CatFiles(files); });
+    TimedReference cat("cat of the block files");
+    cat.RunUntimed([&] { return CatFiles(files); });  // warms the page cache
+    for (int i = 0; i < kRuns; ++i) {
+        cat.Run([&] { return CatFiles(files); });
+    }
 
     std::vector<Result> results;
     for (bool streaming : {false, true}) {
@@ -169,9 +172,14 @@ int main(int argc, char** argv)
     fs::remove_all(folder, error);
 
     std::printf("%zu block files, best of %d runs, warm page cache\n", files.size(), kRuns);
-    std::printf("%-40s %9.1f ms\n", "cat of the block files", cat);
+    std::printf("%s\n", cat.Status().c_str());
     for (const Result& result : results) {
-        std::printf("%-40s %9.1f ms  %5.2f x cat\n", result.what, result.ms, result.ms / cat);
+        if (cat.Failed()) {
+            std::printf("%-40s %9.1f ms  FAILED: its reference, cat, failed\n", result.what, result.ms);
+        } else {
+            std::printf("%-40s %9.1f ms  %5.2f x cat (best %.1f ms)\n", result.what, result.ms, result.ms / cat.Min(),
+                        cat.Min());
+        }
     }
-    return 0;
+    return cat.Failed() ? 1 : 0;
 }
