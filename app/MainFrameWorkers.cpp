@@ -25,6 +25,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/ThreadPriority.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
 #include "terminal/ComtradeRecordStatus.h"
@@ -241,6 +242,10 @@ void CMainFrame::OnStartCollect() {
     try {
         m_hCollectThread = std::thread([this, folder, selection = m_Selection, stop = m_CollectStop.get_token()] {
             CCrashDump::ThreadGuard crashStack;
+            // Work done ahead of the histograms and reports that take its summaries (they
+            // work a figure out themselves while there are none): the window, drawing the
+            // data just opened, comes first, and so do the collector's helpers it starts.
+            platform::RunThisThreadAfterOthers();
             try {
                 IHarmDataCollector* collector = GetHarmDataCollector();
                 collector->SetTitle(folder);

@@ -23,6 +23,8 @@
 #include "terminal/HarmHistDataManager.h"
 #include "terminal/ItemViewTable.h"
 #include "terminal/LoadingFileText.h"
+#include "terminal/NonZeroProbe.h"
+#include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 #include "terminal/Wiring.h"
 #include "terminal/ZVDataManager.h"
@@ -441,22 +443,24 @@ std::optional<fs::path> CK7700StatisticAnalysis::ItemFile(const std::wstring& fi
     if (!m_ItemFiles) {
         m_ItemFiles.emplace();
         for (const fs::directory_entry& entry : platform::ListSorted(platform::ToPath(m_ItemFolder))) {
-            m_ItemFiles->push_back(entry.path());
+            m_ItemFiles->push_back({platform::FromPath(entry.path().filename()), entry.path()});
         }
     }
-    // The exact name first, else the first that differs only in case.
-    const fs::path exact = platform::ToPath(m_ItemFolder) / platform::ToPath(fileName);
-    for (const fs::path& file : *m_ItemFiles) {
-        if (file == exact) {
-            return file;
-        }
+    // The listing is sorted without regard to case: the names that differ only in
+    // case lie together. The exact name first, else the first of them.
+    const auto first = std::lower_bound(m_ItemFiles->begin(), m_ItemFiles->end(), fileName,
+                                        [](const ListedFile& file, const std::wstring& name) {
+                                            return platform::CompareNoCase(file.name, name) < 0;
+                                        });
+    auto end = first;
+    while (end != m_ItemFiles->end() && platform::NamesEqualNoCase(end->name, fileName)) {
+        ++end;
     }
-    for (const fs::path& file : *m_ItemFiles) {
-        if (platform::NamesEqualNoCase(platform::FromPath(file.filename()), fileName)) {
-            return file;
-        }
+    if (first == end) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const auto exact = std::find_if(first, end, [&fileName](const ListedFile& file) { return file.name == fileName; });
+    return exact != end ? exact->path : first->path;
 }
 
 std::optional<std::size_t> CK7700StatisticAnalysis::MappedItemFile(const Location& location)
@@ -483,16 +487,17 @@ std::optional<std::size_t> CK7700StatisticAnalysis::MappedItemFile(const Locatio
     return result;
 }
 
-std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t phase, std::uint32_t blockType,
-                                                                  std::int32_t order, std::uint32_t subValue,
-                                                                  std::uint32_t viewId)
+template <class Take>
+std::optional<CK7700StatisticAnalysis::Visit> CK7700StatisticAnalysis::VisitSeries(
+    std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue, std::uint32_t viewId,
+    Take&& take)
 {
     const std::optional<Location> location = Resolve(phase, blockType, order, subValue, viewId);
     if (!location) {
         return std::nullopt;
     }
     if (m_RecordCount == 0 || m_First == m_End) {
-        return std::vector<float>();
+        return Visit{0, false};
     }
     const std::optional<std::size_t> mapping = MappedItemFile(*location);
     if (!mapping) {
@@ -501,15 +506,32 @@ std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t 
     const platform::MappedRegion& region = m_Mapped.Region(*mapping);
     const std::size_t floats = region.Size() / 4;
     const std::size_t step = 3 * static_cast<std::size_t>(location->channel);
-    std::vector<float> series;
-    series.reserve(floats / step + 1);
-    const bool lostBefore = m_Mapped.IsLost(*mapping);
-    for (std::size_t at = location->valueIndex; at < floats; at += step) {
-        series.push_back(lostBefore ? kNoValueFloat : FloatAt(region.Data() + 4 * at));
+    Visit visit{(floats + step - 1 - std::min<std::size_t>(location->valueIndex, floats)) / step, false};
+    if (m_Mapped.IsLost(*mapping)) {
+        visit.lost = true;
+        return visit;
+    }
+    for (std::size_t at = location->valueIndex; at < floats && take(FloatAt(region.Data() + 4 * at)); at += step) {
     }
     // A file lost while the series was read gives no value now, as a file lost before.
-    if (!lostBefore && !m_Mapped.StillHeld() && m_Mapped.IsLost(*mapping)) {
-        std::fill(series.begin(), series.end(), kNoValueFloat);
+    visit.lost = !m_Mapped.StillHeld() && m_Mapped.IsLost(*mapping);
+    return visit;
+}
+
+std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t phase, std::uint32_t blockType,
+                                                                  std::int32_t order, std::uint32_t subValue,
+                                                                  std::uint32_t viewId)
+{
+    std::vector<float> series;
+    const std::optional<Visit> visit = VisitSeries(phase, blockType, order, subValue, viewId, [&series](float value) {
+        series.push_back(value);
+        return true;
+    });
+    if (!visit) {
+        return std::nullopt;
+    }
+    if (visit->lost) {
+        series.assign(visit->records, kNoValueFloat);
     }
     return series;
 }
@@ -535,15 +557,33 @@ int CK7700StatisticAnalysis::GetItemData(std::vector<ItemRequest*>& requests)
     return 1;
 }
 
+bool CK7700StatisticAnalysis::HasSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
+                                        std::uint32_t subValue, std::uint32_t viewId)
+{
+    const std::optional<Location> location = Resolve(phase, blockType, order, subValue, viewId);
+    return location && (m_RecordCount == 0 || m_First == m_End || MappedItemFile(*location));
+}
+
 int CK7700StatisticAnalysis::GetItemValues(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                            std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager)
 {
+    if (manager == nullptr) {
+        return HasSeries(phase, blockType, order, subValue, viewId) ? 1 : 0;
+    }
+    if (auto* probe = dynamic_cast<CNonZeroProbe*>(manager)) {
+        // Read until the first value that tells; a file lost meanwhile tells nothing.
+        const std::optional<Visit> visit = VisitSeries(phase, blockType, order, subValue, viewId, [probe](float value) {
+            probe->AddValue(value);
+            return !probe->Found();
+        });
+        if (visit && visit->lost) {
+            probe->Restart();
+        }
+        return visit ? 1 : 0;
+    }
     const std::optional<std::vector<float>> series = Series(phase, blockType, order, subValue, viewId);
     if (!series) {
         return 0;
-    }
-    if (manager == nullptr) {
-        return 1;
     }
     int result = 1;
     for (const float value : *series) {
@@ -589,13 +629,7 @@ int CK7700StatisticAnalysis::SummaryValue(std::uint32_t phase, std::uint32_t kin
     } else if (kind == 1) {
         value = *std::min_element(series->begin(), series->end());
     } else if (kind == 3) {
-        CalcDatMgr pairs;
-        for (const float v : *series) {
-            pairs.AddValue(v);
-        }
-        CalcDatMgr::Pair p95;
-        Percentile95(pairs.GetPairs(), p95);
-        value = p95.first;
+        value = Percentile95Value(*series);
     } else {
         double sum = 0.0;
         for (const float v : *series) {
@@ -624,6 +658,9 @@ int CK7700StatisticAnalysis::GetData(QueryWord phaseWord, QueryWord blockTypeWor
         }
         if (auto* histogram = dynamic_cast<CHarmHistDataManager*>(manager)) {
             return SummaryValue(phase, blockType, order, subValue, viewId, *histogram);
+        }
+        if (blockType == 3 && manager == nullptr) {
+            return HasSeries(phase, 0, order, subValue, viewId) ? 1 : 0;
         }
         if (blockType == 3) {
             CalcDatMgr series;

@@ -48,6 +48,9 @@ public:
     int SetQueryParams(const std::array<std::uint32_t, 10>& words) override;
     // Keeps the busy indicator's share of the next load (percent).
     int SetOption(std::uint32_t value) override;
+    // The series' values to the manager; without a manager, whether there is such a
+    // series to read (its item file mapped), without reading it, as the trend reader
+    // answers: a view asks so of every order of every harmonic family.
     virtual int GetItemValues(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                               std::uint32_t subValue, std::uint32_t viewId, IZVDataManager* manager);
 
@@ -106,6 +109,20 @@ private:
     std::optional<std::size_t> MappedItemFile(const Location& location);
     std::optional<std::vector<float>> Series(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                              std::uint32_t subValue, std::uint32_t viewId);
+    // A series read value by value into `take` (a float, true to go on), from its first
+    // record until `take` answers false: nothing when there is no such series to read,
+    // else how many records it holds and whether its file was found lost (before or
+    // while it was read), which gives no value instead of what was taken.
+    struct Visit {
+        std::size_t records = 0;
+        bool lost = false;
+    };
+    template <class Take>
+    std::optional<Visit> VisitSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
+                                     std::uint32_t subValue, std::uint32_t viewId, Take&& take);
+    // Whether Series would give the series (not nothing), without reading it.
+    bool HasSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
+                   std::uint32_t viewId);
 
     std::uint32_t m_First = 0;
     std::uint32_t m_End = 0;
@@ -126,5 +143,10 @@ private:
     mutable std::map<std::wstring, std::optional<ItemInfo>> m_ItemInfo;
     // "itemInfo.ini", read once per load: a view describes dozens of items from it.
     mutable std::optional<platform::ProfileSnapshot> m_ItemInfoFile;
-    mutable std::optional<std::vector<std::filesystem::path>> m_ItemFiles;
+    // The item folder's files, sorted by name without regard to case.
+    struct ListedFile {
+        std::wstring name;
+        std::filesystem::path path;
+    };
+    mutable std::optional<std::vector<ListedFile>> m_ItemFiles;
 };

@@ -35,6 +35,7 @@
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/K7700SOEAnalysis.h"
 #include "terminal/K7700StatisticAnalysis.h"
+#include "terminal/NonZeroProbe.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/SeriesBehind.h"
@@ -1074,6 +1075,11 @@ TEST_F(DataLossTest, AnItemFileLostAfterTheLoadReadsAsNoValueAndIsNoted)
             }
             cut.apply(voltage);
 
+            // A probe that stops at its first value shown finds none in a file lost
+            // while it read, though the values it stopped at are still in the file.
+            CNonZeroProbe probe;
+            EXPECT_EQ(reader.GetData(1, 2, 0, 0, 1, reinterpret_cast<QueryWord>(&probe)), 1) << name;
+            EXPECT_FALSE(probe.Found()) << name;
             EXPECT_EQ(series(reader, 1), noValue) << name;
             ItemRequest request;
             request.phase = 1;

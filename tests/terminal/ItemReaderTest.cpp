@@ -51,6 +51,17 @@ struct ItemFolder {
     std::wstring Path() const { return platform::FromPath(dir.Path()); }
 };
 
+// Takes a series' values and keeps only how many it was given.
+class ValueCount : public IZVDataManager {
+public:
+    bool AddValue(double) override
+    {
+        ++count;
+        return true;
+    }
+    std::uint64_t count = 0;
+};
+
 std::vector<double> Values(CRecordDataManager& manager)
 {
     std::vector<double> values;
@@ -100,6 +111,12 @@ TEST(ItemReader, ResolvesRequestsToItemFileAndValue)
         {"phase 5", 5, 0, 0, 0, 1, nullptr, 0},
     };
     for (const Case& c : cases) {
+        // Asked without a manager (whether there is such a series), the reader answers
+        // as it does when it reads the series.
+        ValueCount read;
+        EXPECT_EQ(reader.GetData(c.phase, c.blockType, c.order, c.subValue, c.view, 0),
+                  reader.GetData(c.phase, c.blockType, c.order, c.subValue, c.view, reinterpret_cast<QueryWord>(&read)))
+            << c.row << ": asked without a manager";
         const auto location = reader.Resolve(c.phase, c.blockType, c.order, c.subValue, c.view);
         if (c.file == nullptr) {
             EXPECT_FALSE(location) << c.row;
@@ -185,7 +202,11 @@ TEST(ItemReader, HoldsTheItemFilesWithoutACopyOfItsOwn)
                     if (!location || !read.insert(location->fileName).second) {
                         continue;
                     }
-                    ASSERT_EQ(reader.GetData(1, blockType, order, subValue, view, 0), 1) << location->fileName;
+                    ValueCount series;
+                    ASSERT_EQ(reader.GetData(1, blockType, order, subValue, view, reinterpret_cast<QueryWord>(&series)),
+                              1)
+                        << location->fileName;
+                    ASSERT_EQ(series.count, 30000u) << location->fileName;
                     bytes += fs::file_size(platform::ToPath(reader.GetItemFolder() + location->fileName + L".data"));
                 }
             }

@@ -1,8 +1,8 @@
-// Whether an item is empty, as the trend reader answers it to a probe that stops at the
-// first value shown as other than zero: the same answer as a record view's own test
-// (the whole series rounded, held within its limits and found all zero), for series
-// that are zero, round to zero, are held at zero, have no value, or hold one value in
-// their last record only.
+// Whether an item is empty, as the trend reader and the item reader answer it to a
+// probe that stops at the first value shown as other than zero: the same answer as a
+// record view's own test (the whole series rounded, held within its limits and found
+// all zero), for series that are zero, round to zero, are held at zero, have no value,
+// or hold one value in their last record only.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -13,9 +13,12 @@
 #include <vector>
 
 #include "TerminalTestSupport.h"
+#include "terminal/GlobalDataConfig.h"
+#include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/NonZeroProbe.h"
 #include "terminal/RecordDataManager.h"
 #include "tests/support/TempDir.h"
+#include "tools/gen/ItemFiles.h"
 
 namespace {
 
@@ -35,6 +38,21 @@ void WriteMaxima(const std::vector<fs::path>& files, const gen::StatisticFolderO
         const float written = value(r);
         char bytes[4];
         std::memcpy(bytes, &written, 4);  // little-endian, as the terminal writes
+        file.write(bytes, 4);
+    }
+}
+
+// Writes `value(r)` over phase L1 of item 1's maxima in the item file of every record.
+void WriteItemMaxima(const fs::path& itemFile, const gen::StatisticFolderOptions& options,
+                     const std::function<float(std::uint64_t)>& value)
+{
+    const std::uint64_t recordBytes = std::uint64_t{gen::ItemFloats(1)} * 3 * 4;
+    std::fstream file(itemFile, std::ios::binary | std::ios::in | std::ios::out);
+    for (std::uint64_t r = 0; r < options.records; ++r) {
+        file.seekp(static_cast<std::streamoff>(r * recordBytes));
+        const float written = value(r);
+        char bytes[4];
+        std::memcpy(bytes, &written, 4);
         file.write(bytes, 4);
     }
 }
@@ -83,6 +101,23 @@ TEST(NonZeroProbe, AnswersAsTheRecordViewsOwnTest)
         view.SetLimits(&low, &high, CRecordDataManager::ClampToLimits, CRecordDataManager::kNoSubstitute);
         ASSERT_EQ(reader.GetSeries(0, 0, 0, 0, 1, &view), 1) << c.name;
         EXPECT_EQ(view.ClearIfAllZero() == 0, c.shown) << c.name << ": the record view's own test";
+
+        // The same values in the item files of a converted folder.
+        GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
+        const fs::path items = dir.Path() / "Statistic" / "newfiles";
+        ASSERT_TRUE(gen::WriteItemFiles(items, options)) << c.name;
+        if (c.value) {
+            WriteItemMaxima(items / "ESIN_VRMS.data", options, c.value);
+        }
+        CK7700StatisticAnalysis itemReader;
+        itemReader.SetQueryParams(terminaltest::QueryWords(0, static_cast<std::uint32_t>(options.records)));
+        const int loaded = itemReader.LoadFile(Wide(dir.Path()), 1);
+        CNonZeroProbe itemProbe;
+        const int answered = itemReader.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&itemProbe));
+        GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
+        ASSERT_EQ(loaded, 1) << c.name;
+        ASSERT_EQ(answered, 1) << c.name;
+        EXPECT_EQ(itemProbe.Found(), c.shown) << c.name << ": the item reader";
     }
 }
 
