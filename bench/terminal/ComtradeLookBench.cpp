@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/support/CatFiles.h"
 #include "bench/support/FreeDisk.h"
+#include "bench/support/ReferenceRead.h"
 #include "bench/support/ScratchFolder.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeFile.h"
@@ -90,6 +90,7 @@ struct Result {
     double megabytes;
     Spread cat, scan, look;
     std::size_t holdingCode;  // the data files in which the code's digits stand (time stamps)
+    std::string catStatus;    // the reference's figure and whether it read the files whole
 };
 
 bool Measure(const fs::path& folder, const char* what, std::size_t records, std::uint32_t samples, Result& result)
@@ -113,9 +114,19 @@ bool Measure(const fs::path& folder, const char* what, std::size_t records, std:
         dataFiles.push_back(platform::PathToUtf8(dataPaths.back()));
         bytes += static_cast<double>(fs::file_size(dataPaths.back()));
     }
-    result = {what, records, bytes / 1e6, {}, {}, {}, 0};
-    CatFiles(dataFiles);  // the page cache warm
-    result.cat = Seconds([&] { CatFiles(dataFiles); });
+    result = {what, records, bytes / 1e6, {}, {}, {}, 0, {}};
+    TimedReference cat("cat of the data files");
+    cat.RunUntimed([&] { return CatFiles(dataFiles); });  // the page cache warm
+    for (int run = 0; run < kRuns; ++run) {
+        cat.Run([&] { return CatFiles(dataFiles); });
+    }
+    result.catStatus = cat.Status();
+    if (cat.Failed()) {
+        // The rates beside a reference that read nothing would mean nothing.
+        std::fprintf(stderr, "%s: %s\n", what, result.catStatus.c_str());
+        return false;
+    }
+    result.cat = {cat.Min() / 1000.0, cat.Median() / 1000.0};
     result.scan = Seconds([&] { result.holdingCode = ScanForCode(dataPaths); });
     result.look = Seconds([&] {
         for (std::size_t i = 0; i < configurations.size(); ++i) {
@@ -158,6 +169,7 @@ int main(int argc, char** argv)
                     r.records, r.megabytes, r.holdingCode, r.megabytes / r.cat.min, r.megabytes / r.cat.median,
                     r.megabytes / r.scan.min, r.megabytes / r.scan.median, r.megabytes / r.look.min,
                     r.megabytes / r.look.median, r.look.min / r.cat.min, r.look.median / r.cat.median);
+        std::printf("  %s\n", r.catStatus.c_str());
     }
     return 0;
 }
