@@ -583,7 +583,9 @@ void CComtradeEventStore::JoinStoppedReadings(bool all)
     {
         const std::lock_guard ahead(m_AheadLock);
         for (Stopped& stopped : m_Stopped) {
-            if (all || stopped.job->ended.load()) {
+            // A job gone is one whose thread has ended.
+            const std::shared_ptr<Job> job = stopped.job.lock();
+            if (all || !job || job->ended.load()) {
                 ending.push_back(std::move(stopped));
             }
         }

@@ -251,9 +251,11 @@ private:
     std::mutex m_AheadLock;
     std::shared_ptr<Job> m_Ahead;
     std::thread m_AheadThread;
-    // The threads of the readings ahead stopped, with their jobs: they end on their own.
+    // The threads of the readings ahead stopped: they end on their own. A job goes with
+    // its thread (which holds it), not with the store: a job read whole holds a copy of
+    // every record it read, which the store keeps in a form of its own.
     struct Stopped {
-        std::shared_ptr<Job> job;
+        std::weak_ptr<Job> job;
         std::thread thread;
     };
     std::vector<Stopped> m_Stopped;

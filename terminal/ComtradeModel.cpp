@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <system_error>
 #include <unordered_map>
 #include <vector>
@@ -29,9 +28,9 @@ std::wstring RecordBelowRoot(const std::filesystem::path& configuration)
 }
 
 // The folder part of a record's path below the terminal folder ("/COMTRADE/001/").
-std::wstring FolderOfRecord(const std::wstring& record)
+std::string FolderOfRecord(const std::string& record)
 {
-    return record.substr(0, record.rfind(L'/') + 1);
+    return record.substr(0, record.rfind('/') + 1);
 }
 
 std::int64_t QueryTime(const std::array<std::uint32_t, 14>& query, std::size_t word)
@@ -98,7 +97,8 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kCloseAll:
         EndFollowLook();
         m_Root.clear();
-        m_Listing.clear();
+        m_Listing.reset();
+        m_ReadStatuses.clear();
         m_Unlisted.clear();
         m_RecordStatus = {};
         m_EventStore.Forget();
@@ -118,7 +118,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     EndFollowLook();
     m_Root = request.text;
-    m_Listing.clear();
+    m_Listing.reset();
+    m_ReadStatuses.clear();
     m_Unlisted.clear();
     m_RecordStatus = {};
     // Without waiting for it: what it read stays kept when the same folder opens again.
@@ -145,7 +146,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     // The folder's listing and its watch serve the reports from now on.
     CComtradeFolderListing listing(folder);
     ComtradeScan scan = ScanComtradeRecords(listing, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
-    m_Listing = std::move(scan.records);
+    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(scan.records));
     m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
@@ -279,9 +280,7 @@ int CComtradeModel::RecordFileFilter(std::uint32_t startLow, std::uint32_t start
 
 void CComtradeModel::ListRecords(IComtradeRecordSink& sink)
 {
-    for (const CComtradeListItem& item : m_Listing) {
-        sink.AddRecord(item);
-    }
+    sink.TakeRecords(m_Listing ? m_Listing : std::make_shared<const std::vector<CComtradeListItem>>());
 }
 
 bool CComtradeModel::FollowFolder()
@@ -338,34 +337,43 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
 {
     const CComtradeEventStore::Followed& followed = *look.followed;
     m_FollowedLook = followed.look;
-    const std::wstring chosen = path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring();
+    const std::string chosen =
+        platform::WideToUtf8(path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring());
+    const std::vector<CComtradeListItem> none;
+    const std::vector<CComtradeListItem>& before = m_Listing ? *m_Listing : none;
     // The records listed, by folder ("/COMTRADE/001/"): the range of each in the listing.
-    std::unordered_map<std::wstring, std::pair<std::size_t, std::size_t>> ranges;
-    for (std::size_t i = 0; i < m_Listing.size();) {
-        const std::wstring folder = FolderOfRecord(m_Listing[i].path);
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < before.size();) {
+        const std::string folder = FolderOfRecord(before[i].path);
         std::size_t end = i + 1;
-        while (end < m_Listing.size() && FolderOfRecord(m_Listing[end].path) == folder) {
+        while (end < before.size() && FolderOfRecord(before[end].path) == folder) {
             ++end;
         }
         ranges.emplace(folder, std::make_pair(i, end));
         i = end;
     }
+    // A record of a folder not listed again keeps the status its reading found; the
+    // others are as the look found them.
     std::vector<CComtradeListItem> listing;
-    listing.reserve(m_Listing.size() + look.scanned.size());
+    listing.reserve(before.size() + look.scanned.size());
     std::size_t scanned = 0;
-    const std::wstring comtrade = L"/" + ComtradeFolderName(followed.folders) + L"/";
+    const std::string comtrade = "/" + ComtradeFolderName(followed.folders) + "/";
     for (std::size_t f = 1; f < followed.folders.size(); ++f) {
-        const std::wstring folder = comtrade + platform::FromPath(followed.folders[f].path.filename()) + L"/";
+        const std::string folder = comtrade + platform::PathToUtf8(followed.folders[f].path.filename()) + "/";
         if (followed.listedAgain[f]) {
             for (; scanned < look.scanned.size() && FolderOfRecord(look.scanned[scanned].path) == folder; ++scanned) {
                 listing.push_back(std::move(look.scanned[scanned]));
             }
         } else if (const auto range = ranges.find(folder); range != ranges.end()) {
-            std::move(m_Listing.begin() + static_cast<std::ptrdiff_t>(range->second.first),
-                      m_Listing.begin() + static_cast<std::ptrdiff_t>(range->second.second), std::back_inserter(listing));
+            for (std::size_t i = range->second.first; i < range->second.second; ++i) {
+                CComtradeListItem& kept = listing.emplace_back(before[i]);
+                if (const auto read = m_ReadStatuses.find(kept.path); read != m_ReadStatuses.end()) {
+                    kept.SetStatus(read->second);
+                }
+            }
         }
     }
-    m_Listing = std::move(listing);
+    m_ReadStatuses.clear();
     m_Unlisted.clear();
     for (const CComtradeFolderListing::Folder& folder : followed.folders) {
         if (folder.error != 0) {
@@ -373,32 +381,33 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
         }
     }
     if (!chosen.empty()) {
-        const auto at = std::find_if(m_Listing.begin(), m_Listing.end(),
+        const auto at = std::find_if(listing.begin(), listing.end(),
                                      [&chosen](const CComtradeListItem& item) { return item.path == chosen; });
-        if (at != m_Listing.end()) {
+        if (at != listing.end()) {
             // What its reading found stands over the look's.
             if (m_RecordStatus.HasWords()) {
-                at->status = m_RecordStatus;
+                at->SetStatus(m_RecordStatus);
             }
         } else {
             // Gone from its place: the same record (its name is its time) where it is now.
-            const std::wstring name = chosen.substr(FolderOfRecord(chosen).size());
-            const auto moved = std::find_if(m_Listing.begin(), m_Listing.end(), [&name](const CComtradeListItem& item) {
+            const std::string name = chosen.substr(FolderOfRecord(chosen).size());
+            const auto moved = std::find_if(listing.begin(), listing.end(), [&name](const CComtradeListItem& item) {
                 return item.path.size() > name.size() && item.path.substr(FolderOfRecord(item.path).size()) == name;
             });
-            if (moved != m_Listing.end()) {
+            if (moved != listing.end()) {
                 MoveChosenRecord(*moved);
             }
         }
     }
+    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
     Notify(ctrl::kComtradeListFollowed, 0, 0);
 }
 
 void CComtradeModel::MoveChosenRecord(const CComtradeListItem& to)
 {
     const std::wstring from = path;
-    path = m_Root + to.path;
-    m_RecordStatus = to.status;
+    path = m_Root + platform::Utf8ToWide(to.path);
+    m_RecordStatus = to.Status();
     const std::filesystem::path folder = platform::ToPath(path).parent_path();
     const std::lock_guard hold(m_ShownLock);
     auto shown = m_ShownRecords.extract(from);
@@ -412,11 +421,20 @@ void CComtradeModel::MoveChosenRecord(const CComtradeListItem& to)
 void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 {
     m_RecordStatus = status;
-    const std::wstring below = path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring();
-    const auto listed = std::find_if(m_Listing.begin(), m_Listing.end(),
+    if (!m_Listing) {
+        return;
+    }
+    const std::string below =
+        platform::WideToUtf8(path.size() > m_Root.size() ? path.substr(m_Root.size()) : std::wstring());
+    const auto listed = std::find_if(m_Listing->begin(), m_Listing->end(),
                                      [&](const CComtradeListItem& item) { return item.path == below; });
-    if (listed != m_Listing.end()) {
-        listed->status = status;
+    if (listed == m_Listing->end()) {
+        return;
+    }
+    if (listed->Status() == status) {
+        m_ReadStatuses.erase(below);
+    } else {
+        m_ReadStatuses.insert_or_assign(below, status);
     }
 }
 
@@ -426,9 +444,14 @@ std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
     for (const UnreadableFile& folder : m_Unlisted) {
         faults.push_back(ComtradeRecordStatus::Unreadable(folder));
     }
-    for (const CComtradeListItem& item : m_Listing) {
-        if (item.status.HasWords()) {
-            faults.push_back(item.status);
+    if (!m_Listing) {
+        return faults;
+    }
+    for (const CComtradeListItem& item : *m_Listing) {
+        const auto read = m_ReadStatuses.empty() ? m_ReadStatuses.end() : m_ReadStatuses.find(item.path);
+        const ComtradeRecordStatus& status = read != m_ReadStatuses.end() ? read->second : item.Status();
+        if (status.HasWords()) {
+            faults.push_back(status);
         }
     }
     return faults;

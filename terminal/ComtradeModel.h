@@ -61,11 +61,13 @@
 #include "terminal/Subject.h"
 #include "terminal/UnreadableFile.h"
 
-// What receives the listing (the transient-event list's manager).
+// What receives the listing (the transient-event list's manager): the records as the
+// open or the last look at the folder listed them, shared and never changed, so that it
+// may keep them as long as it shows them without a copy of its own.
 class IComtradeRecordSink {
 public:
     virtual ~IComtradeRecordSink() = default;
-    virtual void AddRecord(const CComtradeListItem& item) = 0;
+    virtual void TakeRecords(std::shared_ptr<const std::vector<CComtradeListItem>> records) = 0;
 };
 
 class CComtradeModel : public ISubject, public IDataModel {
@@ -166,7 +168,11 @@ private:
     std::map<std::wstring, ShownRecord> m_ShownRecords;
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
-    std::vector<CComtradeListItem> m_Listing;
+    // The records as the open or the last look at the folder listed them, and the
+    // statuses the readings of those chosen since found otherwise (by their path below
+    // the root; a look takes them into the listing it makes).
+    std::shared_ptr<const std::vector<CComtradeListItem>> m_Listing;
+    std::map<std::string, ComtradeRecordStatus> m_ReadStatuses;
     std::vector<UnreadableFile> m_Unlisted;  // folders that cannot be listed
     ComtradeRecordStatus m_RecordStatus;
     CComtradeEventStore m_EventStore;

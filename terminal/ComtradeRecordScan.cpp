@@ -15,10 +15,12 @@
 
 namespace {
 
-// A record listed, and where its files are.
+// A record listed, where its files are and what a look at them found.
 struct ComtradeCandidate {
     ComtradeRecordFiles files;
-    CComtradeListItem item;
+    std::int32_t kind = -1;
+    std::int32_t phase = -1;
+    ComtradeRecordStatus status;
 };
 
 void LookAtComtradeRecord(ComtradeCandidate& record)
@@ -26,14 +28,14 @@ void LookAtComtradeRecord(ComtradeCandidate& record)
     try {
         const CComtradeSideValues side = CComtradeFile::ReadSideValues(
             record.files.side, std::filesystem::path(record.files.configuration).replace_extension(".INF"));
-        record.item.kind = side.first;
-        record.item.phase = side.second;
-        record.item.status = CK7700ComtradeAnalysis::CheckRecord(record.files.configuration, record.files.data);
-        side.NoteIn(record.item.status);
+        record.kind = side.first;
+        record.phase = side.second;
+        record.status = CK7700ComtradeAnalysis::CheckRecord(record.files.configuration, record.files.data);
+        side.NoteIn(record.status);
     } catch (...) {
         // Memory for a configuration of absurd size: the record cannot be read.
         const int error = platform::CaughtExceptionError();
-        record.item.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
+        record.status = ComtradeRecordStatus::Unreadable({record.files.configuration, error != 0 ? error : EIO});
     }
 }
 
@@ -118,37 +120,69 @@ void LookAtComtradeRecords(std::vector<ComtradeCandidate>& records, ComtradeScan
 // those of a time from `from` to `to`, in their order; the busy indicator moves as they
 // are looked at when `progress` is given.
 std::vector<CComtradeListItem> ScanComtradeFolders(const std::vector<const CComtradeFolderListing::Folder*>& folders,
-                                                   const std::wstring& comtradeName, std::int64_t from, std::int64_t to,
+                                                   const std::string& comtradeName, std::int64_t from, std::int64_t to,
                                                    ComtradeScanProgress* progress)
 {
-    std::vector<CComtradeListItem> scanned;
+    const auto inPeriod = [from, to](const CComtradeFolderListing::Record& record) {
+        return record.time.m_seconds >= from && record.time.m_seconds <= to;
+    };
+    // The records' entries are made first, in one go: what the scan reads and lets go
+    // of then leaves no holes among them, which would stay taken for as long as the
+    // folder is open.
+    std::size_t count = 0;
     for (const CComtradeFolderListing::Folder* folder : folders) {
-        const std::wstring subName = platform::FromPath(folder->path.filename());
+        count += static_cast<std::size_t>(std::count_if(folder->records.begin(), folder->records.end(), inPeriod));
+    }
+    std::vector<CComtradeListItem> scanned;
+    scanned.reserve(count);
+    for (const CComtradeFolderListing::Folder* folder : folders) {
+        const std::string folderName = "/" + comtradeName + "/" + platform::PathToUtf8(folder->path.filename()) + "/";
+        for (const CComtradeFolderListing::Record& listed : folder->records) {
+            if (inPeriod(listed)) {
+                CComtradeListItem& item = scanned.emplace_back();
+                item.time = listed.time;
+                item.path = folderName + platform::PathToUtf8(std::filesystem::path(listed.configuration));
+            }
+        }
+    }
+    auto item = scanned.begin();
+    for (const CComtradeFolderListing::Folder* folder : folders) {
         std::vector<ComtradeCandidate> records;
         for (const CComtradeFolderListing::Record& listed : folder->records) {
-            if (listed.time.m_seconds < from || listed.time.m_seconds > to) {
-                continue;
+            if (inPeriod(listed)) {
+                records.push_back({CComtradeFolderListing::FilesOf(*folder, listed)});
             }
-            ComtradeCandidate record{CComtradeFolderListing::FilesOf(*folder, listed), {}};
-            record.item.time = listed.time;
-            record.item.path = L"/" + comtradeName + L"/" + subName + L"/" + platform::FromPath(record.files.configuration.filename());
-            records.push_back(std::move(record));
         }
         if (progress != nullptr) {
             progress->Folder(folder->files, records.size());
         }
         LookAtComtradeRecords(records, progress);
         for (ComtradeCandidate& record : records) {
-            if (record.item.status.HasWords()) {
-                LogComtradeRecordStatus(record.item.status);
+            if (record.status.HasWords()) {
+                LogComtradeRecordStatus(record.status);
             }
-            scanned.push_back(std::move(record.item));
+            item->kind = record.kind;
+            item->phase = record.phase;
+            item->SetStatus(std::move(record.status));
+            ++item;
         }
     }
     return scanned;
 }
 
 }  // namespace
+
+const ComtradeRecordStatus& CComtradeListItem::Status() const
+{
+    static const ComtradeRecordStatus kReadWhole;
+    return m_Status ? *m_Status : kReadWhole;
+}
+
+void CComtradeListItem::SetStatus(ComtradeRecordStatus status)
+{
+    m_Status = status == ComtradeRecordStatus() ? nullptr
+                                                : std::make_shared<const ComtradeRecordStatus>(std::move(status));
+}
 
 ComtradeScan ScanComtradeRecords(const CComtradeFolderListing& listing, std::int64_t from, std::int64_t to,
                                  std::uint32_t filesPerFolder)
@@ -189,9 +223,9 @@ std::vector<CComtradeListItem> ScanFollowedComtradeFolders(const CComtradeEventS
                                     : ScanComtradeFolders(again, ComtradeFolderName(followed.folders), from, to, nullptr);
 }
 
-std::wstring ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders)
+std::string ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders)
 {
     // Entries name the folder as it is on disk, so that the record can be opened again
     // from the path alone.
-    return folders.empty() ? std::wstring() : platform::FromPath(folders.front().path.filename());
+    return folders.empty() ? std::string() : platform::PathToUtf8(folders.front().path.filename());
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,14 +20,21 @@
 #include "terminal/ComtradeFolderListing.h"
 #include "terminal/ComtradeRecordStatus.h"
 
-// One listed record: its time, its path below the folder root, the two values of its
-// side file (event kind and phase; -1 without one) and whether it reads.
+// One listed record: its time, its path below the folder root (UTF-8), the two values
+// of its side file (event kind and phase; -1 without one) and whether it reads. Small,
+// for the tens of thousands a folder lists: the status of a record that reads whole,
+// most of them, takes no room.
 struct CComtradeListItem {
     CZVTimeStamp time;
-    std::wstring path;
+    std::string path;
     std::int32_t kind = -1;
     std::int32_t phase = -1;
-    ComtradeRecordStatus status;
+
+    const ComtradeRecordStatus& Status() const;
+    void SetStatus(ComtradeRecordStatus status);
+
+private:
+    std::shared_ptr<const ComtradeRecordStatus> m_Status;  // none: it reads whole
 };
 
 struct ComtradeScan {
@@ -49,4 +57,4 @@ std::vector<CComtradeListItem> ScanFollowedComtradeFolders(const CComtradeEventS
                                                            std::int64_t from, std::int64_t to);
 // The name on the disk of the "COMTRADE" folder of the listing's folders (the first);
 // the records' paths below the terminal folder begin with it.
-std::wstring ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders);
+std::string ComtradeFolderName(const std::vector<CComtradeFolderListing::Folder>& folders);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ZVResourceManager.h"
+#include "platform/base/Encoding.h"
 #include "platform/ui/ListView.h"
 #include "platform/ui/ScrollBars.h"
 #include "terminal/ComtradeModel.h"
@@ -33,8 +34,8 @@ bool CComtradeListView::OnInitDialog()
     m_pList->AppendColumn(viewtext::Load(viewtext::kChannel), wxLIST_FORMAT_LEFT, 50);
     m_pList->AppendColumn(viewtext::Load(viewtext::kTime), wxLIST_FORMAT_LEFT, 100);
     m_pList->SetTextProvider([this](long row, long column) {
-        return row >= 0 && static_cast<std::size_t>(row) < m_Rows.size()
-                   ? ComtradeListCellText(m_Rows[static_cast<std::size_t>(row)], static_cast<int>(column))
+        return row >= 0 && static_cast<std::size_t>(row) < m_Rows.Count()
+                   ? ComtradeListCellText(m_Rows.Row(static_cast<std::size_t>(row)), static_cast<int>(column))
                    : std::wstring();
     });
     // Clicks, keys and the program's own selections all arrive here.
@@ -79,7 +80,7 @@ int CComtradeListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintpt
         Load();
         break;
     case ctrl::kComtradeListReady:
-        if (m_pDataModel != nullptr && !m_Rows.empty()) {
+        if (m_pDataModel != nullptr && m_Rows.Count() != 0) {
             m_Listing = true;
             SelectRow(0);
             m_Listing = false;
@@ -99,13 +100,11 @@ int CComtradeListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintpt
 
 void CComtradeListView::Load()
 {
-    m_Rows.clear();
+    m_Rows.Clear();
     m_Selected = -1;
     if (m_pDataModel != nullptr) {
-        CComtradeListManager manager(&m_Rows);
-        m_pDataModel->GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&manager)));
+        m_pDataModel->GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&m_Rows)));
     }
-    SortComtradeRows(m_Rows);
     FitTimeColumn();
     Show();
 }
@@ -118,12 +117,15 @@ void CComtradeListView::Follow()
         return;
     }
     // The record chosen stays chosen where it is now, and is not opened again.
-    const std::wstring chosen = model->GetCurrentPath().substr(model->GetRoot().size());
-    const auto row = std::find_if(m_Rows.begin(), m_Rows.end(), [&chosen](const CComtradeListRow& line) { return line.name == chosen; });
-    if (row == m_Rows.end()) {
+    const std::string chosen = platform::WideToUtf8(model->GetCurrentPath().substr(model->GetRoot().size()));
+    std::size_t line = 0;
+    while (line < m_Rows.Count() && m_Rows.Record(line).path != chosen) {
+        ++line;
+    }
+    if (line == m_Rows.Count()) {
         return;
     }
-    m_Selected = static_cast<long>(row - m_Rows.begin());
+    m_Selected = static_cast<long>(line);
     m_pList->SetItemState(m_Selected, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     m_pList->EnsureVisible(m_Selected);
@@ -135,9 +137,9 @@ void CComtradeListView::FitTimeColumn()
         return;
     }
     std::set<std::wstring> marks;
-    for (const CComtradeListRow& row : m_Rows) {
-        if (row.status.HasWords()) {
-            marks.insert(ComtradeRecordStatusMark(row.status));
+    for (std::size_t line = 0; line < m_Rows.Count(); ++line) {
+        if (const ComtradeRecordStatus& status = m_Rows.Status(line); status.HasWords()) {
+            marks.insert(ComtradeRecordStatusMark(status));
         }
     }
     m_TextWidths.back() = views::TransientTimeColumn(*m_pList, {marks.begin(), marks.end()});
@@ -146,7 +148,7 @@ void CComtradeListView::FitTimeColumn()
 
 void CComtradeListView::Clear()
 {
-    m_Rows.clear();
+    m_Rows.Clear();
     m_Selected = -1;
     Show();
 }
@@ -159,16 +161,16 @@ void CComtradeListView::Show()
              row = m_pList->GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED)) {
             m_pList->SetItemState(row, 0, wxLIST_STATE_SELECTED);
         }
-        m_pList->SetRowCount(static_cast<long>(m_Rows.size()));
+        m_pList->SetRowCount(static_cast<long>(m_Rows.Count()));
     }
     WindowProc(views::kMsgViewCommand, views::kViewRepaintList, 0);
     views::SendCaption(views::kCaptionComtradeList,
-                       viewtext::CountCaption(viewtext::kTransientEvents, static_cast<std::int64_t>(m_Rows.size())));
+                       viewtext::CountCaption(viewtext::kTransientEvents, static_cast<std::int64_t>(m_Rows.Count())));
 }
 
 void CComtradeListView::SelectRow(long row)
 {
-    if (m_pList == nullptr || row < 0 || static_cast<std::size_t>(row) >= m_Rows.size()) {
+    if (m_pList == nullptr || row < 0 || static_cast<std::size_t>(row) >= m_Rows.Count()) {
         return;
     }
     m_pList->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -180,14 +182,15 @@ void CComtradeListView::SelectRow(long row)
 void CComtradeListView::OpenRecord(long row)
 {
     // A selection that does not change the line opens nothing again.
-    if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.size() || row == m_Selected) {
+    if (row < 0 || static_cast<std::size_t>(row) >= m_Rows.Count() || row == m_Selected) {
         return;
     }
     m_Selected = row;
+    const auto line = static_cast<std::size_t>(row);
     if (m_pController != nullptr) {
         CCtrlItem item;
         item.code = ctrl::kComtradeRecord;
-        item.text = m_Rows[static_cast<std::size_t>(row)].name;
+        item.text = platform::Utf8ToWide(m_Rows.Record(line).path);
         m_pController->Notify(&item);
     }
     const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel);
@@ -197,9 +200,8 @@ void CComtradeListView::OpenRecord(long row)
     // As the choice and the reading found it: its files may have gone or changed since
     // the open, and only a reading finds some damage.
     const ComtradeRecordStatus& status = model->GetRecordStatus();
-    CComtradeListRow& line = m_Rows[static_cast<std::size_t>(row)];
-    if (line.status != status) {
-        line.status = status;
+    if (m_Rows.Status(line) != status) {
+        m_Rows.SetStatus(line, status);
         if (m_pList != nullptr) {
             m_pList->RefreshItem(row);
         }

@@ -34,7 +34,7 @@ public:
     // Selects a line as the user would, opening its record; nothing outside the rows.
     void SelectRow(long row);
     long GetSelectedRow() const { return m_Selected; }
-    const std::vector<CComtradeListRow>& GetRows() const { return m_Rows; }
+    const CComtradeListManager& GetRows() const { return m_Rows; }
     ui::ListView* GetList() const { return m_pList; }
 
 private:
@@ -49,7 +49,7 @@ private:
     void OpenRecord(long row);
 
     ui::ListView* m_pList = nullptr;
-    std::vector<CComtradeListRow> m_Rows;
+    CComtradeListManager m_Rows;
     long m_Selected = -1;
     // The listing is choosing its first line, during the load.
     bool m_Listing = false;

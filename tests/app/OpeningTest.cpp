@@ -282,7 +282,9 @@ std::vector<double> VoltageMaxima() {
 
 class RecordList : public CComtradeDataManager, public IComtradeRecordSink {
 public:
-    void AddRecord(const CComtradeListItem&) override { ++count; }
+    void TakeRecords(std::shared_ptr<const std::vector<CComtradeListItem>> records) override {
+        count = records ? static_cast<int>(records->size()) : 0;
+    }
     int count = 0;
 };
 

@@ -1124,7 +1124,8 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
     const auto listSays = [] {
         std::wstring list = TabCaptionOf(40001) + L"\n" + TabCaptionOf(40004) + L"\n";
         if (const auto* view = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001))) {
-            for (const CComtradeListRow& row : view->GetRows()) {
+            for (std::size_t line = 0; line < view->GetRows().Count(); ++line) {
+                const CComtradeListRow row = view->GetRows().Row(line);
                 list += row.name + L" " + ComtradeListCellText(row, 2) + L"\n";
             }
         }
@@ -1162,12 +1163,13 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
         << platform::WideToUtf8(TabCaptionOf(40001));
     auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
     ASSERT_NE(list, nullptr);
-    const auto moved = std::find_if(list->GetRows().begin(), list->GetRows().end(), [](const CComtradeListRow& row) {
-        return row.name.find(L"/012/") != std::wstring::npos;
-    });
-    ASSERT_NE(moved, list->GetRows().end());
+    std::size_t moved = 0;
+    while (moved < list->GetRows().Count() && list->GetRows().Record(moved).path.find("/012/") == std::string::npos) {
+        ++moved;
+    }
+    ASSERT_LT(moved, list->GetRows().Count());
     Boxes().Clear();
-    list->SelectRow(static_cast<long>(moved - list->GetRows().begin()));
+    list->SelectRow(static_cast<long>(moved));
     Drain();
     EXPECT_TRUE(Frame().GetComtradeModel().GetRecordStatus().IsRead())
         << "a record of the folder renamed, chosen where it is now";

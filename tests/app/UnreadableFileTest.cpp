@@ -117,6 +117,15 @@ std::wstring PaneCaption(std::uint32_t pane) {
 
 std::wstring DataStatusText() { return Frame().GetFrame()->GetStatusBar()->GetStatusText(1).ToStdWstring(); }
 
+// The transient-event list's lines as it shows them.
+std::vector<CComtradeListRow> TransientListRows(const CComtradeListView& list) {
+    std::vector<CComtradeListRow> rows;
+    for (std::size_t line = 0; line < list.GetRows().Count(); ++line) {
+        rows.push_back(list.GetRows().Row(line));
+    }
+    return rows;
+}
+
 constexpr unsigned kDataValidText = 6104;
 constexpr unsigned kFaultsNamedText = 10860;  // "data incomplete (faults named at the open: %s)"
 
@@ -351,11 +360,11 @@ TEST_F(UnreadableFileTest, ATransientRecordThatCannotBeReadIsListedAndNamed) {
         EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
         auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
         ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->GetRows().size(), 3u);
-        EXPECT_EQ(list->GetRows()[1].status.state, ComtradeRecordState::Unreadable);
+        ASSERT_EQ(list->GetRows().Count(), 3u);
+        EXPECT_EQ(list->GetRows().Status(1).state, ComtradeRecordState::Unreadable);
         EXPECT_EQ(list->GetList()->GetItemText(1, 2).ToStdWstring(),
-                  list->GetRows()[1].timeText + L" " + String(viewtext::kUnreadableRecord));
-        EXPECT_TRUE(list->GetRows()[0].status.IsRead());
+                  list->GetRows().Row(1).timeText + L" " + String(viewtext::kUnreadableRecord));
+        EXPECT_TRUE(list->GetRows().Status(0).IsRead());
         EXPECT_EQ(PaneCaption(40004), AlarmCaption());
     }
 }
@@ -375,12 +384,12 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
             OpenAndLoad(folder);
             auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
             ASSERT_NE(list, nullptr);
-            ASSERT_EQ(list->GetRows().size(), 3u);
+            ASSERT_EQ(list->GetRows().Count(), 3u);
             EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, 3));
             ExpectToldOf({{dat, in.error}});
-            EXPECT_EQ(list->GetRows()[chosen].status.state, ComtradeRecordState::Unreadable);
+            EXPECT_EQ(list->GetRows().Status(chosen).state, ComtradeRecordState::Unreadable);
             EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(chosen), 2).ToStdWstring(),
-                      list->GetRows()[chosen].timeText + L" " + String(viewtext::kUnreadableRecord));
+                      list->GetRows().Row(chosen).timeText + L" " + String(viewtext::kUnreadableRecord));
             if (chosen != 0) {
                 Boxes().Clear();
                 list->SelectRow(static_cast<long>(chosen));
@@ -393,7 +402,7 @@ TEST_F(UnreadableFileTest, ATransientRecordWhoseDataFileCannotBeReadIsNamedWhenC
             list->SelectRow(2);
             Drain();
             EXPECT_TRUE(Boxes().shown.empty());
-            EXPECT_TRUE(list->GetRows()[2].status.IsRead());
+            EXPECT_TRUE(list->GetRows().Status(2).IsRead());
             EXPECT_TRUE(Frame().GetComtradeModel().GetRecordStatus().IsRead());
         }
     }
@@ -422,7 +431,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     OpenAndLoad(folder);
     auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetRows().size(), 3 + damaged.size());
+    ASSERT_EQ(list->GetRows().Count(), 3 + damaged.size());
     EXPECT_EQ(PaneCaption(40001), viewtext::CountCaption(viewtext::kTransientEvents, static_cast<std::int64_t>(3 + damaged.size())));
 
     // Each damaged record's line, and the line that names it in a box.
@@ -434,7 +443,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
         // The side file gives the kind, a dip, unless it is missing, unreadable or gives none.
         const bool kindKnown = status.sideFile == ComtradeSideFile::Read || status.sideFile == ComtradeSideFile::NoPhase;
         const std::wstring name = L"/COMTRADE/100/" + platform::FromPath(cfg.filename());
-        const auto& all = list->GetRows();
+        const std::vector<CComtradeListRow> all = TransientListRows(*list);
         const auto row = std::find_if(all.begin(), all.end(), [&](const CComtradeListRow& r) { return r.name == name; });
         ASSERT_NE(row, all.end()) << platform::PathToUtf8(cfg);
         rows.push_back(static_cast<long>(row - all.begin()));
@@ -450,7 +459,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     }
     ASSERT_EQ(Boxes().shown.size(), 1u) << "one box names them all";
     EXPECT_EQ(Boxes().shown[0].text, FaultyFilesText(lines));
-    const auto& listed = list->GetRows();
+    const std::vector<CComtradeListRow> listed = TransientListRows(*list);
     EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
                             [](const CComtradeListRow& row) {
                                 return row.status.damage == ComtradeDamage::SamplesMissing ||
@@ -479,12 +488,12 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
     auto* voltage = dynamic_cast<CComtradeVoltage*>(Frame().GetPaneManager().GetView(40002));
     ASSERT_NE(voltage, nullptr);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const ComtradeRecordStatus status = list->GetRows()[static_cast<std::size_t>(rows[i])].status;
+        const ComtradeRecordStatus status = list->GetRows().Status(static_cast<std::size_t>(rows[i]));
         SCOPED_TRACE(platform::PathToUtf8(damaged[i]));
         Boxes().Clear();
         list->SelectRow(rows[i]);
         Drain();
-        EXPECT_EQ(list->GetRows()[static_cast<std::size_t>(rows[i])].status, status) << "its reading finds the same";
+        EXPECT_EQ(list->GetRows().Status(static_cast<std::size_t>(rows[i])), status) << "its reading finds the same";
         if (status.IsRead()) {
             EXPECT_TRUE(Boxes().shown.empty()) << "named in the box after the load and by its mark";
         } else {
@@ -499,7 +508,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
 
     // The sample's own records.
     std::vector<long> own;
-    for (long row = 0; row < static_cast<long>(list->GetRows().size()); ++row) {
+    for (long row = 0; row < static_cast<long>(list->GetRows().Count()); ++row) {
         if (std::find(rows.begin(), rows.end(), row) == rows.end()) {
             own.push_back(row);
         }
@@ -510,7 +519,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreMarkedAndNamed) {
         list->SelectRow(row);
         Drain();
         EXPECT_TRUE(Boxes().shown.empty());
-        EXPECT_TRUE(list->GetRows()[static_cast<std::size_t>(row)].status.IsRead());
+        EXPECT_TRUE(list->GetRows().Status(static_cast<std::size_t>(row)).IsRead());
         EXPECT_NE(voltage->GetLogic().GetWaveformRow(), nullptr);
     }
 }
@@ -569,7 +578,7 @@ TEST_F(UnreadableFileTest, DamagedTransientRecordsAreNamedInEnglish) {
     OpenAndLoad(folder);
     auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->GetRows().size(), 3 + std::size(cases));
+    ASSERT_EQ(list->GetRows().Count(), 3 + std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::wstring second = (i < 2 ? L"0" : L"") + std::to_wstring(i * 5);
         EXPECT_EQ(list->GetList()->GetItemText(static_cast<long>(3 + i), 2).ToStdWstring(),

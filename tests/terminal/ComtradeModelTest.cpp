@@ -42,7 +42,10 @@ public:
 
 class RecordList : public CComtradeDataManager, public IComtradeRecordSink {
 public:
-    void AddRecord(const CComtradeListItem& item) override { items.push_back(item); }
+    void TakeRecords(std::shared_ptr<const std::vector<CComtradeListItem>> records) override
+    {
+        items = records ? *records : std::vector<CComtradeListItem>();
+    }
     std::vector<CComtradeListItem> items;
 };
 
@@ -110,12 +113,12 @@ TEST_F(ComtradeModelTest, OpensListsAndServesTheChosenRecord)
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].time.m_seconds, Seconds(30));
     EXPECT_EQ(items[0].time.m_subSecond, 123);
-    EXPECT_EQ(items[2].path, platform::Utf8ToWide(written[2]));
+    EXPECT_EQ(items[2].path, written[2]);
     EXPECT_EQ(m_model.GetScanScale(), 20u) << "two sub-folders";
     request = Open(m_dir.Path(), selection);
     EXPECT_EQ(request.param2, 20u);
 
-    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[1].path};
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(items[1].path)};
     wave.seen.clear();
     m_model.OpenData(&choose);
     ASSERT_EQ(wave.seen.size(), 1u);
@@ -189,13 +192,13 @@ TEST_F(ComtradeModelTest, ARecordThatCannotBeReadIsListedAndNamed)
         const auto items = List();
         ASSERT_EQ(items.size(), 3u);
         const ComtradeRecordStatus unreadable = ComtradeRecordStatus::Unreadable({cfg, in.error});
-        EXPECT_TRUE(items[0].status.IsRead());
-        EXPECT_EQ(items[1].path, platform::Utf8ToWide(written[1]));
-        EXPECT_EQ(items[1].status, unreadable);
-        EXPECT_TRUE(items[2].status.IsRead());
+        EXPECT_TRUE(items[0].Status().IsRead());
+        EXPECT_EQ(items[1].path, written[1]);
+        EXPECT_EQ(items[1].Status(), unreadable);
+        EXPECT_TRUE(items[2].Status().IsRead());
         EXPECT_EQ(m_model.GetRecordFaults(), std::vector<ComtradeRecordStatus>{unreadable});
 
-        CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[2].path};
+        CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(items[2].path)};
         m_model.OpenData(&choose);
         CComtradeDataManager sink;
         EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
@@ -228,7 +231,7 @@ TEST_F(ComtradeModelDeathTest, ARecordThatMayNotBeReadIsListedAndNamed)
             Open(m_dir.Path(), selection);
             const auto items = List();
             const bool named = m_model.GetRecordFaults() == refused;
-            ::_exit(items.size() == 2 && items[0].status == refused[0] && items[1].status.IsRead() && named ? 0 : 1);
+            ::_exit(items.size() == 2 && items[0].Status() == refused[0] && items[1].Status().IsRead() && named ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
@@ -282,17 +285,17 @@ TEST_F(ComtradeModelTest, AChosenRecordWhoseFileCannotBeReadIsNamed)
             const auto items = List();
             ASSERT_EQ(items.size(), 2u);
             const ComtradeRecordStatus unreadable = ComtradeRecordStatus::Unreadable({file, in.error});
-            EXPECT_EQ(items[0].status, unreadable);
+            EXPECT_EQ(items[0].Status(), unreadable);
             EXPECT_EQ(m_model.GetRecordFaults(), std::vector<ComtradeRecordStatus>{unreadable});
 
-            CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[0].path};
+            CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(items[0].path)};
             m_model.OpenData(&choose);
             EXPECT_EQ(m_model.GetRecordStatus(), unreadable);
             CComtradeDataManager sink;
             EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
             EXPECT_EQ(m_model.GetRecordStatus(), unreadable) << "as the reading found it";
 
-            CCtrlItem other{ctrl::kComtradeRecord, 0, 0, items[1].path};
+            CCtrlItem other{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(items[1].path)};
             m_model.OpenData(&other);
             EXPECT_TRUE(m_model.GetRecordStatus().IsRead());
             EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
@@ -330,7 +333,7 @@ TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
             return m_dir.Path() / platform::ToPath(item.path.substr(1)) == cfg;
         });
         ASSERT_NE(listed, items.end()) << platform::PathToUtf8(cfg);
-        EXPECT_EQ(listed->status, expected.back()) << platform::PathToUtf8(cfg);
+        EXPECT_EQ(listed->Status(), expected.back()) << platform::PathToUtf8(cfg);
         EXPECT_EQ(listed->kind, expected.back().sideFile == ComtradeSideFile::Read ? 2 : -1)
             << "the side file's event kind, a dip, where it gives one";
     }
@@ -338,10 +341,10 @@ TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
 
     // A whole record of the sample loses its data file after the open.
     const CComtradeListItem& whole = items[0];
-    ASSERT_TRUE(whole.status.IsRead());
+    ASSERT_TRUE(whole.Status().IsRead());
     const fs::path cfg = m_dir.Path() / platform::ToPath(whole.path.substr(1));
     fs::remove(fs::path(cfg).replace_extension(".DAT"));
-    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, whole.path};
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(whole.path)};
     m_model.OpenData(&choose);
     const ComtradeRecordStatus gone = ComtradeRecordStatus::Damaged(cfg, ComtradeDamage::DataMissing);
     EXPECT_EQ(m_model.GetRecordStatus(), gone);
@@ -364,10 +367,10 @@ TEST_F(ComtradeModelTest, RecordsBelowAFolderNamedInAnotherCaseAreListedAndServe
     Open(m_dir.Path(), selection);
     const auto items = List();
     ASSERT_EQ(items.size(), 1u);
-    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, items[0].path};
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(items[0].path)};
     m_model.OpenData(&choose);
     CComtradeDataManager sink;
-    EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1) << platform::WideToUtf8(items[0].path);
+    EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1) << items[0].path;
     EXPECT_EQ(sink.GetSeries().size(), 64u);
 }
 
@@ -405,7 +408,7 @@ std::vector<std::string> FoldersListed(CComtradeModel& model)
     model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&list)));
     std::vector<std::string> folders;
     for (const CComtradeListItem& item : list.items) {
-        folders.push_back(fs::path(platform::WideToUtf8(item.path)).parent_path().filename().string());
+        folders.push_back(fs::path(item.path).parent_path().filename().string());
     }
     return folders;
 }
@@ -484,9 +487,9 @@ TEST_F(ComtradeModelTest, TheListFollowsTheFolderWhileItIsOpen)
         for (std::size_t i = 0; i < after.items.size(); ++i) {
             const CComtradeListItem& item = after.items[i];
             const std::string row = "record " + std::to_string(i);
-            EXPECT_TRUE(item.status.IsRead()) << row << ": " << ::testing::PrintToString(item.status);
+            EXPECT_TRUE(item.Status().IsRead()) << row << ": " << ::testing::PrintToString(item.Status());
             EXPECT_EQ(figures.figures[i].record.lexically_normal(),
-                      (dir.Path() / fs::path(platform::WideToUtf8(item.path)).relative_path()).lexically_normal())
+                      (dir.Path() / fs::path(item.path).relative_path()).lexically_normal())
                 << row;
             EXPECT_TRUE(figures.figures[i].Read()) << row;
         }
@@ -525,8 +528,8 @@ TEST_F(ComtradeModelTest, ARecordChosenAfterItsFolderMovedIsFoundWhereItIsNow)
     FollowUntilListedIn(m_model, {"002", "005", "005"});
     const auto items = List();
     ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[1].path, platform::FromPath(fs::path("/COMTRADE/005") / fs::path(written[0]).filename()));
-    EXPECT_EQ(items[2].path, platform::FromPath(now));
+    EXPECT_EQ(items[1].path, platform::PathToUtf8(fs::path("/COMTRADE/005") / fs::path(written[0]).filename()));
+    EXPECT_EQ(items[2].path, platform::PathToUtf8(now));
     EXPECT_EQ(m_model.GetCurrentPath(), m_model.GetRoot() + platform::FromPath(now));
 }
 
@@ -563,9 +566,9 @@ TEST_F(ComtradeModelTest, AFolderChangedWhileTheListFollowsItEndsListedAsItIs)
     const auto items = List();
     ASSERT_EQ(items.size(), 80u);
     for (std::size_t i = 0; i < items.size(); ++i) {
-        EXPECT_EQ(fs::path(platform::WideToUtf8(items[i].path)).parent_path().filename(), i < 40 ? "001" : "007")
+        EXPECT_EQ(fs::path(items[i].path).parent_path().filename(), i < 40 ? "001" : "007")
             << "record " << i;
-        EXPECT_TRUE(items[i].status.IsRead()) << "record " << i;
+        EXPECT_TRUE(items[i].Status().IsRead()) << "record " << i;
     }
 }
 

@@ -40,12 +40,22 @@ TEST(ComtradeList, RowsInTimeThenPathOrderWithSideFileTexts)
                    eventtest::Wide(dir.Path())};
     model.OpenData(&open);
 
+    CComtradeListManager lines;
+    model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&lines)));
+    ASSERT_EQ(lines.Count(), 6u);
+    // The listing's own order puts the later record of "001" before "002"'s; given in
+    // the reverse order, the lines are the same.
+    std::vector<CComtradeListItem> reversed;
+    for (std::size_t line = lines.Count(); line-- > 0;) {
+        reversed.push_back(lines.Record(line));
+    }
+    CComtradeListManager fromReversed;
+    fromReversed.TakeRecords(std::make_shared<const std::vector<CComtradeListItem>>(std::move(reversed)));
     std::vector<CComtradeListRow> rows;
-    CComtradeListManager manager(&rows);
-    model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&manager)));
-    // The listing's own order puts the later record of "001" before "002"'s.
-    std::reverse(rows.begin(), rows.end());
-    SortComtradeRows(rows);
+    for (std::size_t line = 0; line < lines.Count(); ++line) {
+        rows.push_back(lines.Row(line));
+        EXPECT_EQ(fromReversed.Record(line).path, lines.Record(line).path) << "line " << line;
+    }
 
     struct Case {
         std::wstring name;

@@ -2,40 +2,76 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
+#include "platform/base/Encoding.h"
 #include "terminal/ComtradeRecordStatus.h"
 #include "views/data/ViewTexts.h"
 
-CComtradeListManager::CComtradeListManager(std::vector<CComtradeListRow>* rows) : m_pRows(rows) {}
-
-void CComtradeListManager::AddRecord(const CComtradeListItem& item)
+void CComtradeListManager::TakeRecords(std::shared_ptr<const std::vector<CComtradeListItem>> records)
 {
-    if (m_pRows == nullptr) {
+    Clear();
+    if (!records) {
         return;
     }
-    CComtradeListRow row;
-    row.time = item.time;
-    wchar_t millis[8];
-    std::swprintf(millis, 8, L".%03d", static_cast<int>(item.time.m_subSecond % 1000));
-    row.timeText = item.time.Format(L"%Y-%m-%d %H:%M:%S") + millis;
-    row.name = item.path;
-    row.kind = item.kind;
-    row.phase = item.phase;
-    row.status = item.status;
-    m_pRows->push_back(std::move(row));
-}
-
-void SortComtradeRows(std::vector<CComtradeListRow>& rows)
-{
-    std::stable_sort(rows.begin(), rows.end(), [](const CComtradeListRow& a, const CComtradeListRow& b) {
-        if (a.time < b.time) {
+    m_Records = std::move(records);
+    const std::vector<CComtradeListItem>& items = *m_Records;
+    m_Lines.resize(items.size());
+    std::iota(m_Lines.begin(), m_Lines.end(), std::uint32_t{0});
+    std::stable_sort(m_Lines.begin(), m_Lines.end(), [&items](std::uint32_t a, std::uint32_t b) {
+        if (items[a].time < items[b].time) {
             return true;
         }
-        if (b.time < a.time) {
+        if (items[b].time < items[a].time) {
             return false;
         }
-        return a.name < b.name;
+        return items[a].path < items[b].path;
     });
+}
+
+void CComtradeListManager::Clear()
+{
+    m_Lines.clear();
+    m_ReadStatuses.clear();
+    m_Records.reset();
+}
+
+const CComtradeListItem& CComtradeListManager::Record(std::size_t line) const
+{
+    return (*m_Records)[m_Lines[line]];
+}
+
+const ComtradeRecordStatus& CComtradeListManager::Status(std::size_t line) const
+{
+    const auto read = m_ReadStatuses.find(line);
+    return read != m_ReadStatuses.end() ? read->second : Record(line).Status();
+}
+
+void CComtradeListManager::SetStatus(std::size_t line, const ComtradeRecordStatus& status)
+{
+    if (status == Record(line).Status()) {
+        m_ReadStatuses.erase(line);
+    } else {
+        m_ReadStatuses.insert_or_assign(line, status);
+    }
+}
+
+CComtradeListRow CComtradeListManager::Row(std::size_t line) const
+{
+    const CComtradeListItem& record = Record(line);
+    return {record.kind,
+            record.phase,
+            record.time,
+            ComtradeListTimeText(record.time),
+            platform::Utf8ToWide(record.path),
+            Status(line)};
+}
+
+std::wstring ComtradeListTimeText(const CZVTimeStamp& time)
+{
+    wchar_t millis[8];
+    std::swprintf(millis, 8, L".%03d", static_cast<int>(time.m_subSecond % 1000));
+    return time.Format(L"%Y-%m-%d %H:%M:%S") + millis;
 }
 
 std::wstring ComtradeListCellText(const CComtradeListRow& row, int column)

@@ -120,12 +120,12 @@ TEST_F(EventViewsTest, ListOpensRecordsAndPanesDrawThemAtTheirOwnRate) {
     }
 
     OpenComtrade();
-    ASSERT_EQ(list.GetRows().size(), 4u);
+    ASSERT_EQ(list.GetRows().Count(), 4u);
     EXPECT_EQ(list.GetList()->GetItemCount(), 4);
     EXPECT_EQ(list.GetList()->GetItemText(0, 0), L"电压暂降");
     EXPECT_EQ(list.GetList()->GetItemText(1, 2), L"2023-04-05 10:15:30.123");
     EXPECT_EQ(list.GetSelectedRow(), 0) << "the first line opens when the list is ready";
-    EXPECT_EQ(comtrade.GetCurrentPath(), eventtest::Wide(dir.Path()) + list.GetRows()[0].name);
+    EXPECT_EQ(comtrade.GetCurrentPath(), eventtest::Wide(dir.Path()) + list.GetRows().Record(0).path);
 
     CComtradePaneLogic& logic = voltage.GetLogic();
     ITracelume* viewer = voltage.GetViewer();
