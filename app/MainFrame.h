@@ -249,8 +249,9 @@ private:
     // Fills the writer's reporter base; false, after telling why, when it cannot.
     bool InitReportWriter(IReportWriter* writer, const ReportRequest& request, CReportConfig& config,
                           unsigned caption);
-    // Runs the report on a worker and tells the result, offering to open it.
-    void RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
+    // Runs the report on a worker and tells the result, offering to open it; true
+    // when the user would not have files replaced (nothing written, nothing told).
+    bool RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
                    unsigned question);
 
     // The opening road (MainFrameOpen.cpp).

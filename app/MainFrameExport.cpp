@@ -29,6 +29,7 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
+#include "report/ReplaceQuestion.h"
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
@@ -60,8 +61,7 @@ constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
 constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten intervals
 constexpr unsigned kTextChooseReportFolder = 6229;
-constexpr unsigned kTextReplaceDocument = 10543;   // the RTF file
-constexpr unsigned kTextReplaceWorkbook = 10544;   // the report's folder, its workbook
+constexpr unsigned kTextSaveFailed = 10456;          // "The report could not be saved.", then why
 constexpr unsigned kTextListSeparator = 10477;       // "，", ", "
 constexpr unsigned kTextNoTable = 10523;             // "%s没有可导出的数据表。可导出数据表的视图：%s。"
 
@@ -83,31 +83,42 @@ CalendarDate Today() {
     return date;
 }
 
-// An earlier report where the report would go is replaced only once the user said Yes;
-// No offers the choice of folder again, and the wizard's answer follows the folder
-// chosen. False when the user chose none: no report is made.
-bool ConfirmReportFolder(ui::Window* owner, ReportKind kind, ReportWizardResult& wizard, const BasicInfo& record,
-                         const std::wstring& dataPath, unsigned caption) {
+// The report's folder chosen again after the user would not have files replaced, and
+// made when typed new: the wizard's answer follows it. False when the user chose none
+// (or one that cannot be made, which is told): no report is made.
+bool ChooseReportFolderAgain(ui::Window* owner, ReportWizardResult& wizard, unsigned caption) {
+    const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseReportFolder), owner, wizard.outputFolder, L"");
+    if (folder.empty()) {
+        return false;
+    }
+    if (const int error = MakeOutputFolder(folder); error != 0) {
+        ui::MessageBox(owner, JoinFailureText(kTextSaveFailed, error) + L"\n" + folder, Text(caption),
+                       ui::kMbIconExclamation);
+        return false;
+    }
+    CReportWizardSettings::WriteOutputFolder(folder);
+    wizard.outputFolder = folder;
+    return true;
+}
+
+// An RTF report where the report would go is replaced only once the user said Yes; No
+// offers the choice of folder again. False when the user chose none: no report is made.
+bool ConfirmDocumentFolder(ui::Window* owner, ReportWizardResult& wizard, const BasicInfo& record,
+                           const std::wstring& dataPath) {
     for (;;) {
-        const ReportRequest request = BuildReportRequest(kind, wizard, record, dataPath, Today());
+        const ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, dataPath, Today());
         const std::wstring existing = ExistingReport(request);
         if (existing.empty()) {
             return true;
         }
-        const std::wstring question =
-            kind == ReportKind::Document
-                ? FillTextFields(Text(kTextReplaceDocument), {existing})
-                : FillTextFields(Text(kTextReplaceWorkbook),
-                                 {request.outputPath, platform::FromPath(platform::ToPath(existing).filename())});
-        if (ui::MessageBox(owner, question, Text(caption), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
+        const std::filesystem::path file = platform::ToPath(existing);
+        if (ui::MessageBox(owner, ReplaceQuestion(file.parent_path(), {platform::FromPath(file.filename())}),
+                           Text(kTextGenerateReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
             return true;
         }
-        const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseReportFolder), owner, wizard.outputFolder, L"");
-        if (folder.empty()) {
+        if (!ChooseReportFolderAgain(owner, wizard, kTextGenerateReport)) {
             return false;
         }
-        CReportWizardSettings::WriteOutputFolder(folder);
-        wizard.outputFolder = folder;
     }
 }
 
@@ -214,28 +225,39 @@ void CMainFrame::OnExportData() {
     CReportConfig config;
     BasicInfo record;
     ReportWizardResult wizard;
-    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard) ||
-        !ConfirmReportFolder(this, ReportKind::Spreadsheet, wizard, record, ReportDataPath(), kTextExportReport)) {
+    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard)) {
         return;
     }
     Invalidate();
-    ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
-    request.coverage = ReportCoverage();
-    std::unique_ptr<IReportWriter> workbook;
-    std::unique_ptr<IReportWriter> pictures;
-    if (request.workbook) {
-        workbook = m_Writers->CreateWorkbookWriter();
-    }
-    if (request.WantsPictures()) {
-        pictures = m_Writers->CreatePictureWriter(request.trendPictures, request.histogramPictures, request.iticPicture);
-    }
-    for (IReportWriter* writer : {workbook.get(), pictures.get()}) {
-        if (writer != nullptr && !InitReportWriter(writer, request, config, kTextExportReport)) {
+    // The workbook takes a name no file has; pictures that would replace files of the
+    // folder are asked of once they are made, and No offers the choice of folder again.
+    for (;;) {
+        ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
+        request.coverage = ReportCoverage();
+        std::unique_ptr<IReportWriter> workbook;
+        std::unique_ptr<IReportWriter> pictures;
+        if (request.workbook) {
+            workbook = m_Writers->CreateWorkbookWriter();
+        }
+        if (request.WantsPictures()) {
+            pictures =
+                m_Writers->CreatePictureWriter(request.trendPictures, request.histogramPictures, request.iticPicture);
+        }
+        for (IReportWriter* writer : {workbook.get(), pictures.get()}) {
+            if (writer != nullptr && !InitReportWriter(writer, request, config, kTextExportReport)) {
+                return;
+            }
+        }
+        const ReplaceCheck mayReplace = [this, &request](const std::vector<std::wstring>& names) {
+            return ui::MessageBox(this, ReplaceQuestion(platform::ToPath(request.outputPath), names),
+                                  Text(kTextExportReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
+        };
+        if (!RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get(), mayReplace); },
+                       kTextExportReport, kTextExportReportDone) ||
+            !ChooseReportFolderAgain(this, wizard, kTextExportReport)) {
             return;
         }
     }
-    RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get()); },
-              kTextExportReport, kTextExportReportDone);
 }
 
 void CMainFrame::OnExportReport() {
@@ -245,7 +267,7 @@ void CMainFrame::OnExportReport() {
     BasicInfo record;
     ReportWizardResult wizard;
     if (!RunReportWizard(kModeRtf, config, record, wizard) ||
-        !ConfirmReportFolder(this, ReportKind::Document, wizard, record, ReportDataPath(), kTextGenerateReport)) {
+        !ConfirmDocumentFolder(this, wizard, record, ReportDataPath())) {
         return;
     }
     Invalidate();
@@ -272,7 +294,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
     return false;
 }
 
-void CMainFrame::RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
+bool CMainFrame::RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
                            unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
@@ -282,6 +304,9 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
         outcome.message = job.Text();
     }
     m_ReportResult = outcome.success ? 1 : 0;
+    if (outcome.declined) {
+        return true;
+    }
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
@@ -296,6 +321,7 @@ void CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
             m_Launcher.OpenFile(outcome.output);
         }
     }
+    return false;
 }
 
 static_assert(kMsgWaveExportTables == CWaveMainView::kMsgExport, "the frame and the waveform-record window name one export message");

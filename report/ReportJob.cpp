@@ -107,7 +107,8 @@ std::wstring FailureText(IReportWriter& writer)
     return text.empty() ? GeneralFailure() : text;
 }
 
-ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* workbook, IReportWriter* pictures)
+ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* workbook, IReportWriter* pictures,
+                                   const ReplaceCheck& mayReplace)
 {
     const BusyRun busy;
     // A file lost while the report reads is the report's to tell.
@@ -134,6 +135,11 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
         }
         if (wantsPictures && !RunWriter(*pictures, folder, shares.pictures, outcome)) {
             return NamedInReportFolder(outcome, folder, request.outputPath);
+        }
+        if (const std::vector<std::wstring> replaced = stage.Replaced();
+            !replaced.empty() && mayReplace && !mayReplace(replaced)) {
+            outcome.declined = true;
+            return outcome;
         }
         if (const int error = stage.Commit(); error != 0) {
             return Failed(JoinFailureText(kStringSaveFailed, error));

@@ -1,6 +1,7 @@
 #include "report/ReportRequest.h"
 
 #include <filesystem>
+#include <system_error>
 
 #include "platform/base/Encoding.h"
 
@@ -49,24 +50,19 @@ std::wstring JoinOutputPath(const std::wstring& folder, const std::wstring& name
 
 std::wstring ExistingReport(const ReportRequest& request)
 {
-    namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path target = platform::ToPath(request.outputPath);
-    if (request.kind == ReportKind::Document) {
-        return fs::exists(fs::symlink_status(target, error)) ? request.outputPath : std::wstring();
+    if (request.kind != ReportKind::Document ||
+        !std::filesystem::exists(std::filesystem::symlink_status(platform::ToPath(request.outputPath), error))) {
+        return {};
     }
-    // The first by name, whatever order the folder lists them in.
-    const std::wstring prefix = DataName(request.dataPath) + L"_";
-    std::wstring found;
-    for (fs::directory_iterator entry(target, error), end; !error && entry != end; entry.increment(error)) {
-        std::error_code ignored;
-        const std::wstring name = platform::FromPath(entry->path().filename());
-        if (entry->path().extension() == ".xlsx" && name.starts_with(prefix) && entry->is_regular_file(ignored) &&
-            (found.empty() || name < found)) {
-            found = name;
-        }
-    }
-    return found.empty() ? std::wstring() : JoinOutputPath(request.outputPath, found);
+    return request.outputPath;
+}
+
+int MakeOutputFolder(const std::wstring& folder)
+{
+    std::error_code error;
+    std::filesystem::create_directories(platform::ToPath(folder), error);
+    return error ? error.value() : 0;
 }
 
 ReportRequest BuildReportRequest(ReportKind kind, const ReportWizardResult& wizard, const BasicInfo& record,

@@ -67,6 +67,20 @@ int CReportStage::Open()
     return EEXIST;
 }
 
+std::vector<std::wstring> CReportStage::Replaced() const
+{
+    std::set<std::wstring> replaced;
+    std::error_code error;
+    for (fs::directory_iterator it(m_Stage, error), end; !m_Stage.empty() && !error && it != end; it.increment(error)) {
+        const fs::path name = it->path().filename();
+        std::error_code missing;
+        if (IsPicture(name) && fs::exists(fs::symlink_status(m_Folder / name, missing))) {
+            replaced.insert(platform::FromPath(name));
+        }
+    }
+    return {replaced.begin(), replaced.end()};
+}
+
 int CReportStage::Commit()
 {
     if (m_Stage.empty()) {

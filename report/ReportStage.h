@@ -16,6 +16,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/base/StagedPath.h"
 
@@ -31,6 +33,10 @@ public:
     int Open();
     // The stage the writers write into (empty before Open).
     const std::filesystem::path& Path() const { return m_Stage; }
+    // The names of the run's files that would replace files of the report's folder
+    // (wherever the folder's name leads), by name: its pictures whose names the
+    // folder holds already. The workbook replaces nothing (it takes a name no file has).
+    std::vector<std::wstring> Replaced() const;
     // Moves what the stage holds into the report's folder: 0, or the errno of the
     // first move that failed.
     int Commit();

@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include "core/NumberHelpers.h"
+#include "core/SystemErrorText.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FilePicker.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/WizardSheet.h"
 #include "report/FilterLimits.h"
 #include "report/ReportConfig.h"
+#include "report/ReportRequest.h"
 #include "report/ReportWizardSettings.h"
 #include "report/VoltageLevels.h"
 #include "report/ui/ReportSheet.h"
@@ -28,6 +30,7 @@ constexpr unsigned kTextImportFailed = 6224;
 constexpr unsigned kTextBadFilter = 6225;
 constexpr unsigned kTextLowNominal = 6228;
 constexpr unsigned kTextChooseFolder = 6229;
+constexpr unsigned kTextSaveFailed = 10456;  // "The report could not be saved.", then why
 
 }  // namespace
 
@@ -249,11 +252,24 @@ int CReportFirstPage::ChooseOutputFolder()
         if (!folder.empty()) {
             m_strOutputDir = folder;
             UpdateData(false);
-            CReportWizardSettings::WriteOutputFolder(folder);
-            m_bOutputChosen = 1;
+            m_bOutputChosen = MakeChosenFolder() ? 1 : 0;
         }
     }
     return m_bOutputChosen;
+}
+
+bool CReportFirstPage::MakeChosenFolder()
+{
+    // A folder typed into the chooser that does not exist yet is made with its
+    // parents, as the table export makes its own; one that cannot be is told here,
+    // and the wizard stays open with everything the user set.
+    if (const int error = MakeOutputFolder(m_strOutputDir); error != 0) {
+        ui::MessageBox(this, JoinFailureText(kTextSaveFailed, error) + L"\n" + m_strOutputDir,
+                       WizardText(kTextPrompt), ui::kMbIconExclamation);
+        return false;
+    }
+    CReportWizardSettings::WriteOutputFolder(m_strOutputDir);
+    return true;
 }
 
 bool CReportFirstPage::ValidateCommon()

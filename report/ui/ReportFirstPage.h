@@ -76,7 +76,9 @@ public:
     // from it; 0 when there is no configuration, the file does not load or the sheet
     // is not the wizard's five pages.
     int LoadScheme(const std::wstring& path);
-    // Asks for the output folder unless one was chosen in this run; whether one is.
+    // Asks for the output folder unless one was chosen in this run, and makes it with
+    // its parents when it does not exist yet (one that cannot be made is told, and is
+    // not chosen); whether one is.
     int ChooseOutputFolder();
     // Stores the page's choices into the settings and its texts into the
     // configuration (save non-zero), or shows the configuration's stored texts; 0
@@ -105,6 +107,9 @@ protected:
     void OnVoltageLevelChange();
     // The page's own checks after the filter's; false keeps the user on the page.
     virtual bool CheckPictures() { return true; }
+    // Makes the output folder (with its parents) and keeps it for next time; false,
+    // after telling the user why, when it cannot be made.
+    bool MakeChosenFolder();
     // The trend charts ticked or cleared: the scheme and the custom scheme follow.
     virtual void OnTrendCheck();
     // The page's report parts into the settings file.

@@ -42,6 +42,7 @@
 #include "platform/ui/PaneViewRegistry.h"
 #include "platform/ui/RibbonBar.h"
 #include "platform/ui/Window.h"
+#include "report/ReplaceQuestion.h"
 #include "report/ReportConfig.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/CtrlItem.h"
@@ -213,19 +214,37 @@ TEST_F(ExportCommandTest, RtfReportIsWrittenThroughTheWizard) {
     EXPECT_EQ(head, "{\\rtf");
 }
 
+// A file where the report's folder would be: the wizard says why on Finish, in words,
+// and stays open (the user cancels it then); nothing is written.
 TEST_F(ExportCommandTest, SpreadsheetReportIntoAnUnwritableFolderTellsWhy) {
     OpenGeneratedFolder();
     std::ofstream(output.Path() / "file") << "not a folder";
     {
         FolderChoice choice(output.Path() / "file");
-        FinishWizardWhenItOpens(6096);
+        ui::Dialog* wizard = nullptr;
+        ui::SetDialogResponder([&wizard](ui::Dialog& dialog) {
+            wizard = &dialog;
+            return false;
+        });
+        bool keptOpen = false;
+        // The first Finish meets the file; then the user cancels (the second Finish
+        // the helper presses finds no folder chosen).
+        FinishWizardWhenItOpens(6096, [&](wxDialog& shown) {
+            EXPECT_TRUE(apptest::ClickButton(shown, Text(6096)));
+            keptOpen = shown.IsShown();
+            ui::SetPickerResponder([](const ui::PickerRequest&) { return std::wstring(); });
+            ASSERT_NE(wizard, nullptr);
+            wizard->EndDialog(static_cast<int>(ui::kIdCancel));
+        });
         Boxes().Clear();
         Command(kCmdExcelReport);
+        ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(keptOpen);
     }
     EXPECT_EQ(Frame().GetReportResult(), 0);
-    ASSERT_FALSE(Boxes().shown.empty());
-    EXPECT_NE(LastBox(), Text(6097)) << "a failure is never shown as success";
-    EXPECT_FALSE(LastBox().empty());
+    ASSERT_EQ(Boxes().shown.size(), 1u);
+    EXPECT_EQ(LastBox(), JoinFailureText(10456, ENOTDIR) + L"\n" + platform::FromPath(output.Path() / "file"));
+    EXPECT_EQ(testsupport::ReadAll(output.Path() / "file"), "not a folder");
 }
 
 TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) {
@@ -268,8 +287,8 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
 // the first, which the user may have edited: the user is asked first. No offers the
 // choice of folder again, and the report goes where the user then chooses (or, when
 // the user chooses none, nowhere), the first untouched; Yes replaces it. The RTF
-// report asks of its file, the spreadsheet report of a folder that holds a workbook
-// of the data (whose pictures it replaces).
+// report asks of its file, the spreadsheet report of the pictures it would replace
+// (its workbook takes a new name).
 TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
     OpenGeneratedFolder();
     struct Kind {
@@ -320,14 +339,16 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
         std::ofstream(mine, std::ios::binary | std::ios::trunc) << edited;
         const auto question = [&] {
             if (fs::is_directory(report)) {
-                fs::path workbook;
+                std::vector<std::wstring> pictures;
                 for (const auto& entry : fs::directory_iterator(report)) {
-                    workbook = entry.path().extension() == ".xlsx" ? entry.path() : workbook;
+                    if (entry.path().extension() == ".png") {
+                        pictures.push_back(platform::FromPath(entry.path().filename()));
+                    }
                 }
-                return FillTextFields(Text(10544), {platform::FromPath(report),
-                                                    platform::FromPath(workbook.filename())});
+                std::sort(pictures.begin(), pictures.end());
+                return ReplaceQuestion(report, pictures);
             }
-            return FillTextFields(Text(10543), {platform::FromPath(report)});
+            return ReplaceQuestion(report.parent_path(), {platform::FromPath(report.filename())});
         }();
         const auto isQuestion = [&](const std::wstring& text) { return text == question; };
 

@@ -16,6 +16,7 @@
 #include "core/SystemErrorText.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
+#include "report/ReportStage.h"
 #include "terminal/DataLoss.h"
 #include "tests/support/TempDir.h"
 
@@ -144,45 +145,73 @@ TEST(ReportRequest, NameAndPathsComeFromTheDataAndToday)
     EXPECT_FALSE(rtf.workbook);
 }
 
-// The earlier report a report would replace: the RTF file of its name, or the first
-// workbook of the same data (its name, the time it was made) in the spreadsheet
-// report's folder; nothing where there is none.
+// The earlier report an RTF report would replace: the file of its name; nothing where
+// there is none.
 TEST(ReportRequest, TheEarlierReportItWouldReplace)
 {
     namespace fs = std::filesystem;
     testsupport::TempDir out;
-    const auto file = [&out](const char* name) {
-        fs::create_directories((out / name).parent_path());
-        std::ofstream(out / name) << "report";
-    };
     struct Case {
         const char* name;
-        ReportKind kind;
-        std::vector<const char*> files;  // below the output folder
-        const char* existing;            // below the output folder; empty: none
+        const char* file;      // in the output folder
+        const char* existing;  // in the output folder; empty: none
     };
     const Case cases[] = {
-        {"no RTF report yet", ReportKind::Document, {"site_2026-03-01.rtf"}, ""},
-        {"the RTF report of the day", ReportKind::Document, {"site_2026-03-07.rtf"}, "site_2026-03-07.rtf"},
-        {"no report folder yet", ReportKind::Spreadsheet, {"site_2026-03-07.rtf"}, ""},
-        {"a report folder of pictures only", ReportKind::Spreadsheet, {"site_2026-03-07/L1.png"}, ""},
-        {"a workbook of other data", ReportKind::Spreadsheet, {"site_2026-03-07/other_10-00-00.xlsx"}, ""},
-        {"workbooks of the data", ReportKind::Spreadsheet,
-         {"site_2026-03-07/site_11-00-00.xlsx", "site_2026-03-07/site_09-30-00.xlsx", "site_2026-03-07/L1.png"},
-         "site_2026-03-07/site_09-30-00.xlsx"},
+        {"no RTF report yet", "site_2026-03-01.rtf", ""},
+        {"the RTF report of the day", "site_2026-03-07.rtf", "site_2026-03-07.rtf"},
     };
     for (const Case& c : cases) {
         fs::remove_all(out.Path());
         fs::create_directories(out.Path());
-        for (const char* name : c.files) {
-            file(name);
-        }
+        std::ofstream(out / c.file) << "report";
         ReportWizardResult wizard;
         wizard.outputFolder = platform::FromPath(out.Path());
-        const ReportRequest request = BuildReportRequest(c.kind, wizard, {}, L"/data/site", {2026, 3, 7});
+        const ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, {}, L"/data/site", {2026, 3, 7});
         const std::wstring expected =
             std::string_view(c.existing).empty() ? std::wstring() : platform::FromPath(out / c.existing);
         EXPECT_EQ(ExistingReport(request), expected) << c.name;
+    }
+}
+
+// What a spreadsheet run staged would replace in the report's folder: the pictures of
+// names the folder holds, whatever else it holds (a workbook the user renamed, notes,
+// a workbook of the run's own name, which takes another), also in the folder a link
+// of the report folder's name leads to; nothing in a folder not there yet.
+TEST(ReportStage, ThePicturesItWouldReplaceWhateverElseTheFolderHolds)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<const char*> held;  // the folder's files; none: no folder
+        bool linked;                    // the folder's name a link to the folder holding them
+        std::vector<std::wstring> replaced;
+    };
+    const Case cases[] = {
+        {"no report folder yet", {}, false, {}},
+        {"the user's files of other names", {"notes.txt", "final report.xlsx", "L3.png"}, false, {}},
+        {"a picture beside a renamed workbook", {"final report.xlsx", "L1.png"}, false, {L"L1.png"}},
+        {"a workbook of the run's name", {"site_10-00-00.xlsx"}, false, {}},
+        {"pictures and notes where a link leads", {"L2.png", "notes.txt", "L1.png"}, true, {L"L1.png", L"L2.png"}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir out;
+        const fs::path folder = out / "site_2026-03-07";
+        const fs::path holder = c.linked ? out / "elsewhere" : folder;
+        if (!c.held.empty()) {
+            fs::create_directories(holder);
+        }
+        for (const char* name : c.held) {
+            std::ofstream(holder / name) << "the user's";
+        }
+        if (c.linked) {
+            fs::create_directory_symlink(holder, folder);
+        }
+        CReportStage stage(folder);
+        ASSERT_EQ(stage.Open(), 0) << c.name;
+        for (const char* name : {"L1.png", "L2.png", "site_10-00-00.xlsx"}) {
+            std::ofstream(stage.Path() / name) << "the run's";
+        }
+        EXPECT_EQ(stage.Replaced(), c.replaced) << c.name;
     }
 }
 
