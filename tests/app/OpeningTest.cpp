@@ -812,7 +812,10 @@ TEST_F(OpeningTest, AFolderThatCannotBeWrittenOpensFromTheCache) {
         ASSERT_TRUE(gen::WriteItemFiles(items, older));
         const auto itemsBefore = FolderBytes(items);
         const std::string cfgBefore = StatisticCfg(folder);
-        const fs::path cache = platform::ToPath(std::string_view(std::getenv("XDG_CACHE_HOME")));
+        // The program's own folder of the user's cache, which earlier tests of this
+        // process may have made already: locking the folder above it would leave that
+        // one writable.
+        const fs::path cache = platform::ToPath(std::string_view(std::getenv("XDG_CACHE_HOME"))) / "ondrava";
         fs::create_directories(cache);
         const auto lock = [&](const fs::path& path, bool locked) {
             if (getuid() == 0) {
