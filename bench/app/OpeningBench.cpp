@@ -65,6 +65,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -183,22 +184,28 @@ public:
     ThreadTurns() { Start(2); }
     void Notify() override { m_Turns.push_back(Clock::now()); }
     void Reset() { m_Turns.assign(1, Clock::now()); }
-    // The longest stretch without a turn from `from` to `to`, in milliseconds.
-    double LongestWithout(Clock::time_point from, Clock::time_point to) const {
-        double longest = 0.0;
+    // The longest stretch without a turn from `from` to `to`: where it began and ended.
+    std::pair<Clock::time_point, Clock::time_point> LongestWithout(Clock::time_point from,
+                                                                   Clock::time_point to) const {
+        std::pair<Clock::time_point, Clock::time_point> longest{from, from};
         Clock::time_point last = from;
         for (const Clock::time_point turn : m_Turns) {
             if (turn <= from) {
                 continue;
             }
             const Clock::time_point end = std::min(turn, to);
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(end - last).count());
+            if (end - last > longest.second - longest.first) {
+                longest = {last, end};
+            }
             last = end;
             if (turn >= to) {
                 break;
             }
         }
-        return std::max(longest, std::chrono::duration<double, std::milli>(to - last).count());
+        if (to - last > longest.second - longest.first) {
+            longest = {last, to};
+        }
+        return longest;
     }
 
 private:
@@ -378,9 +385,18 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             run.drawn = paints.Paints() == 0
                             ? run.open
                             : std::chrono::duration<double, std::milli>(paints.LastPaintEnd() - okPressed).count();
-            run.longestTurn = turns.LongestWithout(
+            const auto [still, stirred] = turns.LongestWithout(
                 okPressed, okPressed + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double, std::milli>(run.drawn)));
+            run.longestTurn = std::chrono::duration<double, std::milli>(stirred - still).count();
+            if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
+                std::fprintf(stderr, "  the longest turn from %.6f to %.6f s of the steady clock (%.1f to %.1f ms "
+                             "after the Return key)\n",
+                             std::chrono::duration<double>(still.time_since_epoch()).count(),
+                             std::chrono::duration<double>(stirred.time_since_epoch()).count(),
+                             std::chrono::duration<double, std::milli>(still - okPressed).count(),
+                             std::chrono::duration<double, std::milli>(stirred - okPressed).count());
+            }
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
             std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f %.3f %.3f\n", run.open, run.drawn, run.cat,
@@ -558,6 +574,13 @@ bool Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
                     "it painted in %lld of %zu opens, first %.1f ms after the Return key at the latest)\n",
                     "busy window, still", Min(busyStill), Median(busyStill), Max(busyStill),
                     static_cast<long long>(shown), runs.size(), shown > 0 ? Max(busyShown) : -1.0);
+        std::vector<double> painted;
+        std::copy_if(busyShown.begin(), busyShown.end(), std::back_inserter(painted),
+                     [](double ms) { return ms >= 0.0; });
+        if (!painted.empty()) {
+            std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (after the Return key, over the %zu opens it painted in)\n",
+                        "busy window, first paint", Min(painted), Median(painted), Max(painted), painted.size());
+        }
     }
     std::printf("  peak resident - resident before the open %.0f / %.0f MB (the data selection's estimate %.0f MB), "
                 "private (not file cache) after it %.0f / %.0f MB\n",

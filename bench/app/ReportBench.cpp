@@ -8,7 +8,8 @@
 // (the click that starts the report) to the box that says it was made. The minimum
 // and median of the five are reported, the first run apart (the first report reads
 // the records' figures, the ones after it find them kept), with the process's private
-// memory (RssAnon, what is not the page cache's) after all of them, and each folder
+// memory (RssAnon, what is not the page cache's) after each pair of reports and after
+// all of them, and each folder
 // held to its target: within 1 s of the 3-record folder's median. Over the sample
 // with its 3 records, the spreadsheet report is made besides with every part on (the
 // workbook, the trend, histogram and ITIC pictures) and with each part alone, five
@@ -255,7 +256,7 @@ int ReportInChild(int argc, char** argv, const fs::path& folder, int runs) {
                 result = 1;
                 break;
             }
-            std::printf("run %.3f %.3f\n", *word, *sheet);
+            std::printf("run %.3f %.3f %.1f\n", *word, *sheet, StatusMegabytes("RssAnon"));
             std::fflush(stdout);
         }
         std::printf("memory %.1f\n", StatusMegabytes("RssAnon"));
@@ -268,6 +269,7 @@ int ReportInChild(int argc, char** argv, const fs::path& folder, int runs) {
 struct Runs {
     std::vector<double> word;
     std::vector<double> sheet;
+    std::vector<double> privateByRun;  // after each pair of reports
     double privateMb = 0.0;
     std::string desktop;
 };
@@ -281,10 +283,11 @@ Runs Child(const char* self, const fs::path& folder, int runs) {
         std::istringstream fields(line);
         std::string word;
         fields >> word;
-        double a = 0.0, b = 0.0;
-        if (word == "run" && fields >> a >> b) {
+        double a = 0.0, b = 0.0, memory = 0.0;
+        if (word == "run" && fields >> a >> b >> memory) {
             result.word.push_back(a);
             result.sheet.push_back(b);
+            result.privateByRun.push_back(memory);
         } else if (word == "memory") {
             fields >> result.privateMb;
         } else if (word == "desktop") {
@@ -581,8 +584,10 @@ int main(int argc, char** argv) {
         std::printf("sample, %d transient records:\n", count);
         line("RTF report with its event section", runs.word, wordSample);
         line("spreadsheet report with the ITIC picture", runs.sheet, sheetSample);
-        std::printf("  private memory (RssAnon) after both reports %.0f MB (target %.0f MB)\n", runs.privateMb,
-                    kPrivateTargetMb);
+        std::printf("  private memory (RssAnon) after both reports %.0f / %.0f / %.0f MB (min / median / max of the "
+                    "%d pairs), %.0f MB after all of them (target %.0f MB)\n",
+                    Min(runs.privateByRun), Median(runs.privateByRun), Max(runs.privateByRun), kRuns,
+                    runs.privateMb, kPrivateTargetMb);
         if (count == kSampleTransients && !ReportSheetParts(argv[0], data, kRuns)) {
             result = 1;
         }
