@@ -37,6 +37,7 @@
 #include "core/ZVBoardInfo.h"
 #include "lib/convert/DescriptionFault.h"
 #include "platform/base/FolderLock.h"
+#include "platform/ui/ControlValues.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/BasicInfo.h"
@@ -56,6 +57,13 @@ struct BusyJobResult;
 struct ReportOutcome;
 struct ReportRequest;
 struct ReportWizardResult;
+
+// How a report ended once its wizard was finished.
+enum class ReportEnd {
+    Ended,     // made, or given up by the user
+    Declined,  // the user would not have files replaced: nothing written, nothing told
+    Failed,    // told in words; the wizard comes back as the user left it
+};
 
 // Posted to the frame by the table export worker: wParam 0 written, 1 nothing to
 // write, 2 failed, -1 no view to export.
@@ -243,16 +251,26 @@ private:
     void OnExportReport();
     void OnExportTable();
     void OnExportDone(int code);
-    bool RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result);
+    // The report of the mode through its wizard, which comes back after a failure.
+    void ReportThroughWizard(int mode);
+    // Data that lost a file are not reported: true after telling the user so.
+    bool RefuseLostData(unsigned caption);
+    // The record reported; false, after telling the user why, when there is none to report.
+    bool QueryReportRecord(BasicInfo& record);
+    // Runs the wizard, showing the answers given (a wizard back after a failure);
+    // false when the user cancelled it. Finished, the answers are the ones left.
+    bool RunReportWizard(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& result,
+                         std::optional<ui::ControlValues>& answers);
+    ReportEnd MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard);
+    ReportEnd MakeDocumentReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard);
     std::wstring ReportDataPath() const;
     RecordCoverage ReportCoverage() const;
     // Fills the writer's reporter base; false, after telling why, when it cannot.
     bool InitReportWriter(IReportWriter* writer, const ReportRequest& request, CReportConfig& config,
                           unsigned caption);
-    // Runs the report on a worker and tells the result, offering to open it; true
-    // when the user would not have files replaced (nothing written, nothing told).
-    bool RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
-                   unsigned question);
+    // Runs the report on a worker and tells the result, offering to open it.
+    ReportEnd RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
+                        unsigned question);
 
     // The opening road (MainFrameOpen.cpp).
     void OnOpenLocal();

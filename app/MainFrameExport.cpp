@@ -3,12 +3,14 @@
 // needs is gathered on the user-interface thread (the data record, the report
 // wizard's answers, the request the workers read); the output runs on a worker
 // behind the busy indicator, and the user is told the result: success with where
-// it went, or the failing writer's own reason. An earlier report in the report's
-// place is replaced only after the user agreed; a table exported from the index
-// files says that it holds one value in ten intervals.
+// it went, or the failing writer's own reason, after which the report's wizard
+// comes back as the user left it. An earlier report in the report's place is
+// replaced only after the user agreed; a table exported from the index files says
+// that it holds one value in ten intervals.
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <system_error>
 
 #include "app/CommandIds.h"
@@ -75,6 +77,9 @@ constexpr int kModeSpreadsheet = 1;
 
 std::wstring Text(unsigned id) { return CZVResourceManager::GetResourceManager()->LoadString(id); }
 
+// The report's name, on its wizard and its messages.
+unsigned ReportCaption(int mode) { return mode == kModeSpreadsheet ? kTextExportReport : kTextGenerateReport; }
+
 CalendarDate Today() {
     CalendarDate date;
     if (const auto now = platform::ToLocalTime(std::time(nullptr))) {
@@ -84,42 +89,34 @@ CalendarDate Today() {
 }
 
 // The report's folder chosen again after the user would not have files replaced, and
-// made when typed new: the wizard's answer follows it. False when the user chose none
-// (or one that cannot be made, which is told): no report is made.
-bool ChooseReportFolderAgain(ui::Window* owner, ReportWizardResult& wizard, unsigned caption) {
+// made when typed new: the wizard's answer follows it. Nothing when one was chosen
+// (the report is tried there); else how the report ends: Ended when the user chose
+// none, Failed when it cannot be made (which is told).
+std::optional<ReportEnd> ChooseReportFolderAgain(ui::Window* owner, ReportWizardResult& wizard, unsigned caption) {
     const std::wstring folder = ui::BrowseForFolder(Text(kTextChooseReportFolder), owner, wizard.outputFolder, L"");
     if (folder.empty()) {
-        return false;
+        return ReportEnd::Ended;
     }
     if (const int error = MakeOutputFolder(folder); error != 0) {
         ui::MessageBox(owner, JoinFailureText(kTextSaveFailed, error) + L"\n" + folder, Text(caption),
                        ui::kMbIconExclamation);
-        return false;
+        return ReportEnd::Failed;
     }
     CReportWizardSettings::WriteOutputFolder(folder);
     wizard.outputFolder = folder;
-    return true;
+    return std::nullopt;
 }
 
-// An RTF report where the report would go is replaced only once the user said Yes; No
-// offers the choice of folder again. False when the user chose none: no report is made.
-bool ConfirmDocumentFolder(ui::Window* owner, ReportWizardResult& wizard, const BasicInfo& record,
-                           const std::wstring& dataPath) {
-    for (;;) {
-        const ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, dataPath, Today());
-        const std::wstring existing = ExistingReport(request);
-        if (existing.empty()) {
-            return true;
-        }
-        const std::filesystem::path file = platform::ToPath(existing);
-        if (ui::MessageBox(owner, ReplaceQuestion(file.parent_path(), {platform::FromPath(file.filename())}),
-                           Text(kTextGenerateReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
-            return true;
-        }
-        if (!ChooseReportFolderAgain(owner, wizard, kTextGenerateReport)) {
-            return false;
-        }
+// Whether the RTF report may go where it would: where a report of its name is, only
+// once the user said Yes.
+bool MayWriteDocument(ui::Window* owner, const ReportRequest& request) {
+    const std::wstring existing = ExistingReport(request);
+    if (existing.empty()) {
+        return true;
     }
+    const std::filesystem::path file = platform::ToPath(existing);
+    return ui::MessageBox(owner, ReplaceQuestion(file.parent_path(), {platform::FromPath(file.filename())}),
+                          Text(kTextGenerateReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
 }
 
 // The setting a table export starts from and keeps its folder in.
@@ -176,16 +173,16 @@ std::wstring CMainFrame::ReportDataPath() const {
     return (m_IsWaveShown != 0 || m_StatisticPath.empty()) ? m_WavePath : m_StatisticPath;
 }
 
-bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& record, ReportWizardResult& result) {
-    m_ReportResult = 0;
-    const unsigned caption = mode == kModeSpreadsheet ? kTextExportReport : kTextGenerateReport;
-    // Data that lost a file are not reported: the user hears it before the wizard asks
-    // for anything, a folder among it, as Export Data tells it before its folder.
-    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
+bool CMainFrame::RefuseLostData(unsigned caption) {
+    const std::optional<std::wstring> refusal = LostDataRefusal();
+    if (refusal) {
         ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
         UpdateStatusText();
-        return false;
     }
+    return refusal.has_value();
+}
+
+bool CMainFrame::QueryReportRecord(BasicInfo& record) {
     if (m_StatisticModel.QueryBasicInfo(&record) == 0) {
         // With only a waveform record open the data are not wrong: reports are made
         // from statistic data, which the user has not opened.
@@ -194,16 +191,22 @@ bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& rec
                        Text(kTextGenerateReport), ui::kMbIconInformation);
         return false;
     }
-    if (record.recordCount == 0 &&
-        ui::MessageBox(this, Text(kTextNoRecordData), Text(kTextGenerateReport), ui::kMbOkCancel) != ui::kIdOk) {
-        return false;
-    }
-    CReportSheet sheet(Text(caption), mode, &config, m_Writers->CanCreate(ReportWriterKind::Workbook));
+    return record.recordCount != 0 ||
+           ui::MessageBox(this, Text(kTextNoRecordData), Text(kTextGenerateReport), ui::kMbOkCancel) == ui::kIdOk;
+}
+
+bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& result,
+                                 std::optional<ui::ControlValues>& answers) {
+    CReportSheet sheet(Text(ReportCaption(mode)), mode, &config, m_Writers->CanCreate(ReportWriterKind::Workbook));
     sheet.SetRowInfo(record);
+    if (answers) {
+        sheet.GetFirstPage()->PresetAnswers(*answers);
+    }
     if (sheet.DoModal(this) != static_cast<int>(ui::kIdWizardFinish)) {
         return false;
     }
     const CReportFirstPage& first = *sheet.GetFirstPage();
+    answers = first.GetAnswers();
     result.levelCode = first.GetVoltageLevel();
     result.outputFolder = first.GetOutputDir();
     result.minCapacity = first.GetMinCapacity();
@@ -219,16 +222,40 @@ bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, BasicInfo& rec
     return true;
 }
 
-void CMainFrame::OnExportData() {
+void CMainFrame::OnExportData() { ReportThroughWizard(kModeSpreadsheet); }
+
+void CMainFrame::OnExportReport() { ReportThroughWizard(kModeRtf); }
+
+void CMainFrame::ReportThroughWizard(int mode) {
     // Last to go, after the writers and all they read.
     const ReportMemoryReturned returned;
-    CReportConfig config;
+    m_ReportResult = 0;
+    const unsigned caption = ReportCaption(mode);
+    // Data that lost a file are not reported: the user hears it before the wizard asks
+    // for anything, a folder among it, as Export Data tells it before its folder.
     BasicInfo record;
-    ReportWizardResult wizard;
-    if (!RunReportWizard(kModeSpreadsheet, config, record, wizard)) {
+    if (RefuseLostData(caption) || !QueryReportRecord(record)) {
         return;
     }
-    Invalidate();
+    // A report that failed brings its wizard back as the user left it, over the same
+    // configuration, so that the user can mend the cause and finish again, or cancel.
+    CReportConfig config;
+    ReportWizardResult wizard;
+    std::optional<ui::ControlValues> answers;
+    ReportEnd end = ReportEnd::Failed;
+    while (end == ReportEnd::Failed && RunReportWizard(mode, config, record, wizard, answers)) {
+        Invalidate();
+        end = mode == kModeSpreadsheet ? MakeSpreadsheetReport(config, record, wizard)
+                                       : MakeDocumentReport(config, record, wizard);
+        // Data that lost a file on the way are not reported again.
+        if (end == ReportEnd::Failed && RefuseLostData(caption)) {
+            return;
+        }
+    }
+}
+
+ReportEnd CMainFrame::MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record,
+                                            ReportWizardResult& wizard) {
     // The workbook takes a name no file has; pictures that would replace files of the
     // folder are asked of once they are made, and No offers the choice of folder again.
     for (;;) {
@@ -245,39 +272,42 @@ void CMainFrame::OnExportData() {
         }
         for (IReportWriter* writer : {workbook.get(), pictures.get()}) {
             if (writer != nullptr && !InitReportWriter(writer, request, config, kTextExportReport)) {
-                return;
+                return ReportEnd::Failed;
             }
         }
         const ReplaceCheck mayReplace = [this, &request](const std::vector<std::wstring>& names) {
             return ui::MessageBox(this, ReplaceQuestion(platform::ToPath(request.outputPath), names),
                                   Text(kTextExportReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
         };
-        if (!RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get(), mayReplace); },
-                       kTextExportReport, kTextExportReportDone) ||
-            !ChooseReportFolderAgain(this, wizard, kTextExportReport)) {
-            return;
+        const ReportEnd end =
+            RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get(), mayReplace); },
+                      kTextExportReport, kTextExportReportDone);
+        if (end != ReportEnd::Declined) {
+            return end;
+        }
+        if (const std::optional<ReportEnd> stop = ChooseReportFolderAgain(this, wizard, kTextExportReport)) {
+            return *stop;
         }
     }
 }
 
-void CMainFrame::OnExportReport() {
-    // Last to go, after the writers and all they read.
-    const ReportMemoryReturned returned;
-    CReportConfig config;
-    BasicInfo record;
-    ReportWizardResult wizard;
-    if (!RunReportWizard(kModeRtf, config, record, wizard) ||
-        !ConfirmDocumentFolder(this, wizard, record, ReportDataPath())) {
-        return;
-    }
-    Invalidate();
+ReportEnd CMainFrame::MakeDocumentReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard) {
+    // An RTF report where the report would go is replaced only once the user said Yes;
+    // No offers the choice of folder again.
     ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
+    while (!MayWriteDocument(this, request)) {
+        if (const std::optional<ReportEnd> stop = ChooseReportFolderAgain(this, wizard, kTextGenerateReport)) {
+            return *stop;
+        }
+        request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
+    }
     request.coverage = ReportCoverage();
     std::unique_ptr<IReportWriter> document = m_Writers->CreateDocumentWriter(request.trendSection, request.eventSection);
     if (!InitReportWriter(document.get(), request, config, kTextGenerateReport)) {
-        return;
+        return ReportEnd::Failed;
     }
-    RunReport(request, [&] { return RunDocumentReport(request, *document); }, kTextGenerateReport, kTextReportDone);
+    return RunReport(request, [&] { return RunDocumentReport(request, *document); }, kTextGenerateReport,
+                     kTextReportDone);
 }
 
 bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& request, CReportConfig& config,
@@ -294,8 +324,8 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
     return false;
 }
 
-bool CMainFrame::RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run, unsigned caption,
-                           unsigned question) {
+ReportEnd CMainFrame::RunReport(const ReportRequest& request, const std::function<ReportOutcome()>& run,
+                               unsigned caption, unsigned question) {
     m_ReportPath = request.outputPath;
     ReportOutcome outcome;
     if (const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::RunReport", Text(caption), [&] { outcome = run(); });
@@ -305,15 +335,17 @@ bool CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
     }
     m_ReportResult = outcome.success ? 1 : 0;
     if (outcome.declined) {
-        return true;
+        return ReportEnd::Declined;
     }
     if (!outcome.success) {
         ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
-    } else if (ui::MessageBox(this,
-                              // Never "generated" over records it could not read without a word of them.
-                              outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
-                              Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
+        return ReportEnd::Failed;
+    }
+    if (ui::MessageBox(this,
+                       // Never "generated" over records it could not read without a word of them.
+                       outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
+                       Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
         if (request.kind == ReportKind::Spreadsheet) {
             m_Launcher.OpenFolder(outcome.output);
@@ -321,16 +353,14 @@ bool CMainFrame::RunReport(const ReportRequest& request, const std::function<Rep
             m_Launcher.OpenFile(outcome.output);
         }
     }
-    return false;
+    return ReportEnd::Ended;
 }
 
 static_assert(kMsgWaveExportTables == CWaveMainView::kMsgExport, "the frame and the waveform-record window name one export message");
 
 void CMainFrame::OnExportTable() {
     // Data that lost a file are not exported: the user hears it before choosing a folder.
-    if (const std::optional<std::wstring> refusal = LostDataRefusal()) {
-        ui::MessageBox(this, *refusal, Text(kTextDataExport), ui::kMbIconExclamation);
-        UpdateStatusText();
+    if (RefuseLostData(kTextDataExport)) {
         return;
     }
     const bool wave = !m_WavePath.empty() && m_IsWaveShown != 0;

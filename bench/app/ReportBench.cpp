@@ -139,13 +139,17 @@ wxDialog* OpenModalDialog() {
 // takes a click (the clock starts at that click), the report's folder chosen where
 // asked; a question whether to replace an earlier report is answered Yes; the box
 // that says the report was made stops the clock and is answered No (not opened).
-// Anything else is printed.
+// Anything else is printed, and the wizard that comes back after it is cancelled.
 class ReportUser {
 public:
     explicit ReportUser(const fs::path& output) {
         ui::SetPickerResponder([output](const ui::PickerRequest&) { return platform::FromPath(output); });
         ui::SetDialogResponder([this](ui::Dialog& dialog) {
+            // A wizard back after its report failed is cancelled.
             if (dynamic_cast<CReportSheet*>(&dialog) != nullptr) {
+                if (m_Failed) {
+                    return true;
+                }
                 ui::PostToUiThread([this] { FinishWhenReady(); });
             }
             return false;

@@ -65,6 +65,7 @@ bool CBasicPage::OnInitDialog()
     m_strLogo2 = CReportWizardSettings::ReadLogoPath(2);
     InitRecordFields();
     UpdateData(false);
+    ShowPresetAnswers();
     return true;
 }
 

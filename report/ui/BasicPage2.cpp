@@ -59,6 +59,7 @@ bool CBasicPage2::OnInitDialog()
     OnTrendCheck();
     InitRecordFields();
     UpdateData(false);
+    ShowPresetAnswers();
     ui::PostMessage(this, kMsgCheckWorkbook);
     return true;
 }

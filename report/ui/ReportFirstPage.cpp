@@ -82,6 +82,7 @@ int CReportFirstPage::ExchangeConfig(CReportConfig* config, int save)
     if (save != 0) {
         if (IsWindow()) {
             UpdateData(true);
+            m_answers = ui::ReadControlValues(*this);
         }
         WriteParts();
         if (config == nullptr) {
@@ -143,7 +144,7 @@ void CReportFirstPage::InitLevelAndScheme()
     }
 
     const std::wstring scheme = CReportWizardSettings::SchemePath();
-    if (LoadScheme(scheme) != 0) {
+    if (!m_preset && LoadScheme(scheme) != 0) {
         m_strScheme = scheme;
     }
     m_strOutputDir = CReportWizardSettings::ReadOutputFolder();
@@ -163,6 +164,21 @@ void CReportFirstPage::InitRecordFields()
     const FilterTexts filter = DefaultFilterTexts(m_rowInfo.voltageText);
     SetDlgItemText(kIdFilterUpper, filter.upper);
     SetDlgItemText(kIdFilterLower, filter.lower);
+}
+
+void CReportFirstPage::ShowPresetAnswers()
+{
+    if (!m_preset) {
+        return;
+    }
+    ui::ShowControlValues(*this, *m_preset);
+    UpdateData(true);
+    if (auto* list = dynamic_cast<wxItemContainerImmutable*>(GetDlgItem(kIdLevel)); list && list->GetSelection() >= 0) {
+        m_nVoltageLevel = list->GetSelection() + 1;
+    }
+    OnCustomTrendCheck();
+    OnTrendCheck();
+    OnFilterCheck();
 }
 
 bool CReportFirstPage::OnInitDialog()

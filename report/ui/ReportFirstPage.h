@@ -15,9 +15,16 @@
 // operator (the spreadsheet report's monitored line), the report operator and the
 // unit (its operating condition); the configuration stores them as its basic
 // information, and a scheme brings them back.
+//
+// What the user left on the page is taken when the wizard finishes (GetAnswers); a
+// wizard opened again after its report failed is given them (PresetAnswers) and
+// shows them instead of the settings, the record's proposals and the scheme, whose
+// loading would replace what the user set in the configuration since.
 
+#include <optional>
 #include <string>
 
+#include "platform/ui/ControlValues.h"
 #include "platform/ui/WizardPage.h"
 #include "terminal/BasicInfo.h"
 
@@ -71,6 +78,10 @@ public:
     int GetHarmTrend() const { return m_bHarmTrend; }
     const std::wstring& GetScheme() const { return m_strScheme; }
     bool IsOutputChosen() const { return m_bOutputChosen != 0; }
+    // What the user left on the page when the wizard finished.
+    const ui::ControlValues& GetAnswers() const { return m_answers; }
+    // Before the wizard opens: the page shows these answers.
+    void PresetAnswers(ui::ControlValues answers) { m_preset = std::move(answers); }
 
     // Loads the scheme into the configuration and refreshes every page of the sheet
     // from it; 0 when there is no configuration, the file does not load or the sheet
@@ -97,6 +108,9 @@ protected:
     void InitLevelAndScheme();
     // The record's fields, the base capacity and the filter defaults.
     void InitRecordFields();
+    // The answers preset, shown with what depends on them (the level used, which
+    // controls may be used, the wizard's buttons); nothing without a preset.
+    void ShowPresetAnswers();
     // The filter's limits, the nominal voltage's question, the level; false keeps
     // the user on the page (after saying why).
     bool ValidateCommon();
@@ -138,4 +152,6 @@ protected:
     std::wstring m_strOperator;
     std::wstring m_strReporter;
     std::wstring m_strDept;
+    std::optional<ui::ControlValues> m_preset;
+    ui::ControlValues m_answers;
 };

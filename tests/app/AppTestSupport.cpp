@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 
+#include <array>
 #include <memory>
 
 #include <wx/app.h>
@@ -14,14 +15,19 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
+#include "platform/base/LocalTime.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/DockingPaneManager.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/Profile.h"
+#include "report/ui/ReportSheet.h"
+#include "terminal/CtrlItem.h"
 #include "tests/support/TempDir.h"
 #include "tests/ui/EventPump.h"
 #include "tests/ui/Modal.h"
+#include "tools/gen/StatisticFolder.h"
 
 namespace apptest {
 
@@ -131,6 +137,21 @@ bool ClickButton(wxWindow& dialog, const std::wstring& label) {
     return true;
 }
 
+void OpenGeneratedStatisticFolder(const std::filesystem::path& parent) {
+    gen::StatisticFolderOptions options;
+    options.items = {1, 7, 25, 461};
+    options.records = 30;
+    ASSERT_TRUE(gen::WriteStatisticFolder(parent / "Board1", options));
+    const std::int64_t end = *platform::FromLocalTime(2026, 3, 1, 0, 30, 0);
+    std::array<std::uint32_t, 14> query = {0, 0, 30, 0, 30, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(end),
+                                           static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32), 0, 0};
+    CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
+                      platform::FromPath(parent / "Board1")};
+    Frame().GetStatisticModel().OpenData(&request);
+    Frame().SetStatisticPath(platform::FromPath(parent / "Board1"));
+    Frame().SetStatisticLoaded(1);
+}
+
 FolderChoice::FolderChoice(const std::filesystem::path& folder) {
     ui::SetPickerResponder([path = platform::FromPath(folder)](const ui::PickerRequest&) { return path; });
 }
@@ -155,6 +176,14 @@ void FinishWizardWhenItOpens(unsigned finishText, std::function<void(wxDialog&)>
         EXPECT_TRUE(ClickButton(dialog, label));
     });
 }
+
+WizardsBackCancelled::WizardsBackCancelled() {
+    ui::SetDialogResponder([this](ui::Dialog& dialog) {
+        return dynamic_cast<CReportSheet*>(&dialog) != nullptr && m_opened++ > 0;
+    });
+}
+
+WizardsBackCancelled::~WizardsBackCancelled() { ui::SetDialogResponder(nullptr); }
 
 void NotingIndicator::Update(double percent) {
     {

@@ -78,6 +78,10 @@ TabsInView DrawnTabs(std::uint32_t paneId);
 // Presses the dialog's button with this label, as a click does.
 bool ClickButton(wxWindow& dialog, const std::wstring& label);
 
+// A generated statistic folder of 30 intervals ("Board1" in `parent`), opened into
+// the frame's statistic model as the data the reports are made of.
+void OpenGeneratedStatisticFolder(const std::filesystem::path& parent);
+
 // Answers the folder picker with the folder of the test's choice while it lives.
 struct FolderChoice {
     explicit FolderChoice(const std::filesystem::path& folder);
@@ -88,6 +92,20 @@ struct FolderChoice {
 // Finish button (captioned with the language text `finishText`) may be pressed;
 // `before` acts on the open wizard first.
 void FinishWizardWhenItOpens(unsigned finishText, std::function<void(wxDialog&)> before = {});
+
+// While it lives, each report wizard that comes back after its report failed is
+// cancelled as it opens, and counted; the first one a command opens runs as usual.
+class WizardsBackCancelled {
+public:
+    WizardsBackCancelled();
+    ~WizardsBackCancelled();
+    WizardsBackCancelled(const WizardsBackCancelled&) = delete;
+    WizardsBackCancelled& operator=(const WizardsBackCancelled&) = delete;
+    int Count() const { return m_opened > 0 ? m_opened - 1 : 0; }
+
+private:
+    int m_opened = 0;
+};
 
 // The busy indicator as the program has it, noting what the workers tell it.
 class NotingIndicator : public platform::IHourglaze {

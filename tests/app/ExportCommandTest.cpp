@@ -33,7 +33,6 @@
 #include "device/EthernetCommunication.h"
 #include "lib/convert/DataTransform.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/LocalTime.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/BusyIndicator.h"
 #include "platform/ui/Dialog.h"
@@ -45,7 +44,6 @@
 #include "report/ReplaceQuestion.h"
 #include "report/ReportConfig.h"
 #include "terminal/ConvertedFolder.h"
-#include "terminal/CtrlItem.h"
 #include "views/ObserverView.h"
 #include "terminal/ZVDataManager.h"
 #include "tests/device/DeviceTestSupport.h"
@@ -127,22 +125,7 @@ public:
 
 class ExportCommandTest : public apptest::AppTest {
 protected:
-    // A generated statistic folder opened into the frame's statistic model.
-    void OpenGeneratedFolder() {
-        gen::StatisticFolderOptions options;
-        options.items = {1, 7, 25, 461};
-        options.records = 30;
-        ASSERT_TRUE(gen::WriteStatisticFolder(data.Path() / "Board1", options));
-        const std::int64_t end = *platform::FromLocalTime(2026, 3, 1, 0, 30, 0);
-        std::array<std::uint32_t, 14> query = {0, 0, 30, 0, 30, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(end),
-                                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32),
-                                               0, 0};
-        CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
-                          platform::FromPath(data.Path() / "Board1")};
-        Frame().GetStatisticModel().OpenData(&request);
-        Frame().SetStatisticPath(platform::FromPath(data.Path() / "Board1"));
-        Frame().SetStatisticLoaded(1);
-    }
+    void OpenGeneratedFolder() { apptest::OpenGeneratedStatisticFolder(data.Path()); }
 
     testsupport::TempDir data;
     testsupport::TempDir output;
@@ -270,10 +253,12 @@ TEST_F(ExportCommandTest, RtfReportIsMadeThroughItsWriterAndItsFailuresAreTold) 
         testsupport::TempDir folder;
         FolderChoice choice(folder.Path());
         Boxes().answer = ui::kIdNo;
+        const apptest::WizardsBackCancelled back;
         FinishWizardWhenItOpens(6093);
         Boxes().Clear();
         Command(kCmdWordReport);
         EXPECT_EQ(LastBox(), c.box) << c.name;
+        EXPECT_EQ(back.Count(), c.write && c.prepare == 1 ? 0 : 1) << c.name << ": the wizard back after a failure";
         EXPECT_EQ(made.sections[0], 0) << c.name << ": the trend charts as the wizard left them";
         if (c.write && c.prepare == 1) {
             EXPECT_TRUE(fs::is_regular_file(platform::ToPath(Frame().GetReportPath()))) << c.name;
@@ -595,10 +580,12 @@ TEST_F(ExportCommandTest, ASystemErrorReadsTheSameWhicheverWriterMetIt) {
     const auto report = [](unsigned command, unsigned finishText) {
         return [command, finishText](const fs::path& folder, int error) {
             FolderChoice choice(folder);
+            const apptest::WizardsBackCancelled back;
             FinishWizardWhenItOpens(finishText);
             Boxes().Clear();
             const testsupport::WriteFault fault(folder, error);
             Command(command);
+            EXPECT_EQ(back.Count(), 1) << "the wizard back after the failure";
             return LastBox();
         };
     };

@@ -85,8 +85,12 @@ protected:
                 selection->OnOK();
                 return true;
             }
-            // The report wizard, when it comes, is finished as a user finishes it.
+            // The report wizard, when it comes, is finished as a user finishes it; one
+            // back after its report failed is cancelled.
             if (dynamic_cast<CReportSheet*>(&dialog) != nullptr) {
+                if (m_wizardOpened) {
+                    return true;
+                }
                 m_wizardOpened = true;
                 FinishWizardWhenItOpens(m_finishText);
             }

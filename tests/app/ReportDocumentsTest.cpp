@@ -296,7 +296,12 @@ protected:
             selection->OnOK();
             return true;
         }
+        // The report wizard runs; one back after its report failed is cancelled.
         if (auto* sheet = dynamic_cast<CReportSheet*>(&dialog)) {
+            if (m_sheet != nullptr) {
+                ++m_wizardsBack;
+                return true;
+            }
             m_sheet = sheet;
         }
         return false;
@@ -353,6 +358,7 @@ protected:
         m_indicator.notes.clear();
         Boxes().Clear();
         Boxes().answer = ui::kIdNo;
+        m_wizardsBack = 0;
         FinishWizardWhenItOpens(finishText, [this](wxDialog&) {
             ASSERT_NE(m_sheet, nullptr);
             auto* levels = dynamic_cast<wxChoice*>(m_sheet->GetFirstPage()->GetDlgItem(CReportFirstPage::kIdLevel));
@@ -429,6 +435,7 @@ protected:
     testsupport::TempDir m_work;
     fs::path m_pick;
     CReportSheet* m_sheet = nullptr;
+    int m_wizardsBack = 0;
     // What the data selection said the record lacks, as it showed it.
     std::wstring m_selectionNote;
 };
@@ -1350,6 +1357,7 @@ TEST_F(ReportDocumentsTest, WithoutItsTextsNoReportIsMadeAndTheUserIsToldWhy) {
                                            std::pair{kCmdExcelReport, kTextExportReport}}) {
         MakeReport(command, caption);
         EXPECT_EQ(Frame().GetReportResult(), 0) << command;
+        EXPECT_EQ(m_wizardsBack, 1) << command << ": the wizard back after the failure";
         ASSERT_FALSE(Boxes().shown.empty()) << command;
         EXPECT_EQ(Boxes().shown.back().text, reason) << command;
         EXPECT_EQ(Boxes().shown.back().caption, String(caption)) << command;

@@ -5,7 +5,6 @@
 // exist yet is made with its parents; one that cannot be made is told in words with
 // the wizard kept open as the user left it.
 #include <algorithm>
-#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,16 +20,13 @@
 #include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
-#include "platform/base/LocalTime.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageQueue.h"
 #include "report/ReplaceQuestion.h"
 #include "report/ui/ReportFirstPage.h"
 #include "report/ui/ReportSheet.h"
-#include "terminal/CtrlItem.h"
 #include "tests/support/TempDir.h"
-#include "tools/gen/StatisticFolder.h"
 
 namespace {
 
@@ -61,21 +57,7 @@ void WriteUserFile(const fs::path& file, const std::string& bytes) {
 
 class ReportFolderTest : public apptest::AppTest {
 protected:
-    void OpenBoard() {
-        gen::StatisticFolderOptions options;
-        options.items = {1, 7, 25, 461};
-        options.records = 30;
-        ASSERT_TRUE(gen::WriteStatisticFolder(m_data.Path() / "Board1", options));
-        const std::int64_t end = *platform::FromLocalTime(2026, 3, 1, 0, 30, 0);
-        std::array<std::uint32_t, 14> query = {0, 0, 30, 0, 30, 0, 0, 0, 0, 0, static_cast<std::uint32_t>(end),
-                                               static_cast<std::uint32_t>(static_cast<std::uint64_t>(end) >> 32),
-                                               0, 0};
-        CCtrlItem request{ctrl::kOpenStatistic, reinterpret_cast<std::uintptr_t>(query.data()), 100,
-                          platform::FromPath(m_data.Path() / "Board1")};
-        Frame().GetStatisticModel().OpenData(&request);
-        Frame().SetStatisticPath(platform::FromPath(m_data.Path() / "Board1"));
-        Frame().SetStatisticLoaded(1);
-    }
+    void OpenBoard() { apptest::OpenGeneratedStatisticFolder(m_data.Path()); }
 
     // Makes the report of the command through its wizard: the folder picker answers
     // the folders in turn (then nothing, a cancel); every box is answered `answer`.
