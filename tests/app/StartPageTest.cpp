@@ -1,6 +1,8 @@
 // The start page: its buttons where they belong with their captions and looks, the
 // version from the settings, clicks that reach the main window, the home page, and
 // the drawing of each button style.
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -186,7 +188,15 @@ TEST_F(StartPageTest, EachStyleDrawsItsFaceAndTextColours) {
 }
 
 TEST_F(StartPageTest, ThePressShowsOnlyOnPushButtonsAndLinks) {
-    for (const unsigned id : {9506u, 9514u, 9512u, 9510u, 9513u}) {
+    const unsigned ids[] = {9506u, 9514u, 9512u, 9510u, 9513u};
+    // A press takes the mouse, which a button can only once its window is on the
+    // screen: under a window manager the frame may come on the screen after the test
+    // began.
+    ASSERT_TRUE(PumpUntil([&ids] {
+        return std::all_of(std::begin(ids), std::end(ids),
+                           [](unsigned id) { return Page().GetDlgItem(id)->GTKGetDrawingWindow() != nullptr; });
+    }));
+    for (const unsigned id : ids) {
         wxWindow* button = Page().GetDlgItem(id);
         wxMouseEvent down(wxEVT_LEFT_DOWN);
         down.SetEventObject(button);
