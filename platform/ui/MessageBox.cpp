@@ -49,6 +49,9 @@ long MessageDialogStyle(unsigned flags) {
         style = wxOK;
         break;
     }
+    if ((flags & kMbDefButton2) != 0) {
+        style |= (flags & kMbButtonMask) == kMbOkCancel ? wxCANCEL_DEFAULT : wxNO_DEFAULT;
+    }
     switch (flags & kMbIconMask) {
     case kMbIconError:
         return style | wxICON_ERROR;

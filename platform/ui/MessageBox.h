@@ -21,6 +21,9 @@ inline constexpr unsigned kMbIconQuestion = 0x20;
 inline constexpr unsigned kMbIconExclamation = 0x30;
 inline constexpr unsigned kMbIconInformation = 0x40;
 inline constexpr unsigned kMbIconMask = 0xF0;
+// The second button (No of Yes/No) is the default: Return and Escape keep, Yes takes a
+// deliberate choice. Every question that removes or replaces asks with it.
+inline constexpr unsigned kMbDefButton2 = 0x100;
 
 struct MessageBoxRequest {
     std::wstring text;
