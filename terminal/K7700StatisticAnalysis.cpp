@@ -21,10 +21,10 @@
 #include "terminal/FolderDescription.h"
 #include "terminal/GlobalDataConfig.h"
 #include "terminal/HarmHistDataManager.h"
+#include "terminal/ItemFiguresBehind.h"
 #include "terminal/ItemViewTable.h"
 #include "terminal/LoadingFileText.h"
 #include "terminal/NonZeroProbe.h"
-#include "terminal/Percentile95.h"
 #include "terminal/StatCube.h"
 #include "terminal/Wiring.h"
 #include "terminal/ZVDataManager.h"
@@ -149,6 +149,7 @@ int CK7700StatisticAnalysis::SetOption(std::uint32_t value)
 
 int CK7700StatisticAnalysis::ReleaseFile()
 {
+    ForgetFigures();
     m_Items.clear();
     m_Mapped.Clear();
     m_MappedFiles.clear();
@@ -162,6 +163,14 @@ int CK7700StatisticAnalysis::ReleaseFile()
     m_ItemFiles.reset();
     m_Loaded = 0;
     return 1;
+}
+
+void CK7700StatisticAnalysis::ForgetFigures()
+{
+    m_FiguresBehind.reset();
+    m_Figures.clear();
+    m_FiguresLostFiles = 0;
+    m_FiguresBehindFailed = false;
 }
 
 int CK7700StatisticAnalysis::GetBasicInfo(BasicInfo* info)
@@ -603,44 +612,131 @@ int CK7700StatisticAnalysis::SummaryValue(std::uint32_t phase, std::uint32_t kin
     const std::shared_ptr<const CStatCube> held = m_SummarySource ? m_SummarySource() : nullptr;
     const CStatCube* cube = held ? held.get() : m_SummaryCube;
     CStatValue cell;
-    double value = 0.0;
     if (FindItemValue(cube, phase, valueType, order, viewId, cell) != 0) {
         const double average = RoundToDecimals(cell.sum / cell.count, 3);
         const double values[] = {cell.maximum, cell.minimum, average, cell.percentile95};
-        value = kind <= 3 ? values[kind] : values[0];
+        const double value = kind <= 3 ? values[kind] : values[0];
         histogram.Release();
         histogram.SetSummary({true, cell.maximum, cell.minimum, static_cast<float>(average), cell.percentile95});
         histogram.AddValue(value);
         return 1;
     }
-    std::optional<std::vector<float>> series =
-        Series(phase, kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind, order, valueType, viewId);
+    if (kind <= 3 && histogram.WorksBehind() &&
+        histogram.WorkUntil() != std::chrono::steady_clock::time_point::max()) {
+        if (const std::optional<int> answered = FigureBehind({phase, kind, order, valueType, viewId}, histogram)) {
+            return *answered;
+        }
+    }
+    std::optional<std::vector<float>> series = Series(phase, FigureBlockType(kind, viewId), order, valueType, viewId);
     if (!series) {
         return 0;
     }
-    // Intervals the terminal could not measure take no part, as in the collector's
-    // cells; a series without one measured interval has no statistic.
-    std::erase_if(*series, [](float v) { return IsNoValue(v); });
-    if (series->empty()) {
+    return AnswerFigure(kind, ItemFigure(kind, *series), histogram);
+}
+
+std::uint32_t CK7700StatisticAnalysis::FigureBlockType(std::uint32_t kind, std::uint32_t viewId)
+{
+    return kind == 3 ? CHarmHistDataManager::Percentile95BlockType(viewId) : kind;
+}
+
+int CK7700StatisticAnalysis::AnswerFigure(std::uint32_t kind, std::optional<double> value,
+                                          CHarmHistDataManager& histogram)
+{
+    if (!value) {
         return 0;
     }
-    if (kind == 0) {
-        value = *std::max_element(series->begin(), series->end());
-    } else if (kind == 1) {
-        value = *std::min_element(series->begin(), series->end());
-    } else if (kind == 3) {
-        value = Percentile95Value(*series);
-    } else {
-        double sum = 0.0;
-        for (const float v : *series) {
-            sum += v;
-        }
-        value = sum / static_cast<double>(series->size());
-    }
     histogram.Release();
-    histogram.AddValue(value);
-    histogram.SetStatistic(kind, static_cast<float>(value));
+    histogram.AddValue(*value);
+    histogram.SetStatistic(kind, static_cast<float>(*value));
     return 1;
+}
+
+std::optional<int> CK7700StatisticAnalysis::FigureBehind(const ItemFigureKey& key, CHarmHistDataManager& histogram)
+{
+    if (m_FiguresBehind && m_FiguresBehind->Covers(key)) {
+        if (!m_FiguresBehind->WaitUntil(histogram.WorkUntil())) {
+            histogram.MarkNotReadyYet();
+            return 1;
+        }
+        std::optional<ItemFigures> figures = m_FiguresBehind->TakeFigures();
+        m_FiguresBehind.reset();
+        m_Figures.clear();
+        if (figures) {
+            m_Figures = std::move(*figures);
+        } else {
+            // A file was lost under the work (or it had no thread): the files are looked
+            // at, and the work is set off again over those still held, unless no new
+            // loss explains it; the figures are then read here.
+            m_Mapped.StillHeld();
+            m_FiguresBehindFailed = m_Mapped.LostCount() == m_FiguresLostFiles;
+        }
+    }
+    if (const auto known = m_Figures.find(key); known != m_Figures.end()) {
+        // A figure is given while its file is still the one mapped; that of a file lost
+        // since is read as a lost file reads.
+        const std::optional<Location> location =
+            Resolve(key.phase, FigureBlockType(key.kind, key.viewId), key.order, key.valueType, key.viewId);
+        const std::optional<std::size_t> mapping = location ? MappedItemFile(*location) : std::nullopt;
+        if (mapping) {
+            m_Mapped.StillHeld(*mapping, *mapping + 1);
+        }
+        if (mapping && m_Mapped.IsLost(*mapping)) {
+            return std::nullopt;
+        }
+        return AnswerFigure(key.kind, known->second, histogram);
+    }
+    if (m_FiguresBehindFailed || m_RecordCount == 0 || m_First == m_End) {
+        return std::nullopt;
+    }
+    std::vector<ItemFigureKey> wanted{key};
+    for (const CHarmHistDataManager::Series& series : histogram.WillAskFor()) {
+        wanted.push_back({series.phase, 0, series.order, series.subValue, series.viewId});
+    }
+    StartFiguresBehind(wanted);
+    histogram.MarkNotReadyYet();
+    return 1;
+}
+
+void CK7700StatisticAnalysis::StartFiguresBehind(const std::vector<ItemFigureKey>& wanted)
+{
+    m_FiguresBehind.reset();  // the work for other series ends first
+    m_FiguresLostFiles = m_Mapped.LostCount();
+    CHeldItemFiles::HeldFiles files;
+    std::map<std::size_t, std::size_t> held;  // by the reader's mapping, its place in `files`
+    std::vector<CItemFiguresBehind::Series> series;
+    for (ItemFigureKey key : wanted) {
+        key.kind = 0;
+        if (std::any_of(series.begin(), series.end(), [&key](const auto& one) { return one.key == key; })) {
+            continue;
+        }
+        CItemFiguresBehind::Series one;
+        one.key = key;
+        bool any = false;
+        for (std::uint32_t kind = 0; kind < 4; ++kind) {
+            const std::optional<Location> location =
+                Resolve(key.phase, FigureBlockType(kind, key.viewId), key.order, key.valueType, key.viewId);
+            const std::optional<std::size_t> mapping = location ? MappedItemFile(*location) : std::nullopt;
+            if (!mapping) {
+                continue;
+            }
+            // Every statistic of a series lies in one item file.
+            const auto [place, added] = held.emplace(*mapping, files.files.size());
+            if (added) {
+                const platform::MappedRegion& region = m_Mapped.Region(*mapping);
+                files.files.push_back({region.Path(), region.Offset(), region.Size(), region.Identity(),
+                                       m_Mapped.IsLost(*mapping)});
+            }
+            if (any && place->second != one.file) {
+                continue;
+            }
+            one.file = place->second;
+            one.step = 3 * static_cast<std::size_t>(location->channel);
+            one.firstValue[kind] = location->valueIndex;
+            any = true;
+        }
+        series.push_back(one);
+    }
+    m_FiguresBehind = std::make_unique<CItemFiguresBehind>(std::move(files), std::move(series));
 }
 
 int CK7700StatisticAnalysis::GetData(QueryWord phaseWord, QueryWord blockTypeWord, QueryWord orderWord,

@@ -9,9 +9,12 @@
 // pressure, so no file needs to be dropped to make room. An item file cut, changed
 // or gone after the load is lost whole: its values read as no value from then on,
 // never as the zeros or the other data found in its place, and the loss is noted
-// (CDataLoss).
+// (CDataLoss). A histogram that asks to be worked out behind (WorksBehind) has the
+// figures of its chart's series read from the item files on a thread of their own
+// (CItemFiguresBehind), and is told they are not ready yet until they are in.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -24,6 +27,7 @@
 
 #include "platform/base/PrivateProfile.h"
 #include "terminal/DevFileAnalysis.h"
+#include "terminal/ItemFiguresBehind.h"
 #include "terminal/UnreadableFile.h"
 #include "terminal/WatchedMappings.h"
 
@@ -78,6 +82,16 @@ public:
                                     std::uint32_t subValue, std::uint32_t viewId) const;
     const std::wstring& GetItemFolder() const { return m_ItemFolder; }
 
+protected:
+    // Waits until the figures read behind are in, without taking them (tests look at
+    // the moment between).
+    void WaitForFiguresBehind()
+    {
+        if (m_FiguresBehind) {
+            m_FiguresBehind->WaitUntil(std::chrono::steady_clock::time_point::max());
+        }
+    }
+
 private:
     struct ItemInfo {
         int channel = -1;
@@ -100,6 +114,19 @@ private:
     // asked statistic computed from the item file.
     int SummaryValue(std::uint32_t phase, std::uint32_t kind, std::int32_t order, std::uint32_t valueType,
                      std::uint32_t viewId, CHarmHistDataManager& histogram);
+    // The block type a statistic's figure is read over.
+    static std::uint32_t FigureBlockType(std::uint32_t kind, std::uint32_t viewId);
+    // Hands a figure to the histogram: 0 for a series without a measured value.
+    static int AnswerFigure(std::uint32_t kind, std::optional<double> value, CHarmHistDataManager& histogram);
+    // A histogram request worked out behind: the figure when it is in (and its file
+    // still held), not ready yet while the work reads it (the work set off first when
+    // no work covers it); nothing when it is to be read here.
+    std::optional<int> FigureBehind(const ItemFigureKey& key, CHarmHistDataManager& histogram);
+    // Sets the figures of the wanted series (and of each statistic of them) off on a
+    // thread of their own; the work for others ends.
+    void StartFiguresBehind(const std::vector<ItemFigureKey>& wanted);
+    // The figures worked out behind go, and the work under way ends.
+    void ForgetFigures();
     // Visits the item file of every kind of every listed item; false as soon as one
     // is missing or the visitor answers false.
     bool VisitItemFiles(const std::function<bool(const Location&)>& visit);
@@ -149,4 +176,12 @@ private:
         std::filesystem::path path;
     };
     mutable std::optional<std::vector<ListedFile>> m_ItemFiles;
+    // The figures the last work behind gave; the work under way (after the mappings:
+    // it ends before they go, though it maps the files anew); the files found lost
+    // when it was set off; and whether one was spoilt without a loss to tell why
+    // (no thread): the figures are then read where they are asked for.
+    ItemFigures m_Figures;
+    std::unique_ptr<CItemFiguresBehind> m_FiguresBehind;
+    std::size_t m_FiguresLostFiles = 0;
+    bool m_FiguresBehindFailed = false;
 };

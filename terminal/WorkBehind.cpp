@@ -5,13 +5,15 @@
 
 #include "platform/base/CaughtException.h"
 #include "platform/base/ThreadPriority.h"
+#include "terminal/HeldItemFiles.h"
 
-CWorkBehind::CWorkBehind(IWork& work, CDataFileLoader::HeldFiles files, platform::PageWarmup::Pause pause)
+template <class Files>
+CWorkBehindOver<Files>::CWorkBehindOver(IWork& work, HeldFiles files, platform::PageWarmup::Pause pause)
     : m_Work(work)
 {
     try {
         m_Thread = std::jthread(
-            [this](const std::stop_token& stop, CDataFileLoader::HeldFiles held, platform::PageWarmup::Pause paused) {
+            [this](const std::stop_token& stop, HeldFiles held, platform::PageWarmup::Pause paused) {
                 Run(stop, std::move(held), std::move(paused));
             },
             std::move(files), std::move(pause));
@@ -21,22 +23,23 @@ CWorkBehind::CWorkBehind(IWork& work, CDataFileLoader::HeldFiles files, platform
     }
 }
 
-CWorkBehind::~CWorkBehind() = default;
+template <class Files>
+CWorkBehindOver<Files>::~CWorkBehindOver() = default;
 
-void CWorkBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles files,
-                      platform::PageWarmup::Pause pause)
+template <class Files>
+void CWorkBehindOver<Files>::Run(const std::stop_token& stop, HeldFiles files, platform::PageWarmup::Pause pause)
 {
     // A click on a tab is handled before the work for the tabs behind goes on.
     platform::RunThisThreadAfterOthers();
     bool spoilt = true;
     try {
-        CDataFileLoader loader;
-        if (loader.LoadHeld(files)) {
+        Files held;
+        if (held.LoadHeld(files)) {
             for (;;) {
-                const bool more = m_Work.Piece(loader, stop);
+                const bool more = m_Work.Piece(held, stop);
                 // What a piece read over a file found lost since it was mapped holds
                 // values the file no longer gives: the work is spoilt whole.
-                if (stop.stop_requested() || !loader.ReadsStillHeld()) {
+                if (stop.stop_requested() || !held.ReadsStillHeld()) {
                     break;
                 }
                 m_Work.Keep();
@@ -47,13 +50,14 @@ void CWorkBehind::Run(const std::stop_token& stop, CDataFileLoader::HeldFiles fi
             }
         }
     } catch (...) {
-        platform::LogCaughtException(L"CWorkBehind::Run");
+        platform::LogCaughtException(L"CWorkBehindOver::Run");
     }
     pause = platform::PageWarmup::Pause();  // the warm-up goes on
     Ended(spoilt);
 }
 
-void CWorkBehind::Ended(bool spoilt)
+template <class Files>
+void CWorkBehindOver<Files>::Ended(bool spoilt)
 {
     m_Work.End(spoilt);
     {
@@ -64,7 +68,8 @@ void CWorkBehind::Ended(bool spoilt)
     m_Changed.notify_all();
 }
 
-bool CWorkBehind::WaitUntil(std::chrono::steady_clock::time_point until)
+template <class Files>
+bool CWorkBehindOver<Files>::WaitUntil(std::chrono::steady_clock::time_point until)
 {
     std::unique_lock hold(m_Lock);
     if (until == std::chrono::steady_clock::time_point::max()) {
@@ -74,8 +79,12 @@ bool CWorkBehind::WaitUntil(std::chrono::steady_clock::time_point until)
     return m_Changed.wait_until(hold, until, [this] { return m_Ended; });
 }
 
-bool CWorkBehind::Spoilt() const
+template <class Files>
+bool CWorkBehindOver<Files>::Spoilt() const
 {
     const std::lock_guard hold(m_Lock);
     return m_Spoilt;
 }
+
+template class CWorkBehindOver<CDataFileLoader>;
+template class CWorkBehindOver<CHeldItemFiles>;

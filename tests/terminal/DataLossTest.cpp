@@ -1098,6 +1098,92 @@ TEST_F(DataLossTest, AnItemFileLostAfterTheLoadReadsAsNoValueAndIsNoted)
     GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
 }
 
+// The item reader with the moment its figures read behind are in, before it takes them.
+class ItemReaderOfFiguresBehind : public CK7700StatisticAnalysis {
+public:
+    using CK7700StatisticAnalysis::WaitForFiguresBehind;
+};
+
+// The histograms' figures read from the item files behind the window hold nothing of
+// an item file lost meanwhile: lost before the work was set off, from another thread
+// as the work starts and reads, or once it has ended but before its figures were
+// taken. The lost file's bars have no figure, the file is noted, and the other files'
+// figures are those read before.
+TEST_F(DataLossTest, HistogramFiguresReadBehindFromItemFilesHoldNothingOfAFileLostMeanwhile)
+{
+    enum class When { BeforeTheWork, WhileItReads, BeforeItsFiguresAreTaken };
+    struct Moment {
+        When when;
+        const char* name;
+    };
+    constexpr Moment kMoments[] = {{When::BeforeTheWork, "before the work"},
+                                   {When::WhileItReads, "from another thread while the work reads"},
+                                   {When::BeforeItsFiguresAreTaken, "before its figures are taken"}};
+    // The voltage harmonics of orders 1 to 6 (items 26 to 31), 48 bytes a record each.
+    gen::StatisticFolderOptions options;
+    options.items = {26, 27, 28, 29, 30, 31};
+    options.records = 20000;
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
+    const fs::path items = dir / "Statistic" / "newfiles";
+    std::vector<CHarmHistDataManager::Series> chart;
+    for (std::int32_t order = 1; order <= 6; ++order) {
+        chart.push_back({0, order, 1, 2000});
+    }
+    constexpr std::int32_t kLostOrder = 3;
+    using Figures = std::vector<std::optional<float>>;
+    const auto figures = [&chart](CK7700StatisticAnalysis& reader, bool behind) {
+        Figures all;
+        int notReadyAnswers = 0;
+        for (const CHarmHistDataManager::Series& series : chart) {
+            for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                all.push_back(terminaltest::HistogramFigureInPieces(reader, series.phase, kind, series.order,
+                                                                    series.subValue, series.viewId, chart,
+                                                                    notReadyAnswers, behind));
+            }
+        }
+        return all;
+    };
+    for (const Moment& moment : kMoments) {
+        for (const Cut& cut : Cuts()) {
+            const std::string name = std::string(cut.name) + ", " + moment.name;
+            CDataLoss::Instance().Forget();
+            ASSERT_TRUE(gen::WriteItemFiles(items, options)) << name;
+            ItemReaderOfFiguresBehind reader;
+            reader.SetQueryParams(terminaltest::QueryWords(0, static_cast<std::uint32_t>(options.records)));
+            ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 1), 1) << name;
+            Figures expected = figures(reader, false);
+            const auto lost = reader.Resolve(0, 0, kLostOrder, 1, 2000);
+            ASSERT_TRUE(lost) << name;
+            const fs::path file = items / (lost->fileName + L".data");
+            for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                expected[static_cast<std::size_t>(kLostOrder - 1) * 4 + kind].reset();
+            }
+
+            std::thread cutting;
+            if (moment.when == When::BeforeTheWork) {
+                cut.apply(file);
+            }
+            if (moment.when == When::WhileItReads) {
+                cutting = std::thread([&cut, &file] { cut.apply(file); });
+            }
+            EXPECT_TRUE(terminaltest::AskHistogramWithNoTimeLeft(reader, 0, 0, 1, 1, 2000, chart, true).notReadyYet)
+                << name;
+            if (cutting.joinable()) {
+                cutting.join();
+            }
+            if (moment.when == When::BeforeItsFiguresAreTaken) {
+                reader.WaitForFiguresBehind();
+                cut.apply(file);
+            }
+            EXPECT_EQ(figures(reader, true), expected) << name;
+            EXPECT_EQ(Lost(), file) << name;
+        }
+    }
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
+}
+
 // The first analog channel of a record, read whole before anything is cut.
 std::vector<float> FirstChannel(const fs::path& base)
 {

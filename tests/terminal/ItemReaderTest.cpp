@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "platform/base/Encoding.h"
 #include "terminal/GlobalDataConfig.h"
@@ -364,6 +366,61 @@ TEST(ItemReader, HistogramSummariesFromTheFileLeaveNoValueIntervalsOut)
             ASSERT_TRUE(manager.GetStatistic(kind, &value)) << c.row << ", kind " << kind;
             EXPECT_NEAR(value, expected[kind], 0.001) << c.row << ", kind " << kind;
         }
+    }
+}
+
+// A chart that fills a few milliseconds at a time has its figures read from the item
+// files behind the window: it is told they are not ready yet until they are in, and
+// they are then those read where they are asked, every statistic of every bar, the
+// intervals without value left out and a series without one without a bar.
+TEST(ItemReader, HistogramFiguresReadBehindAreThoseReadWhereTheyAreAsked)
+{
+    struct Case {
+        const char* row;
+        std::vector<std::uint64_t> noValue;
+    };
+    const Case cases[] = {
+        {"every interval measured", {}},
+        {"two intervals without value", {2, 7}},
+        {"no interval measured", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
+    };
+    // The voltage harmonics of orders 1 to 6 (items 26 to 31), THD and DC (views 24 and
+    // 25) and an energy (view 20), which has no minima or averages.
+    const std::vector<std::uint32_t> items = {19, 23, 24, 26, 27, 28, 29, 30, 31};
+    std::vector<CHarmHistDataManager::Series> chart;
+    for (std::int32_t order = 1; order <= 6; ++order) {
+        chart.push_back({0, order, 1, 2000});
+    }
+    chart.insert(chart.end(), {{0, 0, 1, 24}, {0, 0, 1, 25}, {0, 0, 0, 20}});
+    for (const Case& c : cases) {
+        ItemFolder folder(12, c.noValue, items);
+        CK7700StatisticAnalysis here;
+        CK7700StatisticAnalysis behind;
+        for (CK7700StatisticAnalysis* reader : {&here, &behind}) {
+            reader->SetQueryParams(ItemQuery(0, 12));
+            ASSERT_EQ(reader->LoadFile(folder.Path(), 1), 1) << c.row;
+        }
+        int notReadyAnswers = 0;
+        for (const CHarmHistDataManager::Series& series : chart) {
+            for (std::uint32_t kind = 0; kind < 4; ++kind) {
+                const std::string row = std::string(c.row) + ", view " + std::to_string(series.viewId) + ", order " +
+                                        std::to_string(series.order) + ", kind " + std::to_string(kind);
+                CHarmHistDataManager plain;
+                std::optional<float> expected;
+                float value = 0.0f;
+                if (here.GetData(series.phase, kind, static_cast<std::uint32_t>(series.order), series.subValue,
+                                 series.viewId, reinterpret_cast<QueryWord>(&plain)) == 1 &&
+                    plain.GetStatistic(kind, &value)) {
+                    expected = value;
+                }
+                EXPECT_EQ(terminaltest::HistogramFigureInPieces(behind, series.phase, kind, series.order,
+                                                                series.subValue, series.viewId, chart,
+                                                                notReadyAnswers, true),
+                          expected)
+                    << row;
+            }
+        }
+        EXPECT_GT(notReadyAnswers, 0) << c.row << ": the figures were read where they were asked";
     }
 }
 

@@ -190,7 +190,7 @@ std::vector<CHarmHistDataManager::Series> VoltageHarmonicChart(std::int32_t orde
     return bars;
 }
 
-HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+HistogramAnswer AskHistogramWithNoTimeLeft(IDevFileAnalysis& reader, std::uint32_t phase, std::uint32_t kind,
                                            std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                            std::span<const CHarmHistDataManager::Series> chart, bool behind)
 {
@@ -203,7 +203,8 @@ HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t ph
     }
     HistogramAnswer answer;
     float figure = 0.0f;
-    if (reader.GetSeries(phase, kind, order, subValue, view, &histogram) != 1) {
+    if (reader.GetData(phase, kind, static_cast<std::uint32_t>(order), subValue, view,
+                       reinterpret_cast<QueryWord>(&histogram)) != 1) {
         return answer;
     }
     answer.notReadyYet = histogram.NotReadyYet();
@@ -213,7 +214,7 @@ HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t ph
     return answer;
 }
 
-std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+std::optional<float> HistogramFigureInPieces(IDevFileAnalysis& reader, std::uint32_t phase, std::uint32_t kind,
                                              std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                              std::span<const CHarmHistDataManager::Series> chart,
                                              int& notReadyAnswers, bool behind)

@@ -83,19 +83,19 @@ std::optional<float> HistogramFigure(TrendReader& reader, std::uint32_t phase, s
 // then THD, DC and KF.
 std::vector<CHarmHistDataManager::Series> VoltageHarmonicChart(std::int32_t orders);
 // The same asked as a chart filling a few milliseconds at a time asks, with no time
-// left: the reader works one piece of records on and may answer that the figure is not
-// ready yet.
+// left, of the trend reader or the item reader: the reader works one piece of records
+// on and may answer that the figure is not ready yet.
 struct HistogramAnswer {
     bool notReadyYet = false;
     std::optional<float> figure;
 };
 // `behind`: the chart lets the reader work the figures out on a thread of its own.
-HistogramAnswer AskHistogramWithNoTimeLeft(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+HistogramAnswer AskHistogramWithNoTimeLeft(IDevFileAnalysis& reader, std::uint32_t phase, std::uint32_t kind,
                                            std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                            std::span<const CHarmHistDataManager::Series> chart = {},
                                            bool behind = false);
 // Asked so until it is ready; `notReadyAnswers` counts the answers before.
-std::optional<float> HistogramFigureInPieces(TrendReader& reader, std::uint32_t phase, std::uint32_t kind,
+std::optional<float> HistogramFigureInPieces(IDevFileAnalysis& reader, std::uint32_t phase, std::uint32_t kind,
                                              std::int32_t order, std::uint32_t subValue, std::uint32_t view,
                                              std::span<const CHarmHistDataManager::Series> chart,
                                              int& notReadyAnswers, bool behind = false);
