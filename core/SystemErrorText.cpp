@@ -40,6 +40,7 @@ constexpr KindText kKindTexts[] = {
     {SystemErrorKind::SymbolicLink, 10806, 10807},
     {SystemErrorKind::InUse, 10808, 0},
     {SystemErrorKind::NotSupported, 10809, 0},
+    {SystemErrorKind::OtherDisk, 10552, 0},
     {SystemErrorKind::NoAnswer, 10810, 0, Fields::TerminalAndSeconds},
     {SystemErrorKind::CannotConnect, 10811, 0, Fields::Terminal},
     {SystemErrorKind::LoginRefused, 10812, 0, Fields::Terminal},
@@ -136,6 +137,11 @@ std::wstring SystemErrorReadText(int error)
 std::wstring JoinFailureText(unsigned leadTextId, int error)
 {
     return Text(leadTextId) + SystemErrorText(error);
+}
+
+std::wstring JoinFailureText(unsigned leadTextId, int error, const std::wstring& name)
+{
+    return Text(leadTextId) + FillTextFields(Text(kNamedText), {SystemErrorText(error), name});
 }
 
 std::wstring JobFailureText(int error)

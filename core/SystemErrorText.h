@@ -33,6 +33,8 @@ std::wstring SystemErrorReadText(int error);
 // The writer's own line (a language text that names what failed), then the words for
 // the error.
 std::wstring JoinFailureText(unsigned leadTextId, int error);
+// The same, naming the file or folder concerned after the words.
+std::wstring JoinFailureText(unsigned leadTextId, int error, const std::wstring& name);
 
 // Why a job (a worker's) did not end: the words for its system error, or the general
 // failure when it gave none (an exception that is no system error).

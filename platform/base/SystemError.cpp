@@ -58,6 +58,8 @@ SystemErrorKind KindOfSystemError(int error) {
     case ENOTSUP:
     case ENOSYS:
         return SystemErrorKind::NotSupported;
+    case EXDEV:
+        return SystemErrorKind::OtherDisk;
     default:
         return SystemErrorKind::Other;
     }

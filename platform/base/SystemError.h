@@ -2,7 +2,7 @@
 // The kinds of error a user can be told apart and act on, the system's (errno) and a
 // transfer's from a terminal alike: the disk is full, access is denied, the medium is
 // read-only, the path is missing or too long, a folder or a file stands where the
-// other is wanted, memory or the system's resources ran out, the disk or device
+// other is wanted, a file was to be renamed onto another disk, memory or the system's resources ran out, the disk or device
 // failed; the terminal did not answer, refused, dropped the connection or sent more
 // than it listed. Every writer, reader, worker and transfer classifies its error
 // here, so that the same error reads the same to the user whichever of them met it
@@ -29,6 +29,7 @@ enum class SystemErrorKind {
     SymbolicLink,    // ELOOP: the name is a symbolic link, which is not written through
     InUse,           // EBUSY, ETXTBSY
     NotSupported,    // ENOTSUP, ENOSYS: the disk's file system cannot do it
+    OtherDisk,       // EXDEV: a rename across disks, which moves nothing
     // A transfer's from a terminal (platform/net's codes).
     NoAnswer,         // the terminal did not answer within the time allowed
     CannotConnect,    // the terminal took no connection

@@ -93,9 +93,12 @@ TEST_F(SystemErrorTextTest, EachCauseReadsInItsWords) {
         {"English", EINVAL, {}, false, none,
          L"The disk does not accept the name (it holds characters the disk's file system does not allow)"},
         {"Chinese", ENOSPC, {}, false, none, L"磁盘空间已满，请选择其他存储区域"},
+        // A rename onto another disk (a folder that is a link to a second drive).
+        {"Chinese", EXDEV, {}, false, none, L"文件要移到另一个磁盘上，不能一步完成"},
+        {"English", EXDEV, {}, false, none, L"The file was to be moved onto another disk, which cannot be done in one step"},
         // An errno no kind names: the system's words, never its number.
-        {"Chinese", EXDEV, {}, false, none, L"读写文件失败（系统的说明：Invalid cross-device link）"},
-        {"English", EXDEV, {}, true, none, L"Reading the file failed (the system says: Invalid cross-device link)"},
+        {"Chinese", EMLINK, {}, false, none, L"读写文件失败（系统的说明：Too many links）"},
+        {"English", EMLINK, {}, true, none, L"Reading the file failed (the system says: Too many links)"},
         // A transfer's: the terminal, the time waited and the file named.
         {"Chinese", 0, SystemErrorKind::NoAnswer, false, terminal,
          L"终端 192.0.2.7 在 20 秒内没有应答（网络过慢或终端没有响应）"},
