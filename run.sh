@@ -19,15 +19,24 @@ scripts/install-deps.sh
     say "configuring the build in build/ (the first time takes a minute)"
     cmake -S . -B build -G Ninja -DONDRAVA_BUILD_TESTS=OFF
   fi
-  # Ninja's dry run tells whether anything is out of date: "building" is said only
-  # when something is built.
-  dry_run=$(cmake --build build --target ondrava ondrava-gen -- -n 2>&1 || true)
-  if grep -q '^ninja: no work to do' <<<"$dry_run"; then
-    say "the program in build/bin/ is up to date"
-  else
-    say "building the program into build/bin/ (the first time takes a while on a small machine)"
-    cmake --build build -j "$(nproc)" --target ondrava ondrava-gen
-  fi
+  # "Building" is said at the build's first step that does something, "up to date"
+  # when there was none. Only the build itself can tell: before anything else it
+  # looks again at the source folders (the file lists that pick up new sources),
+  # and a dry run, which looks at nothing, takes that look as a change every time.
+  cmake --build build -j "$(nproc)" --target ondrava ondrava-gen 2>&1 | {
+    built=0
+    while IFS= read -r line; do
+      case $line in
+        *"Re-checking globbed directories..." | "ninja: no work to do.") continue ;;
+      esac
+      if ((!built)); then
+        say "building the program into build/bin/ (the first time takes a while on a small machine)"
+        built=1
+      fi
+      printf '%s\n' "$line"
+    done
+    ((built)) || say "the program in build/bin/ is up to date"
+  }
   if [[ ! -d build/samples ]]; then
     say "making the sample terminal data folder build/samples/"
   fi
