@@ -1,6 +1,7 @@
 #include "device/CommunicationBase.h"
 
 #include "device/RecordTimes.h"
+#include "device/StagedFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 
@@ -11,13 +12,20 @@ int ICommunicationBase::Disconnect() { return 0; }
 int ICommunicationBase::ListFolders(std::vector<ZVFolderInfo>&) { return 0; }
 int ICommunicationBase::ListScreenFiles(const std::wstring&, int) { return 0; }
 int ICommunicationBase::CopyFiles(const std::wstring&, const std::wstring&, int) { return 0; }
-int ICommunicationBase::GetSnapshots(const ZVFolderInfo&, const std::wstring&, const SystemTime&, const SystemTime&) {
-    return 0;
-}
+int ICommunicationBase::CopySnapshots(const std::filesystem::path&, const SystemTime&, const SystemTime&) { return 0; }
 int ICommunicationBase::ReadRecordTimes(const ZVFolderInfo&, const std::wstring&, SystemTime&, SystemTime&) {
     return 0;
 }
-int ICommunicationBase::DownloadRecord(const ZVFolderInfo&, const std::wstring&) { return 0; }
+int ICommunicationBase::CopyRecord(const ZVFolderInfo&, const std::filesystem::path&) { return 0; }
+
+int ICommunicationBase::DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) {
+    CStagedFolder stage(platform::ToPath(LocalRecordFolder(folder, localFolder)));
+    if (stage.Error() != 0) {
+        return stage.Error();
+    }
+    const int result = CopyRecord(folder, stage.Path());
+    return result != 0 ? result : stage.Commit();
+}
 bool ICommunicationBase::IsRecordLocked(const ZVFolderInfo&) { return false; }
 int ICommunicationBase::GetListingError() { return 0; }
 int ICommunicationBase::GetConnectError() { return 0; }

@@ -1,14 +1,15 @@
 #pragma once
 // ICommunicationBase: the transport between the device dialog and one terminal's
 // data, over the network or on a removable drive. The dialog calls SetDevice,
-// Connect, Verify and ListFolders, then per chosen folder DownloadRecord,
-// ReadRecordTimes and GetSnapshots, and finally Disconnect. Every operation has a
+// Connect, Verify and ListFolders, then per chosen folder CopyRecord and
+// CopySnapshots (through CRecordDownload), and finally Disconnect. Every operation has a
 // default body (result 0) that an implementation replaces or keeps.
 //
 // Remote folder and file names are never trusted as paths (RemoteName.h), and a
-// record is downloaded into a temporary folder beside its target that takes the
-// target's place only when complete (StagedFolder.h): a failed or cancelled
-// download leaves an earlier complete copy as it was.
+// record is downloaded into a stage beside its folder whose files go into the
+// folder only when all have come (StagedFolder.h): a failed or cancelled download
+// leaves an earlier copy as it was, and a complete one replaces only the files it
+// brings.
 //
 // The operations that wait on a terminal run on a worker, never on the window's
 // thread: the user ends them with the transport's cancel flag, which every step
@@ -17,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -57,11 +59,17 @@ public:
     virtual int ListFolders(std::vector<ZVFolderInfo>& folders);
     virtual int ListScreenFiles(const std::wstring& recordName, int second);
     virtual int CopyFiles(const std::wstring& first, const std::wstring& second, int third);
-    virtual int GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder, const SystemTime& start,
-                             const SystemTime& end);
+    // Copies the screenshots the terminal took from start to end into the folder
+    // (which is there); 0, or an error code; a cancel ends it as one of CopyRecord.
+    virtual int CopySnapshots(const std::filesystem::path& into, const SystemTime& start, const SystemTime& end);
     virtual int ReadRecordTimes(const ZVFolderInfo& folder, const std::wstring& localFolder, SystemTime& start,
                                 SystemTime& end);
-    virtual int DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder);
+    // Copies the record's files into the folder `into` (which is there, empty); 0,
+    // kDownloadCancelled, or an error code.
+    virtual int CopyRecord(const ZVFolderInfo& folder, const std::filesystem::path& into);
+    // The record into its folder below localFolder (LocalRecordFolder) through a
+    // stage, replacing the files it brings; 0, kDownloadCancelled or an error code.
+    int DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder);
     // Whether the record is still being written ("record.lock" in its folder on
     // the medium); such records are not offered.
     virtual bool IsRecordLocked(const ZVFolderInfo& folder);

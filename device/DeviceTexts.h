@@ -27,7 +27,6 @@ inline constexpr unsigned kTextDeviceListColumn = 10247;
 inline constexpr unsigned kTextDisconnected = 10248;
 inline constexpr unsigned kTextDisconnectedLog = 10249;
 inline constexpr unsigned kTextRecordInfoError = 10250;
-inline constexpr unsigned kTextAlreadyExists = 10256;
 inline constexpr unsigned kTextCancelled = 10258;
 inline constexpr unsigned kTextDownloadError = 10260;
 inline constexpr unsigned kTextErrorReason = 10261;        // "错误原因：", then the words of the cause
@@ -44,6 +43,11 @@ inline constexpr unsigned kTextTooManyDevices = 10302;      // %d: the cap
 inline constexpr unsigned kTextOneUsbFound = 10303;         // 10263 for a count of one
 inline constexpr unsigned kTextOneNetworkFound = 10304;     // 10269 for a count of one
 inline constexpr unsigned kTextConnecting = 10305;          // %s: the terminal's address
+inline constexpr unsigned kTextReplaceOne = 10310;        // the folder, the file
+inline constexpr unsigned kTextReplaceThese = 10311;      // the folder, the files
+inline constexpr unsigned kTextReplaceMany = 10312;       // the folder, how many, the first
+inline constexpr unsigned kTextQuotedName = 10313;        // a name in quotes
+inline constexpr unsigned kTextNameSeparator = 10314;     // between quoted names
 inline constexpr unsigned kTextHelpTitle = 32769;
 
 std::wstring LoadDeviceString(unsigned id);

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "device/MarkerFile.h"
-#include "device/StagedFolder.h"
 #include "platform/net/NetErrors.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
@@ -137,22 +136,29 @@ int CEthernetCommunication::ListFolders(std::vector<ZVFolderInfo>& folders) {
     return broke() ? 0 : 1;
 }
 
-int CEthernetCommunication::GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder,
-                                         const SystemTime& start, const SystemTime& end) {
-    const std::wstring snapshots = platform::FromPath(platform::ToPath(LocalRecordFolder(folder, localFolder)) /
-                                                      platform::ToPath(std::wstring(kSnapshotFolder)));
-    CFtpClient::MakeFolderPath(snapshots);
+int CEthernetCommunication::CopySnapshots(const std::filesystem::path& into, const SystemTime& start,
+                                          const SystemTime& end) {
+    // Cancelled, the screenshots end the download as a cancel of its copy does.
+    const auto told = [this](int result) { return CancelFlag().load() != 0 ? kDownloadCancelled : result; };
+    const std::wstring screen = RootFolder(kScreenFolder);
     std::vector<CZVBoardInfo> files;
-    m_client.ListFilesRecursive(RootFolder(kScreenFolder), files);
+    const int listed = m_client.ListFilesRecursive(screen, files);
+    // A terminal without a screenshot folder has no screenshots to bring.
+    if (listed == net::kErrorFileNotFound && m_client.FailedName() == screen) {
+        return 0;
+    }
+    if (listed != 0) {
+        return told(listed);
+    }
     const std::int64_t lower = start.year < 1900 ? 0 : WallClockSeconds(start);
     const std::int64_t upper = WallClockSeconds(end);
+    const std::wstring folder = platform::FromPath(into);
     for (const CZVBoardInfo& file : files) {
         if (file.m_lastWriteTime < lower || file.m_lastWriteTime > upper) {
             continue;
         }
-        const int result = m_client.GetFile(file.m_fullPath, snapshots, 0);
-        if (result != 0) {
-            return result;
+        if (const int result = m_client.GetFile(file.m_fullPath, folder, 0, file.m_size); result != 0) {
+            return told(result);
         }
     }
     return 0;
@@ -163,7 +169,7 @@ int CEthernetCommunication::ReadRecordTimes(const ZVFolderInfo& folder, const st
     return ReadDownloadedRecordTimes(folder, localFolder, start, end);
 }
 
-int CEthernetCommunication::DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) {
+int CEthernetCommunication::CopyRecord(const ZVFolderInfo& folder, const std::filesystem::path& into) {
     if (!m_client.IsConnected()) {
         return kDownloadCancelled;
     }
@@ -173,12 +179,7 @@ int CEthernetCommunication::DownloadRecord(const ZVFolderInfo& folder, const std
         std::uint64_t total = 0;
         m_client.GetFolderSize(folder.GetDisplayName(), total, count);
     }
-    CStagedFolder stage(platform::ToPath(LocalRecordFolder(folder, localFolder)));
-    if (stage.Error() != 0) {
-        return stage.Error();
-    }
-    const int result = m_client.DownloadWithProgress(folder.GetDisplayName(), platform::FromPath(stage.Path()), count, 0);
-    return result != 0 ? result : stage.Commit();
+    return m_client.DownloadWithProgress(folder.GetDisplayName(), platform::FromPath(into), count, 0);
 }
 
 bool CEthernetCommunication::IsRecordLocked(const ZVFolderInfo& folder) {

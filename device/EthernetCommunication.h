@@ -21,11 +21,10 @@ public:
     int Verify() override;
     int Disconnect() override;
     int ListFolders(std::vector<ZVFolderInfo>& folders) override;
-    int GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder, const SystemTime& start,
-                     const SystemTime& end) override;
+    int CopySnapshots(const std::filesystem::path& into, const SystemTime& start, const SystemTime& end) override;
     int ReadRecordTimes(const ZVFolderInfo& folder, const std::wstring& localFolder, SystemTime& start,
                         SystemTime& end) override;
-    int DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) override;
+    int CopyRecord(const ZVFolderInfo& folder, const std::filesystem::path& into) override;
     bool IsRecordLocked(const ZVFolderInfo& folder) override;
     int GetListingError() override { return m_client.GetListingFailure(); }
     int GetConnectError() override { return m_connectError; }

@@ -220,7 +220,7 @@ int CFtpClient::FetchFile(const std::wstring& remotePath, const std::wstring& lo
     const std::string path = platform::PathToUtf8(platform::ToPath(localFile));
     Descriptor file;
     const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | (failIfExists != 0 ? O_EXCL : 0);
-    file.fd = ::open(path.c_str(), flags, 0644);
+    file.fd = ::open(path.c_str(), flags, 0666);
     if (file.fd < 0) {
         m_failedName = remotePath;
         return net::ErrorFromErrno(errno);
@@ -240,7 +240,8 @@ int CFtpClient::FetchFile(const std::wstring& remotePath, const std::wstring& lo
     return result;
 }
 
-int CFtpClient::GetFile(const std::wstring& remotePath, const std::wstring& localFolder, int failIfExists) {
+int CFtpClient::GetFile(const std::wstring& remotePath, const std::wstring& localFolder, int failIfExists,
+                        std::optional<std::uint64_t> listedSize) {
     const std::wstring name = LastComponent(remotePath);
     if (!IsSafeRemoteName(name)) {
         m_failedName = remotePath;
@@ -248,7 +249,7 @@ int CFtpClient::GetFile(const std::wstring& remotePath, const std::wstring& loca
     }
     MakeFolderPath(localFolder);
     const std::wstring local = platform::FromPath(platform::ToPath(localFolder) / platform::ToPath(name));
-    const int result = FetchFile(remotePath, local, std::nullopt, failIfExists);
+    const int result = FetchFile(remotePath, local, listedSize, failIfExists);
     if (result == 0) {
         Progress().Step();
     }
@@ -304,13 +305,17 @@ int CFtpClient::CopyFolderAt(const std::wstring& remote, const std::wstring& loc
 }
 
 int CFtpClient::ListFilesRecursive(const std::wstring& folder, std::vector<CZVBoardInfo>& files) {
-    return FilesAt(folder, files, 0) == 0 ? 1 : 0;
+    m_failedName.clear();
+    return FilesAt(folder, files, 0);
 }
 
 int CFtpClient::FilesAt(const std::wstring& folder, std::vector<CZVBoardInfo>& files, int depth) {
     std::vector<Entry> entries;
     const int result = ListAt(folder, entries, depth);
     if (result != 0) {
+        if (result != net::kErrorCancelled) {
+            m_failedName = folder;
+        }
         return result;
     }
     for (const Entry& entry : entries) {
@@ -331,13 +336,17 @@ int CFtpClient::FilesAt(const std::wstring& folder, std::vector<CZVBoardInfo>& f
         CZVBoardInfo file;
         file.m_fullPath = path;
         file.m_fileName = entry.name;
-        // Without a time the file cannot be placed in any record's span.
-        const std::optional<std::int64_t> time = m_connection.ModificationTime(Encode(path));
-        if (!time) {
-            continue;
+        file.m_size = entry.size;
+        // Without its time the file cannot be placed in or out of any record's span.
+        std::int64_t time = 0;
+        if (const int asked = m_connection.ModificationTime(Encode(path), time); asked != 0) {
+            if (asked != net::kErrorCancelled) {
+                m_failedName = path;
+            }
+            return asked;
         }
-        file.m_creationTime = *time;
-        file.m_lastWriteTime = *time;
+        file.m_creationTime = time;
+        file.m_lastWriteTime = time;
         files.push_back(std::move(file));
     }
     return 0;

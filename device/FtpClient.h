@@ -53,11 +53,15 @@ public:
     // them.
     int GetFolderSize(const std::wstring& folder, std::uint64_t& total, std::uint64_t& count);
     // Fetches one file into the local folder under its own name; 0 or an error code.
-    int GetFile(const std::wstring& remotePath, const std::wstring& localFolder, int failIfExists);
+    // A file that comes longer or shorter than its listed size (when known) fails.
+    int GetFile(const std::wstring& remotePath, const std::wstring& localFolder, int failIfExists,
+                std::optional<std::uint64_t> listedSize = std::nullopt);
     // Copies the folder tree into the local folder; 0, an error code, or
     // kErrorCancelled once the cancel flag is set.
     int CopyFolder(const std::wstring& remote, const std::wstring& local, int failIfExists);
-    // Every file below the folder with its time (see above) and its path.
+    // Every file below the folder with its time (see above), size and path; 0, or the
+    // error of the first listing or time that failed (FailedName names its folder
+    // or file).
     int ListFilesRecursive(const std::wstring& folder, std::vector<CZVBoardInfo>& files);
     // CopyFolder under the progress runner; 0, -1 when not connected or
     // cancelled, else an error code. total: the number of files.

@@ -1,10 +1,12 @@
 #pragma once
-// A download's folder while it is being filled: a fresh temporary folder beside
-// the target, which Commit puts in the target's place only once everything has
-// arrived. Until then an earlier complete copy of the target stays as it is; a
-// download that fails or is cancelled, or a process that a signal ends meanwhile,
-// removes only the temporary folder (and the parent folders it had to make, when
-// they stay empty).
+// A download's folder while it is being filled: a fresh folder beside the target,
+// on the same disk, that takes everything the download brings. Commit then moves
+// each file into the target over the target's file of the same name, one rename
+// each, so that every earlier file stays whole until its new copy is in place, and
+// keeps every other entry the target holds (the user's own files in the record's
+// folder stay). A download that fails or is cancelled, or a process that a signal
+// ends meanwhile, removes only the stage (and the parent folders it had to make,
+// when they stay empty). Folders are made with the user's umask.
 
 #include <filesystem>
 #include <vector>
@@ -18,19 +20,28 @@ public:
     CStagedFolder(const CStagedFolder&) = delete;
     CStagedFolder& operator=(const CStagedFolder&) = delete;
 
-    // 0 when the temporary folder is ready, else the error code of the failure.
+    // 0 when the stage is ready, else the error code of the failure.
     int Error() const { return m_error; }
     const std::filesystem::path& Path() const { return m_staging; }
+    const std::filesystem::path& Target() const { return m_target; }
 
-    // Replaces the target with the temporary folder (an existing target goes only
-    // now); 0 or an error code, the target unchanged on failure.
+    // What Commit would replace: the stage's files whose names the target holds
+    // already, relative to the target, sorted.
+    std::vector<std::filesystem::path> Replaced() const;
+
+    // Moves the stage's files into the target (see above); 0 or an error code, and
+    // then FailedPath names the entry of the target that could not be written. Files
+    // moved before a failure stay, each of them whole.
     int Commit();
+    const std::filesystem::path& FailedPath() const { return m_failedPath; }
 
 private:
+    int MergeInto(const std::filesystem::path& from, const std::filesystem::path& into);
     void Discard();
 
     std::filesystem::path m_target;
     std::filesystem::path m_staging;
+    std::filesystem::path m_failedPath;
     std::vector<std::filesystem::path> m_madeParents;  // innermost first
     std::vector<platform::StagedPath> m_staged;
     int m_error = 0;

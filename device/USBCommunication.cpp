@@ -1,6 +1,7 @@
 #include "device/USBCommunication.h"
 
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 
@@ -8,7 +9,6 @@
 #include "device/LocalTree.h"
 #include "device/MarkerFile.h"
 #include "device/ProgressRunner.h"
-#include "device/StagedFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "platform/base/LocalTime.h"
@@ -119,22 +119,26 @@ void CUSBCommunication::ListScreenFilesOnce() {
     m_screenFilesListed = true;
 }
 
-int CUSBCommunication::GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder,
-                                    const SystemTime& start, const SystemTime& end) {
-    const fs::path snapshots = platform::ToPath(LocalRecordFolder(folder, localFolder)) / kSnapshotFolder;
-    std::error_code error;
-    fs::create_directories(snapshots, error);
+int CUSBCommunication::CopySnapshots(const fs::path& into, const SystemTime& start, const SystemTime& end) {
     ListScreenFilesOnce();
     const std::optional<std::time_t> lower = TimeValue(start);
     const std::time_t upper = TimeValue(end).value_or(0);
     for (const CZVBoardInfo& file : m_screenFiles) {
+        if (CancelFlag().load() != 0) {
+            return net::kErrorCancelled;
+        }
         const std::time_t time = file.m_lastWriteTime;
         if ((lower && time < *lower) || time > upper) {
             continue;
         }
         const std::wstring name = platform::FormatLocalTime(time, L"%Y%m%d") + L"_" + file.m_fileName;
-        fs::copy_file(platform::ToPath(file.m_fullPath), snapshots / platform::ToPath(name),
+        std::error_code error;
+        fs::copy_file(platform::ToPath(file.m_fullPath), into / platform::ToPath(name),
                       fs::copy_options::overwrite_existing, error);
+        // A shot that went from the drive since it was listed has nothing to bring.
+        if (error && error.value() != ENOENT) {
+            return net::ErrorFromErrno(error.value());
+        }
     }
     return 0;
 }
@@ -144,15 +148,11 @@ int CUSBCommunication::ReadRecordTimes(const ZVFolderInfo& folder, const std::ws
     return ReadDownloadedRecordTimes(folder, localFolder, start, end);
 }
 
-int CUSBCommunication::DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) {
-    CStagedFolder stage(platform::ToPath(LocalRecordFolder(folder, localFolder)));
-    if (stage.Error() != 0) {
-        return stage.Error();
-    }
+int CUSBCommunication::CopyRecord(const ZVFolderInfo& folder, const fs::path& into) {
     IProgressRunner& progress = m_progress != nullptr ? *m_progress : InlineProgress();
     CopyJob job;
     job.source = platform::ToPath(folder.GetDisplayName());
-    job.target = stage.Path();
+    job.target = into;
     job.cancel = &CancelFlag();
     job.progress = &progress;
     const int run = progress.Run(RunCopy, &job, job.cancel, folder.GetFileCount());
@@ -162,7 +162,7 @@ int CUSBCommunication::DownloadRecord(const ZVFolderInfo& folder, const std::wst
     if (run < 0) {
         return progress.GetError() != 0 ? net::ErrorFromErrno(progress.GetError()) : net::kErrorNotReady;
     }
-    return job.result != 0 ? job.result : stage.Commit();
+    return job.result;
 }
 
 bool CUSBCommunication::IsRecordLocked(const ZVFolderInfo& folder) {

@@ -22,11 +22,10 @@ public:
     // Copies the source folder under its own name into the destination folder; 1 when
     // everything was copied.
     int CopyFiles(const std::wstring& source, const std::wstring& destination, int unused) override;
-    int GetSnapshots(const ZVFolderInfo& folder, const std::wstring& localFolder, const SystemTime& start,
-                     const SystemTime& end) override;
+    int CopySnapshots(const std::filesystem::path& into, const SystemTime& start, const SystemTime& end) override;
     int ReadRecordTimes(const ZVFolderInfo& folder, const std::wstring& localFolder, SystemTime& start,
                         SystemTime& end) override;
-    int DownloadRecord(const ZVFolderInfo& folder, const std::wstring& localFolder) override;
+    int CopyRecord(const ZVFolderInfo& folder, const std::filesystem::path& into) override;
     bool IsRecordLocked(const ZVFolderInfo& folder) override;
 
 private:

@@ -13,6 +13,8 @@
 #include "core/TextJoin.h"
 #include "device/DeviceTexts.h"
 #include "device/DownloadOutcome.h"
+#include "device/DownloadQuestion.h"
+#include "device/RecordDownload.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/gfx/PictureStore.h"
@@ -438,29 +440,21 @@ int COpenNetDlg::DownloadFolder(long row, const std::wstring& downloadFolder) {
         return 0;
     }
     const ZVFolderInfo record = m_folders[index];
-    const std::wstring target = LocalRecordFolder(record, downloadFolder);
-    std::error_code error;
-    if (std::filesystem::exists(platform::ToPath(target), error)) {
-        // Asked once per record; the earlier copy goes only when the new one is complete.
-        const int answer = ui::MessageBox(this, device::LoadDeviceString(device::kTextAlreadyExists),
-                                          device::LoadDeviceString(device::kTextCaption),
-                                          ui::kMbYesNo | ui::kMbIconQuestion);
-        if (answer != ui::kIdYes) {
-            return 1;
-        }
-    }
     // Every step that waits on the terminal runs on the progress dialog's worker,
-    // and its Cancel ends whichever runs.
+    // and its Cancel ends whichever runs. The record comes into a stage first: the
+    // user is asked before any file of the record's folder is replaced, and a No
+    // leaves the folder as it was.
     ICommunicationBase& transport = *m_current;
     transport.ResetCancel();
+    std::optional<CRecordDownload> download;
+    std::vector<std::filesystem::path> replaced;
     int result = kDownloadCancelled;
     const int run = m_progress.RunSteps(
         [&] {
-            result = transport.DownloadRecord(record, downloadFolder);
-            SystemTime start{};
-            SystemTime end{};
-            if (result == 0 && transport.ReadRecordTimes(record, downloadFolder, start, end) != 0) {
-                transport.GetSnapshots(record, downloadFolder, start, end);
+            download.emplace(transport, record, downloadFolder);
+            result = download->Fetch();
+            if (result == 0) {
+                replaced = download->Replaced();
             }
         },
         transport.CancelFlag());
@@ -468,7 +462,23 @@ int COpenNetDlg::DownloadFolder(long row, const std::wstring& downloadFolder) {
         result = m_progress.GetError() != 0 ? net::ErrorFromErrno(m_progress.GetError()) : net::kErrorNotReady;
     }
     GetWx()->Raise();
-    const device::DownloadOutcome outcome = device::OutcomeOfDownload(result, FailureSubject());
+    ErrorSubject subject = FailureSubject();
+    if (result == 0 && !replaced.empty()) {
+        const int answer = ui::MessageBox(this, device::DownloadReplaceQuestion(download->Folder(), replaced),
+                                          device::LoadDeviceString(device::kTextCaption),
+                                          ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2);
+        if (answer != ui::kIdYes) {
+            return 1;  // the stage goes, the folder stays as it was
+        }
+    }
+    if (result == 0) {
+        result = download->Commit();
+        if (result != 0) {
+            subject.name = platform::FromPath(download->FailedPath());
+        }
+    }
+    const std::wstring target = download ? platform::FromPath(download->Folder()) : std::wstring();
+    const device::DownloadOutcome outcome = device::OutcomeOfDownload(result, subject);
     if (outcome.downloaded) {
         m_downloaded = true;
         m_resultPath = target;

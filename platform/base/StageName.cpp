@@ -15,11 +15,12 @@
 namespace platform {
 namespace {
 
-constexpr std::array<StageKindRow, 5> kStageKinds = {{
+constexpr std::array<StageKindRow, 6> kStageKinds = {{
     {StageKind::ReportDocument, ".~ZVRtf", false, "", StageTail::EightHexDigits, ".tmp", false, StageCheck::None},
     {StageKind::Table, ".~Tabulist", false, "", StageTail::Decimal, ".tmp", false, StageCheck::None},
     {StageKind::ReportStage, ".", true, ".tmp-", StageTail::Decimal, "", true, StageCheck::HoldsFilesOnly},
     {StageKind::Conversion, ".", true, ".converting-", StageTail::SixLetters, "", true, StageCheck::HoldsFilesOnly},
+    {StageKind::Download, ".", true, ".downloading-", StageTail::SixLetters, "", true, StageCheck::None},
     {StageKind::Replacement, "", true, ".tmp-", StageTail::Decimal, "", false, StageCheck::FileBeside},
 }};
 

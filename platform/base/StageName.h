@@ -15,6 +15,7 @@
 //   ".~Tabulist<writer>-<number>.tmp"             an exported table (a file)
 //   ".<folder>.tmp-<writer>-<number>"             a spreadsheet report's stage (a folder)
 //   ".<folder>.converting-<writer>-<6 letters>"   a conversion's work folder (a folder)
+//   ".<folder>.downloading-<writer>-<6 letters>"  a record being downloaded (a folder)
 //   "<file>.tmp-<writer>-<number>"                a file replaced whole, or a workbook
 //                                                 not yet in place (a file)
 // where <writer> is "<process>-<host><boot><namespace>" (4, 4 and 8 hexadecimal
@@ -33,6 +34,7 @@ enum class StageKind {
     Table,
     ReportStage,
     Conversion,
+    Download,
     Replacement,
 };
 

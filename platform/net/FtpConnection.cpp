@@ -287,9 +287,9 @@ int FtpConnection::Download(std::string_view file, int descriptor, std::optional
     return m_lastCurlCode == CURLE_WRITE_ERROR ? ErrorFromCurl(CURLE_WRITE_ERROR, sink.writeErrno) : result;
 }
 
-std::optional<std::int64_t> FtpConnection::ModificationTime(std::string_view file) {
+int FtpConnection::ModificationTime(std::string_view file, std::int64_t& time) {
     if (m_handle == nullptr) {
-        return std::nullopt;
+        return kErrorConnectionReset;
     }
     Reset();
     const std::string url = Url(file, false);
@@ -297,14 +297,15 @@ std::optional<std::int64_t> FtpConnection::ModificationTime(std::string_view fil
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_FILETIME, 1L);
-    if (Perform(Wait::Transfer) != kErrorNone) {
-        return std::nullopt;
+    if (const int result = Perform(Wait::Transfer); result != kErrorNone) {
+        return result;
     }
-    curl_off_t time = -1;
-    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &time) != CURLE_OK || time < 0) {
-        return std::nullopt;
+    curl_off_t reported = -1;
+    if (curl_easy_getinfo(curl, CURLINFO_FILETIME_T, &reported) != CURLE_OK || reported < 0) {
+        return kErrorExtended;
     }
-    return static_cast<std::int64_t>(time);
+    time = static_cast<std::int64_t>(reported);
+    return kErrorNone;
 }
 
 }  // namespace net

@@ -61,8 +61,9 @@ public:
                  std::uint64_t& received);
 
     // The file's modification time as the server reports it (seconds since 1970,
-    // the server's MDTM fields read as UTC); nothing when the server gives none.
-    std::optional<std::int64_t> ModificationTime(std::string_view file);
+    // the server's MDTM fields read as UTC) into time; 0, or the error of the
+    // question (kErrorExtended when the server answered without a time).
+    int ModificationTime(std::string_view file, std::int64_t& time);
 
 private:
     std::string Url(std::string_view path, bool folder) const;

@@ -46,6 +46,7 @@ const StageSample kStageSamples[] = {
     {StageKind::Table, "", "4", false},
     {StageKind::ReportStage, "K7700_0301_2026-03-01", "0", true},
     {StageKind::Conversion, "newfiles", "a1B2c3", true},
+    {StageKind::Download, "20260301_080000", "Qz9k2B", true},
     {StageKind::Replacement, "statistic.cfg", "3", false},
 };
 
@@ -112,6 +113,8 @@ TEST(StageName, OnlyANameOfTheWholeFormIsAStage)
         {".~Tabulist" + writer + "-4.tmp", false, true, StageKind::Table},
         {".K7700.tmp-" + writer + "-0", true, true, StageKind::ReportStage},
         {".newfiles.converting-" + writer + "-Xy12Zq", true, true, StageKind::Conversion},
+        {".20260301_080000.downloading-" + writer + "-Qz9k2B", true, true, StageKind::Download},
+        {".20260301_080000.downloading-4242-Qz9k2B", true, false, {}},
         {"statistic.cfg.tmp-" + writer + "-3", false, true, StageKind::Replacement},
         {".~ZVRtf0badcafe.tmp", false, false, {}},
         {".~ZVRtf4242-0badcafe.tmp", false, false, {}},
@@ -214,6 +217,8 @@ TEST(StaleTemporaries, EveryKindOfAnEndedProcessGoesWhereTheProgramMeetsAFolder)
         {".K7700_0301_2026-03-01.tmp-" + running + "-0", true, true, true},
         {".newfiles.converting-" + ended + "-a1B2c3", true, false, false},   // a conversion's work folder
         {".newfiles.converting-" + running + "-a1B2c3", true, true, true},
+        {".20260301_080000.downloading-" + ended + "-Qz9k2B", true, false, false},  // a download's stage
+        {".20260301_080000.downloading-" + running + "-Qz9k2B", true, true, true},
         {"statistic.cfg.tmp-" + ended + "-3", false, false, false},  // a replaced file's, beside it
         {"Ondrava.ini.tmp-" + ended + "-3", false, true, false},     // of a file not there
         {"Ondrava.ini.tmp-" + running + "-3", false, true, true},

@@ -9,6 +9,7 @@
 #include "device/DeviceRowPainter.h"
 #include "device/DeviceTexts.h"
 #include "device/DownloadOutcome.h"
+#include "device/DownloadQuestion.h"
 #include "device/FolderSort.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
@@ -129,6 +130,45 @@ TEST(DownloadOutcome, EveryCauseIsToldInWordsNamingWhatItConcerns) {
             device::OutcomeOfDownload(c.result, device::TransferSubject(L"192.0.2.7", c.name, 20));
         EXPECT_EQ(c.message, outcome.message) << c.language << " " << c.result;
         EXPECT_TRUE(outcome.refreshDevices) << c.language << " " << c.result;
+    }
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));
+}
+
+// The question before a download replaces files names the folder and the files, every
+// one of a few, else how many and the first, and says that the others stay.
+TEST(DownloadQuestion, NamesTheFolderAndWhatWouldBeReplaced) {
+    struct Case {
+        const char* language;
+        std::vector<std::filesystem::path> names;
+        std::wstring question;
+    };
+    const std::vector<std::filesystem::path> four = {"Statistic/001/statistic1.data", "Statistic/001/statistic2.data",
+                                                     "recordinfo.cfg", "Snapshot/SCR_0001.bmp"};
+    const Case cases[] = {
+        {"Chinese", {"recordinfo.cfg"},
+         L"文件夹“/data/20260301_080000”中已有“recordinfo.cfg”，下载将替换它；文件夹中的其他文件保留。是否替换？"},
+        {"English", {"recordinfo.cfg"},
+         L"The folder \"/data/20260301_080000\" holds \"recordinfo.cfg\", which the download would replace; the "
+         L"folder's other files stay. Replace it?"},
+        {"Chinese", {"recordinfo.cfg", "Snapshot/SCR_0001.bmp"},
+         L"文件夹“/data/20260301_080000”中已有下载将替换的文件：“recordinfo.cfg”，“Snapshot/SCR_0001.bmp”；"
+         L"文件夹中的其他文件保留。是否替换？"},
+        {"English", {"recordinfo.cfg", "Snapshot/SCR_0001.bmp"},
+         L"The folder \"/data/20260301_080000\" holds files the download would replace: \"recordinfo.cfg\", "
+         L"\"Snapshot/SCR_0001.bmp\"; the folder's other files stay. Replace them?"},
+        {"Chinese", four,
+         L"文件夹“/data/20260301_080000”中已有 4 个下载将替换的文件，第一个是“Statistic/001/statistic1.data”；"
+         L"文件夹中的其他文件保留。是否全部替换？"},
+        {"English", four,
+         L"The folder \"/data/20260301_080000\" holds 4 files the download would replace, "
+         L"\"Statistic/001/statistic1.data\" the first of them; the folder's other files stay. Replace them all?"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(platform::ProgramFolder() / "Language" / c.language / "Ondrava.xml")));
+        EXPECT_EQ(c.question, device::DownloadReplaceQuestion("/data/20260301_080000", c.names))
+            << c.language << " " << c.names.size();
     }
     ASSERT_TRUE(CZVResourceManager::SetResourceFile(
         platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));

@@ -2,13 +2,18 @@
 // serving a medium made by the generator, including servers that misbehave.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <thread>
 
+#include "core/ZVResourceManager.h"
+#include "device/DownloadOutcome.h"
 #include "device/EthernetCommunication.h"
+#include "device/RecordDownload.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/net/NetErrors.h"
 #include "tests/device/DeviceTestSupport.h"
 #include "tests/support/TempDir.h"
@@ -53,6 +58,12 @@ protected:
         return folders;
     }
     std::wstring Local() const { return platform::FromPath(dir / "local"); }
+    // The screenshots into the first record's "Snapshot" folder.
+    int CopySnapshots(const SystemTime& start, const SystemTime& end) {
+        const fs::path snapshots = dir / "local/20260301_080000/Snapshot";
+        fs::create_directories(snapshots);
+        return transport.CopySnapshots(snapshots, start, end);
+    }
     // The bytes of the files below a folder of the served medium.
     std::uint64_t BytesBelow(const std::string& folder) const {
         std::uint64_t bytes = 0;
@@ -89,7 +100,7 @@ TEST_F(FtpTransportTest, ListsSizesAndDownloadsTheTreeByteForByte) {
 
     SystemTime start, end;
     ASSERT_EQ(1, transport.ReadRecordTimes(folders[1], Local(), start, end));
-    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    ASSERT_EQ(0, CopySnapshots(start, end));
     EXPECT_EQ((std::vector<std::string>{"SCR_0001.bmp", "SCR_0002.bmp"}),
               devicetest::TreeListing(dir / "local/20260301_080000/Snapshot"))
         << "08:05 and 08:20 (the end second itself) lie in 08:00-08:20";
@@ -304,6 +315,149 @@ TEST_F(FtpTransportTest, AFileThatCannotBeTakenAsListedFailsNamingIt) {
         }
         EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << row << ": no partial folder";
     }
+}
+
+// A record downloaded again replaces the files the terminal sends, its screenshots
+// with them, and keeps every other file of its folder; until the commit, the folder
+// is as it was.
+TEST_F(FtpTransportTest, DownloadingAgainReplacesOnlyTheFilesTheTerminalSends) {
+    ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}));
+    const std::vector<ZVFolderInfo> folders = List();
+    {
+        CRecordDownload first(transport, folders[1], Local());
+        ASSERT_EQ(0, first.Fetch());
+        EXPECT_TRUE(first.Replaced().empty()) << "a new folder replaces nothing";
+        ASSERT_EQ(0, first.Commit());
+    }
+    const fs::path record = dir / "local/20260301_080000";
+    const std::vector<std::string> sent = devicetest::TreeListing(record);
+    std::ofstream(record / "notes.txt") << "mine";
+    std::ofstream(record / "recordinfo.cfg", std::ios::trunc) << "earlier";
+
+    CRecordDownload again(transport, folders[1], Local());
+    ASSERT_EQ(0, again.Fetch());
+    const std::vector<fs::path> replaced = again.Replaced();
+    std::size_t files = 0;
+    for (const std::string& name : sent) {
+        files += fs::is_regular_file(record / name) ? 1 : 0;
+    }
+    EXPECT_EQ(files, replaced.size()) << "every file sent, the screenshots with them, and not notes.txt";
+    EXPECT_EQ(std::find(replaced.begin(), replaced.end(), fs::path("notes.txt")), replaced.end());
+    EXPECT_NE(std::find(replaced.begin(), replaced.end(), fs::path("Snapshot/SCR_0001.bmp")), replaced.end());
+    EXPECT_EQ("earlier", testsupport::ReadAll(record / "recordinfo.cfg")) << "whole until the commit";
+
+    ASSERT_EQ(0, again.Commit());
+    EXPECT_EQ("mine", testsupport::ReadAll(record / "notes.txt"));
+    EXPECT_EQ("", devicetest::CompareTrees(dir / "terminal/EXPORT/20260301_080000", record, {"Snapshot", "notes.txt"}));
+    EXPECT_EQ(testsupport::ReadAll(dir / "terminal/SCREEN/SCR_0001.bmp"),
+              testsupport::ReadAll(record / "Snapshot/SCR_0001.bmp"));
+    std::vector<std::string> beside;
+    for (const auto& entry : fs::directory_iterator(dir / "local")) {
+        beside.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(std::vector<std::string>{"20260301_080000"}, beside) << "no stage is left";
+}
+
+// Every way the screenshots' step can fail fails the download, told in words naming
+// the file or folder; the record's folder is not made.
+TEST_F(FtpTransportTest, AScreenshotStepThatFailsFailsTheDownloadInWords) {
+    struct Case {
+        std::vector<std::string> options;
+        std::wstring chinese;
+        std::wstring english;
+    };
+    const Case cases[] = {
+        {{"--stall-time", "SCR_0001.bmp"},
+         L"下载过程发生错误\r\n错误原因：终端 127.0.0.1 在 1 秒内没有应答（网络过慢或终端没有响应）：SCREEN/SCR_0001.bmp",
+         L"An error occurred while downloading\r\nReason: The terminal 127.0.0.1 did not answer within 1 s (the network "
+         L"is too slow or the terminal does not respond): SCREEN/SCR_0001.bmp"},
+        {{"--refuse-time", "SCR_0002.bmp"},
+         L"下载过程发生错误\r\n错误原因：终端 127.0.0.1 拒绝了请求：SCREEN/SCR_0002.bmp",
+         L"An error occurred while downloading\r\nReason: The terminal 127.0.0.1 refused the request: "
+         L"SCREEN/SCR_0002.bmp"},
+        {{"--stall-list", "SCREEN"},
+         L"下载过程发生错误\r\n错误原因：终端 127.0.0.1 在 1 秒内没有应答（网络过慢或终端没有响应）：SCREEN",
+         L"An error occurred while downloading\r\nReason: The terminal 127.0.0.1 did not answer within 1 s (the network "
+         L"is too slow or the terminal does not respond): SCREEN"},
+        {{"--endless", "SCREEN"},
+         L"下载过程发生错误\r\n错误原因：终端送来的文件列表过长，超出任何终端的文件列表：SCREEN",
+         L"An error occurred while downloading\r\nReason: The terminal sent a file list longer than any terminal's: "
+         L"SCREEN"},
+        {{"--drop-after", "SCR_0002.bmp"},
+         L"网络连接已经断开，请检测网络连接：SCREEN/SCR_0002.bmp",
+         L"The network connection was lost. Please check the network: SCREEN/SCR_0002.bmp"},
+    };
+    for (const Case& c : cases) {
+        const std::string row = c.options[0];
+        ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}, c.options)) << row;
+        const std::vector<ZVFolderInfo> folders = List();
+        ASSERT_EQ(3u, folders.size()) << row;
+        transport.GetClient().SetLimits({std::chrono::milliseconds(1000), 64 * 1024, std::chrono::milliseconds(1000),
+                                         std::chrono::milliseconds(1000)});
+        int result = 0;
+        {
+            CRecordDownload download(transport, folders[1], Local());
+            result = download.Fetch();
+        }
+        EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << row;
+        const ErrorSubject subject =
+            device::TransferSubject(L"127.0.0.1", transport.GetFailedName(), transport.GetWaitedSeconds());
+        for (const auto& [language, message] : {std::pair{"Chinese", c.chinese}, std::pair{"English", c.english}}) {
+            ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+                platform::FromPath(platform::ProgramFolder() / "Language" / language / "Ondrava.xml")));
+            EXPECT_EQ(message, device::OutcomeOfDownload(result, subject).message) << row << " " << language;
+        }
+        transport.GetClient().SetLimits({});
+    }
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));
+}
+
+// Cancel ends a listing or a file's time that never comes at once, whether the
+// records are being listed or a download's screenshots: ignored, the wait would run
+// to its limit of four seconds, which fails the row.
+TEST_F(FtpTransportTest, CancelEndsAListingOrAFileTimeThatStalls) {
+    struct Case {
+        const char* row;
+        std::vector<std::string> options;
+        bool atDownload;
+    };
+    const Case cases[] = {
+        {"the records' listing", {"--stall-list", "EXPORT"}, false},
+        {"the screenshots' listing", {"--stall-list", "SCREEN"}, true},
+        {"a screenshot's time", {"--stall-time", "SCR_0001.bmp"}, true},
+    };
+    for (const Case& c : cases) {
+        transport.ResetCancel();
+        ASSERT_TRUE(Serve(gen::TerminalMediumOptions{}, c.options)) << c.row;
+        transport.GetClient().SetLimits({std::chrono::milliseconds(4000), 64 * 1024, std::chrono::milliseconds(4000),
+                                         std::chrono::milliseconds(4000)});
+        std::vector<ZVFolderInfo> folders;
+        if (c.atDownload) {
+            folders = List();
+            ASSERT_EQ(3u, folders.size()) << c.row;
+        }
+        std::thread canceller([this] {
+            std::this_thread::sleep_for(300ms);
+            transport.Cancel();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        int result = 0;
+        if (c.atDownload) {
+            CRecordDownload download(transport, folders[1], Local());
+            result = download.Fetch();
+        } else {
+            transport.ListFolders(folders);
+            result = transport.GetListingError();
+        }
+        const auto waited = std::chrono::steady_clock::now() - start;
+        canceller.join();
+        EXPECT_LT(waited, 300ms + 500ms) << c.row << ": Cancel did not end the wait";
+        EXPECT_EQ(c.atDownload ? kDownloadCancelled : net::kErrorCancelled, result) << c.row;
+        EXPECT_FALSE(fs::exists(dir / "local/20260301_080000")) << c.row;
+        transport.GetClient().SetLimits({});
+    }
+    transport.ResetCancel();
 }
 
 }  // namespace

@@ -30,6 +30,12 @@ protected:
         return folders;
     }
     std::wstring Local() const { return platform::FromPath(dir / "local"); }
+    // The screenshots into the first record's "Snapshot" folder.
+    int CopySnapshots(const SystemTime& start, const SystemTime& end) {
+        const fs::path snapshots = dir / "local/20260301_080000/Snapshot";
+        fs::create_directories(snapshots);
+        return transport.CopySnapshots(snapshots, start, end);
+    }
 
     testsupport::TempDir dir;
     CZVDeviceInfo device;
@@ -74,7 +80,7 @@ TEST_F(USBCommunicationTest, DownloadsARecordWithItsTimesAndScreenshots) {
     EXPECT_EQ(8, start.hour);
     EXPECT_EQ(20, end.minute) << "twenty one-minute records";
     EXPECT_EQ(0, end.milliseconds) << "the terminal writes no end milliseconds";
-    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    ASSERT_EQ(0, CopySnapshots(start, end));
     EXPECT_EQ((std::vector<std::string>{"20260301_SCR_0001.bmp", "20260301_SCR_0002.bmp"}),
               devicetest::TreeListing(dir / "local/20260301_080000/Snapshot"))
         << "the shot taken at the record's end second is included";
@@ -109,7 +115,7 @@ TEST_F(USBCommunicationTest, ScreenshotsAreListedAgainForAnotherDrive) {
     ASSERT_EQ(0, transport.DownloadRecord(folders[1], Local()));
     SystemTime start{2026, 3, 0, 1, 0, 0, 0, 0};
     SystemTime end{2026, 3, 0, 3, 0, 0, 0, 0};
-    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    ASSERT_EQ(0, CopySnapshots(start, end));
     EXPECT_EQ(3u, devicetest::TreeListing(dir / "local/20260301_080000/Snapshot").size());
 
     gen::TerminalMediumOptions other;
@@ -119,7 +125,7 @@ TEST_F(USBCommunicationTest, ScreenshotsAreListedAgainForAnotherDrive) {
     second.m_address = platform::FromPath(dir / "usb2") + L"/";
     transport.SetDevice(second, kModeStatistic, &progress);
     fs::remove_all(dir / "local/20260301_080000/Snapshot");
-    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    ASSERT_EQ(0, CopySnapshots(start, end));
     EXPECT_EQ((std::vector<std::string>{"20260301_OTHER.bmp"}),
               devicetest::TreeListing(dir / "local/20260301_080000/Snapshot"));
 }
@@ -134,7 +140,7 @@ TEST_F(USBCommunicationTest, ListsScreenshotsAheadAndCopiesFolders) {
     ASSERT_EQ(0, transport.DownloadRecord(folders[1], Local()));
     SystemTime start{2026, 3, 0, 1, 0, 0, 0, 0};
     SystemTime end{2026, 3, 0, 3, 0, 0, 0, 0};
-    ASSERT_EQ(0, transport.GetSnapshots(folders[1], Local(), start, end));
+    ASSERT_EQ(0, CopySnapshots(start, end));
     EXPECT_EQ(2u, devicetest::TreeListing(dir / "local/20260301_080000/Snapshot").size())
         << "the listed shot that went since copies nothing";
 

@@ -9,6 +9,9 @@ its first line. On request it misbehaves as a hostile or failing terminal might:
   --drop-after NAME    sends half of the file NAME, then drops the connection
   --endless NAME       the listing of the folder NAME never ends
   --drip NAME          the listing of the folder NAME comes a byte a second
+  --stall-list NAME    the listing of the folder NAME never comes
+  --stall-time NAME    the time of the file NAME (MDTM) is never answered
+  --refuse-time NAME   the time of the file NAME (MDTM) is refused
   --stall WHERE        takes the connection but never says a word more: at the
                        greeting ("greeting") or once the password came ("login")
   --stall-transfer NAME
@@ -86,6 +89,9 @@ def make_handler(options):
     class TerminalFS(AbstractedFS):
         def format_list(self, basedir, listing, ignore_err=True):
             folder = os.path.basename(os.path.normpath(basedir))
+            if folder == options.stall_list:
+                # Holds the server: the client must give up or be cancelled.
+                time.sleep(3600)
             if folder == options.drip:
                 # Blocks the server between bytes: the client must give up.
                 for line in super().format_list(basedir, listing, ignore_err):
@@ -130,6 +136,15 @@ def make_handler(options):
             if options.stall != "login":
                 super().ftp_PASS(line)
 
+        def ftp_MDTM(self, path):
+            name = os.path.basename(path)
+            if name == options.stall_time:
+                time.sleep(3600)
+            if name == options.refuse_time:
+                self.respond("550 No time for that file.")
+                return
+            return super().ftp_MDTM(path)
+
         def on_file_sent(self, file):
             if options.drop_after and os.path.basename(file) == options.drop_after:
                 self.close()
@@ -150,6 +165,9 @@ def main():
     parser.add_argument("--drop-after", default="")
     parser.add_argument("--endless", default="")
     parser.add_argument("--drip", default="")
+    parser.add_argument("--stall-list", default="")
+    parser.add_argument("--stall-time", default="")
+    parser.add_argument("--refuse-time", default="")
     parser.add_argument("--stall", default="", choices=["", "greeting", "login"])
     parser.add_argument("--stall-transfer", default="")
     parser.add_argument("--grow", default="")

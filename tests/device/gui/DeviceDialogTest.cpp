@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -101,6 +102,7 @@ protected:
         ui::SetMessageBoxResponder([this](const ui::MessageBoxRequest& request) {
             std::lock_guard lock(m_lock);
             messages.push_back(request.text);
+            flags.push_back(request.flags);
             return (request.flags & ui::kMbButtonMask) == ui::kMbYesNo ? answer : ui::kIdOk;
         });
         ui::SetPickerResponder([this](const ui::PickerRequest&) { return platform::FromPath(dir / "local"); });
@@ -150,6 +152,7 @@ protected:
     std::unique_ptr<devicetest::FtpServerProcess> server;
     std::mutex m_lock;
     std::vector<std::wstring> messages;
+    std::vector<unsigned> flags;
     int answer = ui::kIdYes;
 };
 
@@ -200,11 +203,34 @@ TEST_F(DeviceDialogTest, DownloadsThroughTheProgressDialogAndAsksBeforeReplacing
     EXPECT_TRUE(fs::exists(dir / "local/20260301_080000/Snapshot/SCR_0002.bmp"));
     EXPECT_TRUE(Messages().empty());
 
+    // Downloaded again into the folder the user has put a file of their own into (the
+    // record brings five files and two screenshots): the question names the folder and
+    // what would be replaced, No is its default and keeps the folder as it was, Yes
+    // replaces the files the terminal sends alone.
+    const fs::path record = dir / "local/20260301_080000";
+    std::ofstream(record / "notes.txt") << "mine";
+    std::ofstream(record / "recordinfo.cfg", std::ios::trunc) << "earlier";
+    const std::vector<std::string> before = devicetest::TreeListing(dir / "local");
+    answer = ui::kIdNo;
     dialog->SelectFolderRows({1});
     dialog->ChooseFolderAndDownload();
     ASSERT_EQ(1u, Messages().size()) << "asked once for the existing record";
-    EXPECT_EQ(L"当前文件已存在,是否覆盖", Messages()[0]);
-    EXPECT_EQ(platform::FromPath(dir / "local/20260301_080000"), dialog->GetResultPath());
+    EXPECT_EQ(L"文件夹“" + platform::FromPath(record) +
+                  L"”中已有 7 个下载将替换的文件，第一个是“Snapshot/SCR_0001.bmp”；文件夹中的其他文件保留。是否全部替换？",
+              Messages()[0]);
+    EXPECT_EQ(ui::kMbDefButton2, flags[0] & ui::kMbDefButton2) << "No is the default";
+    EXPECT_EQ(before, devicetest::TreeListing(dir / "local")) << "No keeps the folder as it was, no stage is left";
+    EXPECT_EQ("earlier", testsupport::ReadAll(record / "recordinfo.cfg"));
+    EXPECT_TRUE(dialog->GetResultPath().empty());
+
+    answer = ui::kIdYes;
+    dialog->SelectFolderRows({1});
+    dialog->ChooseFolderAndDownload();
+    ASSERT_EQ(2u, Messages().size());
+    EXPECT_EQ(Messages()[0], Messages()[1]);
+    EXPECT_EQ(platform::FromPath(record), dialog->GetResultPath());
+    EXPECT_EQ("", devicetest::CompareTrees(dir / "terminal/EXPORT/20260301_080000", record, {"Snapshot", "notes.txt"}));
+    EXPECT_EQ("mine", testsupport::ReadAll(record / "notes.txt")) << "the user's file stays";
 
     dialog->SelectFolderRows({0, 2});
     dialog->ChooseFolderAndDownload();
@@ -225,6 +251,8 @@ TEST_F(DeviceDialogTest, FailedDownloadsShowTheirMessages) {
         {"connection dropped", {"--drop-after", "statistic1.data"},
          L"网络连接已经断开，请检测网络连接：EXPORT/20260301_080000/Statistic/001/statistic1.data"},
         {"hostile names", {"--hostile"}, L"终端列出的文件名不能安全地保存，下载已停止：EXPORT/20260301_080000/../x"},
+        {"a screenshot's time refused", {"--refuse-time", "SCR_0002.bmp"},
+         L"下载过程发生错误\r\n错误原因：终端 127.0.0.1 拒绝了请求：SCREEN/SCR_0002.bmp"},
     };
     for (const Case& c : cases) {
         StartServer(c.serverOptions);
@@ -338,8 +366,8 @@ wxWindow* ShownCancel(const COpenNetDlg& dialog) {
     return nullptr;
 }
 
-// A terminal that stalls at its greeting, after the password or in a transfer never
-// holds the window: its thread answers within 100 ms while it waits, and Cancel, pressed
+// A terminal that stalls at its greeting, after the password, in a listing or in a
+// transfer never holds the window: its thread answers within 100 ms while it waits, and Cancel, pressed
 // as a user does (the X server's pointer or keyboard) while the dialog, run as the
 // program runs it, waits, ends the wait within 0.5 s without a message.
 TEST_F(DeviceDialogTest, AStallingTerminalLeavesTheWindowAnsweringAndCancelEndsTheWait) {
@@ -352,6 +380,7 @@ TEST_F(DeviceDialogTest, AStallingTerminalLeavesTheWindowAnsweringAndCancelEndsT
     const Case cases[] = {
         {"never greets", {"--stall", "greeting"}, false, false},
         {"stalls after the password", {"--stall", "login"}, false, true},
+        {"stalls in the records' listing", {"--stall-list", "EXPORT"}, false, false},
         {"stalls in a transfer", {"--stall-transfer", "statistic1.data"}, true, false},
     };
     for (const Case& c : cases) {
