@@ -43,6 +43,7 @@ constexpr KindText kKindTexts[] = {
     {SystemErrorKind::OtherDisk, 10552, 0},
     {SystemErrorKind::NoAnswer, 10810, 0, Fields::TerminalAndSeconds},
     {SystemErrorKind::CannotConnect, 10811, 0, Fields::Terminal},
+    {SystemErrorKind::Unreachable, 10821, 0, Fields::Terminal},
     {SystemErrorKind::LoginRefused, 10812, 0, Fields::Terminal},
     {SystemErrorKind::RequestRefused, 10813, 0, Fields::Terminal},
     {SystemErrorKind::ConnectionLost, 10259, 0},  // "网络连接已经断开，请检测网络连接"

@@ -2,9 +2,10 @@
 // The kinds of error a user can be told apart and act on, the system's (errno) and a
 // transfer's from a terminal alike: the disk is full, access is denied, the medium is
 // read-only, the path is missing or too long, a folder or a file stands where the
-// other is wanted, a file was to be renamed onto another disk, memory or the system's resources ran out, the disk or device
-// failed; the terminal did not answer, refused, dropped the connection or sent more
-// than it listed. Every writer, reader, worker and transfer classifies its error
+// other is wanted, a file was to be renamed onto another disk, memory or the system's
+// resources ran out, the disk or device failed; the terminal could not be reached, did
+// not answer, refused, dropped the connection or sent more than it listed. Every
+// writer, reader, worker and transfer classifies its error
 // here, so that the same error reads the same to the user whichever of them met it
 // (the words are the language resources', keyed by these kinds: one table, in
 // core/SystemErrorText).
@@ -32,7 +33,8 @@ enum class SystemErrorKind {
     OtherDisk,       // EXDEV: a rename across disks, which moves nothing
     // A transfer's from a terminal (platform/net's codes).
     NoAnswer,         // the terminal did not answer within the time allowed
-    CannotConnect,    // the terminal took no connection
+    CannotConnect,    // the terminal answered but refused the connection
+    Unreachable,      // nothing answered at the terminal's address (no route, no host, no reply)
     LoginRefused,     // the terminal refused both logins
     RequestRefused,   // the terminal answered a request with an error
     ConnectionLost,   // the connection broke, or a file ended before its listed size

@@ -81,6 +81,15 @@ std::size_t WriteFile(char* data, std::size_t size, std::size_t count, void* use
 
 std::size_t Discard(char*, std::size_t size, std::size_t count, void*) { return size * count; }
 
+// Whether the last transfer's connection to the host was made.
+bool ReachedTheHost(CURL* curl) {
+    curl_off_t connectTime = 0;
+    long connects = 0;
+    curl_easy_getinfo(curl, CURLINFO_CONNECT_TIME_T, &connectTime);
+    curl_easy_getinfo(curl, CURLINFO_NUM_CONNECTS, &connects);
+    return connectTime > 0 || connects > 0;
+}
+
 }  // namespace
 
 FtpConnection::FtpConnection() { InitCurlOnce(); }
@@ -199,6 +208,13 @@ int FtpConnection::Perform(Wait wait) {
         return kErrorCancelled;
     }
     m_lastCurlCode = stalled ? CURLE_OPERATION_TIMEDOUT : code;
+    long connectErrno = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &connectErrno);
+    if (wait == Wait::Connect && m_lastCurlCode == CURLE_OPERATION_TIMEDOUT && !ReachedTheHost(curl)) {
+        // No terminal slow to greet: nothing at the address took the connection.
+        m_lastCurlCode = CURLE_COULDNT_CONNECT;
+        connectErrno = ETIMEDOUT;
+    }
     if (m_lastCurlCode == CURLE_OPERATION_TIMEDOUT) {
         // What ended the wait: the connection's time, the listing's, or a stall.
         const std::chrono::milliseconds waited = wait == Wait::Connect ? m_limits.connect
@@ -208,7 +224,7 @@ int FtpConnection::Perform(Wait wait) {
                                                      : m_limits.stall;
         m_waitedSeconds = static_cast<int>(std::max<std::int64_t>(1, (waited.count() + 500) / 1000));
     }
-    return ErrorFromCurl(m_lastCurlCode, 0);
+    return ErrorFromCurl(m_lastCurlCode, m_lastCurlCode == CURLE_COULDNT_CONNECT ? static_cast<int>(connectErrno) : 0);
 }
 
 std::string FtpConnection::Url(std::string_view path, bool folder) const {

@@ -60,6 +60,8 @@ platform::SystemErrorKind KindOfError(int code) {
         return SystemErrorKind::LoginRefused;
     case kErrorCannotConnect:
         return SystemErrorKind::CannotConnect;
+    case kErrorUnreachable:
+        return SystemErrorKind::Unreachable;
     case kErrorConnectionReset:
         return SystemErrorKind::ConnectionLost;
     case kErrorMoreThanListed:
@@ -69,7 +71,26 @@ platform::SystemErrorKind KindOfError(int code) {
     }
 }
 
-int ErrorFromCurl(int curlCode, int writeErrno) {
+namespace {
+
+// A connection that could not be made: refused by a host that answered, or to an
+// address nothing answered on.
+int ErrorFromConnect(int connectErrno) {
+    switch (connectErrno) {
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case EHOSTDOWN:
+    case ENETDOWN:
+    case ETIMEDOUT:
+        return kErrorUnreachable;
+    default:
+        return kErrorCannotConnect;
+    }
+}
+
+}  // namespace
+
+int ErrorFromCurl(int curlCode, int systemErrno) {
     switch (static_cast<CURLcode>(curlCode)) {
     case CURLE_OK:
         return kErrorNone;
@@ -78,7 +99,7 @@ int ErrorFromCurl(int curlCode, int writeErrno) {
     case CURLE_OUT_OF_MEMORY:
         return ErrorFromErrno(ENOMEM);
     case CURLE_WRITE_ERROR:
-        return writeErrno != 0 ? ErrorFromErrno(writeErrno) : kErrorAccessDenied;
+        return systemErrno != 0 ? ErrorFromErrno(systemErrno) : kErrorAccessDenied;
     case CURLE_REMOTE_FILE_NOT_FOUND:
     case CURLE_FTP_COULDNT_RETR_FILE:
     case CURLE_REMOTE_ACCESS_DENIED:
@@ -86,8 +107,9 @@ int ErrorFromCurl(int curlCode, int writeErrno) {
     case CURLE_LOGIN_DENIED:
         return kErrorLoginFailure;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_CONNECT:
         return kErrorCannotConnect;
+    case CURLE_COULDNT_CONNECT:
+        return ErrorFromConnect(systemErrno);
     case CURLE_OPERATION_TIMEDOUT:
         return kErrorTimeout;
     case CURLE_PARTIAL_FILE:

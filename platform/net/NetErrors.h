@@ -30,6 +30,10 @@ inline constexpr int kErrorCannotConnect = 12029;
 inline constexpr int kErrorConnectionReset = 12031;
 // The terminal sent more bytes of a file than its listing gave.
 inline constexpr int kErrorMoreThanListed = 2001;
+// Nothing answered at the terminal's address: no route to it, no host there, or no
+// reply to the connection within its time (where kErrorCannotConnect is a terminal
+// that answered and refused).
+inline constexpr int kErrorUnreachable = 2002;
 
 // The codes of the errnos that no code above names: 1000 + errno, below 2000.
 inline constexpr int kErrorFromErrno = 1000;
@@ -45,8 +49,9 @@ int ErrorFromErrno(int error);
 // the one table every writer uses; None for no error and for a cancel.
 platform::SystemErrorKind KindOfError(int code);
 
-// A curl result (CURLcode) as one of the codes above. writeErrno is the errno of
-// the local write that failed when the result is a write error (0 when unknown).
-int ErrorFromCurl(int curlCode, int writeErrno);
+// A curl result (CURLcode) as one of the codes above. systemErrno is the errno behind
+// it (0 when unknown): the local write's for a write error, the connect's for a
+// connection that could not be made.
+int ErrorFromCurl(int curlCode, int systemErrno);
 
 }  // namespace net

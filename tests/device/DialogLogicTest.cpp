@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include <curl/curl.h>
+
 #include "core/ZVResourceManager.h"
 #include "device/DeviceRowPainter.h"
 #include "device/DeviceTexts.h"
@@ -218,6 +220,63 @@ TEST(DownloadOutcome, AFailedConnectionOrListingSaysWhy) {
                                     : device::ConnectFailureText(c.error, subject))
             << c.error << (c.listing ? " listing" : " connecting");
     }
+}
+
+// A terminal nothing answers at is told as out of reach, with what to check there;
+// one that answers and refuses is sent to its transfer mode; in each language.
+TEST(DownloadOutcome, AnUnreachableTerminalIsToldApartFromARefusal) {
+    struct Case {
+        const char* language;
+        int error;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {"Chinese", net::kErrorUnreachable,
+         L"连接失败！请检查网络连接是否畅通\n\n无法连通终端 192.0.2.7：该地址上没有任何应答。请检查网线和网络、"
+         L"终端是否已开机，以及终端的地址是否正确"},
+        {"English", net::kErrorUnreachable,
+         L"Connection failed! Please check the network connection\n\nThe terminal 192.0.2.7 cannot be reached: "
+         L"nothing answers at its address. Check the cable and the network, that the terminal is switched on, and "
+         L"that its address is right"},
+        {"Chinese", net::kErrorCannotConnect,
+         L"连接失败！请检查网络连接是否畅通\n\n终端 192.0.2.7 不接受连接，请确认终端已设置为“文件传输管理”模式"},
+        {"English", net::kErrorCannotConnect,
+         L"Connection failed! Please check the network connection\n\nThe terminal 192.0.2.7 does not accept a "
+         L"connection; make sure it is in \"File transfer management\" mode"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(platform::ProgramFolder() / "Language" / c.language / "Ondrava.xml")));
+        EXPECT_EQ(c.text, device::ConnectFailureText(c.error, device::TransferSubject(L"192.0.2.7", L"", 10)))
+            << c.language << " " << c.error;
+    }
+    ASSERT_TRUE(CZVResourceManager::SetResourceFile(
+        platform::FromPath(platform::ProgramFolder() / "Language" / "Chinese" / "Ondrava.xml")));
+}
+
+// A connection that could not be made is told by why: refused by a host that
+// answered, or nothing at the address (no route, no host, no reply in time).
+TEST(DownloadOutcome, AFailedConnectIsTakenByItsCause) {
+    struct Case {
+        const char* row;
+        int curlCode;
+        int connectErrno;
+        int error;
+    };
+    const Case cases[] = {
+        {"refused", CURLE_COULDNT_CONNECT, ECONNREFUSED, net::kErrorCannotConnect},
+        {"no route to the host", CURLE_COULDNT_CONNECT, EHOSTUNREACH, net::kErrorUnreachable},
+        {"no route to the network", CURLE_COULDNT_CONNECT, ENETUNREACH, net::kErrorUnreachable},
+        {"no reply in time", CURLE_COULDNT_CONNECT, ETIMEDOUT, net::kErrorUnreachable},
+        {"the host is down", CURLE_COULDNT_CONNECT, EHOSTDOWN, net::kErrorUnreachable},
+        {"a cause not known", CURLE_COULDNT_CONNECT, 0, net::kErrorCannotConnect},
+        {"a write error keeps its own", CURLE_WRITE_ERROR, ENOSPC, net::kErrorDiskFull},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(net::ErrorFromCurl(c.curlCode, c.connectErrno), c.error) << c.row;
+    }
+    EXPECT_EQ(net::KindOfError(net::kErrorUnreachable), platform::SystemErrorKind::Unreachable);
+    EXPECT_EQ(net::KindOfError(net::kErrorCannotConnect), platform::SystemErrorKind::CannotConnect);
 }
 
 // The counts under the device list in each language: one device reads in the

@@ -6,7 +6,15 @@
 #include <cerrno>
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "core/ZVResourceManager.h"
 #include "device/DownloadOutcome.h"
@@ -23,6 +31,57 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// A port on the loopback interface that nothing listens on: a connection is refused.
+std::uint16_t PortNothingListensOn() {
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    const bool bound = ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    ::close(probe);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// A listening socket on the loopback interface whose queue is full: it answers no
+// further connection, whose opening is dropped unanswered.
+class SilentListener {
+public:
+    SilentListener() {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(m_listener, 0) != 0 ||
+            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            return;
+        }
+        m_port = ntohs(address.sin_port);
+        for (int& filler : m_fillers) {
+            filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(filler, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ~SilentListener() {
+        for (const int filler : m_fillers) {
+            ::close(filler);
+        }
+        ::close(m_listener);
+    }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+    std::uint16_t Port() const { return m_port; }
+
+private:
+    int m_listener = -1;
+    int m_fillers[2] = {-1, -1};
+    std::uint16_t m_port = 0;
+};
 
 class FtpTransportTest : public testing::Test {
 protected:
@@ -458,6 +517,75 @@ TEST_F(FtpTransportTest, CancelEndsAListingOrAFileTimeThatStalls) {
         transport.GetClient().SetLimits({});
     }
     transport.ResetCancel();
+}
+
+// What a connection to the address and port of the loopback interface ends with, made
+// in a network namespace of its own whose loopback interface is down: no route leads
+// there, and no packet leaves the namespace. Nothing when no namespace can be made.
+std::optional<int> ConnectErrorWithoutARoute(std::uint16_t port) {
+    int result[2];
+    if (::pipe(result) != 0) {
+        return std::nullopt;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
+            ::_exit(2);
+        }
+        CZVDeviceInfo device;
+        device.m_address = L"127.0.0.1";
+        device.m_transport = kTransportNetwork;
+        devicetest::ScriptedProgress progress;
+        CEthernetCommunication transport;
+        transport.SetPort(port);
+        transport.SetDevice(device, kModeStatistic, &progress);
+        const int error = transport.Connect() == 0 ? transport.GetConnectError() : 0;
+        const bool written = ::write(result[1], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
+        ::_exit(written ? 0 : 1);
+    }
+    ::close(result[1]);
+    int error = 0;
+    const bool read = child > 0 && ::read(result[0], &error, sizeof error) == static_cast<ssize_t>(sizeof error);
+    ::close(result[0]);
+    int status = 0;
+    if (child > 0) {
+        ::waitpid(child, &status, 0);
+    }
+    return read ? std::optional<int>(error) : std::nullopt;
+}
+
+// A terminal that answers and refuses the connection is told as a refusal, at once; an
+// address nothing answers on (no route to it, or a connection left unanswered for the
+// connection's time) as out of reach.
+TEST_F(FtpTransportTest, AnUnreachableTerminalIsToldApartFromARefusal) {
+    CZVDeviceInfo device;
+    device.m_address = L"127.0.0.1";
+    device.m_transport = kTransportNetwork;
+    transport.SetDevice(device, kModeStatistic, &progress);
+
+    const std::uint16_t closed = PortNothingListensOn();
+    ASSERT_NE(closed, 0);
+    transport.SetPort(closed);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(0, transport.Connect());
+    EXPECT_EQ(net::kErrorCannotConnect, transport.GetConnectError()) << "refused";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 900ms) << "a refusal is told at once";
+
+    const SilentListener silent;
+    ASSERT_NE(silent.Port(), 0);
+    net::FtpLimits limits;
+    limits.connect = 1000ms;
+    transport.GetClient().SetLimits(limits);
+    transport.SetPort(silent.Port());
+    EXPECT_EQ(0, transport.Connect());
+    EXPECT_EQ(net::kErrorUnreachable, transport.GetConnectError()) << "no reply to the connection";
+
+    const std::optional<int> withoutARoute = ConnectErrorWithoutARoute(closed);
+    if (!withoutARoute) {
+        GTEST_SKIP() << "no network namespace can be made here";
+    }
+    EXPECT_EQ(net::kErrorUnreachable, *withoutARoute) << "no route";
 }
 
 }  // namespace

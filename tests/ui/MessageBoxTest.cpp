@@ -18,7 +18,7 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
-#include "platform/ui/ScrollingMessageBox.h"
+#include "platform/ui/MessageBoxLook.h"
 
 namespace {
 
@@ -73,9 +73,50 @@ TEST(MessageBoxWidth, ABoxIsAsWideAsItsTitleNeeds) {
     EXPECT_GT(ui::MessageBoxWidthForTitle(caption), ui::MessageBoxWidthForTitle(L"Ondrava"));
 }
 
-// A text the toolkit's box cannot show whole (a list of hundreds of files, a line it
-// would break between two Chinese characters) comes in a box that lies within the
-// screen's work area, its OK button too, with every line of the text in it whole.
+// Every box shows the icon of what its message is, its buttons in the order the
+// desktop's own dialogs have them, and keeps on its second button when asked to:
+// Return and Escape then answer No (Cancel of OK and Cancel).
+TEST(MessageBoxLook, EachKindHasItsIconButtonsAndDefault) {
+    using ui::MessageBoxIcon;
+    struct Case {
+        const char* row;
+        unsigned flags;
+        MessageBoxIcon icon;
+        std::vector<int> answers;
+        int onReturn;
+        int onEscape;
+    };
+    const Case cases[] = {
+        {"a failure", ui::kMbOk | ui::kMbIconExclamation, MessageBoxIcon::Warning, {ui::kIdOk}, ui::kIdOk, ui::kIdOk},
+        {"a notice", ui::kMbIconInformation, MessageBoxIcon::Information, {ui::kIdOk}, ui::kIdOk, ui::kIdOk},
+        {"an error", ui::kMbOk | ui::kMbIconError, MessageBoxIcon::Error, {ui::kIdOk}, ui::kIdOk, ui::kIdOk},
+        {"a question", ui::kMbYesNo | ui::kMbIconQuestion, MessageBoxIcon::Question, {ui::kIdNo, ui::kIdYes},
+         ui::kIdYes, ui::kIdNo},
+        {"a question that keeps", ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2, MessageBoxIcon::Question,
+         {ui::kIdNo, ui::kIdYes}, ui::kIdNo, ui::kIdNo},
+        {"OK or Cancel", ui::kMbOkCancel | ui::kMbIconQuestion, MessageBoxIcon::Question, {ui::kIdCancel, ui::kIdOk},
+         ui::kIdOk, ui::kIdCancel},
+        {"OK or Cancel that keeps", ui::kMbOkCancel | ui::kMbIconQuestion | ui::kMbDefButton2,
+         MessageBoxIcon::Question, {ui::kIdCancel, ui::kIdOk}, ui::kIdCancel, ui::kIdCancel},
+        {"Yes, No or Cancel", ui::kMbYesNoCancel | ui::kMbIconQuestion, MessageBoxIcon::Question,
+         {ui::kIdNo, ui::kIdCancel, ui::kIdYes}, ui::kIdYes, ui::kIdCancel},
+        {"Yes, No or Cancel that keeps", ui::kMbYesNoCancel | ui::kMbIconQuestion | ui::kMbDefButton2,
+         MessageBoxIcon::Question, {ui::kIdNo, ui::kIdCancel, ui::kIdYes}, ui::kIdNo, ui::kIdCancel},
+        {"OK alone keeps on its only button", ui::kMbOk | ui::kMbDefButton2, MessageBoxIcon::None, {ui::kIdOk},
+         ui::kIdOk, ui::kIdOk},
+    };
+    for (const Case& c : cases) {
+        const ui::MessageBoxLook look = ui::LookOfMessageBox(c.flags);
+        EXPECT_EQ(look.icon, c.icon) << c.row;
+        EXPECT_EQ(look.answers, c.answers) << c.row;
+        EXPECT_EQ(look.onReturn, c.onReturn) << c.row;
+        EXPECT_EQ(look.onEscape, c.onEscape) << c.row;
+    }
+}
+
+// A text of any length (a word, a list of hundreds of files, a line the toolkit's
+// box would break between two Chinese characters) comes in a box that lies within
+// the screen's work area, its OK button too.
 TEST(ScrollingMessageBox, ALongTextLiesWithinTheScreenAndItsOkAnswers) {
     std::wstring list = L"以下数据文件无法读取或已损坏：\n";
     for (int i = 0; i < 300; ++i) {
@@ -86,15 +127,10 @@ TEST(ScrollingMessageBox, ALongTextLiesWithinTheScreenAndItsOkAnswers) {
     struct Case {
         const char* row;
         std::wstring text;
-        bool scrolling;
     };
-    const Case cases[] = {{"a short text", L"Done.", false}, {"300 files", list, true}, {"a long line", line, true}};
+    const Case cases[] = {{"a short text", L"Done."}, {"300 files", list}, {"a long line", line}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        EXPECT_EQ(ui::NeedsScrollingMessageBox(c.text), c.scrolling);
-        if (!c.scrolling) {
-            continue;
-        }
         struct Watch : wxModalDialogHook {
             std::function<void(wxDialog*)> shown;
             int Enter(wxDialog* dialog) override {

@@ -20,7 +20,6 @@
 #include "platform/ui/Message.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageLines.h"
-#include "platform/ui/ScrollingMessageBox.h"
 #include "tests/ui/Clicks.h"
 #include "tests/ui/DesktopRun.h"
 #include "tests/ui/EventPump.h"
@@ -160,7 +159,6 @@ TEST(ScrollingMessageBoxOnALaptop, ALongChineseQuestionLiesWithinTheScreenBreaks
     }
     platform::UseMessageLanguage(0x0804);
     const std::wstring question = LongChineseQuestion();
-    ASSERT_TRUE(ui::NeedsScrollingMessageBox(question));
     for (const int answer : {wxID_YES, wxID_NO}) {
         SCOPED_TRACE(answer == wxID_YES ? "Yes" : "No");
         uitest::WhenModalOpens([&](wxDialog& dialog) {

@@ -1,4 +1,4 @@
-#include "platform/ui/ScrollingMessageBox.h"
+#include "platform/ui/MessageBoxDialog.h"
 
 #include <algorithm>
 #include <map>
@@ -14,14 +14,17 @@
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
 
+#include "platform/ui/Message.h"
+#include "platform/ui/MessageBoxLook.h"
 #include "platform/ui/MessageLines.h"
 #include "platform/ui/ScrollBars.h"
 
 namespace ui {
 namespace {
 
-// The toolkit's box breaks a line wider than about this many average characters.
-constexpr int kToolkitLineCharacters = 50;
+// A line is broken at about this many average characters, as a reader's eye takes
+// it in; a name longer than that keeps its line whole as far as the screen allows.
+constexpr int kReadableLineCharacters = 60;
 // A text higher than this share of the screen's work area scrolls in a box of that height.
 constexpr double kTallestTextShare = 0.6;
 // Room of the window manager's title bar and frame, which the work area must hold too.
@@ -30,29 +33,6 @@ constexpr int kMargin = 12;
 
 // Room beside a line for the text cursor, so that the widest line needs no sideways scrolling.
 constexpr int kCaretRoom = 4;
-
-std::vector<wxString> LinesOf(const std::wstring& text) {
-    std::vector<wxString> lines;
-    std::size_t start = 0;
-    for (std::size_t end = 0; (end = text.find(L'\n', start)) != std::wstring::npos; start = end + 1) {
-        lines.emplace_back(text.substr(start, end - start));
-    }
-    lines.emplace_back(text.substr(start));
-    return lines;
-}
-
-// The size the text takes in the font, each line whole.
-wxSize TextSize(const std::wstring& text, const wxFont& font) {
-    wxScreenDC screen;
-    screen.SetFont(font);
-    wxSize size(0, 0);
-    const int lineHeight = screen.GetCharHeight();
-    for (const wxString& line : LinesOf(text)) {
-        size.x = std::max(size.x, screen.GetTextExtent(line).x);
-        size.y += lineHeight;
-    }
-    return size;
-}
 
 // The text as the box shows it and the room it takes: the lines broken to the
 // widest, the height of as many whole lines as the highest holds.
@@ -88,56 +68,43 @@ wxRect WorkArea(wxWindow* parent) {
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
 }
 
-wxArtID IconOf(unsigned flags) {
-    switch (flags & kMbIconMask) {
-    case kMbIconError:
+wxArtID ArtOf(MessageBoxIcon icon) {
+    switch (icon) {
+    case MessageBoxIcon::Error:
         return wxART_ERROR;
-    case kMbIconQuestion:
+    case MessageBoxIcon::Question:
         return wxART_QUESTION;
-    case kMbIconExclamation:
+    case MessageBoxIcon::Warning:
         return wxART_WARNING;
-    case kMbIconInformation:
+    case MessageBoxIcon::Information:
         return wxART_INFORMATION;
-    default:
-        return wxArtID();
+    case MessageBoxIcon::None:
+        break;
     }
+    return wxArtID();
 }
 
-// The buttons of the flags, the affirmative one first, and the one Escape presses.
-struct Buttons {
-    std::vector<int> ids;
-    int escape = wxID_OK;
-};
-
-Buttons ButtonsOf(unsigned flags) {
-    switch (flags & kMbButtonMask) {
-    case kMbOkCancel:
-        return {{wxID_OK, wxID_CANCEL}, wxID_CANCEL};
-    case kMbYesNoCancel:
-        return {{wxID_YES, wxID_NO, wxID_CANCEL}, wxID_CANCEL};
-    case kMbYesNo:
-        return {{wxID_YES, wxID_NO}, wxID_NO};
+int ToolkitId(int answer) {
+    switch (answer) {
+    case kIdYes:
+        return wxID_YES;
+    case kIdNo:
+        return wxID_NO;
+    case kIdCancel:
+        return wxID_CANCEL;
     default:
-        return {{wxID_OK}, wxID_OK};
+        return wxID_OK;
     }
 }
 
 }  // namespace
 
-bool NeedsScrollingMessageBox(const std::wstring& text) {
-    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-    wxScreenDC screen;
-    screen.SetFont(font);
-    const wxSize size = TextSize(text, font);
-    return size.x > kToolkitLineCharacters * screen.GetCharWidth() ||
-           size.y > kTallestTextShare * WorkArea(nullptr).height;
-}
-
-int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) {
+int ShowMessageBoxDialog(wxWindow* parent, const MessageBoxRequest& request) {
+    const MessageBoxLook look = LookOfMessageBox(request.flags);
     wxDialog dialog(parent, wxID_ANY, wxString(request.caption), wxDefaultPosition, wxDefaultSize,
                     wxDEFAULT_DIALOG_STYLE);
     auto* body = new wxBoxSizer(wxHORIZONTAL);
-    if (const wxArtID icon = IconOf(request.flags); !icon.empty()) {
+    if (const wxArtID icon = ArtOf(look.icon); !icon.empty()) {
         body->Add(new wxStaticBitmap(&dialog, wxID_ANY, wxArtProvider::GetBitmap(icon, wxART_MESSAGE_BOX)), 0,
                   wxALL, kMargin);
     }
@@ -148,48 +115,52 @@ int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) 
     text->SetBackgroundColour(dialog.GetBackgroundColour());
     ShowScrollBarsBesideContent(*text);
 
-    const Buttons buttons = ButtonsOf(request.flags);
+    // Each button at its own width, where the toolkit's box stretches them across it.
     auto* row = new wxStdDialogButtonSizer;
     std::map<int, int> answers;  // a button's window id: the answer it gives
-    wxButton* affirmative = nullptr;
-    // Made in the order the toolkit's box shows its buttons, the affirmative last.
-    for (auto at = buttons.ids.rbegin(); at != buttons.ids.rend(); ++at) {
-        const int id = *at;
+    wxButton* onReturn = nullptr;
+    for (const int answer : look.answers) {
+        const int id = ToolkitId(answer);
         wxString label;
-        if (id == wxID_YES && !request.yesLabel.empty()) {
+        if (answer == kIdYes && !request.yesLabel.empty()) {
             label = wxString(request.yesLabel);
-        } else if (id == wxID_NO && !request.noLabel.empty()) {
+        } else if (answer == kIdNo && !request.noLabel.empty()) {
             label = wxString(request.noLabel);
         }
         // A label of its own under the toolkit's id would give way to the toolkit's
         // label in the program's language ("Yes" shown as "是").
         auto* button = label.empty() ? new wxButton(&dialog, id) : new wxButton(&dialog, wxID_ANY, label);
-        answers[button->GetId()] = id;
-        if (id == buttons.ids.front()) {
-            affirmative = button;
+        answers[button->GetId()] = answer;
+        if (answer == kIdOk || answer == kIdYes) {
             row->SetAffirmativeButton(button);
-        } else if (id == wxID_CANCEL) {
+        } else if (answer == kIdCancel) {
             row->SetCancelButton(button);
         } else {
             row->SetNegativeButton(button);
         }
-        if (id == buttons.escape) {
+        if (answer == look.onEscape) {
             dialog.SetEscapeId(button->GetId());
+        }
+        if (answer == look.onReturn) {
+            onReturn = button;
         }
     }
     row->Realize();
-    affirmative->SetDefault();
-    dialog.SetAffirmativeId(affirmative->GetId());
+    // Return presses the default button, which has the focus: a question that keeps
+    // on its second button keeps on Return as on Escape.
+    onReturn->SetDefault();
+    dialog.SetAffirmativeId(onReturn->GetId());
     // Each button answers as its kind, where the toolkit's dialog answers the one
     // Escape presses (No of a question) as Cancel.
     dialog.Bind(wxEVT_BUTTON, [&dialog, answers](wxCommandEvent& event) {
         const auto answer = answers.find(event.GetId());
-        dialog.EndModal(answer != answers.end() ? answer->second : wxID_CANCEL);
+        dialog.EndModal(answer != answers.end() ? answer->second : kIdCancel);
     });
 
     // The text's own size, as far as the work area leaves room beside the icon and
-    // above the buttons, its lines broken where a reader breaks them; what is left
-    // scrolls, and the area holds whole lines.
+    // above the buttons, its lines broken where a reader breaks them (at a reader's
+    // width, or at the screen's for a name longer than that); what is left scrolls,
+    // and the area holds whole lines.
     const wxRect work = WorkArea(parent);
     const int scrollBar = ScrollBarWidth(*text);
     const int rowHeight = row->GetMinSize().y + 2 * kMargin;
@@ -197,7 +168,11 @@ int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) 
     const int widest = work.width - iconWidth - 3 * kMargin - 2 * kWindowFrame - scrollBar - kCaretRoom;
     const int highest = std::min(static_cast<int>(kTallestTextShare * work.height),
                                  work.height - rowHeight - 2 * kMargin - 2 * kWindowFrame);
-    const ShownLines shown = LayOutLines(request.text, text->GetFont(), widest, highest);
+    const int readable = std::min(widest, kReadableLineCharacters * text->GetCharWidth());
+    ShownLines shown = LayOutLines(request.text, text->GetFont(), readable, highest);
+    if (shown.widest > readable) {
+        shown = LayOutLines(request.text, text->GetFont(), widest, highest);
+    }
     text->ChangeValue(wxString(shown.text));
     const int width = std::min(shown.widest, widest) + kCaretRoom + (shown.scrolls ? scrollBar : 0);
     const int height = shown.height + (shown.widest > widest ? scrollBar : 0);
@@ -215,8 +190,10 @@ int ShowScrollingMessageBox(wxWindow* parent, const MessageBoxRequest& request) 
     placed.x = std::clamp(placed.x, work.x, std::max(work.x, work.GetRight() - placed.width));
     placed.y = std::clamp(placed.y, top, std::max(top, work.GetBottom() - placed.height));
     dialog.Move(placed.GetPosition());
-    affirmative->SetFocus();
-    return dialog.ShowModal();
+    onReturn->SetFocus();
+    const int answer = dialog.ShowModal();
+    // Ended other than by a button (the window closed by other means): as Escape.
+    return std::find(look.answers.begin(), look.answers.end(), answer) != look.answers.end() ? answer : look.onEscape;
 }
 
 }  // namespace ui
