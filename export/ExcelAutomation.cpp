@@ -15,6 +15,7 @@
 #include "export/ExcelTemplate.h"
 #include "export/ExcelWorkbook.h"
 #include "platform/base/Encoding.h"
+#include "platform/base/NoValueSign.h"
 #include "platform/base/StagedPath.h"
 #include "platform/base/StaleTemporaries.h"
 #include "platform/base/UniqueName.h"
@@ -107,7 +108,7 @@ bool CExcelAutomation::SetCellText(const std::wstring& cell, const std::wstring&
 bool CExcelAutomation::SetCellFloat(const std::wstring& cell, double value, const std::wstring& sheet)
 {
     if (!std::isfinite(value)) {
-        return SetCellText(cell, kExcelNoValue, sheet);
+        return SetCellText(cell, platform::kNoValueInSheet, sheet);
     }
     char buffer[400];
     const auto written =

@@ -14,9 +14,6 @@
 
 class CExcelWorkbook;
 
-// What a cell of the report's sheets shows for a value the data do not give.
-inline constexpr wchar_t kExcelNoValue[] = L"——";
-
 class CExcelAutomation {
 public:
     CExcelAutomation();
@@ -32,7 +29,7 @@ public:
     // an A1 reference, or it lies inside a merged range without being its first cell.
     bool SetCellText(const std::wstring& cell, const std::wstring& value, const std::wstring& sheet);
     // The value as "%f" writes it (six decimals: 0.5 is "0.500000"); one that is no
-    // finite number is no value, the sheets' "——" (kExcelNoValue).
+    // finite number is no value, the sheets' "——" (platform::kNoValueInSheet).
     bool SetCellFloat(const std::wstring& cell, double value, const std::wstring& sheet);
     // The value as "%u" writes it.
     bool SetCellUInt(const std::wstring& cell, std::uint32_t value, const std::wstring& sheet);

@@ -17,6 +17,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/LocalTime.h"
+#include "platform/base/NoValueSign.h"
 #include "platform/base/StagedPath.h"
 #include "report/CoverageText.h"
 #include "report/ReportTexts.h"
@@ -58,7 +59,7 @@ std::wstring Cell(const std::wstring& column, int row)
 }
 
 // A capacity nobody entered: the placeholder of an empty cell, not a bare unit.
-const std::wstring kNoCapacity = kExcelNoValue;
+const std::wstring kNoCapacity = platform::kNoValueInSheet;
 
 // "%.0fMVA" of a capacity; one that is no finite number is none.
 std::wstring Capacity(float value)

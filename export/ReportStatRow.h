@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NoValueSign.h"
+
 // The report's verdict words in the report's language.
 struct VerdictTexts {
     std::wstring pass;
@@ -27,7 +29,7 @@ struct CReportStatRow {
     float limit = 0.0f;
     float passRate = 0.0f;                // percent
     bool judged = false;                  // a limit applied: limit, pass rate and verdict hold
-    std::wstring verdictText = L"——";    // the placeholder of a missing text
+    std::wstring verdictText = platform::kNoValueInSheet;  // the placeholder of a missing text
     std::wstring limitText;
     bool valid = false;
 };

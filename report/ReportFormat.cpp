@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/base/LocalTime.h"
+#include "platform/base/NoValueSign.h"
 
 namespace report {
 
@@ -46,13 +47,13 @@ std::wstring Digits(int value, int width)
 std::wstring FormatFixed(double value, int decimals)
 {
     if (!std::isfinite(value)) {
-        return L"--";
+        return platform::kNoValueInDocument;
     }
     std::array<char, 400> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed,
                                       decimals);
     if (result.ec != std::errc()) {
-        return L"--";
+        return platform::kNoValueInDocument;
     }
     return std::wstring(buffer.data(), result.ptr);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/NoValueSign.h"
+
 struct CReportValuePair {
     CReportValuePair() = default;
     CReportValuePair(std::wstring valueText, std::wstring timeText)
@@ -44,7 +46,7 @@ public:
     std::wstring GetPassPercent() const { return m_PassPercent; }
     std::wstring GetVerdict() const { return m_Verdict; }
     std::uint32_t GetCount() const { return m_Count; }
-    std::wstring GetCountText() const { return m_CountKnown ? std::to_wstring(m_Count) : L"--"; }
+    std::wstring GetCountText() const { return m_CountKnown ? std::to_wstring(m_Count) : platform::kNoValueInDocument; }
     std::wstring GetNote() const { return m_Note; }
     // The text a column of the kind shows (CReportColumn kinds); empty for others.
     std::wstring GetText(std::int32_t columnKind) const;

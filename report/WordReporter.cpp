@@ -11,6 +11,7 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/CaughtException.h"
 #include "platform/base/Hourglaze.h"
+#include "platform/base/NoValueSign.h"
 #include "report/GridReportPainter.h"
 #include "report/ParameterLeftOut.h"
 #include "report/ReportPageCanvas.h"
@@ -40,7 +41,7 @@ constexpr double kNoteGap = 8.0;
 std::wstring Percent3(double value)
 {
     if (!std::isfinite(value)) {
-        return L"--";
+        return platform::kNoValueInDocument;
     }
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", value);

@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/NoValueSign.h"
 #include "platform/gfx/Recording.h"
 #include "report/BaseReporter.h"
 #include "report/HarmTrendItem.h"
@@ -58,15 +59,15 @@ class IZVDataManager;
 
 // The nine texts of one line of an assessment table, "--" where the data give none.
 struct CParamAssessRow {
-    std::wstring maximum = L"--";
-    std::wstring average = L"--";
-    std::wstring minimum = L"--";
-    std::wstring cp95 = L"--";
-    std::wstring limit = L"--";
-    std::wstring tests = L"--";
-    std::wstring over = L"--";
-    std::wstring verdict = L"--";
-    std::wstring passPercent = L"--";
+    std::wstring maximum = platform::kNoValueInDocument;
+    std::wstring average = platform::kNoValueInDocument;
+    std::wstring minimum = platform::kNoValueInDocument;
+    std::wstring cp95 = platform::kNoValueInDocument;
+    std::wstring limit = platform::kNoValueInDocument;
+    std::wstring tests = platform::kNoValueInDocument;
+    std::wstring over = platform::kNoValueInDocument;
+    std::wstring verdict = platform::kNoValueInDocument;
+    std::wstring passPercent = platform::kNoValueInDocument;
 
     // The line as a table row's values under the label.
     CReportRowValues ToValues(const std::wstring& label) const;

@@ -13,6 +13,7 @@
 
 #include "core/TextJoin.h"
 #include "core/TimeText.h"
+#include "platform/base/NoValueSign.h"
 #include "report/CoverageText.h"
 #include "report/IticChart.h"
 #include "report/ReportPageCanvas.h"
@@ -135,15 +136,18 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
     const std::optional<std::time_t> start = GetTime(1, &startMs);
     const std::optional<std::time_t> end = GetTime(0, &endMs);
     const std::wstring duration =
-        start && end ? FormatDuration((static_cast<std::int64_t>(*end) - *start) * 1000 + endMs - startMs) : L"--";
+        start && end ? FormatDuration((static_cast<std::int64_t>(*end) - *start) * 1000 + endMs - startMs)
+                     : std::wstring(platform::kNoValueInDocument);
     // A nominal voltage that is no finite number is none.
     const float nominal = GetFloatField();
-    char voltage[64] = "--";
+    std::wstring voltage = platform::kNoValueInDocument;
     if (std::isfinite(nominal)) {
-        std::snprintf(voltage, sizeof voltage, "%.2fV", static_cast<double>(nominal));
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2fV", static_cast<double>(nominal));
+        voltage = Widen(text);
     }
     // The terminal model the data name; a record that names none shows the gap.
-    const std::wstring deviceType = GetDeviceType().empty() ? L"--" : GetDeviceType();
+    const std::wstring deviceType = GetDeviceType().empty() ? platform::kNoValueInDocument : GetDeviceType();
 
     struct Row {
         const char* key;
@@ -159,9 +163,9 @@ CReportTable CWordReporter::BuildBasicInfoTable() const
         {"DataLastTime", duration, 2},
         {"DataRecordNums", std::to_wstring(GetSetting3()), 2},
         {"DataVolLevel", GetLevelName(), 2},
-        {"DataVolSys", Widen(voltage), 2},
+        {"DataVolSys", voltage, 2},
         {"DataStandVolume", CZVReportUtil::FormatValue3(GetBaseCapacity()) + L"MVA", 2},
-        {"DataMinVolume", GetNominalText().empty() ? L"--" : GetNominalText() + L"MVA", 2},
+        {"DataMinVolume", GetNominalText().empty() ? platform::kNoValueInDocument : GetNominalText() + L"MVA", 2},
         {"DataPT", GetInfoText1(), 2},
         {"DataCT", GetInfoText2(), 2},
         {"WireConnect", GetInfoText3(), 2},

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/base/NoValueSign.h"
+
 double CZVReportUtil::AbsValue(float value)
 {
     return std::fabs(static_cast<double>(value));
@@ -12,7 +14,7 @@ double CZVReportUtil::AbsValue(float value)
 std::wstring CZVReportUtil::FormatValue3(double value)
 {
     if (!std::isfinite(value)) {
-        return L"--";
+        return platform::kNoValueInDocument;
     }
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
     // In double precision: a float's thousandfold above 2^24 would lose the digits

@@ -57,7 +57,7 @@ public:
         std::filesystem::path path;
         int error = 0;            // why it could not be listed; 0 when it was
         std::uint64_t files = 0;  // the files it holds
-        std::vector<Record> records;  // in the order of their names
+        std::vector<Record> records{};  // in the order of their names
         int watch = -1;           // its number in the watch; -1 when it is not watched
         std::uint64_t listedAt = 0;  // the look that listed it last
     };

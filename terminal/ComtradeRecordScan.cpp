@@ -20,7 +20,7 @@ struct ComtradeCandidate {
     ComtradeRecordFiles files;
     std::int32_t kind = -1;
     std::int32_t phase = -1;
-    ComtradeRecordStatus status;
+    ComtradeRecordStatus status{};
 };
 
 void LookAtComtradeRecord(ComtradeCandidate& record)

@@ -1,5 +1,7 @@
 #include "terminal/SOEBlock.h"
 
+#include "platform/base/LocalTime.h"
+
 namespace {
 
 std::uint16_t Word16(const std::uint8_t* p)
@@ -36,13 +38,7 @@ bool SOEBlock::HasBlockTime() const
 bool SOEBlock::NamesARealDay() const
 {
     const SystemTime time = Time();
-    if (time.year < 1900 || time.month < 1 || time.month > 12) {
-        return time.year < 1900;
-    }
-    static constexpr std::uint16_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (time.year % 4 == 0 && time.year % 100 != 0) || time.year % 400 == 0;
-    const std::uint16_t days = time.month == 2 && leap ? 29 : kDays[time.month - 1];
-    return time.day >= 1 && time.day <= days;
+    return time.year < 1900 || platform::IsCalendarDate(time.year, time.month, time.day);
 }
 
 std::uint32_t SOEBlock::DeclaredCount() const

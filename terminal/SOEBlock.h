@@ -37,8 +37,8 @@ struct SOEBlock {
     // (a month of 1 to 12, an hour below 24 ...). A clock never set (a year below
     // 1900, the fields 0) passes: such a block counts as calendar time 0.
     bool HasBlockTime() const;
-    // Whether the day of a set clock's time is one its month has (no 30 February); a
-    // clock never set (a year below 1900) names no day and passes.
+    // Whether a set clock's time names a day of the calendar (no 30 February, no 29
+    // February of 2100); a clock never set (a year below 1900) names no day and passes.
     bool NamesARealDay() const;
     // N of the header: the records the block declares.
     std::uint32_t DeclaredCount() const;

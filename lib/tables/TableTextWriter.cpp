@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "lib/tables/Tabulist.h"
+#include "platform/base/NoValueSign.h"
 
 namespace tabulist {
 
@@ -74,7 +75,7 @@ char* CTableTextWriter::WriteRow(std::int64_t time, bool microseconds, const std
     for (const float value : values) {
         // A value that is no finite number is none: never "nan" or "inf" in a table.
         if (value == kTabulistEmptyCell || !std::isfinite(value)) {
-            out = WriteCell("-", 1, out);
+            out = WriteCell(platform::kNoValueInTable, sizeof platform::kNoValueInTable - 1, out);
         } else if (m_fixedWidth) {
             out = WriteFixed3Aligned(value, out);
         } else {

@@ -33,13 +33,17 @@ std::optional<std::time_t> FromLocalTime(int year, int month, int day, int hour,
     return value;
 }
 
-bool IsCalendarDate(int year, int month, int day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1) {
-        return false;
+int DaysInMonth(int year, int month) {
+    if (month < 1 || month > 12) {
+        return 0;
     }
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return day <= kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    return kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && day >= 1 && day <= DaysInMonth(year, month);
 }
 
 bool IsClockTime(int hour, int minute, double seconds) {

@@ -6,6 +6,7 @@
 #include <wx/spinbutt.h>
 #include <wx/textctrl.h>
 
+#include "platform/base/LocalTime.h"
 #include "platform/ui/SpinArrows.h"
 
 namespace ui {
@@ -13,17 +14,9 @@ namespace {
 
 constexpr int kArrowsWidth = 14;
 
-bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : days[month - 1];
-}
-
 bool IsValid(const DateTimeFields& f) {
-    return f.year >= 1900 && f.year <= 9999 && f.month >= 1 && f.month <= 12 && f.day >= 1 &&
-           f.day <= DaysInMonth(f.year, f.month) && f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 &&
-           f.second >= 0 && f.second <= 59;
+    return f.year >= 1900 && platform::IsCalendarDate(f.year, f.month, f.day) &&
+           platform::IsClockTime(f.hour, f.minute, f.second);
 }
 
 }  // namespace
@@ -196,13 +189,13 @@ void DateTimePicker::StepField(int direction) {
     switch (field->kind) {
     case Token::Year: f.year = std::clamp(f.year + direction, 1900, 9999); break;
     case Token::Month: f.month = wrap(f.month, 1, 12); break;
-    case Token::Day: f.day = wrap(f.day, 1, DaysInMonth(f.year, f.month)); break;
+    case Token::Day: f.day = wrap(f.day, 1, platform::DaysInMonth(f.year, f.month)); break;
     case Token::Hour: f.hour = wrap(f.hour, 0, 23); break;
     case Token::Minute: f.minute = wrap(f.minute, 0, 59); break;
     case Token::Second: f.second = wrap(f.second, 0, 59); break;
     case Token::Literal: break;
     }
-    f.day = std::min(f.day, DaysInMonth(f.year, f.month));
+    f.day = std::min(f.day, platform::DaysInMonth(f.year, f.month));
     SetFields(f);
     m_text->SetInsertionPoint(caret);
 }

@@ -74,6 +74,28 @@ TEST(LocalTime, OnlyTimesTheCalendarAndTheClockHoldAreTaken) {
     EXPECT_FALSE(platform::IsClockTime(0, 0, -0.5));
 }
 
+// The calendar asked directly, without a conversion that would refuse a day of its
+// own: a century is a leap year only when divisible by 400.
+TEST(LocalTime, TheCalendarHoldsTheDaysOfItsMonthsAndTheCenturyRule) {
+    struct Case {
+        int year, month, day;
+        bool calendar;
+        int daysInMonth;
+    };
+    const Case cases[] = {
+        {2100, 2, 29, false, 28}, {2000, 2, 29, true, 29}, {2024, 2, 29, true, 29}, {2023, 2, 29, false, 28},
+        {1900, 2, 29, false, 28}, {2400, 2, 29, true, 29}, {2023, 2, 28, true, 28}, {2023, 4, 31, false, 30},
+        {2023, 4, 30, true, 30},  {2023, 12, 31, true, 31}, {2023, 1, 32, false, 31}, {2023, 0, 1, false, 0},
+        {2023, 13, 1, false, 0},  {2023, 1, 0, false, 31}, {2023, 1, -1, false, 31}, {0, 1, 1, false, 31},
+        {1, 1, 1, true, 31},      {9999, 12, 31, true, 31}, {10000, 1, 1, false, 31},
+    };
+    for (const Case& c : cases) {
+        const std::string row = std::to_string(c.day) + "/" + std::to_string(c.month) + "/" + std::to_string(c.year);
+        EXPECT_EQ(platform::IsCalendarDate(c.year, c.month, c.day), c.calendar) << row;
+        EXPECT_EQ(platform::DaysInMonth(c.year, c.month), c.daysInMonth) << row;
+    }
+}
+
 TEST(DynamicLibrary, LoadsFindsAndReportsFailures) {
     platform::DynamicLibrary math("libm.so.6");
     ASSERT_TRUE(math.IsLoaded()) << math.Error();

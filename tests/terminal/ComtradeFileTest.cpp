@@ -228,6 +228,8 @@ TEST(ComtradeFile, NumberFieldsThatHoldNoNumberAreNamedFaults)
         {"31 February", 16, -1, "31/02/2023,10:15:30.123000", D::DateNotInCalendar, 1, "31/02/2023"},
         {"29 February 2023", 16, -1, "29/02/2023,10:15:30.123000", D::DateNotInCalendar, 1, "29/02/2023"},
         {"29 February 2024", 16, -1, "29/02/2024,10:15:30.123000", D::None, 0, ""},
+        {"29 February 2100", 17, -1, "29/02/2100,10:15:30.223456", D::DateNotInCalendar, 2, "29/02/2100"},
+        {"29 February 2000", 16, -1, "29/02/2000,10:15:30.123000", D::None, 0, ""},
         {"31 April", 17, -1, "31/04/2023,10:15:30.223456", D::DateNotInCalendar, 2, "31/04/2023"},
         {"month 13", 16, -1, "05/13/2023,10:15:30.123000", D::DateNotInCalendar, 1, "05/13/2023"},
         {"hour 24", 17, -1, "05/04/2023,24:00:00.000000", D::TimeNotOnClock, 2, "24:00:00.000000"},

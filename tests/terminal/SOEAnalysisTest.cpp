@@ -116,11 +116,11 @@ TEST(SOEAnalysis, TimeFilter)
 }
 
 // Blocks dated outside the period the terminal recorded (a clock lost: 1970, 2100, a
-// clock never set; a second before or after it) or on a day that is not (30 February)
-// are misdated: not delivered, their alarms (w1 set) counted. Blocks at the period's
-// very first or last instant are within it. Blocks of the period that the query's
-// range leaves out are neither: a part of a recording opened counts nothing as
-// misdated.
+// clock never set; a second before or after it) or on a day that is not (30 February,
+// 29 February of 2100) are misdated: not delivered, their alarms (w1 set) counted.
+// Blocks at the period's very first or last instant are within it. Blocks of the
+// period that the query's range leaves out are neither: a part of a recording opened
+// counts nothing as misdated.
 TEST(SOEAnalysis, MisdatedBlocksAreCountedAndThoseTheRangeLeavesOutAreNot)
 {
     using Period = CK7700SOEAnalysis::RecordingPeriod;
@@ -156,6 +156,10 @@ TEST(SOEAnalysis, MisdatedBlocksAreCountedAndThoseTheRangeLeavesOutAreNot)
          Period{recording.first, recording.first}, {recording.first, std::int64_t{1} << 40}, 3, 1},
         {"no period: only a day that is not", {kDay, {2100, 3, 5}, {2024, 2, 30}, kDay}, std::nullopt,
          {0, std::int64_t{1} << 40}, 3, 1},
+        {"no period: 29 February 2100, a century's", {kDay, {2100, 2, 29}, kDay, kDay}, std::nullopt,
+         {0, std::int64_t{1} << 40}, 3, 1},
+        {"no period: 29 February 2000", {kDay, {2000, 2, 29}, kDay, kDay}, std::nullopt, {0, std::int64_t{1} << 40},
+         4, 0},
     };
     testsupport::TempDir dir;
     for (const Case& c : cases) {

@@ -29,6 +29,7 @@ TEST_F(DateTimePickerTest, ReadsOnlyRealDatesAndTimes)
     const Case cases[] = {
         {&date, "2024-02-29", ui::DateTimeFields{2024, 2, 29, 0, 0, 0}},
         {&date, "2023-02-29", std::nullopt},
+        {&date, "2100-02-29", std::nullopt},
         {&date, "2024-13-01", std::nullopt},
         {&date, "2024-1-5", ui::DateTimeFields{2024, 1, 5, 0, 0, 0}},
         {&date, "2024/01/05", std::nullopt},
@@ -59,6 +60,7 @@ TEST_F(DateTimePickerTest, StepsTheFieldUnderTheCaret)
         {"2024-12-15", 5, 1, "2024-01-15"},   // months wrap, the year stays
         {"2024-03-01", 9, -1, "2024-03-31"},  // days wrap within their month
         {"2024-03-01", 0, -1, "2023-03-01"},  // the year
+        {"2100-02-28", 9, 1, "2100-02-01"},   // no leap year, a century: days wrap at 28
     };
     for (const Case& c : cases) {
         date.GetTextCtrl()->ChangeValue(c.from);
@@ -66,7 +68,7 @@ TEST_F(DateTimePickerTest, StepsTheFieldUnderTheCaret)
         date.StepField(c.direction);
         EXPECT_EQ(date.GetTextCtrl()->GetValue(), c.to) << c.from << " at " << c.caret;
     }
-    EXPECT_EQ(changes, 4) << "each step tells the dialog";
+    EXPECT_EQ(changes, 5) << "each step tells the dialog";
     date.GetTextCtrl()->ChangeValue("not a date");
     date.StepField(1);
     EXPECT_EQ(date.GetTextCtrl()->GetValue(), "not a date") << "nothing to step";
