@@ -34,6 +34,14 @@
 // the longest the user's thread went without handling its events after the Return
 // key (a timer of a few milliseconds notes each of its turns): as long, no window of
 // the program could repaint.
+// Each open is also timed from outside the user's thread, as the window manager's
+// ping sees it: a probe thread posts a call to the thread's main loop and times its
+// answer, from the folder chosen (the chooser's Return, where the data selection is
+// made ready) until the window is quiet (1.5 s after its last paint); the longest
+// wait is printed beside the longest turn, with how long the data selection took to
+// come. The 90-day folders and the 50,000 transient records are opened again with
+// four busy loops on cores outside the benchmark's, as on a user's machine where
+// other work runs (the rows say which cores).
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
 //   scripts/bench-desktop.sh --cores 0,1 build/bin/app_opening_bench [DIR [FOLDER...]]
@@ -91,6 +99,8 @@
 #include "bench/support/PaintClock.h"
 #include "bench/support/PointerClick.h"
 #include "bench/support/ProgramMessages.h"
+#include "bench/support/BusyLoops.h"
+#include "bench/support/WindowAnswers.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/SlowDrive.h"
@@ -107,6 +117,8 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
+// The busy loops on the other cores of the opens that have them.
+constexpr int kBusyLoops = 4;
 // When the tabs behind are clicked after an open's last paint, each so many times.
 constexpr int kClickDelaysMs[] = {100, 200, 300, 500};
 constexpr int kClickRepeats = 5;
@@ -226,6 +238,8 @@ struct Run {
     double longestTurn = -1.0;  // the longest stretch the user's thread handled no event; < 0: not told
     double busyShown = -1.0;    // the busy window's first paint after the Return key; < 0: none told
     double busyStill = -1.0;    // the longest stretch without a paint of it until the open returned
+    double unanswered = -1.0;   // the longest a call to the user's thread waited, folder chosen to quiet; < 0: not told
+    double toSelection = -1.0;  // from the folder chosen to the data selection's Return
     ReadFault catFault;         // why cat did not read the files (before the open or to time it)
 };
 
@@ -314,6 +328,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
         // as a user sees them before choosing the folder.
         PaintClock paints(frame.GetWx());
         ThreadTurns turns;
+        const WindowAnswers answers;
         if (warm) {
             const ReturnInNextDialog user;
             frame.OpenStatistic(path);
@@ -343,6 +358,7 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             paints.Reset();
             turns.Reset();
             const ReturnInNextDialog user;
+            const Clock::time_point chosen = Clock::now();
             frame.OpenStatistic(path);
             if (!user.Pressed()) {
                 std::fprintf(stderr, "the data selection never had the focus for its Return\n");
@@ -379,6 +395,9 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
                              static_cast<long long>(kPaintLimit.count()), paints.LastPainter().c_str());
                 result = 1;
             }
+            const WindowAnswers::Wait unanswered = answers.LongestWait(chosen, Clock::now());
+            run.unanswered = unanswered.Ms();
+            run.toSelection = std::chrono::duration<double, std::milli>(okPressed - chosen).count();
             if (std::getenv("ONDRAVA_BENCH_PAINTS") != nullptr) {
                 paints.PrintPaints(stderr);
             }
@@ -396,12 +415,18 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
                              std::chrono::duration<double>(stirred.time_since_epoch()).count(),
                              std::chrono::duration<double, std::milli>(still - okPressed).count(),
                              std::chrono::duration<double, std::milli>(stirred - okPressed).count());
+                std::fprintf(stderr, "  the longest unanswered call from %.6f to %.6f s of the steady clock (%.1f to "
+                             "%.1f ms after the Return key)\n",
+                             std::chrono::duration<double>(unanswered.asked.time_since_epoch()).count(),
+                             std::chrono::duration<double>(unanswered.answered.time_since_epoch()).count(),
+                             std::chrono::duration<double, std::milli>(unanswered.asked - okPressed).count(),
+                             std::chrono::duration<double, std::milli>(unanswered.answered - okPressed).count());
             }
             run.peak = StatusMegabytes("VmHWM");
             run.privateAfter = StatusMegabytes("RssAnon");
-            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f %.3f %.3f\n", run.open, run.drawn, run.cat,
-                        run.rssBefore, run.peak, run.privateAfter, run.leftCached, run.longestTurn, run.busyShown,
-                        run.busyStill);
+            std::printf("run %.3f %.3f %.3f %.1f %.1f %.1f %.4f %.3f %.3f %.3f %.3f %.3f\n", run.open, run.drawn,
+                        run.cat, run.rssBefore, run.peak, run.privateAfter, run.leftCached, run.longestTurn,
+                        run.busyShown, run.busyStill, run.unanswered, run.toSelection);
             std::fflush(stdout);
             settle();
         }
@@ -500,6 +525,9 @@ std::vector<Run> Child(const char* self, const fs::path& folder, int runs, const
             if (!(fields >> run.busyShown >> run.busyStill)) {
                 run.busyShown = run.busyStill = -1.0;
             }
+            if (!(fields >> run.unanswered >> run.toSelection)) {
+                run.unanswered = run.toSelection = -1.0;
+            }
             result.push_back(run);
         }
     }
@@ -560,6 +588,21 @@ bool Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
     if (turns.size() == runs.size()) {
         std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest the user's thread handled no event)\n",
                     "longest turn of the thread", Min(turns), Median(turns), Max(turns));
+    }
+    std::vector<double> unanswered, toSelection;
+    for (const Run& run : runs) {
+        if (run.unanswered >= 0.0) {
+            unanswered.push_back(run.unanswered);
+            toSelection.push_back(run.toSelection);
+        }
+    }
+    if (unanswered.size() == runs.size()) {
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (the longest a call posted to the user's thread waited, "
+                    "from the folder chosen until the window was quiet, timed off the thread; beside the longest "
+                    "turn above)\n",
+                    "longest unanswered call", Min(unanswered), Median(unanswered), Max(unanswered));
+        std::printf("  %-28s %8.1f / %8.1f / %8.1f ms   (from the folder chosen to the data selection's Return)\n",
+                    "to the data selection", Min(toSelection), Median(toSelection), Max(toSelection));
     }
     std::vector<double> busyShown, busyStill;
     for (const Run& run : runs) {
@@ -663,6 +706,7 @@ int main(int argc, char** argv) {
         bool slowDrive = false;  // opened from the slow drive, for the busy window's stillest stretch
         bool clicks = true;      // the tabs behind clicked after the open (statistic folders)
         bool turnsHeld = false;  // held besides to no turn of the user's thread over kLongestTurnMs
+        bool alsoBusy = false;   // opened again with busy loops on the other cores
     };
     constexpr int kSampleTransients = 3;
     constexpr double kTransientsMarginMs = 500.0;
@@ -671,15 +715,15 @@ int main(int argc, char** argv) {
                               {"7-day, item files", 7ull * 24 * 60, 100.0, true},
                               {"30-day", 30ull * 24 * 60, 0.0, false},
                               {"30-day, item files", 30ull * 24 * 60, 0.0, true},
-                              {"90-day", 90ull * 24 * 60, 0.0, false, 0, false, false, true},
-                              {"90-day, item files", 90ull * 24 * 60, 0.0, true, 0, false, false, true},
+                              {"90-day", 90ull * 24 * 60, 0.0, false, 0, false, false, true, true},
+                              {"90-day, item files", 90ull * 24 * 60, 0.0, true, 0, false, false, true, true},
                               {"7-day, slow drive", 7ull * 24 * 60, 0.0, false, 0, true},
                               {"7-day, item files, slow drive", 7ull * 24 * 60, 0.0, true, 0, true},
                               {"sample, 3 transient records", 0, 0.0, false, kSampleTransients},
                               {"sample, 1000 transient records", 0, 0.0, false, 1000},
                               {"sample, 5000 transient records", 0, 0.0, false, 5000},
                               {"sample, 20000 transient records", 0, 0.0, false, 20000},
-                              {"sample, 50000 transient records", 0, 0.0, false, 50000}};
+                              {"sample, 50000 transient records", 0, 0.0, false, 50000, false, true, false, true}};
     std::uint64_t bytes = 0;
     for (const Folder& folder : folders) {
         // The item files hold what the block files hold; one folder is kept at a time.
@@ -733,57 +777,73 @@ int main(int argc, char** argv) {
             fs::remove_all(data, error);
             continue;
         }
-        const std::vector<Run> warm = Child(argv[0], data, kRuns, {"warm"}, heard);
-        std::printf("measured on: %s; page cache: warm opens after an open in the same process, %s\n",
-                    heard.desktop.c_str(), kDroppedAndReadBack);
-        std::vector<Run> fresh;
-        for (int i = 0; i < kRuns; ++i) {
-            const std::vector<Run> one = Child(argv[0], data, 1, {"fresh"}, heard);
-            if (one.size() != 1) {
-                fresh.clear();
+        Heard heardBusy;  // of the opens with the other cores busy
+        for (const bool busy : {false, true}) {
+            if (busy && !folder.alsoBusy) {
                 break;
             }
-            fresh.push_back(one.front());
-        }
-        if (warm.size() != kRuns || fresh.size() != kRuns) {
-            result = 1;
-        }
-        const std::string warmName = std::string(folder.name) + " warm";
-        const std::string freshName = std::string(folder.name) + " fresh process";
-        const std::uint64_t dataBytes = folder.transients > 0 ? SampleBytes() : FolderBytes(folder.records);
-        const double estimateMb = CDataFileLoader::MemoryNeeded(static_cast<double>(dataBytes)) / (1024.0 * 1024.0);
-        if (folder.transients > 0) {
-            std::vector<double> opens;
-            for (const Run& run : fresh) {
-                opens.push_back(run.open);
+            // The other cores busy or not, from before the first open to after the last.
+            std::optional<BusyLoops> loops;
+            if (busy) {
+                loops.emplace(kBusyLoops);
             }
-            char target[256] = "none, the reference of the folder with more";
-            if (folder.transients == kSampleTransients) {
-                sampleOpenMs = opens.empty() ? std::nullopt : std::optional<double>(Median(opens));
-            } else if (sampleOpenMs) {
-                std::snprintf(target, sizeof target,
-                              "%.1f ms to the open's return = the %d-record folder's fresh median %.1f ms + %.0f ms; "
-                              "no turn of the user's thread longer than %.0f ms",
-                              *sampleOpenMs + kTransientsMarginMs, kSampleTransients, *sampleOpenMs,
-                              kTransientsMarginMs, kLongestTurnMs);
+            Heard& told = busy ? heardBusy : heard;
+            const std::string load =
+                busy ? "; " + std::to_string(loops->Count()) + " busy loops on cores " + loops->Cores() : "";
+            const std::vector<Run> warm = Child(argv[0], data, kRuns, {"warm"}, told);
+            std::printf("measured on: %s; page cache: warm opens after an open in the same process, %s%s\n",
+                        told.desktop.c_str(), kDroppedAndReadBack, load.c_str());
+            std::vector<Run> fresh;
+            for (int i = 0; i < kRuns; ++i) {
+                const std::vector<Run> one = Child(argv[0], data, 1, {"fresh"}, told);
+                if (one.size() != 1) {
+                    fresh.clear();
+                    break;
+                }
+                fresh.push_back(one.front());
+            }
+            if (warm.size() != kRuns || fresh.size() != kRuns) {
+                result = 1;
+            }
+            const std::string name = std::string(folder.name) + (busy ? ", four busy loops" : "");
+            const std::string warmName = name + " warm";
+            const std::string freshName = name + " fresh process";
+            const std::uint64_t dataBytes = folder.transients > 0 ? SampleBytes() : FolderBytes(folder.records);
+            const double estimateMb =
+                CDataFileLoader::MemoryNeeded(static_cast<double>(dataBytes)) / (1024.0 * 1024.0);
+            if (folder.transients > 0) {
+                std::vector<double> opens;
+                for (const Run& run : fresh) {
+                    opens.push_back(run.open);
+                }
+                char target[256] = "none, the reference of the folder with more";
+                if (folder.transients == kSampleTransients && !busy) {
+                    sampleOpenMs = opens.empty() ? std::nullopt : std::optional<double>(Median(opens));
+                } else if (sampleOpenMs) {
+                    std::snprintf(target, sizeof target,
+                                  "%.1f ms to the open's return = the %d-record folder's fresh median %.1f ms + "
+                                  "%.0f ms; no turn of the user's thread longer than %.0f ms",
+                                  *sampleOpenMs + kTransientsMarginMs, kSampleTransients, *sampleOpenMs,
+                                  kTransientsMarginMs, kLongestTurnMs);
+                } else {
+                    std::snprintf(target, sizeof target, "within %.0f ms of the %d-record folder (not measured)",
+                                  kTransientsMarginMs, kSampleTransients);
+                }
+                result = Report(warmName.c_str(), warm, 0.0, estimateMb, target) ? result : 1;
+                result = Report(freshName.c_str(), fresh, 0.0, estimateMb, target) ? result : 1;
             } else {
-                std::snprintf(target, sizeof target, "within %.0f ms of the %d-record folder (not measured)",
-                              kTransientsMarginMs, kSampleTransients);
+                char besides[160];
+                std::snprintf(besides, sizeof besides,
+                              "the busy window painting and no turn of the user's thread longer than %.0f ms",
+                              kLongestTurnMs);
+                const char* held = folder.turnsHeld ? besides : nullptr;
+                result = Report(warmName.c_str(), warm, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
+                result = Report(freshName.c_str(), fresh, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
             }
-            result = Report(warmName.c_str(), warm, 0.0, estimateMb, target) ? result : 1;
-            result = Report(freshName.c_str(), fresh, 0.0, estimateMb, target) ? result : 1;
-        } else {
-            char besides[160];
-            std::snprintf(besides, sizeof besides,
-                          "the busy window painting and no turn of the user's thread longer than %.0f ms",
-                          kLongestTurnMs);
-            const char* held = folder.turnsHeld ? besides : nullptr;
-            result = Report(warmName.c_str(), warm, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
-            result = Report(freshName.c_str(), fresh, folder.extraMs, estimateMb, nullptr, held) ? result : 1;
-        }
-        for (const auto& [pane, ms] : heard.tabs) {
-            std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n", pane,
-                        Min(ms), Median(ms));
+            for (const auto& [pane, ms] : told.tabs) {
+                std::printf("  first switch to trend tab %u, to its drawn view %8.1f / %8.1f ms (target 100 ms)\n",
+                            pane, Min(ms), Median(ms));
+            }
         }
         if (folder.transients == 0 && folder.clicks) {
             for (const auto& [pane, ms] : heard.tabs) {
