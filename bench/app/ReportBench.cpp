@@ -9,8 +9,11 @@
 // and median of the five are reported, the first run apart (the first report reads
 // the records' figures, the ones after it find them kept), with the process's private
 // memory (RssAnon, what is not the page cache's) after each pair of reports and after
-// all of them, and each folder
-// held to its target: within 1 s of the 3-record folder's median. Over the sample
+// all of them, and at its most during each report (looked at every 2 ms by a thread
+// of its own; target 150 MB), and each folder
+// held to its target: within 1 s of the 3-record folder's median. From 5000 records
+// on, the RTF report's time per record is printed beside the first such folder's
+// (target: within 1.3 x). Over the sample
 // with its 3 records, the spreadsheet report is made besides with every part on (the
 // workbook, the trend, histogram and ITIC pictures) and with each part alone, five
 // times each in a child of its own (`--parts FOLDER RUNS`): where its time goes; beside
@@ -90,6 +93,13 @@ constexpr int kSampleTransients = 3;
 constexpr double kTargetMarginMs = 1000.0;
 constexpr double kFirstTargetMs = 1500.0;
 constexpr double kPrivateTargetMb = 100.0;
+constexpr double kPeakTargetMb = 150.0;
+// From this many records on, the RTF report's cost per record stays within this
+// multiple of the first such folder's.
+constexpr int kFlatFrom = 5000;
+constexpr double kFlatRatio = 1.3;
+// How often the private memory is looked at while a report is made.
+constexpr std::chrono::milliseconds kPeakInterval{2};
 constexpr std::chrono::milliseconds kQuiet{1500};
 constexpr std::chrono::milliseconds kPaintLimit{20000};
 // The caption of each report's wizard, its Finish button and its boxes.
@@ -112,6 +122,36 @@ double StatusMegabytes(const char* name) {
     }
     return 0.0;
 }
+
+// The most private memory (RssAnon) the process held since the last Restart, looked
+// at every kPeakInterval on a thread of its own while the reports are made.
+class PrivatePeak {
+public:
+    PrivatePeak() : m_Thread([this] { Watch(); }) {}
+    ~PrivatePeak() {
+        m_Stop = true;
+        m_Thread.join();
+    }
+    PrivatePeak(const PrivatePeak&) = delete;
+    PrivatePeak& operator=(const PrivatePeak&) = delete;
+
+    void Restart() { m_PeakKb = 0.0; }
+    double Megabytes() const { return std::max(m_PeakKb.load(), StatusMegabytes("RssAnon") * 1024.0) / 1024.0; }
+
+private:
+    void Watch() {
+        while (!m_Stop) {
+            const double now = StatusMegabytes("RssAnon") * 1024.0;
+            for (double peak = m_PeakKb.load(); now > peak && !m_PeakKb.compare_exchange_weak(peak, now);) {
+            }
+            std::this_thread::sleep_for(kPeakInterval);
+        }
+    }
+
+    std::atomic<bool> m_Stop{false};
+    std::atomic<double> m_PeakKb{0.0};
+    std::thread m_Thread;
+};
 
 wxButton* FindButtonIn(wxWindow& window, const std::wstring& label) {
     for (wxWindow* child : window.GetChildren()) {
@@ -248,19 +288,25 @@ int ReportInChild(int argc, char** argv, const fs::path& folder, int runs) {
             result = 1;
         }
         ReportUser user(folder.parent_path() / "reports");
+        PrivatePeak peak;
         for (int i = 0; result == 0 && i < runs; ++i) {
+            peak.Restart();
             const std::optional<double> word =
                 user.Make(frame, kCmdWordReport, kTextDocumentReport, kTextDocumentDone);
+            const double wordPeak = peak.Megabytes();
             paints.WaitUntilQuiet(std::chrono::milliseconds(300), kPaintLimit);
+            peak.Restart();
             const std::optional<double> sheet =
                 user.Make(frame, kCmdExcelReport, kTextSpreadsheetReport, kTextSpreadsheetDone);
+            const double sheetPeak = peak.Megabytes();
             paints.WaitUntilQuiet(std::chrono::milliseconds(300), kPaintLimit);
             if (!word || !sheet) {
                 std::fprintf(stderr, "a report was not made\n");
                 result = 1;
                 break;
             }
-            std::printf("run %.3f %.3f %.1f\n", *word, *sheet, StatusMegabytes("RssAnon"));
+            std::printf("run %.3f %.3f %.1f %.1f %.1f\n", *word, *sheet, StatusMegabytes("RssAnon"), wordPeak,
+                        sheetPeak);
             std::fflush(stdout);
         }
         std::printf("memory %.1f\n", StatusMegabytes("RssAnon"));
@@ -274,6 +320,8 @@ struct Runs {
     std::vector<double> word;
     std::vector<double> sheet;
     std::vector<double> privateByRun;  // after each pair of reports
+    std::vector<double> wordPeak;      // the most during each RTF report
+    std::vector<double> sheetPeak;     // the most during each spreadsheet report
     double privateMb = 0.0;
     std::string desktop;
 };
@@ -287,11 +335,13 @@ Runs Child(const char* self, const fs::path& folder, int runs) {
         std::istringstream fields(line);
         std::string word;
         fields >> word;
-        double a = 0.0, b = 0.0, memory = 0.0;
-        if (word == "run" && fields >> a >> b >> memory) {
+        double a = 0.0, b = 0.0, memory = 0.0, wordPeak = 0.0, sheetPeak = 0.0;
+        if (word == "run" && fields >> a >> b >> memory >> wordPeak >> sheetPeak) {
             result.word.push_back(a);
             result.sheet.push_back(b);
             result.privateByRun.push_back(memory);
+            result.wordPeak.push_back(wordPeak);
+            result.sheetPeak.push_back(sheetPeak);
         } else if (word == "memory") {
             fields >> result.privateMb;
         } else if (word == "desktop") {
@@ -550,6 +600,11 @@ int main(int argc, char** argv) {
     int result = 0;
     std::optional<double> wordSample;
     std::optional<double> sheetSample;
+    struct PerRecord {
+        int records;
+        double median, first;  // microseconds
+    };
+    std::optional<PerRecord> wordPerRecord;
     for (const int count : counts) {
         const fs::path data = scratch / "sample";
         std::error_code error;
@@ -592,6 +647,28 @@ int main(int argc, char** argv) {
                     "%d pairs), %.0f MB after all of them (target %.0f MB)\n",
                     Min(runs.privateByRun), Median(runs.privateByRun), Max(runs.privateByRun), kRuns,
                     runs.privateMb, kPrivateTargetMb);
+        const auto peakLine = [](const char* what, const std::vector<double>& peaks) {
+            std::printf("  private memory (RssAnon) at its most during the %-21s %.0f / %.0f / %.0f MB (min / median / "
+                        "max of %d, looked at every %lld ms; target %.0f MB): %s\n",
+                        what, Min(peaks), Median(peaks), Max(peaks), kRuns,
+                        static_cast<long long>(kPeakInterval.count()), kPeakTargetMb,
+                        Max(peaks) <= kPeakTargetMb ? "holds" : "MISSED");
+        };
+        peakLine("RTF report", runs.wordPeak);
+        peakLine("spreadsheet report", runs.sheetPeak);
+        // The cost per record, beside that of the first folder of kFlatFrom records or more.
+        if (count >= kFlatFrom) {
+            const double perRecord = Median(runs.word) * 1000.0 / count;
+            const double firstPerRecord = runs.word.front() * 1000.0 / count;
+            if (!wordPerRecord) {
+                wordPerRecord = {count, perRecord, firstPerRecord};
+            }
+            std::printf("  RTF report per record: median %.1f us, first %.1f us; at %d records %.1f and %.1f us: %.2f "
+                        "and %.2f x (target at most %.1f x)\n",
+                        perRecord, firstPerRecord, wordPerRecord->records, wordPerRecord->median,
+                        wordPerRecord->first, perRecord / wordPerRecord->median,
+                        firstPerRecord / wordPerRecord->first, kFlatRatio);
+        }
         if (count == kSampleTransients && !ReportSheetParts(argv[0], data, kRuns)) {
             result = 1;
         }
