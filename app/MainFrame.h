@@ -293,7 +293,6 @@ private:
     // The waveform record goes for statistic data: its window lets it go, and, when
     // it was shown, the title, the status bar and the shown client no longer name it.
     void DropWaveRecord();
-    void ClearStatusText();
     // A message with the program's title, OK and the exclamation icon.
     void PlainBox(unsigned textId);
     // The load's end: the views when it brought data; else DropFailedLoad, and what
@@ -322,7 +321,11 @@ private:
     void LoadStatistic(const std::wstring& path, DataSelectInfo selection);
     void AdvanceProgress(double step);
     void CollectSnapshots(std::int64_t start, std::int64_t end);
+    // The status bar's data pane says what StatisticStatusText says of the data open now.
     void UpdateStatusText();
+    // The wiring, the phases and the state of the statistic data open; nothing while
+    // none are open.
+    std::wstring StatisticStatusText();
     void OnViewNotify(ui::WParam code, ui::LParam text);
     void OnConvertDone();
     void OnStartCollect();

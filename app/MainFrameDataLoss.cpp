@@ -2,8 +2,8 @@
 // a reader that finds one notes it (CDataLoss) on whatever thread it reads, and the
 // frame tells the user which files, once each, when nothing holds the frame: a box
 // over the busy indicator or over a dialog would come before the job or the dialog
-// that is running has ended. Once a loss is named, the status bar no longer calls
-// the data valid.
+// that is running has ended. From the moment a loss is known, and so while any box
+// that names it stands, the status bar no longer calls the data valid.
 #include "app/AppText.h"
 #include "app/MainFrame.h"
 #include "platform/ui/Message.h"
@@ -33,6 +33,8 @@ void CMainFrame::InstallDataLossNotice() {
 }
 
 void CMainFrame::OnDataLost() {
+    // The status bar says it at once, while the box waits for what holds the frame.
+    UpdateStatusText();
     if (!IsFree()) {
         SetTimer(kDataLostTimer, kDataLostRetry);
         return;
@@ -42,6 +44,5 @@ void CMainFrame::OnDataLost() {
     if (!files.empty()) {
         ui::MessageBox(this, DataLossText(files), apptext::String(apptext::kStringAppTitle),
                        ui::kMbOk | ui::kMbIconExclamation);
-        UpdateStatusText();
     }
 }

@@ -176,8 +176,8 @@ std::wstring CMainFrame::ReportDataPath() const {
 bool CMainFrame::RefuseLostData(unsigned caption) {
     const std::optional<std::wstring> refusal = LostDataRefusal();
     if (refusal) {
-        ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
         UpdateStatusText();
+        ui::MessageBox(this, *refusal, Text(caption), ui::kMbIconExclamation);
     }
     return refusal.has_value();
 }
@@ -338,8 +338,8 @@ ReportEnd CMainFrame::RunReport(const ReportRequest& request, const std::functio
         return ReportEnd::Declined;
     }
     if (!outcome.success) {
-        ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         UpdateStatusText();  // a file the report found lost
+        ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
         return ReportEnd::Failed;
     }
     if (ui::MessageBox(this,
@@ -478,8 +478,8 @@ void CMainFrame::OnExportDone(int code) {
                        ui::kMbIconExclamation);
         break;
     case kExportDoneDataLost:
-        ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);
         UpdateStatusText();
+        ui::MessageBox(this, DataLossText({m_ExportLostFile}), caption, ui::kMbIconExclamation);
         break;
     case -1:
         ui::MessageBox(this, Text(kTextNoView), caption, ui::kMbIconExclamation);

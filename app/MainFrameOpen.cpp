@@ -9,7 +9,6 @@
 #include <set>
 
 #include <wx/frame.h>
-#include <wx/statusbr.h>
 
 #include "app/CommandIds.h"
 #include "app/ConversionText.h"
@@ -381,13 +380,7 @@ void CMainFrame::DropWaveRecord() {
     ShowWaveClient(false);
     Invalidate();
     UpdateTitle();
-    ClearStatusText();
-}
-
-void CMainFrame::ClearStatusText() {
-    if (wxStatusBar* status = GetFrame()->GetStatusBar()) {
-        status->SetStatusText(wxString(), kStatusDataPane);
-    }
+    UpdateStatusText();
 }
 
 void CMainFrame::PlainBox(unsigned textId) {
@@ -529,7 +522,7 @@ void CMainFrame::DropFailedLoad() {
     m_Coverage = RecordCoverage();
     m_SelectionFaults.clear();
     UpdateTitle();
-    ClearStatusText();
+    UpdateStatusText();
 }
 
 void CMainFrame::RemoveEmptyItem(std::uint32_t itemId) {

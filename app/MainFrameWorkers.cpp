@@ -147,10 +147,17 @@ void CMainFrame::CollectSnapshots(std::int64_t start, std::int64_t end) {
 }
 
 void CMainFrame::UpdateStatusText() {
+    if (wxStatusBar* status = GetFrame()->GetStatusBar()) {
+        status->SetStatusText(wxString(StatisticStatusText()), kStatusDataPane);
+    }
+}
+
+std::wstring CMainFrame::StatisticStatusText() {
+    // Statistic data alone are spoken of: with none open (a waveform record in front,
+    // or nothing yet) the data pane is empty, as at a fresh start.
     BasicInfo info;
-    wxStatusBar* status = GetFrame()->GetStatusBar();
-    if (status == nullptr || m_StatisticModel.QueryBasicInfo(&info) == 0) {
-        return;
+    if (m_StatisticPath.empty() || m_StatisticModel.QueryBasicInfo(&info) == 0) {
+        return std::wstring();
     }
     static constexpr const wchar_t* kPhases[] = {L"L1  ", L"L2  ", L"L3  ", L"N  "};
     std::wstring valid;
@@ -179,10 +186,10 @@ void CMainFrame::UpdateStatusText() {
     }
     // The data selection said it before the load; the views say it as long as they show it.
     std::uint32_t fullResolution = 1;
-    if (!m_StatisticPath.empty() && m_StatisticModel.GetSource(&fullResolution) != 0 && fullResolution == 0) {
+    if (m_StatisticModel.GetSource(&fullResolution) != 0 && fullResolution == 0) {
         text += L"   " + String(kStringIndexResolutionShown);
     }
-    status->SetStatusText(wxString(text), kStatusDataPane);
+    return text;
 }
 
 static_assert(kViewNotifyEventCaption == views::kCaptionComtradeList && kViewNotifyAlarmCaption == views::kCaptionSoeList &&

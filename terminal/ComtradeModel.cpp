@@ -77,6 +77,7 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kComtradeRecord:
         path = m_Root + request.text;
         m_RecordLost = false;
+        m_RecordGone = false;
         // Looked at again: its files may have gone or changed since the open.
         m_RecordStatus = {};
         if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
@@ -104,6 +105,7 @@ int CComtradeModel::OpenData(void* item)
         m_EventStore.Forget();
         ForgetShownRecords();
         m_RecordLost = false;
+        m_RecordGone = false;
         path.clear();
         Release();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
@@ -126,6 +128,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     m_EventStore.StopReading();
     ForgetShownRecords();
     m_RecordLost = false;
+    m_RecordGone = false;
     path = request.text;
     Release();
     if (request.param1 != 0) {
@@ -180,8 +183,8 @@ bool CComtradeModel::LoadRecord()
         return true;
     }
     // A record whose data file was lost stays unshown until another is chosen: a load
-    // again would show what the file holds now as that record.
-    if (m_RecordLost) {
+    // again would show what the file holds now as that record. So does one gone.
+    if (m_RecordLost || m_RecordGone) {
         return false;
     }
     const std::optional<ShownState> shown = LookAtShownRecord();
@@ -239,7 +242,10 @@ void CComtradeModel::NoteChangedRecords()
     }
     m_Watch.Look();
     for (const auto& [record, shown] : m_ShownRecords) {
-        if (m_Watch.Changed(shown.watched)) {
+        // A record whose configuration went too is gone from the folder, not lost: the
+        // reports count the records there now.
+        std::error_code absent;
+        if (m_Watch.Changed(shown.watched) && std::filesystem::exists(platform::ToPath(record), absent)) {
             CDataLoss::Instance().Note(shown.dataFile);
         }
     }
@@ -380,10 +386,15 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             m_Unlisted.push_back({folder.path, folder.error});
         }
     }
+    bool comeBack = false;
     if (!chosen.empty()) {
         const auto at = std::find_if(listing.begin(), listing.end(),
                                      [&chosen](const CComtradeListItem& item) { return item.path == chosen; });
-        if (at != listing.end()) {
+        if (at != listing.end() && m_RecordGone) {
+            // Back where it was: shown again, read afresh.
+            m_RecordGone = false;
+            comeBack = true;
+        } else if (at != listing.end()) {
             // What its reading found stands over the look's.
             if (m_RecordStatus.HasWords()) {
                 at->SetStatus(m_RecordStatus);
@@ -396,11 +407,16 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             });
             if (moved != listing.end()) {
                 MoveChosenRecord(*moved);
+            } else if (!m_RecordGone) {
+                LetGoOfChosenRecord();
             }
         }
     }
     m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
     Notify(ctrl::kComtradeListFollowed, 0, 0);
+    if (comeBack) {
+        Notify(ctrl::kComtradeRecord, 0, 0);
+    }
 }
 
 void CComtradeModel::MoveChosenRecord(const CComtradeListItem& to)
@@ -416,6 +432,19 @@ void CComtradeModel::MoveChosenRecord(const CComtradeListItem& to)
         shown.mapped().dataFile = folder / shown.mapped().dataFile.filename();
         m_ShownRecords.insert(std::move(shown));
     }
+}
+
+void CComtradeModel::LetGoOfChosenRecord()
+{
+    m_RecordGone = true;
+    m_RecordStatus = {};
+    {
+        // Chosen again once it is back, it is read as a record not shown before.
+        const std::lock_guard hold(m_ShownLock);
+        m_ShownRecords.erase(path);
+    }
+    Release();
+    Notify(ctrl::kComtradeRecordGone, 0, 0);
 }
 
 void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)

@@ -34,7 +34,12 @@
 // kComtradeListFollowed once the listing holds the records where they are now. A
 // record gone is no longer listed, as the reports no longer count it; one whose folder
 // was renamed or moved is listed at its new place, and stays chosen there. A record
-// chosen before the list followed its move is found where it is now.
+// chosen before the list followed its move is found where it is now. The chosen record
+// gone from the folder (removed, or moved out of it) is let go of: it is shown no more,
+// and the views hear kComtradeRecordGone. A record shown before and gone since is no
+// data lost: the open data no longer hold it, and the reports count those present now,
+// as they do when a record never shown goes. A record whose configuration is still
+// there and whose data file changed is lost data.
 
 #include <atomic>
 #include <cstddef>
@@ -103,6 +108,9 @@ public:
     // The chosen record: read, or why not (or why only in part); a record that reads
     // when none is chosen.
     const ComtradeRecordStatus& GetRecordStatus() const { return m_RecordStatus; }
+    // Whether the record chosen went from the folder while it was shown (the list
+    // followed the folder without it): nothing of it is served until another is chosen.
+    bool IsChosenRecordGone() const { return m_RecordGone; }
     // The figures of the open folder's records kept for the reports.
     CComtradeEventStore& GetEventStore() { return m_EventStore; }
     // Asked on the user's thread now and then while no load runs: takes what the last
@@ -151,6 +159,8 @@ private:
     void TakeFollowed(FollowLook& look);
     // The chosen record, gone from its place, is chosen where it is now, as listed there.
     void MoveChosenRecord(const CComtradeListItem& to);
+    // The chosen record, gone from the folder, is shown no more.
+    void LetGoOfChosenRecord();
 
     std::wstring m_Root;
     BasicInfo m_RecordSet;
@@ -168,6 +178,7 @@ private:
     std::map<std::wstring, ShownRecord> m_ShownRecords;
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
+    bool m_RecordGone = false;  // the chosen record went from the folder: it is not shown
     // The records as the open or the last look at the folder listed them, and the
     // statuses the readings of those chosen since found otherwise (by their path below
     // the root; a look takes them into the listing it makes).

@@ -18,6 +18,8 @@ inline constexpr std::uint32_t kSecondStatistic = 0x100;
 inline constexpr std::uint32_t kCloseAll = 0x200;
 // The COMTRADE list followed a change of the open folder: its records are where they are now.
 inline constexpr std::uint32_t kComtradeListFollowed = 0x400;
+// The COMTRADE record chosen is no longer in the open folder: it is shown no more.
+inline constexpr std::uint32_t kComtradeRecordGone = 0x800;
 }  // namespace ctrl
 
 struct CCtrlItem {

@@ -22,7 +22,7 @@ std::uint32_t CZVController::PaneMask(std::uint32_t id)
         return 0x242 | ctrl::kComtradeListFollowed;
     case kVoltageWave:
     case kCurrentWave:
-        return 0x212;
+        return 0x212 | ctrl::kComtradeRecordGone;
     case kAlarmList:
         return 0x204;
     case kFieldData:
@@ -149,8 +149,8 @@ std::uint32_t CZVController::HandlePaneRequest(CCtrlItem request)
     BindView(m_PaneManager->ShowPane(id), id);
     switch (id) {
     case kTransientList:
-        ShowAndAttach(kVoltageWave, m_Comtrade, 0x212);
-        ShowAndAttach(kCurrentWave, m_Comtrade, 0x212);
+        ShowAndAttach(kVoltageWave, m_Comtrade, PaneMask(kVoltageWave));
+        ShowAndAttach(kCurrentWave, m_Comtrade, PaneMask(kCurrentWave));
         m_PaneManager->SelectPane(kTransientList);
         break;
     case kVoltageWave:

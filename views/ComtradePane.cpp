@@ -2,13 +2,23 @@
 
 #include <algorithm>
 
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 #include "controls/ViewerLibrary.h"
 #include "core/ZVResourceManager.h"
 #include "lib/viewer/data/Tracelume.h"
+#include "terminal/ComtradeModel.h"
 #include "terminal/CtrlItem.h"
 #include "views/ViewMessages.h"
+#include "views/data/ViewTexts.h"
+
+namespace {
+
+// The margin around the words that name a record gone, in pixels.
+constexpr int kGoneMargin = 16;
+
+}  // namespace
 
 CComtradePane::CComtradePane(unsigned templateId, const ComtradePaneKind& kind)
     : CEventView(templateId), m_Logic(kind, m_Strip)
@@ -37,6 +47,7 @@ void CComtradePane::OnWindowDestroy(wxWindowDestroyEvent& event)
     if (event.GetEventObject() == m_pOwnWindow) {
         ReleaseViewer();
         m_pOwnWindow = nullptr;
+        m_pGoneNotice = nullptr;  // a child, gone with the window
     }
     event.Skip();
 }
@@ -81,6 +92,13 @@ bool CComtradePane::OnInitDialog()
 
 void CComtradePane::Layout(int width, int height)
 {
+    if (m_pGoneNotice != nullptr && !m_GoneText.empty()) {
+        // The words wrapped to the pane's width, every one of them in sight.
+        const int wrap = std::max(width - 2 * kGoneMargin, 1);
+        m_pGoneNotice->SetLabelText(wxString(m_GoneText));
+        m_pGoneNotice->Wrap(wrap);
+        m_pGoneNotice->SetSize(kGoneMargin, kGoneMargin, wrap, m_pGoneNotice->GetBestSize().GetHeight());
+    }
     const bool resized = m_Logic.ClientHeight() != height;
     m_Logic.SetClientHeight(height);
     if (m_pViewer == nullptr || m_pViewer->GetHwnd() == nullptr) {
@@ -104,10 +122,22 @@ int CComtradePane::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintptr_t)
     switch (event) {
     case ctrl::kOpenComtrade:
     case ctrl::kCloseAll:
+        ShowGone(std::wstring());
         m_Logic.Reset();
         break;
     case ctrl::kComtradeRecord:
+        ShowGone(std::wstring());
         m_Logic.Fill(m_pDataModel);
+        break;
+    case ctrl::kComtradeRecordGone:
+        m_Logic.Reset();
+        if (const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel)) {
+            // Named below the data folder, as the reports name a record.
+            const std::wstring& path = model->GetCurrentPath();
+            std::wstring record = path.substr(std::min(model->GetRoot().size(), path.size()));
+            record.erase(0, record.find_first_not_of(L"/\\"));
+            ShowGone(viewtext::Fill(viewtext::Load(viewtext::kRecordGone), record));
+        }
         break;
     default:
         break;
@@ -118,6 +148,26 @@ int CComtradePane::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintptr_t)
 int CComtradePane::FillAttributes(ExportSource& out)
 {
     return m_Logic.FillAttributes(m_pDataModel, out);
+}
+
+void CComtradePane::ShowGone(const std::wstring& text)
+{
+    if (text == m_GoneText || GetWx() == nullptr) {
+        return;
+    }
+    m_GoneText = text;
+    if (m_pGoneNotice == nullptr && !text.empty()) {
+        m_pGoneNotice = new wxStaticText(GetWx(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                         wxST_NO_AUTORESIZE);
+    }
+    if (m_pGoneNotice != nullptr) {
+        m_pGoneNotice->Show(!text.empty());
+    }
+    if (m_pViewer != nullptr && m_pViewer->GetHwnd() != nullptr) {
+        m_pViewer->GetHwnd()->Show(text.empty());
+    }
+    const wxSize size = GetClientSize();
+    Layout(size.GetWidth(), size.GetHeight());
 }
 
 void CComtradePane::ReleaseViewer()

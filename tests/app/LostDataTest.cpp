@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
@@ -28,10 +29,13 @@
 #include "terminal/ComtradeModel.h"
 #include "terminal/DataLoss.h"
 #include "tests/support/DataFileChanges.h"
+#include "tests/support/LanguageChoice.h"
 #include "tests/support/TempDir.h"
 #include "tools/gen/ReportFolder.h"
 #include "tools/gen/SoeFile.h"
 #include "tools/gen/WaveRecord.h"
+#include "views/ComtradeListView.h"
+#include "views/ComtradePane.h"
 #include "views/RecordAttribDlg.h"
 #include "views/RecordFrameWnd.h"
 #include "waverecord/ui/WaveMainView.h"
@@ -219,6 +223,119 @@ TEST_F(LostDataTest, AComtradeRecordShownAndChangedSinceIsNamedAtExportAndReport
             EXPECT_EQ(Boxes().shown.back().caption, String(caption));
         }
         EXPECT_TRUE(fs::is_empty(m_output.Path())) << "no table, no report and no temporary";
+    }
+}
+
+// A statistic data file cut while its folder is shown, then both reports and the table
+// export refused: while each box that names the file stands, the status bar says what
+// the box says, the data incomplete, never "data valid", in both languages.
+TEST_F(LostDataTest, WhileARefusalStandsTheStatusBarSaysTheDataAreIncomplete) {
+    struct Case {
+        int language;
+        const wchar_t* incomplete;
+        const wchar_t* valid;
+    };
+    const Case cases[] = {
+        {0, L"数据不完整：数据文件被改动或已不存在", L"数据有效"},
+        {1, L"data incomplete: a data file changed or went away", L"data valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == 0 ? "Chinese" : "English");
+        if (c.language == 1) {
+            WriteProgramFile("Language/Language.xml",
+                             testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), 1));
+            Restart();
+        }
+        const fs::path folder = WriteFolder(Holds::BlockFiles, 10 + c.language);
+        OpenFolder(folder);
+        EXPECT_NE(DataPaneText().find(c.valid), std::wstring::npos) << platform::WideToUtf8(DataPaneText());
+        const fs::path lost = folder / "Statistic/001/statistic1.data";
+        fs::resize_file(lost, 0);
+
+        std::vector<std::wstring> whileShown;
+        Boxes().whileShown = [&whileShown](const ui::MessageBoxRequest&) { whileShown.push_back(DataPaneText()); };
+        for (const auto& [command, caption] : {std::pair{kCmdWordReport, kCaptionDocumentReport},
+                                               std::pair{kCmdExcelReport, kCaptionSpreadsheetReport}}) {
+            EXPECT_FALSE(MakeReport(command, caption));
+            ExpectToldOf(lost);
+        }
+        Frame().GetPaneManager().SelectPane(40006);
+        EXPECT_FALSE(ExportData(kCmdTableExport));
+        ExpectToldOf(lost);
+        Boxes().whileShown = {};
+        ASSERT_EQ(whileShown.size(), 3u);
+        for (std::size_t box = 0; box < whileShown.size(); ++box) {
+            EXPECT_NE(whileShown[box].find(c.incomplete), std::wstring::npos)
+                << "box " << box << ": " << platform::WideToUtf8(whileShown[box]);
+            EXPECT_EQ(whileShown[box].find(c.valid), std::wstring::npos) << "box " << box;
+        }
+    }
+}
+
+// A COMTRADE record shown in the waveform panes, then removed from the folder (its
+// configuration, data and side files): the list follows without it, the panes say in
+// its place that it is gone and draw it no more, the status bar still calls the data
+// valid, and both reports are made of the records there now, as for a record never
+// shown, in both languages. Another record chosen is drawn again.
+TEST_F(LostDataTest, AComtradeRecordShownAndRemovedSinceIsToldGoneAndTheReportsCountTheRest) {
+    struct Case {
+        int language;
+        const wchar_t* gone;  // before and after the record's name
+        const wchar_t* goneEnd;
+        const wchar_t* valid;
+    };
+    const Case cases[] = {
+        {0, L"暂态记录 ", L" 已不在数据文件夹中（已删除或移走），此处不再显示它的波形。请在列表中另选一条记录。", L"数据有效"},
+        {1, L"The transient record ",
+         L" is no longer in the data folder (removed or moved away), so its waveforms are no longer shown here. Choose "
+         L"another record in the list.",
+         L"data valid"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == 0 ? "Chinese" : "English");
+        if (c.language == 1) {
+            WriteProgramFile("Language/Language.xml",
+                             testsupport::WithLanguageChosen(ReadProgramFile("Language/Language.xml"), 1));
+            Restart();
+        }
+        const fs::path folder = WriteFolder(Holds::BlockFiles, 20 + c.language);
+        OpenFolder(folder);
+        CComtradeModel& records = Frame().GetComtradeModel();
+        Frame().GetPaneManager().SelectPane(kTransientListPane);
+        Frame().GetPaneManager().SelectPane(kTransientVoltagePane);
+        ASSERT_TRUE(PumpUntil([&records] { return records.GetCurrentPath().size() > records.GetRoot().size(); }));
+        Drain();
+        auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(kTransientListPane));
+        auto* pane = dynamic_cast<CComtradePane*>(Frame().GetPaneManager().GetView(kTransientVoltagePane));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(pane, nullptr);
+        ASSERT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "the record is drawn";
+        const std::size_t listed = list->GetRows().Count();
+        ASSERT_GT(listed, 1u);
+        const std::wstring name = records.GetCurrentPath().substr(records.GetRoot().size() + 1);
+        const fs::path configuration = folder / platform::ToPath(name);
+        for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+            fs::remove(fs::path(configuration).replace_extension(extension));
+        }
+
+        ASSERT_TRUE(PumpUntil([&] { return list->GetRows().Count() == listed - 1; }));
+        Drain();
+        EXPECT_EQ(pane->GetGoneText(), c.gone + name + c.goneEnd);
+        EXPECT_EQ(pane->GetLogic().GetWaveformRow(), nullptr) << "drawn no more";
+        EXPECT_FALSE(pane->GetViewer()->GetHwnd()->IsShown());
+        EXPECT_NE(DataPaneText().find(c.valid), std::wstring::npos) << platform::WideToUtf8(DataPaneText());
+        for (const auto& [command, caption] : {std::pair{kCmdWordReport, kCaptionDocumentReport},
+                                               std::pair{kCmdExcelReport, kCaptionSpreadsheetReport}}) {
+            EXPECT_TRUE(MakeReport(command, caption)) << "the wizard opens";
+            EXPECT_EQ(Frame().GetReportResult(), 1);
+        }
+        EXPECT_FALSE(CDataLoss::Instance().First()) << "nothing lost";
+
+        list->SelectRow(0);
+        Drain();
+        EXPECT_TRUE(pane->GetGoneText().empty());
+        EXPECT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "another record drawn";
+        EXPECT_TRUE(pane->GetViewer()->GetHwnd()->IsShown());
     }
 }
 

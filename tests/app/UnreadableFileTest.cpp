@@ -682,6 +682,63 @@ TEST_F(UnreadableFileTest, TheStatusBarCountsTheFaultsTheOpenNamed) {
     }
 }
 
+// A raw waveform record opened from the ribbon over data of which the open named a
+// fault, Yes to clearing the statistic data: the title names the record and the status
+// bar no longer speaks of the folder (its wiring, its faults), but says what it says
+// of the record at a fresh start, in both languages.
+TEST_F(UnreadableFileTest, ARawRecordOpenedOverDataWithFaultsShowsTheStatusBarOfAFreshStart) {
+    struct Case {
+        int language;
+        const wchar_t* ready;
+        const wchar_t* question;
+        const wchar_t* faults;
+    };
+    const Case cases[] = {
+        {0, L"就绪", L"当前已经打开了统计数据，继续操作会清空全部统计数据，是否继续执行？", L"数据不完整（打开时指出的问题：1处）"},
+        {1, L"Ready", L"Statistic data is open. Continuing clears all of it. Continue?",
+         L"data incomplete (faults named at the open: 1)"},
+    };
+    testsupport::TempDir wave;
+    ASSERT_TRUE(gen::WriteWaveRecord(wave.Path(), gen::ThreePhaseWaveRecord(6400, 1.0)));
+    const auto statusBar = [] {
+        const wxStatusBar* bar = Frame().GetFrame()->GetStatusBar();
+        return std::pair{bar->GetStatusText(0).ToStdWstring(), bar->GetStatusText(1).ToStdWstring()};
+    };
+    const auto openWaveRecord = [&] {
+        Boxes().Clear();
+        Boxes().answer = ui::kIdYes;
+        m_pick = wave.Path();
+        ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenWaveLocal));
+        Drain();
+        ASSERT_TRUE(PumpUntil([&] { return Frame().IsWaveShown() != 0 && Frame().GetWavePath() == platform::FromPath(wave.Path()); }));
+        Drain();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language == 0 ? "Chinese" : "English");
+        if (c.language == 1) {
+            UseLanguage(1);
+        }
+        // A fresh start's record.
+        ASSERT_NO_FATAL_FAILURE(openWaveRecord());
+        EXPECT_TRUE(Boxes().shown.empty());
+        EXPECT_EQ(statusBar(), std::pair(std::wstring(c.ready), std::wstring()));
+
+        const fs::path folder = m_data / ("beyond" + std::to_string(c.language));
+        WriteTerminal(folder);
+        CIni(platform::FromPath(folder / "Statistic" / "statistic.cfg")).WriteString(L"cfg", L"BlockCount", L"400");
+        Boxes().answer = ui::kIdYes;  // the record shown goes for the data
+        OpenAndLoad(folder);
+        EXPECT_NE(statusBar().second.find(c.faults), std::wstring::npos) << platform::WideToUtf8(statusBar().second);
+
+        ASSERT_NO_FATAL_FAILURE(openWaveRecord());
+        ASSERT_EQ(Boxes().shown.size(), 1u);
+        EXPECT_EQ(Boxes().shown[0].text, c.question);
+        EXPECT_EQ(Frame().IsStatisticLoaded(), 0);
+        EXPECT_NE(Frame().GetFrame()->GetTitle().ToStdWstring().find(platform::FromPath(wave.Path())), std::wstring::npos);
+        EXPECT_EQ(statusBar(), std::pair(std::wstring(c.ready), std::wstring()));
+    }
+}
+
 // A raw waveform record whose data file's header is broken, opened over statistic
 // data: a titled box names the file and why, and the frame stays as it was (its
 // title, the statistic data loaded, the status bar).

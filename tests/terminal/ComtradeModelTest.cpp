@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/ComtradeModel.h"
+#include "terminal/DataLoss.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/ObserverViewBase.h"
 #include "tests/support/ReadDenied.h"
@@ -401,6 +403,14 @@ TEST_F(ComtradeModelTest, PhasesOutsideTheWiringAreNotServed)
     EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0);
 }
 
+// The records the model lists.
+std::vector<CComtradeListItem> Listed(CComtradeModel& model)
+{
+    RecordList list;
+    model.GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&list)));
+    return list.items;
+}
+
 // The folder of each record listed, in order.
 std::vector<std::string> FoldersListed(CComtradeModel& model)
 {
@@ -570,6 +580,154 @@ TEST_F(ComtradeModelTest, AFolderChangedWhileTheListFollowsItEndsListedAsItIs)
             << "record " << i;
         EXPECT_TRUE(items[i].Status().IsRead()) << "record " << i;
     }
+}
+
+// The files of a record: its configuration and the files of its name beside it.
+void RemoveRecordFiles(const fs::path& configuration)
+{
+    for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+        fs::remove(fs::path(configuration).replace_extension(extension));
+    }
+}
+
+// Asks the model to follow the folder until `done` holds, or some seconds passed.
+void FollowUntil(CComtradeModel& model, const std::function<bool()>& done)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done() && std::chrono::steady_clock::now() < giveUp) {
+        model.FollowFolder();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// A record shown and then gone from the folder (removed, or its sub-folder moved out
+// of the folder) is no lost data: the list follows without it, the reports count the
+// records there now and no loss is noted. The record chosen when it went is served no
+// more and the views hear so; chosen again once it is back, it is read afresh. A
+// record whose data file alone went is lost data, as before.
+TEST_F(ComtradeModelTest, ARecordShownAndGoneFromTheFolderIsNoLoss)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    struct Case {
+        const char* name;
+        int shownBefore;  // a record shown before the one chosen (-1: none)
+        std::function<void(const fs::path& folder, const std::string& chosen, const std::string& before)> change;
+        std::vector<std::string> folders;  // of the records listed after; 001 holds :30-:32, 002 :33-:34
+        bool gone;                         // the chosen record is gone
+        bool lost;                         // a loss is noted (of the chosen record's data file)
+    };
+    const Case cases[] = {
+        {"the chosen record removed", -1,
+         [](const fs::path& f, const std::string& chosen, const std::string&) { RemoveRecordFiles(f / chosen.substr(1)); },
+         {"001", "001", "002", "002"}, true, false},
+        {"the chosen record's sub-folder moved out of the folder", -1,
+         [](const fs::path& f, const std::string&, const std::string&) {
+             fs::rename(f / "COMTRADE" / "001", f / "001 kept");
+         },
+         {"002", "002"}, true, false},
+        {"a record shown before removed", 3,
+         [](const fs::path& f, const std::string&, const std::string& before) { RemoveRecordFiles(f / before.substr(1)); },
+         {"001", "001", "001", "002"}, false, false},
+        {"the chosen record's data file removed", -1,
+         [](const fs::path& f, const std::string& chosen, const std::string&) {
+             fs::remove(fs::path(f / chosen.substr(1)).replace_extension(".DAT"));
+         },
+         {"001", "001", "001", "002", "002"}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        const auto written = gen::WriteComtradeFolder(dir.Path(), options, {3, 2});
+        ASSERT_EQ(written.size(), 5u);
+        CDataLoss::Instance().Forget();
+        CComtradeModel model;
+        model.CreateAnalysis(0);
+        Events panes;
+        model.Attach(&panes, 0x212 | ctrl::kComtradeRecordGone);
+        auto selection = Selection(Seconds(0), Seconds(59));
+        CCtrlItem open{ctrl::kOpenComtrade, reinterpret_cast<std::uintptr_t>(selection.data()), 0, Wide(dir.Path())};
+        model.OpenData(&open);
+        CComtradeDataManager sink;
+        const std::string before = c.shownBefore >= 0 ? written[static_cast<std::size_t>(c.shownBefore)] : "";
+        for (const std::string& record : {before, written[1]}) {
+            if (!record.empty()) {
+                CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(record)};
+                model.OpenData(&choose);
+                ASSERT_EQ(model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1) << "shown";
+            }
+        }
+        panes.seen.clear();
+
+        c.change(dir.Path(), written[1], before);
+        if (c.lost) {
+            // Listed still, as damaged: its sub-folder listed again.
+            FollowUntil(model, [&] {
+                const std::vector<CComtradeListItem> listed = Listed(model);
+                return listed.size() == 5 && !listed[1].Status().IsRead();
+            });
+        }
+        FollowUntilListedIn(model, c.folders);
+        ASSERT_EQ(FoldersListed(model), c.folders);
+        EXPECT_EQ(model.IsChosenRecordGone(), c.gone);
+        const std::vector<std::pair<std::uint32_t, std::uintptr_t>> heard =
+            c.gone ? std::vector<std::pair<std::uint32_t, std::uintptr_t>>{{ctrl::kComtradeRecordGone, 0}}
+                   : std::vector<std::pair<std::uint32_t, std::uintptr_t>>{};
+        EXPECT_EQ(panes.seen, heard);
+        if (c.gone) {
+            EXPECT_EQ(model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 0) << "served no more";
+        }
+        const std::optional<fs::path> lost = CDataLoss::Instance().CheckNow();
+        if (c.lost) {
+            ASSERT_TRUE(lost.has_value());
+            EXPECT_EQ(lost->filename(), fs::path(written[1]).replace_extension(".DAT").filename());
+        } else {
+            EXPECT_FALSE(lost.has_value()) << (lost ? lost->string() : "");
+        }
+        const CComtradeEventStore::Records figures = model.GetEventStore().Figures(dir.Path(), Seconds(0), Seconds(59));
+        EXPECT_EQ(figures.figures.size(), c.folders.size()) << "the reports count the records listed";
+    }
+    CDataLoss::Instance().Forget();
+}
+
+// The chosen record removed and put back where it was: shown again, read afresh.
+TEST_F(ComtradeModelTest, AChosenRecordGoneAndBackIsShownAgain)
+{
+    gen::ComtradeOptions options;
+    options.samples = 64;
+    const auto written = gen::WriteComtradeFolder(m_dir.Path(), options, {3});
+    CDataLoss::Instance().Forget();
+    Events panes;
+    m_model.Attach(&panes, 0x212 | ctrl::kComtradeRecordGone);
+    auto selection = Selection(Seconds(0), Seconds(59));
+    Open(m_dir.Path(), selection);
+    CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(written[1])};
+    m_model.OpenData(&choose);
+    CComtradeDataManager sink;
+    ASSERT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink)), 1);
+    const fs::path kept = m_dir.Path() / "kept";
+    fs::create_directory(kept);
+    const fs::path configuration = m_dir.Path() / written[1].substr(1);
+    for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+        const fs::path file = fs::path(configuration).replace_extension(extension);
+        fs::rename(file, kept / file.filename());
+    }
+    FollowUntilListedIn(m_model, {"001", "001"});
+    ASSERT_TRUE(m_model.IsChosenRecordGone());
+    panes.seen.clear();
+
+    for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+        const fs::path file = fs::path(configuration).replace_extension(extension);
+        fs::rename(kept / file.filename(), file);
+    }
+    FollowUntilListedIn(m_model, {"001", "001", "001"});
+    EXPECT_FALSE(m_model.IsChosenRecordGone());
+    ASSERT_FALSE(panes.seen.empty());
+    EXPECT_EQ(panes.seen.back().first, ctrl::kComtradeRecord);
+    CComtradeDataManager again;
+    EXPECT_EQ(m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&again)), 1);
+    EXPECT_EQ(again.GetSeries().size(), 64u);
+    EXPECT_FALSE(CDataLoss::Instance().CheckNow().has_value());
 }
 
 TEST(ComtradeRecordFilter, TakesRecordsOfTheSpanBothEndsIncluded)

@@ -122,7 +122,9 @@ TEST(Controller, BindsEveryPaneOfTheDefaultSet)
         std::uint32_t mask;
     };
     const Case cases[] = {
-        {40001, &frame.comtrade, 0x242 | ctrl::kComtradeListFollowed}, {40002, &frame.comtrade, 0x212}, {40003, &frame.comtrade, 0x212},
+        {40001, &frame.comtrade, 0x242 | ctrl::kComtradeListFollowed},
+        {40002, &frame.comtrade, 0x212 | ctrl::kComtradeRecordGone},
+        {40003, &frame.comtrade, 0x212 | ctrl::kComtradeRecordGone},
         {40004, &frame.soe, 0x204},      {40005, &frame.soe, 0x220},      {40006, &frame.statistic, 0x288},
         {40007, &frame.statistic, 0x288}, {40008, &frame.statistic, 0x288}, {40009, &frame.statistic, 0x288},
         {40010, &frame.statistic, 0x288}, {40011, &frame.statistic, 0x288}, {40012, &frame.statistic, 0x288},

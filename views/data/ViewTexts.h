@@ -20,6 +20,7 @@ inline constexpr unsigned kUnreadableSuffix = 10569;  // "(无数据)", after a 
 inline constexpr unsigned kUnreadableRecord = 10570;  // "(无法读取)", after a list row's time
 inline constexpr unsigned kIncompleteSuffix = 10675;  // "(已读取%s个，文件不完整)", after a list's title
 inline constexpr unsigned kMisdatedSuffix = 10791;    // "(时间有误、未列出：%s条)", after a list's count
+inline constexpr unsigned kRecordGone = 10931;        // the waveform panes' words for the record shown gone: %s its name
 inline constexpr unsigned kSceneData = 6197;
 inline constexpr unsigned kLimitAlarm = 6198;     // SOE type names: 6198-6216
 inline constexpr unsigned kStart = 6217;
