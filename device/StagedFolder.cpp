@@ -54,7 +54,13 @@ bool Exists(const fs::path& path) {
 }  // namespace
 
 CStagedFolder::CStagedFolder(fs::path target) : m_target(std::move(target)) {
-    const fs::path parent = m_target.parent_path();
+    // A folder that is a link to another (on another disk, it may be) has the stage
+    // beside the folder it leads to, so that the files move on one disk.
+    std::error_code linkError;
+    const fs::path real = fs::is_symlink(m_target, linkError) ? fs::canonical(m_target, linkError) : m_target;
+    const fs::path beside = linkError ? m_target : real;
+    const fs::path parent = beside.parent_path();
+    const std::string targetName = platform::PathToUtf8(beside.filename());
     // Parents made here go again on failure; note them before making them.
     std::error_code error;
     for (fs::path folder = parent; !folder.empty() && !fs::exists(folder, error); folder = folder.parent_path()) {
@@ -63,7 +69,6 @@ CStagedFolder::CStagedFolder(fs::path target) : m_target(std::move(target)) {
             break;
         }
     }
-    const std::string targetName = platform::PathToUtf8(m_target.filename());
     if (m_madeParents.empty()) {
         // Stages of this record that killed downloads left behind.
         platform::RemoveStaleStages(parent, [&targetName](const platform::StageNameParts& stage, const fs::path&) {

@@ -91,6 +91,36 @@ TEST(StagedFolder, AnEntryOfAnotherKindInTheWayStaysAndIsNamed) {
     }
 }
 
+// A record's folder that is a link onto another disk (a tmpfs here) takes the files
+// there, the user's own staying beside them, and no stage is left on either disk.
+TEST(StagedFolder, AFolderThatIsALinkOntoAnotherDiskTakesTheFiles) {
+    if (!fs::is_directory("/dev/shm")) {
+        GTEST_SKIP() << "no tmpfs at /dev/shm";
+    }
+    testsupport::TempDir dir;
+    const fs::path elsewhere = fs::path("/dev/shm") / dir.Path().filename();
+    fs::create_directories(elsewhere / "rec");
+    std::ofstream(elsewhere / "rec/notes.txt") << "mine";
+    fs::create_directories(dir / "dl");
+    fs::create_directory_symlink(elsewhere / "rec", dir / "dl/rec");
+    int committed = -1;
+    {
+        CStagedFolder stage(dir / "dl/rec");
+        ASSERT_EQ(0, stage.Error());
+        WriteStaged(stage, "data.bin", "new");
+        committed = stage.Commit();
+    }
+    const std::vector<std::string> there = devicetest::TreeListing(elsewhere);
+    std::vector<std::string> here;
+    for (const auto& entry : fs::directory_iterator(dir / "dl")) {
+        here.push_back(entry.path().filename().string());
+    }
+    fs::remove_all(elsewhere);
+    EXPECT_EQ(0, committed);
+    EXPECT_EQ((std::vector<std::string>{"rec", "rec/data.bin", "rec/notes.txt"}), there);
+    EXPECT_EQ(std::vector<std::string>{"rec"}, here);
+}
+
 TEST(StagedFolder, ADroppedStageRemovesOnlyItselfAndTheParentsItMade) {
     testsupport::TempDir dir;
     dir.Write("dl/rec/Board1/keep.txt", "earlier");
