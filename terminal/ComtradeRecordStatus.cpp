@@ -108,6 +108,19 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
     }
 }
 
+// The count a damage's words agree with: the fields of a data line, else its first value.
+std::uint64_t ComtradeDamageCount(const ComtradeRecordStatus& status)
+{
+    const std::int64_t count = status.damage == ComtradeDamage::DataLineFields ? status.second : status.first;
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0));
+}
+
+// The words of a damage with its values, agreeing with its count.
+std::wstring ComtradeDamageWordsFilled(unsigned words, const ComtradeRecordStatus& status)
+{
+    return FillTextFields(ForCount(TerminalText(words), ComtradeDamageCount(status)), ComtradeDamageValues(status));
+}
+
 }  // namespace
 
 ComtradeRecordStatus ComtradeRecordStatus::Damaged(const std::filesystem::path& file, ComtradeDamage damage,
@@ -160,8 +173,7 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status)
     case ComtradeRecordState::Damaged:
         return FillTextFields(
             TerminalText(kComtradeDamagedText),
-            {platform::FromPath(status.file),
-             FillTextFields(TerminalText(WordsOf(kComtradeDamageWords, status.damage).why), ComtradeDamageValues(status))});
+            {platform::FromPath(status.file), ComtradeDamageWordsFilled(WordsOf(kComtradeDamageWords, status.damage).why, status)});
     default:
         break;
     }
@@ -181,8 +193,8 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
         return TerminalText(kComtradeUnreadableMark);
     }
     if (status.state == ComtradeRecordState::Damaged) {
-        const std::wstring why = TerminalText(WordsOf(kComtradeDamageWords, status.damage).shortWhy);
-        return FillTextFields(TerminalText(kComtradeDamagedMark), {FillTextFields(why, ComtradeDamageValues(status))});
+        return FillTextFields(TerminalText(kComtradeDamagedMark),
+                              {ComtradeDamageWordsFilled(WordsOf(kComtradeDamageWords, status.damage).shortWhy, status)});
     }
     if (status.sideFile != ComtradeSideFile::Read) {
         return TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).shortWhy);
