@@ -7,6 +7,7 @@
 
 #include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
+#include "terminal/FaultLog.h"
 #include "terminal/TerminalTexts.h"
 
 namespace {
@@ -205,14 +206,14 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
 void LogComtradeRecordStatus(const ComtradeRecordStatus& status)
 {
     if (const std::optional<UnreadableFile> unreadable = status.AsUnreadable()) {
-        LogUnreadableFile(*unreadable);
+        LogFaultOnce(UnreadableFileLogLine(*unreadable));
     } else if (status.sideFile != ComtradeSideFile::Read) {
-        TerminalLog(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
-                    L" gives no event kind or phase (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
-                    L", system error " + std::to_wstring(status.sideFileError) + L")");
+        LogFaultOnce(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
+                     L" gives no event kind or phase (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
+                     L", system error " + std::to_wstring(status.sideFileError) + L")");
     } else if (status.state == ComtradeRecordState::Damaged) {
-        TerminalLog(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +
-                    std::to_wstring(static_cast<int>(status.damage)) + L": " + std::to_wstring(status.first) + L", " +
-                    std::to_wstring(status.second) + L", \"" + platform::Utf8ToWide(status.text) + L"\")");
+        LogFaultOnce(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +
+                     std::to_wstring(static_cast<int>(status.damage)) + L": " + std::to_wstring(status.first) + L", " +
+                     std::to_wstring(status.second) + L", \"" + platform::Utf8ToWide(status.text) + L"\")");
     }
 }
