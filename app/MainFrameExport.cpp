@@ -430,10 +430,8 @@ void CMainFrame::OnExportTable() {
                 m_OpenQuestion = Text(kTextOpenFile);
                 m_OpenTarget = outcome.name + L".csv";  // the exporter names its file by its full path
             } else {
-                m_OpenQuestion = Text(kTextOpenFolder);
-                if (const std::size_t at = m_OpenQuestion.find(L"%d"); at != std::wstring::npos) {
-                    m_OpenQuestion.replace(at, 2, std::to_wstring(outcome.count));
-                }
+                m_OpenQuestion =
+                    FillCountedText(Text(kTextOpenFolder), outcome.count, {std::to_wstring(outcome.count)});
                 m_OpenTarget = m_TableFolder;
             }
         }

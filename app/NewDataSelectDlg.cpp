@@ -14,6 +14,7 @@
 #include "core/ZVResourceManager.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageBox.h"
+#include "report/CoverageText.h"
 #include "terminal/GlobalModel.h"
 #include "terminal/UnreadableFile.h"
 
@@ -22,7 +23,6 @@ namespace {
 constexpr unsigned kStringDaySpan = 10283;
 constexpr unsigned kStringSizeLabel = 10284;
 constexpr unsigned kStringNotice = 10285;
-constexpr unsigned kStringDamagedTail = 10286;
 constexpr unsigned kStringZeroSpan = 10287;
 constexpr unsigned kStringSlowYes = 10288;
 constexpr unsigned kStringSlowNo = 10289;
@@ -45,7 +45,6 @@ constexpr unsigned kStringGroupLeavesNone = 10685;
 constexpr unsigned kStringIndexYes = 10686;          // Yes: open from the index files
 constexpr unsigned kStringMissingStretches = 10405;
 constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
-constexpr unsigned kStringMissingFolder = 10406;
 
 constexpr std::int64_t kDay = 86400;
 // The room the span and size label keeps beside and below its text.
@@ -181,12 +180,9 @@ bool CNewDataSelectDlg::OnInitDialog() {
 
 std::vector<std::wstring> CNewDataSelectDlg::DamageNotes() const {
     std::vector<std::wstring> notes;
-    if (!m_Record.GetMissingFolder().empty()) {
-        // The data after a missing block folder are not read: the record ends before it.
-        notes.push_back(FillTextFields(String(kStringMissingFolder), {m_Record.GetMissingFolder()}));
-    } else if (m_Record.IsTruncated()) {
-        notes.push_back(String(kStringDamagedTail));
-    }
+    // What the whole record lacks, each cause in the words and with the count the
+    // reports give it.
+    notes = LeftOutCauseTexts(m_Record.GetCoverage(0.0, 1.0));
     const auto& missing = m_Record.GetMissing();
     if (!missing.empty()) {
         std::wstring text = String(kStringMissingStretches);

@@ -33,8 +33,9 @@ public:
 
     bool OnInitDialog() override;
     void OnOK() override;
-    // What the record lacks, a line each, as the dialog names it: a missing block
-    // folder or a damaged tail, stretches without values.
+    // What the record lacks, a line each, as the dialog names it: each cause of records
+    // left out with its count (a missing block folder, the folders after it, an end
+    // before the recording's), stretches without values.
     std::vector<std::wstring> DamageNotes() const;
 
     // The stretch chosen, as fractions of the record.

@@ -101,6 +101,34 @@ std::wstring FillTextFieldsNamingAll(const std::wstring& pattern, std::initializ
     return text;
 }
 
+std::wstring ForCount(const std::wstring& pattern, std::uint64_t count)
+{
+    std::wstring text;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const std::size_t open = pattern.find(L'{', at);
+        const std::size_t bar = open == std::wstring::npos ? open : pattern.find(L'|', open);
+        const std::size_t close = bar == std::wstring::npos ? bar : pattern.find(L'}', bar);
+        if (close == std::wstring::npos || pattern.find(L'{', open + 1) < bar || pattern.find(L'}', open) < bar) {
+            // No alternative (left) here: the brace is the text's own.
+            const std::size_t next = open == std::wstring::npos ? pattern.size() : open + 1;
+            text.append(pattern, at, next - at);
+            at = next;
+            continue;
+        }
+        text.append(pattern, at, open - at);
+        text += count == 1 ? pattern.substr(open + 1, bar - open - 1) : pattern.substr(bar + 1, close - bar - 1);
+        at = close + 1;
+    }
+    return text;
+}
+
+std::wstring FillCountedText(const std::wstring& pattern, std::uint64_t count,
+                             std::initializer_list<std::wstring> arguments)
+{
+    return FillTextFields(ForCount(pattern, count), arguments);
+}
+
 std::wstring JoinWords(const std::wstring& first, const std::wstring& second)
 {
     if (first.empty() || second.empty() ||

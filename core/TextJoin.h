@@ -5,6 +5,7 @@
 // that an English title reads "Voltage RMS (Unit: V)" where the Chinese one keeps
 // its own form.
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -29,6 +30,15 @@ std::wstring FillTextFields(const std::wstring& pattern, std::initializer_list<s
 // pattern without its field.
 std::wstring FillTextFieldsNamingAll(const std::wstring& pattern, std::initializer_list<std::wstring> arguments,
                                      const std::wstring& separator);
+
+// The one rule of a text that counts: the pattern's words as they agree with
+// `count`. An alternative "{one|other}" reads its first form for a count of 1 and its
+// second for every other count ("%s {alarm is|alarms are}"); a language without
+// plural forms (Chinese) writes none. A brace without a bar stays as written.
+std::wstring ForCount(const std::wstring& pattern, std::uint64_t count);
+// The pattern agreeing with `count`, then filled as FillTextFields does.
+std::wstring FillCountedText(const std::wstring& pattern, std::uint64_t count,
+                             std::initializer_list<std::wstring> arguments);
 
 // Where a title with its unit stands: the statistic tables of the main window's
 // export, the COMTRADE tables, and the tables of the waveform-record window.

@@ -27,29 +27,68 @@ std::wstring RecordedPeriodText(const RecordCoverage& coverage)
     if (!coverage.Differs()) {
         return {};
     }
-    return FillTextFields(Text("RecordedRecords"), {TimeOf(coverage.recordedStart), TimeOf(coverage.recordedEnd),
-                                                    std::to_wstring(coverage.recordedCount)});
+    return FillCountedText(Text("RecordedRecords"), coverage.recordedCount,
+                           {TimeOf(coverage.recordedStart), TimeOf(coverage.recordedEnd),
+                            std::to_wstring(coverage.recordedCount)});
 }
+
+namespace {
+
+// One cause of records left out: how many, and its words alone and beside others.
+struct LeftOutCause {
+    std::uint64_t count = 0;
+    std::wstring alone;    // "the data files end before the recording did"
+    std::wstring counted;  // "620 never written: the data files end before the recording did"
+};
+
+std::vector<LeftOutCause> CausesOf(const RecordCoverage& coverage)
+{
+    const auto counted = [](const char* key, std::uint64_t count, std::initializer_list<std::wstring> more) {
+        std::vector<std::wstring> fields = {std::to_wstring(count)};
+        fields.insert(fields.end(), more);
+        return FillTextFields(Text(key), fields);
+    };
+    const std::wstring& folder = coverage.missingFolder;
+    std::vector<LeftOutCause> causes = {
+        {coverage.inMissingFolder, FillTextFields(Text("FolderMissing"), {folder}),
+         counted("InMissingFolder", coverage.inMissingFolder, {folder})},
+        {coverage.afterMissingFolder, FillTextFields(Text("MissingFolder"), {folder}),
+         counted("AfterMissingFolder", coverage.afterMissingFolder, {folder})},
+        {coverage.neverWritten, Text("EndsEarly"), counted("NeverWritten", coverage.neverWritten, {})},
+        {coverage.notSelected, Text("PartSelected"), counted("NotSelected", coverage.notSelected, {})},
+    };
+    std::erase_if(causes, [](const LeftOutCause& cause) { return cause.count == 0; });
+    return causes;
+}
+
+std::wstring CountedRecords(std::uint64_t count, const std::wstring& reasons)
+{
+    return FillCountedText(Text("LeftOutRecords"), count, {std::to_wstring(count), reasons});
+}
+
+}  // namespace
 
 std::wstring LeftOutText(const RecordCoverage& coverage)
 {
     if (!coverage.Differs()) {
         return {};
     }
+    const std::vector<LeftOutCause> causes = CausesOf(coverage);
     std::wstring reasons;
-    const auto add = [&reasons](const std::wstring& reason) {
-        reasons += (reasons.empty() ? std::wstring() : Text("ReasonSeparator")) + reason;
-    };
-    if (!coverage.missingFolder.empty()) {
-        add(FillTextFields(Text("MissingFolder"), {coverage.missingFolder}));
-    } else if (coverage.endsEarly) {
-        add(Text("EndsEarly"));
+    for (const LeftOutCause& cause : causes) {
+        reasons += (reasons.empty() ? std::wstring() : Text("ReasonSeparator")) +
+                   (causes.size() == 1 ? cause.alone : cause.counted);
     }
-    if (coverage.partSelected) {
-        add(Text("PartSelected"));
+    return CountedRecords(coverage.recordedCount - coverage.coveredCount, reasons);
+}
+
+std::vector<std::wstring> LeftOutCauseTexts(const RecordCoverage& coverage)
+{
+    std::vector<std::wstring> texts;
+    for (const LeftOutCause& cause : CausesOf(coverage)) {
+        texts.push_back(CountedRecords(cause.count, cause.alone));
     }
-    return FillTextFields(Text("LeftOutRecords"),
-                          {std::to_wstring(coverage.recordedCount - coverage.coveredCount), reasons});
+    return texts;
 }
 
 namespace {

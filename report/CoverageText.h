@@ -15,8 +15,15 @@
 
 // "2026-03-01 23:00:00 - 2026-03-02 11:00:00, 720 records".
 std::wstring RecordedPeriodText(const RecordCoverage& coverage);
-// "520 records: the record data folder 004 is missing and the data after it are not read".
+// The records not in the report and why: "620 records: the data files end before the
+// recording did" for one cause; for several, each with its own count ("2300 records:
+// 600 in the record data folder 003, which is missing; 1080 in the record data
+// folders after 003, which are not read; 620 never written: the data files end before
+// the recording did").
 std::wstring LeftOutText(const RecordCoverage& coverage);
+// Each cause on its own, with the records it leaves out ("600 records: the record
+// data folder 003 is missing"), as the open names them one by one.
+std::vector<std::wstring> LeftOutCauseTexts(const RecordCoverage& coverage);
 
 // One row a note names: its name in the table and its lines' labels ("L1"; none for
 // a row of one line) with their counts.

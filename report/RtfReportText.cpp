@@ -19,7 +19,8 @@ constexpr std::string_view kFrontPageKeys[] = {
     "DataStandVolume"sv, "DataMinVolume"sv,  "DataPT"sv,          "DataCT"sv,            "WireConnect"sv,
     "DataLocation"sv,   "DataLTD"sv,         "DataOperator"sv,    "DataReportCreator"sv, "DataReportTime"sv,
     "ReportOprt"sv,     "ReportDept"sv,      "DataRecorded"sv,    "DataLeftOut"sv,       "RecordedRecords"sv,
-    "LeftOutRecords"sv, "MissingFolder"sv,   "EndsEarly"sv,       "PartSelected"sv,      "ReasonSeparator"sv};
+    "LeftOutRecords"sv, "MissingFolder"sv,   "EndsEarly"sv,       "PartSelected"sv,      "ReasonSeparator"sv,
+    "FolderMissing"sv,  "InMissingFolder"sv, "AfterMissingFolder"sv, "NeverWritten"sv,  "NotSelected"sv};
 
 constexpr std::string_view kZvParamKeys[] = {
     "Title"sv,    "ParamItem"sv, "Fq"sv,       "NegUnbal"sv,  "Pst"sv,       "Plt"sv,       "VoltOffet"sv,

@@ -50,8 +50,8 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
 {
     std::wstring note;
     if (!events.notRead.empty()) {
-        note = FillTextFields(NoteText("RecordsRead"),
-                              {std::to_wstring(events.ReadCount()), std::to_wstring(events.listed)});
+        note = FillCountedText(NoteText("RecordsRead"), events.listed,
+                               {std::to_wstring(events.ReadCount()), std::to_wstring(events.listed)});
         std::vector<std::wstring> lines;
         for (const ComtradeRecordStatus& status : events.notRead) {
             lines.push_back(RecordStatusLine(status, dataFolder));
@@ -71,7 +71,7 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
     if (kind == TransientNoteKind::RecordsReadAndPlaced) {
         // The inrush currents the legend counts as read but not placed, in words.
         if (const std::uint32_t currents = events.counts[kComtradeInrushRow]; currents != 0) {
-            note += (note.empty() ? L"" : L"\n") + FillTextFields(NoteText("CurrentNotPlaced"), {std::to_wstring(currents)});
+            note += (note.empty() ? L"" : L"\n") + FillCountedText(NoteText("CurrentNotPlaced"), currents, {std::to_wstring(currents)});
         }
         std::vector<std::wstring> lines;
         for (const std::filesystem::path& record : events.UnplacedRecords()) {

@@ -182,8 +182,8 @@ std::wstring CWordReporter::SoeEventNote() const
             codes += (codes.empty() ? L"" : L", ") + std::to_wstring(code);
         }
         note += (note.empty() ? L"" : L"\n") +
-                FillTextFields(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "UnknownCodes"),
-                               {std::to_wstring(m_SoeUnknownKinds), codes});
+                FillCountedText(CRtfReportText::Instance().Text(RtfSection::SoeEvent, "UnknownCodes"),
+                                m_SoeUnknownKinds, {std::to_wstring(m_SoeUnknownKinds), codes});
     }
     if (m_SoeMisdated != 0) {
         note += (note.empty() ? L"" : L"\n") + MisdatedAlarmsText(m_SoeMisdated);

@@ -11,6 +11,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/FileSystem.h"
 #include "terminal/DataLoss.h"
+#include "terminal/FaultLog.h"
 #include "terminal/FolderDescription.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/Wiring.h"
@@ -119,6 +120,7 @@ int CComtradeModel::OpenData(void* item)
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     EndFollowLook();
+    ForgetLoggedFaults();
     m_Root = request.text;
     m_Listing.reset();
     m_ReadStatuses.clear();

@@ -7,6 +7,7 @@
 
 #include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
+#include "terminal/FaultLog.h"
 #include "terminal/TerminalTexts.h"
 
 namespace {
@@ -108,6 +109,19 @@ std::vector<std::wstring> ComtradeDamageValues(const ComtradeRecordStatus& statu
     }
 }
 
+// The count a damage's words agree with: the fields of a data line, else its first value.
+std::uint64_t ComtradeDamageCount(const ComtradeRecordStatus& status)
+{
+    const std::int64_t count = status.damage == ComtradeDamage::DataLineFields ? status.second : status.first;
+    return static_cast<std::uint64_t>(std::max<std::int64_t>(count, 0));
+}
+
+// The words of a damage with its values, agreeing with its count.
+std::wstring ComtradeDamageWordsFilled(unsigned words, const ComtradeRecordStatus& status)
+{
+    return FillTextFields(ForCount(TerminalText(words), ComtradeDamageCount(status)), ComtradeDamageValues(status));
+}
+
 }  // namespace
 
 ComtradeRecordStatus ComtradeRecordStatus::Damaged(const std::filesystem::path& file, ComtradeDamage damage,
@@ -160,8 +174,7 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status)
     case ComtradeRecordState::Damaged:
         return FillTextFields(
             TerminalText(kComtradeDamagedText),
-            {platform::FromPath(status.file),
-             FillTextFields(TerminalText(WordsOf(kComtradeDamageWords, status.damage).why), ComtradeDamageValues(status))});
+            {platform::FromPath(status.file), ComtradeDamageWordsFilled(WordsOf(kComtradeDamageWords, status.damage).why, status)});
     default:
         break;
     }
@@ -181,8 +194,8 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
         return TerminalText(kComtradeUnreadableMark);
     }
     if (status.state == ComtradeRecordState::Damaged) {
-        const std::wstring why = TerminalText(WordsOf(kComtradeDamageWords, status.damage).shortWhy);
-        return FillTextFields(TerminalText(kComtradeDamagedMark), {FillTextFields(why, ComtradeDamageValues(status))});
+        return FillTextFields(TerminalText(kComtradeDamagedMark),
+                              {ComtradeDamageWordsFilled(WordsOf(kComtradeDamageWords, status.damage).shortWhy, status)});
     }
     if (status.sideFile != ComtradeSideFile::Read) {
         return TerminalText(WordsOf(kComtradeSideFileWords, status.sideFile).shortWhy);
@@ -193,14 +206,14 @@ std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status)
 void LogComtradeRecordStatus(const ComtradeRecordStatus& status)
 {
     if (const std::optional<UnreadableFile> unreadable = status.AsUnreadable()) {
-        LogUnreadableFile(*unreadable);
+        LogFaultOnce(UnreadableFileLogLine(*unreadable));
     } else if (status.sideFile != ComtradeSideFile::Read) {
-        TerminalLog(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
-                    L" gives no event kind or phase (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
-                    L", system error " + std::to_wstring(status.sideFileError) + L")");
+        LogFaultOnce(L"the transient record's side file " + platform::FromPath(status.sideFilePath) +
+                     L" gives no event kind or phase (outcome " + std::to_wstring(static_cast<int>(status.sideFile)) +
+                     L", system error " + std::to_wstring(status.sideFileError) + L")");
     } else if (status.state == ComtradeRecordState::Damaged) {
-        TerminalLog(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +
-                    std::to_wstring(static_cast<int>(status.damage)) + L": " + std::to_wstring(status.first) + L", " +
-                    std::to_wstring(status.second) + L", \"" + platform::Utf8ToWide(status.text) + L"\")");
+        LogFaultOnce(L"the transient record " + platform::FromPath(status.file) + L" is damaged (fault " +
+                     std::to_wstring(static_cast<int>(status.damage)) + L": " + std::to_wstring(status.first) + L", " +
+                     std::to_wstring(status.second) + L", \"" + platform::Utf8ToWide(status.text) + L"\")");
     }
 }

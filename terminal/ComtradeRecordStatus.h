@@ -139,5 +139,5 @@ std::wstring ComtradeRecordStatusText(const ComtradeRecordStatus& status);
 // The short mark after the time of the record's line in the list: "(damaged: ...)",
 // "(cannot be read)" or "(kind unknown: ...)"; empty for a record that reads whole.
 std::wstring ComtradeRecordStatusMark(const ComtradeRecordStatus& status);
-// One line in the log for a record that does not read.
+// One line in the log for a record that does not read, once an open.
 void LogComtradeRecordStatus(const ComtradeRecordStatus& status);

@@ -71,6 +71,46 @@ std::uint64_t Truncated(double value)
                                            : static_cast<std::uint64_t>(value);
 }
 
+// Block folder `number` of the statistic folder ("003"), when it is a folder.
+std::optional<std::filesystem::path> BlockFolder(const std::filesystem::path& statistic, int number)
+{
+    wchar_t name[8];
+    std::swprintf(name, 8, L"%.3d", number);
+    const auto folder = platform::FindNoCase(statistic, name);
+    std::error_code error;
+    if (!folder || !std::filesystem::is_directory(*folder, error)) {
+        return std::nullopt;
+    }
+    return folder;
+}
+
+// The block data files of a block folder by their numbers ("statistic12.data" is
+// 12); the first block file that is not a regular file goes to `unreadable`, unless
+// it holds one already.
+std::map<std::uint64_t, std::filesystem::path> NumberedBlockFiles(const std::filesystem::path& blockFolder,
+                                                                  std::optional<UnreadableFile>& unreadable)
+{
+    std::map<std::uint64_t, std::filesystem::path> numbered;
+    for (const auto& entry : platform::ListSorted(blockFolder)) {
+        std::error_code error;
+        const std::wstring file = platform::FromPath(entry.path().filename());
+        const bool blockName = file.size() > 13 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
+                               (platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data") ||
+                                platform::NamesEqualNoCase(file.substr(file.size() - 4), L".idx"));
+        if (blockName && !entry.is_regular_file(error) && !unreadable) {
+            unreadable = UnreadableFile{entry.path(), entry.is_directory(error) ? EISDIR : EINVAL};
+        }
+        if (entry.is_regular_file(error) && file.size() > 14 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
+            platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data")) {
+            const std::wstring digits = file.substr(9, file.size() - 14);
+            if (digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+                numbered.emplace(std::stoull(digits), entry.path());
+            }
+        }
+    }
+    return numbered;
+}
+
 }  // namespace
 
 CDataSelection::Description CDataSelection::Read(const std::wstring& folder)
@@ -141,6 +181,8 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
 {
     m_Missing.clear();
     m_MissingFolder.clear();
+    m_InMissingFolder = 0;
+    m_AfterMissingFolder = 0;
     m_UnreadableBlockFile.reset();
     const std::filesystem::path statistic = platform::ResolveNoCase(platform::ToPath(folder), L"Statistic");
     const CIni cfg(TerminalFile(platform::ToPath(folder), L"Statistic/statistic.cfg"));
@@ -151,34 +193,22 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
     }
     const auto perFile = static_cast<std::uint64_t>(perFileValue);
     std::vector<std::filesystem::path> files;
+    std::uint64_t lastNumber = 0;        // of the block files read
+    std::uint64_t lastFolderFiles = 0;   // the block files of the last folder read
     int n = 1;
     for (; n <= 256; ++n) {
-        wchar_t name[8];
-        std::swprintf(name, 8, L"%.3d", n);
-        const auto blockFolder = platform::FindNoCase(statistic, name);
-        std::error_code error;
-        if (!blockFolder || !std::filesystem::is_directory(*blockFolder, error)) {
+        const auto blockFolder = BlockFolder(statistic, n);
+        if (!blockFolder) {
             break;
         }
-        std::map<std::uint64_t, std::filesystem::path> numbered;
-        for (const auto& entry : platform::ListSorted(*blockFolder)) {
-            const std::wstring file = platform::FromPath(entry.path().filename());
-            const bool blockName = file.size() > 13 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
-                                   (platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data") ||
-                                    platform::NamesEqualNoCase(file.substr(file.size() - 4), L".idx"));
-            if (blockName && !entry.is_regular_file(error) && !m_UnreadableBlockFile) {
-                m_UnreadableBlockFile = UnreadableFile{entry.path(), entry.is_directory(error) ? EISDIR : EINVAL};
-            }
-            if (entry.is_regular_file(error) && file.size() > 14 && platform::NamesEqualNoCase(file.substr(0, 9), L"statistic") &&
-                platform::NamesEqualNoCase(file.substr(file.size() - 5), L".data")) {
-                const std::wstring digits = file.substr(9, file.size() - 14);
-                if (digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
-                    numbered.emplace(std::stoull(digits), entry.path());
-                }
-            }
-        }
-        for (auto& [number, path] : numbered) {
+        const std::map<std::uint64_t, std::filesystem::path> numbered =
+            NumberedBlockFiles(*blockFolder, m_UnreadableBlockFile);
+        for (const auto& [number, path] : numbered) {
             files.push_back(path);
+        }
+        if (!numbered.empty()) {
+            lastNumber = numbered.rbegin()->first;
+            lastFolderFiles = numbered.size();
         }
     }
     if (!blocksHoldTheData) {
@@ -188,17 +218,36 @@ void CDataSelection::FindGaps(const std::wstring& folder, bool blocksHoldTheData
     // converted while the folder was still there hold its records and those after
     // it: the folder is missing only for data that end where it begins.
     const bool dataEndAtTheGap = m_BlockCount <= files.size() * perFile;
+    std::optional<std::uint64_t> firstNumberAfter;
     for (int later = n + 1; n > 1 && dataEndAtTheGap && later <= 256; ++later) {
-        wchar_t name[8];
-        std::swprintf(name, 8, L"%.3d", later);
-        std::error_code error;
-        const auto blockFolder = platform::FindNoCase(statistic, name);
-        if (blockFolder && std::filesystem::is_directory(*blockFolder, error)) {
+        const auto blockFolder = BlockFolder(statistic, later);
+        if (!blockFolder) {
+            continue;
+        }
+        if (m_MissingFolder.empty()) {
             wchar_t missing[8];
             std::swprintf(missing, 8, L"%.3d", n);
             m_MissingFolder = missing;
-            break;
         }
+        std::optional<UnreadableFile> notRead;
+        for (const auto& [number, path] : NumberedBlockFiles(*blockFolder, notRead)) {
+            firstNumberAfter = firstNumberAfter.value_or(number);
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(path, error);
+            m_AfterMissingFolder += error ? 0 : std::min<std::uint64_t>(size / recordBytes, perFile);
+        }
+    }
+    // What the recording holds beyond the records read and those after the gap was in
+    // the missing folder, or never written. The files are numbered on across the
+    // folders: the numbers the gap skips are its files, all whole as later ones
+    // follow. Numbered afresh in each folder, it held as many as the folder before it.
+    const std::uint64_t beyond = m_RecordedCount - std::min(m_RecordedCount, m_BlockCount);
+    m_AfterMissingFolder = std::min(m_AfterMissingFolder, beyond);
+    if (!m_MissingFolder.empty()) {
+        const std::uint64_t skippedFiles = firstNumberAfter && *firstNumberAfter > lastNumber
+                                               ? *firstNumberAfter - lastNumber - 1
+                                               : lastFolderFiles;
+        m_InMissingFolder = std::min(SaturatingProduct(skippedFiles, perFile), beyond - m_AfterMissingFolder);
     }
     for (std::size_t k = 0; k + 1 < files.size(); ++k) {
         std::error_code error;
@@ -225,8 +274,11 @@ RecordCoverage CDataSelection::GetCoverage(double startFrac, double endFrac) con
     coverage.recordedCount = m_RecordedCount;
     coverage.coveredCount = GetSelection(startFrac, endFrac).BlockNum;
     coverage.missingFolder = m_MissingFolder;
-    coverage.endsEarly = m_IsTruncated && m_MissingFolder.empty();
-    coverage.partSelected = coverage.coveredCount < m_BlockCount;
+    coverage.inMissingFolder = m_InMissingFolder;
+    coverage.afterMissingFolder = m_AfterMissingFolder;
+    const std::uint64_t notPresent = m_RecordedCount - std::min(m_RecordedCount, m_BlockCount);
+    coverage.neverWritten = notPresent - std::min(notPresent, m_InMissingFolder + m_AfterMissingFolder);
+    coverage.notSelected = m_BlockCount - std::min(m_BlockCount, coverage.coveredCount);
     return coverage;
 }
 

@@ -61,8 +61,11 @@ public:
     // The first block file that is not a regular file (a folder, a pipe, a device, a
     // link to one): no data are read from such a folder. Nothing when there is none.
     const std::optional<UnreadableFile>& GetUnreadableBlockFile() const { return m_UnreadableBlockFile; }
-    // The name of the missing block folder ("003"), empty when none is missing.
+    // The name of the missing block folder ("003"), empty when none is missing; the
+    // records it held, and those in the folders after it that are not read.
     const std::wstring& GetMissingFolder() const { return m_MissingFolder; }
+    std::uint64_t GetRecordsInMissingFolder() const { return m_InMissingFolder; }
+    std::uint64_t GetRecordsAfterMissingFolder() const { return m_AfterMissingFolder; }
     // The instants a stretch of records covers: its first record's and its end's.
     std::pair<std::int64_t, std::int64_t> StretchTimes(const Stretch& stretch) const;
 
@@ -166,6 +169,8 @@ private:
     bool m_IsTruncated = false;
     std::vector<Stretch> m_Missing;
     std::wstring m_MissingFolder;
+    std::uint64_t m_InMissingFolder = 0;
+    std::uint64_t m_AfterMissingFolder = 0;
     std::optional<UnreadableFile> m_UnreadableBlockFile;
     std::optional<convertix::DescriptionFault> m_DescriptionFault;
 };

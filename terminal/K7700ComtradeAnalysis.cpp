@@ -18,7 +18,6 @@
 #include "terminal/ComtradeFile.h"
 #include "terminal/ComtradeMissingSamples.h"
 #include "terminal/DataLoss.h"
-#include "terminal/TerminalTexts.h"
 #include "terminal/ZVDataManager.h"
 
 namespace {
@@ -439,13 +438,10 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
             m_Status = std::move(missing);
         }
         if (present < declared) {
-            TerminalLog(L"CK7700ComtradeAnalysis::ReadComtradeData " + platform::FromPath(dataPath) + L": the data file holds " +
-                        std::to_wstring(present) + L" of the " + std::to_wstring(declared) +
-                        L" samples the configuration declares; the record is shown with " +
-                        std::to_wstring(present));
             m_Status = ComtradeRecordStatus::Damaged(dataPath, ComtradeDamage::DataShort,
                                                      static_cast<std::int64_t>(present),
                                                      static_cast<std::int64_t>(file.GetTotalSamples()));
+            LogComtradeRecordStatus(m_Status);
             for (int k = 0; k < kPhases; ++k) {
                 m_Voltage[k].resize(present);
                 m_Voltage[k].shrink_to_fit();

@@ -28,8 +28,8 @@ unsigned SOEDamageTextId(SOEDamage::Kind kind)
 
 std::wstring SOEDamageText(const std::filesystem::path& file, const SOEDamage& damage)
 {
-    return FillTextFields(TerminalText(SOEDamageTextId(damage.kind)),
-                          {platform::FromPath(file), std::to_wstring(damage.blocks)});
+    return FillCountedText(TerminalText(SOEDamageTextId(damage.kind)), damage.blocks,
+                           {platform::FromPath(file), std::to_wstring(damage.blocks)});
 }
 
 std::wstring SOEDamageBoxText(const std::filesystem::path& file, const SOEDamage& damage)

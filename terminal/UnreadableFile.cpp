@@ -50,8 +50,13 @@ std::wstring FaultyFilesText(const std::vector<std::wstring>& lines)
     return text;
 }
 
+std::wstring UnreadableFileLogLine(const UnreadableFile& unreadable)
+{
+    return L"the data file " + platform::FromPath(unreadable.file) + L" cannot be read (system error " +
+           std::to_wstring(unreadable.error) + L")";
+}
+
 void LogUnreadableFile(const UnreadableFile& unreadable)
 {
-    TerminalLog(L"the data file " + platform::FromPath(unreadable.file) + L" cannot be read (system error " +
-                std::to_wstring(unreadable.error) + L")");
+    TerminalLog(UnreadableFileLogLine(unreadable));
 }

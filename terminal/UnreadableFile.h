@@ -32,3 +32,5 @@ std::wstring UnreadableFilesText(const std::vector<UnreadableFile>& files);
 std::wstring FaultyFilesText(const std::vector<std::wstring>& lines);
 // One line in the log for the file.
 void LogUnreadableFile(const UnreadableFile& unreadable);
+// The line it writes.
+std::wstring UnreadableFileLogLine(const UnreadableFile& unreadable);

@@ -734,10 +734,7 @@ TEST_F(ExportCommandTest, AnExportFromTheIndexFilesSaysItHoldsOneValueInTen) {
         }
         ASSERT_GT(files, 0u);
         // The confirmation: the words first, then the question whether to open what was written.
-        std::wstring question = Text(files == 1 ? 6116 : 6117);
-        if (const std::size_t at = question.find(L"%d"); at != std::wstring::npos) {
-            question.replace(at, 2, std::to_wstring(files));
-        }
+        const std::wstring question = FillCountedText(Text(files == 1 ? 6116 : 6117), files, {std::to_wstring(files)});
         EXPECT_EQ(LastBox(), (row.index ? Text(10542) + L"\n" : std::wstring()) + question);
     }
     ui::SetDialogResponder(nullptr);

@@ -707,8 +707,9 @@ TEST_P(ReportDocuments, TheReportsSayWhatTheyLeaveOutOfTheRecording) {
     const std::wstring recorded = L"2026-03-0100:00:00-2026-03-0102:00:00";
     const std::wstring covered = L"2026/03/0100:00:00-2026/03/0100:40:00";
     const std::wstring why = Squeezed(FillTextFields(text("MissingFolder"), {L"002"}));
-    const std::wstring howMany = Squeezed(FillTextFields(text("LeftOutRecords"), {L"80", L""}));
-    const std::wstring notRead = Squeezed(String(10406).substr(0, String(10406).find(L"%s")));
+    const std::wstring howMany = Squeezed(FillCountedText(text("LeftOutRecords"), 80, {L"80", L""}));
+    // The selection's note names it in the reports' words.
+    const std::wstring notRead = howMany + why;
 
     for (const bool k7900 : {false, true}) {
         SCOPED_TRACE(k7900 ? "a K7900's item files" : "a K7700's block files");
@@ -1022,7 +1023,7 @@ TEST_P(ReportDocuments, TheReportsNameTheEventFilesTheyCouldNotRead) {
                                                    listLine(fs::path(removed).replace_extension(".CFG"))};
     EXPECT_EQ(recordLines[1], listLine(cfg));
     EXPECT_EQ(recordLines[2], listLine(fs::path(dat).replace_extension(".CFG")));
-    const std::wstring read = FillTextFields(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), {L"1", L"5"});
+    const std::wstring read = FillCountedText(texts.Text(RtfSection::ComtradeEvent, "RecordsRead"), 5, {L"1", L"5"});
     const std::wstring shortfall = FillTextFields(String(kTextRecordsNotRead), {L"1", L"5"});
     const std::wstring soeLine = line(soe, EISDIR);
 
@@ -1262,6 +1263,10 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
     const std::wstring faultsNamed = fill(String(10860), {L"3"});
     const std::wstring shortLine = RecordStatusLine(shortStatus, folder);
     const std::wstring misdated = MisdatedAlarmsText(1);
+    // What the open's box and both reports say of the records left out.
+    const std::wstring endsEarly = FillCountedText(front("LeftOutRecords"), 280, {L"280", front("EndsEarly")});
+    const std::wstring missingFolder =
+        FillCountedText(front("LeftOutRecords"), 840, {L"840", fill(front("MissingFolder"), {L"003"})});
     // Never a record called missing or not read, nor a report's "not every record".
     const std::vector<std::wstring> noneMissing = {ownWords(event("RecordsRead")), event("Unreadable"),
                                                    ownWords(String(kTextRecordsNotRead))};
@@ -1275,7 +1280,7 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
         {"alarm codes 999, -5 and 65536 among known ones", 0,
          {viewtext::CountCaption(viewtext::kAlarmEvents, 6)}, {}, {},
          {text(RtfSection::EventSummary, "Soe") + L"6", text(RtfSection::SoeEvent, "UnknownKind") + L"3",
-          fill(text(RtfSection::SoeEvent, "UnknownCodes"), {L"3", L"-5, 999, 65536"})},
+          FillCountedText(text(RtfSection::SoeEvent, "UnknownCodes"), 3, {L"3", L"-5, 999, 65536"})},
          {}, {}},
         {"a sub-folder renamed while open", 0, {transients, recordName("012", 40), recordName("012", 41)}, {}, {},
          {transientsCounted}, {}, {L"COMTRADE/002"}},
@@ -1286,18 +1291,15 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
          {viewtext::CountCaption(viewtext::kAlarmEvents, 6) +
           viewtext::Fill(viewtext::Load(viewtext::kMisdatedSuffix), L"1")},
          {faultsNamed}, {misdated}, {misdated}, {}, {}},
-        {"BlockCount beyond the block files", 0, {}, {faultsNamed}, {String(10286)},
-         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"280", front("EndsEarly")})},
-         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"280", front("EndsEarly")})}, {}},
+        {"BlockCount beyond the block files", 0, {}, {faultsNamed}, {endsEarly},
+         {front("DataLeftOut"), endsEarly}, {front("DataLeftOut"), endsEarly}, {}},
         {"a raw waveform record with a broken header", 0, {transients}, {faultsNamed},
          {WaveRecordFaultText({kSampolyxFaultChannelCount, platform::FromPath(wave / "wave.data")})},
          {transientsCounted}, {}, {}},
         {"a BINARY data file short", 0, {ComtradeRecordStatusMark(shortStatus)}, {faultsNamed},
          {ComtradeRecordStatusText(shortStatus)}, {event("ReadInPart"), shortLine}, {}, {}},
-        {"a missing block folder", 1, {}, {fill(String(10860), {L"1"})}, {fill(String(10406), {L"003"})},
-         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"840", fill(front("MissingFolder"), {L"003"})})},
-         {front("DataLeftOut"), fill(front("LeftOutRecords"), {L"840", fill(front("MissingFolder"), {L"003"})})},
-         {}},
+        {"a missing block folder", 1, {}, {fill(String(10860), {L"1"})}, {missingFolder},
+         {front("DataLeftOut"), missingFolder}, {front("DataLeftOut"), missingFolder}, {}},
         {"spectrum bar charts without harmonic subgroups", 1, {}, {}, {ownWords(String(10884)), String(6097)}, {}, {},
          {}},
     };
@@ -1331,7 +1333,7 @@ TEST_P(ReportDocuments, TheListTheStatusBarTheBoxesAndBothReportsSayTheSameOfAFo
     // The spreadsheet report's ITIC picture says of the transient records what the RTF
     // report says below its chart.
     const std::wstring note = event("ReadInPart") + L"\n" + shortLine + L"\n" +
-                              fill(event("CurrentNotPlaced"), {L"1"}) + L"\n" + event("NotPlaced") + L"\n" +
+                              FillCountedText(event("CurrentNotPlaced"), 1, {L"1"}) + L"\n" + event("NotPlaced") + L"\n" +
                               platform::FromPath((fs::path(shortRecord) += ".CFG").lexically_relative(folder));
     EXPECT_NE(Squeezed(said[0].rtf).find(Squeezed(note)), std::wstring::npos) << language;
     ExpectIticBandReads(gfx::LoadImageFile(said[0].itic), note, language);

@@ -148,6 +148,7 @@ protected:
         ui::SetDialogResponder([this](ui::Dialog& dialog) {
             if (auto* selection = dynamic_cast<CNewDataSelectDlg*>(&dialog)) {
                 ++m_selections;
+                m_notes = selection->DamageNotes();
                 if (m_range) {
                     selection->GetSlider().SetPosition(m_range->first, m_range->second);
                     ui::SendMessage(selection, kMsgRangeChanged);
@@ -208,6 +209,7 @@ protected:
     // The part of the recording the data selection opens; the one it proposes when none.
     std::optional<std::pair<double, double>> m_range;
     int m_selections = 0;
+    std::vector<std::wstring> m_notes;  // what the data selection named
     bool m_languageChanged = false;
 };
 
@@ -679,6 +681,24 @@ TEST_F(UnreadableFileTest, TheStatusBarCountsTheFaultsTheOpenNamed) {
         ASSERT_TRUE(gen::WriteSoeFile(beyond / "SOE/K7700.soe", blocks));
         OpenAndLoad(beyond);
         EXPECT_NE(DataStatusText().find(FaultsNamed(2)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
+
+        // A block folder gone (its 300 records) before two more (540), and a BlockCount
+        // of 2000 (560 never written): three causes, each named with its count.
+        const fs::path removed = m_data / ("removed" + std::to_string(language));
+        ASSERT_TRUE(gen::WriteStatisticFolder(removed, options));
+        fs::remove_all(removed / "Statistic/003");
+        CIni(platform::FromPath(removed / "Statistic" / "statistic.cfg")).WriteString(L"cfg", L"BlockCount", L"2000");
+        OpenAndLoad(removed);
+        const std::vector<std::wstring> named =
+            language == 0 ? std::vector<std::wstring>{L"300条记录：记录数据文件夹 003 缺失",
+                                                      L"540条记录：记录数据文件夹 003 缺失，其后的数据未读取",
+                                                      L"560条记录：数据文件在记录结束之前终止"}
+                          : std::vector<std::wstring>{
+                                L"300 records: the record data folder 003 is missing",
+                                L"540 records: the record data folder 003 is missing and the data after it are not read",
+                                L"560 records: the data files end before the recording did"};
+        EXPECT_EQ(m_notes, named);
+        EXPECT_NE(DataStatusText().find(FaultsNamed(3)), std::wstring::npos) << platform::WideToUtf8(DataStatusText());
     }
 }
 

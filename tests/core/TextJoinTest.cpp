@@ -49,3 +49,33 @@ TEST(TextJoin, FillTextFieldsPutsEachArgumentInItsField)
 }
 
 }  // namespace
+
+namespace {
+
+// A text that counts agrees with its count: the first form for 1, the second for any
+// other; Chinese texts have one form; braces without a choice are the text's own.
+TEST(TextJoin, CountedTextsAgreeWithTheirCount)
+{
+    struct Case {
+        const wchar_t* pattern;
+        std::uint64_t count;
+        const wchar_t* filled;
+    };
+    const Case cases[] = {
+        {L"%s {alarm is|alarms are} of a kind this program does not know", 1, L"1 alarm is of a kind this program does not know"},
+        {L"%s {alarm is|alarms are} of a kind this program does not know", 3, L"3 alarms are of a kind this program does not know"},
+        {L"%s {alarm is|alarms are} of a kind this program does not know", 0, L"0 alarms are of a kind this program does not know"},
+        {L"%s {record|records}: {it|they} {was|were} cut", 1, L"1 record: it was cut"},
+        {L"%s {record|records}: {it|they} {was|were} cut", 2, L"2 records: they were cut"},
+        {L"%s个告警的类型未知", 1, L"1个告警的类型未知"},
+        {L"{a} %s {b {c|d}} {|s}", 1, L"{a} 1 {b c} "},
+        {L"{a} %s {b {c|d}} {|s}", 5, L"{a} 5 {b d} s"},
+        {L"unclosed {x|y %s", 1, L"unclosed {x|y 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FillCountedText(c.pattern, c.count, {std::to_wstring(c.count)}), c.filled)
+            << platform::WideToUtf8(c.pattern) << " with " << c.count;
+    }
+}
+
+}  // namespace

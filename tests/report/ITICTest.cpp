@@ -342,9 +342,9 @@ TEST(ITIC, TheSamplesVoltageEventsLieWhereTheirWorstPhasePutsThem)
     ASSERT_EQ(f.reporter.BuildIticPicture(platform::FromPath(file)), 1);
     // Every record read and every voltage event placed: the note names the inrush
     // current, read but not placed, alone.
-    EXPECT_EQ(f.reporter.GetIticNote(), FillTextFields(CRtfReportText::Instance().Text(RtfSection::ComtradeEvent,
-                                                                                       "CurrentNotPlaced"),
-                                                       {L"1"}));
+    EXPECT_EQ(f.reporter.GetIticNote(), FillCountedText(CRtfReportText::Instance().Text(RtfSection::ComtradeEvent,
+                                                                                        "CurrentNotPlaced"),
+                                                        1, {L"1"}));
     const gfx::Bitmap picture = gfx::Bitmap::LoadPng(file);
     const CITICImpl chart = MakeChart();
     const gfx::Rect plot = CITICImpl::PlotArea(700, 500);

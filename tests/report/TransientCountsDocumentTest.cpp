@@ -90,12 +90,12 @@ TEST_P(TransientCountsDocument, TheSummaryKindRowsIticLegendAndRecordsReadAgree)
     ASSERT_NO_FATAL_FAILURE(AddRecords(folder.folder));
     // Of 8 records 7 read: 1 swell, 3 dips, 1 interruption, 1 inrush current, 1 of
     // unknown kind; 6 placed on the chart, the inrush current read but not placed.
-    const std::wstring read = FillTextFields(event("RecordsRead"), {L"7", L"8"});
+    const std::wstring read = FillCountedText(event("RecordsRead"), 8, {L"7", L"8"});
     const std::pair<const char*, int> rows[] = {
         {"VoltFlush", 1}, {"VoldDip", 3}, {"CurInt", 1}, {"CurFlush", 1}, {"ITIC_Other", 1}};
     const std::wstring placed = event("ITIC_EventNum") + L":6";
     const std::wstring notPlaced = event("ITIC_NotPlaced") + L":1";
-    const std::wstring inrushWords = FillTextFields(event("CurrentNotPlaced"), {L"1"});
+    const std::wstring inrushWords = FillCountedText(event("CurrentNotPlaced"), 1, {L"1"});
 
     CComtradeEventStore store;
     CWordReporter word;

@@ -148,7 +148,7 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         const std::wstring line = RecordStatusLine(status, folder.folder);
         EXPECT_NE(line.find(platform::FromPath(status.file.lexically_relative(folder.folder))), std::wstring::npos)
             << platform::WideToUtf8(line);
-        const std::wstring read = FillTextFields(EventText("RecordsRead"), {L"4", L"5"});
+        const std::wstring read = FillCountedText(EventText("RecordsRead"), 5, {L"4", L"5"});
 
         CWordReporter word;
         const Written written = WriteWordReport(folder, store, word);
@@ -171,7 +171,7 @@ TEST(TransientRecordsReport, BothReportsCountTheRecordsTheyReadAndNameTheRest)
         ImageReporter pictures;
         ASSERT_TRUE(MakePictures(folder, store, pictures));
         // Under the chart besides, the inrush current read but not placed, in words.
-        const std::wstring inrush = FillTextFields(EventText("CurrentNotPlaced"), {L"1"});
+        const std::wstring inrush = FillCountedText(EventText("CurrentNotPlaced"), 1, {L"1"});
         EXPECT_EQ(word.IticNote(), word.ComtradeEventNote() + L"\n" + inrush);
         EXPECT_EQ(pictures.GetIticNote(), word.IticNote());
         ASSERT_TRUE(pictures.GetTransientRecordsRead());
@@ -229,7 +229,7 @@ TEST(TransientRecordsReport, TheReportsNameEachDamagedRecordInTheWordsOfTheList)
     const std::size_t listed = 5 + damaged.size();
     const std::size_t read = listed - notRead.size();
     const std::wstring readLine =
-        FillTextFields(EventText("RecordsRead"), {std::to_wstring(read), std::to_wstring(listed)});
+        FillCountedText(EventText("RecordsRead"), listed, {std::to_wstring(read), std::to_wstring(listed)});
     std::wstring note = readLine + L"\n" + EventText("Unreadable");
     for (const std::wstring& line : notReadLines) {
         note += L"\n" + line;
@@ -337,7 +337,7 @@ TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
     const Written written = WriteWordReport(folder, store, word);
     ASSERT_TRUE(written.ok);
     EXPECT_TRUE(OnSomePage(written.pages, EventText("ITIC_EventNum") + L":6 "));
-    EXPECT_EQ(word.IticNote(), FillTextFields(EventText("CurrentNotPlaced"), {L"1"})) << "the inrush current alone";
+    EXPECT_EQ(word.IticNote(), FillCountedText(EventText("CurrentNotPlaced"), 1, {L"1"})) << "the inrush current alone";
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ReportFolderFixture.h"
+#include "core/TextJoin.h"
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Bitmap.h"
 #include "report/ITICImpl.h"
@@ -143,10 +144,7 @@ std::vector<std::wstring> NamedLines(const std::vector<File>& files, const fs::p
 // The first line of the transient records' note: how many of the five were read.
 std::wstring ThreeOfFiveRead()
 {
-    std::wstring line = Text(RtfSection::ComtradeEvent, "RecordsRead");
-    line.replace(line.find(L"%s"), 2, L"3");
-    line.replace(line.find(L"%s"), 2, L"5");
-    return line;
+    return FillCountedText(Text(RtfSection::ComtradeEvent, "RecordsRead"), 5, {L"3", L"5"});
 }
 
 // Writes the RTF report of every section over the folder, keeping its pages.
@@ -225,8 +223,7 @@ TEST(UnreadableEventFilesReport, TheIticPictureNamesTheRecordsBelowItsChart)
             << platform::WideToUtf8(reporter.GetReportName());
         const std::vector<std::wstring> lines = NamedLines(c.records, folder.folder);
         // Besides, in words, the inrush current read but not placed.
-        std::wstring inrush = Text(RtfSection::ComtradeEvent, "CurrentNotPlaced");
-        inrush.replace(inrush.find(L"%s"), 2, L"1");
+        const std::wstring inrush = FillCountedText(Text(RtfSection::ComtradeEvent, "CurrentNotPlaced"), 1, {L"1"});
         const std::wstring note = ThreeOfFiveRead() + L"\n" + Text(RtfSection::ComtradeEvent, "Unreadable") + L"\n" +
                                   lines[0] + L"\n" + lines[1] + L"\n" + inrush;
         EXPECT_EQ(reporter.GetIticNote(), note);

@@ -17,6 +17,7 @@
 #include "TerminalTestSupport.h"
 #include "platform/base/Encoding.h"
 #include "terminal/ComtradeDataManager.h"
+#include "terminal/FaultLog.h"
 #include "terminal/K7700ComtradeAnalysis.h"
 #include "terminal/ZVDataManager.h"
 #include "tests/support/ComtradeRecordStatusPrint.h"
@@ -262,6 +263,7 @@ TEST(ComtradeAnalysis, BrokenRecordsAreRefusedWithAReason)
 
             CK7700ComtradeAnalysis reader;
             reader.SetMemoryLimit(c.memoryLimit);
+            ForgetLoggedFaults();  // each row as an open of its own: a fault is logged once an open
             terminaltest::LogWatch log;
             EXPECT_EQ(reader.LoadFile(Wide(cfg), 0), 0) << row;
             EXPECT_EQ(reader.GetStatus(), expected) << row << ": " << platform::WideToUtf8(ComtradeRecordStatusText(reader.GetStatus()));
@@ -519,6 +521,7 @@ TEST(ComtradeAnalysis, DataShorterThanDeclaredGivesTheSamplesItHolds)
             options.defect = c.defect;
             CK7700ComtradeAnalysis reader;
             reader.SetMemoryLimit(std::uint64_t{64} << 20);  // far below what the declared count would take
+            ForgetLoggedFaults();  // each row as an open of its own: a fault is logged once an open
             terminaltest::LogWatch log;
             ASSERT_EQ(reader.LoadFile(Wide(WriteRecord(dir, options, c.name)), 0), 1) << row;
             EXPECT_EQ(log.NewLines(), 1) << row << ": one line tells the record is short: " << log.NewText();

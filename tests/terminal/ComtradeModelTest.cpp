@@ -8,7 +8,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -356,6 +358,46 @@ TEST_F(ComtradeModelTest, DamagedRecordsAreListedAndNamedWithWhy)
     const std::vector<ComtradeRecordStatus> faults = m_model.GetRecordFaults();
     EXPECT_EQ(faults.size(), expected.size() + 1);
     EXPECT_NE(std::find(faults.begin(), faults.end(), gone), faults.end());
+}
+
+// A damaged record is met again and again after the open looked at it (chosen in the
+// list, read by a view, by the read-ahead, by a report), yet its fault is one line in
+// the log for each open.
+TEST_F(ComtradeModelTest, EachFaultIsOneLineInTheLogForEachOpen)
+{
+    ASSERT_TRUE(gen::WriteDescriptionFiles(m_dir.Path(), gen::DescriptionFiles{}));
+    ASSERT_TRUE(gen::WriteSampleComtrade(m_dir.Path()));
+    const std::vector<fs::path> damaged = gen::WriteSampleDamagedComtrade(m_dir.Path());
+    ASSERT_FALSE(damaged.empty());
+    auto selection = Selection(CZVTimeStamp(2026, 11, 2, 0, 0, 0, 0).m_seconds,
+                               CZVTimeStamp(2026, 11, 5, 0, 0, 0, 0).m_seconds);
+    terminaltest::LogWatch log;
+    for (int open = 1; open <= 2; ++open) {
+        Open(m_dir.Path(), selection);
+        for (int round = 0; round < 3; ++round) {
+            for (const CComtradeListItem& item : List()) {
+                CCtrlItem choose{ctrl::kComtradeRecord, 0, 0, platform::Utf8ToWide(item.path)};
+                m_model.OpenData(&choose);
+                CComtradeDataManager sink;
+                m_model.GetData(0, 0, 0, 0, 1, reinterpret_cast<QueryWord>(&sink));
+            }
+            for (const fs::path& cfg : damaged) {
+                CK7700ComtradeAnalysis reader;
+                reader.LoadFile(platform::FromPath(cfg), 0);
+            }
+        }
+        // The lines that name each record's files ("<folder>/<name>.DAT" and so on).
+        std::istringstream lines(log.NewText());
+        std::map<std::string, int> named;
+        for (std::string line; std::getline(lines, line);) {
+            for (const fs::path& cfg : damaged) {
+                named[cfg.string()] += line.find((cfg.parent_path() / cfg.stem()).string() + ".") != std::string::npos;
+            }
+        }
+        for (const fs::path& cfg : damaged) {
+            EXPECT_EQ(named[cfg.string()], open) << "open " << open << ": " << cfg.string();
+        }
+    }
 }
 
 TEST_F(ComtradeModelTest, RecordsBelowAFolderNamedInAnotherCaseAreListedAndServed)

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "TerminalTestSupport.h"
+#include "core/Ini.h"
 #include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/LocalTime.h"
@@ -352,11 +353,12 @@ TEST_F(DataSelectionDeathTest, AnItemFileThatMayNotBeReadIsNamedWithWhy)
         ::testing::ExitedWithCode(0), "");
 }
 
-// What a load covers of the records the terminal recorded, and why less: a missing
-// block folder ends the data of the block files and of the item files converted from
-// them, while a K7900's own item files, and item files converted before the folder
-// went, hold the records after it; a cut last block file ends the data early; a
-// narrowed selection loads a part.
+// What a load covers of the records the terminal recorded, and why less, each cause
+// with its own count: a missing block folder ends the data of the block files and of
+// the item files converted from them (the records it held, and those of the folders
+// after it, which are not read), while a K7900's own item files, and item files
+// converted before the folder went, hold the records after it; the data files end
+// before a BlockCount beyond them; a narrowed selection loads a part.
 TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
 {
     enum class Items { None, Converted, ConvertedWhole, Own };
@@ -366,22 +368,31 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
         std::uint32_t gapAfterFolder;
         Items items;
         bool cutLastFile;
+        bool removeFolder002;
+        const wchar_t* blockCount;  // as written when empty
         double endFrac;
-        std::uint64_t covered;
+        std::uint64_t recorded, covered;
         const wchar_t* missingFolder;
-        bool endsEarly, partSelected;
+        std::uint64_t inMissingFolder, afterMissingFolder, neverWritten, notSelected;
     };
     const Case cases[] = {
-        {"all block files", CGlobalDataConfig::K7900, 0, Items::None, false, 1.0, 50, L"", false, false},
-        {"folder 002 missing", CGlobalDataConfig::K7900, 1, Items::None, false, 1.0, 20, L"002", false, false},
-        {"folder 002 missing, converted", CGlobalDataConfig::K7700, 1, Items::Converted, false, 1.0, 20, L"002", false,
-         false},
-        {"folder 002 missing, a K7900's item files", CGlobalDataConfig::K7900, 1, Items::Own, false, 1.0, 50, L"",
-         false, false},
-        {"folder 002 moved away after the conversion", CGlobalDataConfig::K7700, 1, Items::ConvertedWhole, false, 1.0,
-         50, L"", false, false},
-        {"last block file cut", CGlobalDataConfig::K7900, 0, Items::None, true, 1.0, 45, L"", true, false},
-        {"half selected", CGlobalDataConfig::K7900, 0, Items::None, false, 0.5, 25, L"", false, true},
+        {"all block files", CGlobalDataConfig::K7900, 0, Items::None, false, false, L"", 1.0, 50, 50, L"", 0, 0, 0, 0},
+        {"folder 002 skipped", CGlobalDataConfig::K7900, 1, Items::None, false, false, L"", 1.0, 50, 20, L"002", 0, 30,
+         0, 0},
+        {"folder 002 skipped, converted", CGlobalDataConfig::K7700, 1, Items::Converted, false, false, L"", 1.0, 50, 20,
+         L"002", 0, 30, 0, 0},
+        {"folder 002 skipped, a K7900's item files", CGlobalDataConfig::K7900, 1, Items::Own, false, false, L"", 1.0, 50,
+         50, L"", 0, 0, 0, 0},
+        {"folder 002 moved away after the conversion", CGlobalDataConfig::K7700, 1, Items::ConvertedWhole, false,
+         false, L"", 1.0, 50, 50, L"", 0, 0, 0, 0},
+        {"last block file cut", CGlobalDataConfig::K7900, 0, Items::None, true, false, L"", 1.0, 50, 45, L"", 0, 0, 5, 0},
+        {"half selected", CGlobalDataConfig::K7900, 0, Items::None, false, false, L"", 0.5, 50, 25, L"", 0, 0, 0, 25},
+        {"BlockCount beyond the files", CGlobalDataConfig::K7900, 0, Items::None, false, false, L"80", 1.0, 80, 50, L"",
+         0, 0, 30, 0},
+        {"folder 002 removed", CGlobalDataConfig::K7900, 0, Items::None, false, true, L"", 1.0, 50, 20, L"002", 20, 10,
+         0, 0},
+        {"folder 002 removed, BlockCount beyond, a part selected", CGlobalDataConfig::K7900, 0, Items::None, false,
+         true, L"80", 0.5, 80, 10, L"002", 20, 10, 30, 10},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.row);
@@ -402,6 +413,12 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
             const fs::path last = dir / "Statistic/003/statistic3.data";
             fs::resize_file(last, fs::file_size(last) / 2);
         }
+        if (row.removeFolder002) {
+            fs::remove_all(dir / "Statistic/002");  // its 20 records, "statistic2"
+        }
+        if (*row.blockCount != L'\0') {
+            CIni(platform::FromPath(dir / "Statistic/statistic.cfg")).WriteString(L"cfg", L"BlockCount", row.blockCount);
+        }
         GlobalDataConfig::get_mutable_instance().SetKind(row.kind);
         const std::wstring folder = platform::FromPath(dir.Path());
         CDataSelection selection;
@@ -412,13 +429,15 @@ TEST_F(DataSelectionTest, CoverageSaysWhatALoadLeavesOutAndWhy)
         const RecordCoverage coverage = selection.GetCoverage(0.0, row.endFrac);
         EXPECT_EQ(coverage.recordedStart, Utc(2026, 3, 1));
         EXPECT_EQ(coverage.recordedEnd, Utc(2026, 3, 1) + 50 * 60) << "the end the terminal recorded";
-        EXPECT_EQ(coverage.recordedCount, 50u);
+        EXPECT_EQ(coverage.recordedCount, row.recorded);
         EXPECT_EQ(coverage.coveredCount, row.covered);
         EXPECT_EQ(coverage.missingFolder, row.missingFolder);
         EXPECT_EQ(selection.GetMissingFolder(), row.missingFolder) << "the selection says what the load does";
-        EXPECT_EQ(coverage.endsEarly, row.endsEarly);
-        EXPECT_EQ(coverage.partSelected, row.partSelected);
-        EXPECT_EQ(coverage.Differs(), row.covered < 50);
+        EXPECT_EQ(coverage.inMissingFolder, row.inMissingFolder);
+        EXPECT_EQ(coverage.afterMissingFolder, row.afterMissingFolder);
+        EXPECT_EQ(coverage.neverWritten, row.neverWritten);
+        EXPECT_EQ(coverage.notSelected, row.notSelected);
+        EXPECT_EQ(coverage.Differs(), row.covered < row.recorded);
     }
 }
 

@@ -59,8 +59,8 @@ TEST(SoeEventText, NamesValuesAndTimes)
         {"wiring variant out of range", Event(19, 1, 2, -3, 0.0f), L"接线方式更改，改为:", L"0.000 "},
         {"wiring without a name", Event(19, 1, 0, 2, 0.0f), L"接线方式更改，改为:", L"0.000 "},
         {"type 8 has no name", Event(8, 1, 0, 0, 49.0f), L"", L"49.000 HZ"},
-        {"types 1-3 unknown", Event(2, 1, 0, 0, 12.0f), L"未知告警类型", L"12.000 "},
-        {"past the table", Event(22, 1, 0, 0, 1.0f), L"未知告警类型", L"1.000 "},
+        {"types 1-3 unknown", Event(2, 1, 0, 0, 12.0f), L"未知告警类型(代码 2)开始", L"12.000 "},
+        {"past the table", Event(22, 0, 0, 0, 1.0f), L"未知告警类型(代码 22)结束", L"1.000 "},
         {"no value", Event(14, 0, 0, 0, none), L"L1电压下越限结束", L"--"},
         {"NaN is formatted", Event(9, 1, 0, 0, nan), L"L1电压总畸变越限开始", L"nan %"},
         {"flicker has no unit", Event(15, 1, 1, 0, 1.25f), L"L2短闪变越限开始", L"1.250 "},
@@ -73,9 +73,9 @@ TEST(SoeEventText, NamesValuesAndTimes)
         {"harmonic current order", Event(18, 0, 1, 12, 4.0f), L"L2第13次谐波电流含有率越限结束", L"4.000 %"},
         {"voltage zero sequence", Event(20, 1, 0, 0, 1.0f), L"电压零序不平衡度越限开始", L"1.000 %"},
         {"current zero sequence", Event(21, 1, 0, 0, 1.0f), L"电流零序不平衡度越限开始", L"1.000 %"},
-        {"type 1", Event(1, 1, 0, 0, 1.0f), L"未知告警类型", L"1.000 "},
-        {"type 3", Event(3, 1, 0, 0, 1.0f), L"未知告警类型", L"1.000 "},
-        {"negative type", Event(-1, 1, 0, 0, 1.0f), L"未知告警类型", L"1.000 "},
+        {"type 1", Event(1, 1, 0, 0, 1.0f), L"未知告警类型(代码 1)开始", L"1.000 "},
+        {"type 3", Event(3, 0, 0, 0, 1.0f), L"未知告警类型(代码 3)结束", L"1.000 "},
+        {"negative type", Event(-1, 1, 0, 0, 1.0f), L"未知告警类型(代码 -1)开始", L"1.000 "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(soetext::Name(c.row), c.name) << c.what;
@@ -102,6 +102,11 @@ TEST(SoeEventText, NamesReadAsWordsInEveryLanguage)
         {"harmonic order", Event(17, 1, 0, 4, 3.0f), L"L1第05次谐波电压含有率越限开始",
          L"L1 order 05 Harmonic voltage ratio over limit start"},
         {"no phase", Event(6, 0, 2, 0, 50.25f), L"频率上越限结束", L"Frequency above upper limit end"},
+        {"a kind no table knows, start", Event(999, 1, 0, 0, 1.0f), L"未知告警类型(代码 999)开始",
+         L"Unknown alarm type (code 999) start"},
+        {"a negative kind, end", Event(-5, 0, 0, 0, 1.0f), L"未知告警类型(代码 -5)结束", L"Unknown alarm type (code -5) end"},
+        {"a kind past 16 bits", Event(65536, 1, 2, 0, 1.0f), L"未知告警类型(代码 65536)开始",
+         L"Unknown alarm type (code 65536) start"},
     };
     const auto pack = [](const char* language) {
         return platform::FromPath(std::filesystem::path(ONDRAVA_BUILD_PROGRAM_DIR) / "Language" / language / "Ondrava.xml");

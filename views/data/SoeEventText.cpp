@@ -84,11 +84,12 @@ std::wstring Name(const SOERow& row)
 {
     const auto& w = row.record.w;
     const std::int32_t type = w[0];
+    const std::wstring edge = viewtext::Load(w[1] != 0 ? viewtext::kStart : viewtext::kEnd);
     if (!HasEntry(type)) {
-        return viewtext::Load(viewtext::kUnknownAlarm);
+        // By its code, as the report names the codes it does not know.
+        return viewtext::Fill(viewtext::Load(viewtext::kUnknownAlarm), std::to_wstring(type)) + edge;
     }
     const std::wstring typeName = viewtext::Load(kTypes[static_cast<std::size_t>(type)].nameId);
-    const std::wstring edge = viewtext::Load(w[1] != 0 ? viewtext::kStart : viewtext::kEnd);
     switch (type) {
     case 0:
         return typeName;

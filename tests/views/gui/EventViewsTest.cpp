@@ -375,6 +375,35 @@ TEST_F(EventViewsTest, AlarmListSelectsEventsAndTheSceneFollows) {
     scene.DestroyWindow();
 }
 
+// An alarm of a kind no table knows is listed by its code, with its start or end as
+// the known kinds are.
+TEST_F(EventViewsTest, AlarmsOfAKindNoTableKnowsShowTheirCode) {
+    std::vector<gen::SoeBlock> blocks = gen::MakeSoeBlocks({2, 3});
+    blocks[0].records[1].w = {999, 1, 0, 0, 0};
+    blocks[1].records[0].w = {static_cast<std::uint32_t>(-5), 0, 1, 0, 0};
+    blocks[1].records[2].w = {65536, 1, 2, 0, 0};
+    ASSERT_TRUE(gen::WriteSoeFolder(dir.Path(), blocks));
+    CSOEListView events;
+    ASSERT_TRUE(Make(events, frame, soe, soe, controller, 40004));
+    OpenSoe();
+    CSOEVirtualList* list = events.GetList();
+    ASSERT_EQ(list->GetItemCount(), 7) << "two heads and five events";
+    struct Case {
+        int row;
+        const wchar_t* name;
+    };
+    const Case cases[] = {
+        {2, L"未知告警类型(代码 999)开始"},
+        {4, L"未知告警类型(代码 -5)结束"},
+        {6, L"未知告警类型(代码 65536)开始"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(list->GetItemText(c.row, 1), c.name) << "row " << c.row;
+        EXPECT_EQ(list->GetItemText(c.row, 3), list->GetItemText(c.row - 1, 3)) << "row " << c.row << ": its time";
+    }
+    events.DestroyWindow();
+}
+
 TEST_F(EventViewsTest, AnEmptyAlarmListClearsTheScene) {
     testsupport::TempDir empty;
     ASSERT_TRUE(gen::WriteSoeFolder(empty.Path(), {}));
