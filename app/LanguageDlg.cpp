@@ -48,5 +48,5 @@ void CLanguageDlg::OnOK() {
     CZVResourceManager* resources = CZVResourceManager::GetResourceManager();
     ui::MessageBox(this,
                    resources->LoadString(kStringSwitchFailed) + L"\n\n" + resources->LoadString(kStringListDamaged),
-                   resources->LoadString(kStringAppTitle), ui::kMbOk);
+                   resources->LoadString(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
 }

@@ -306,7 +306,7 @@ void CMainFrame::OnClose() {
     }
     if (m_CloseReason != kCloseReasonWaveAnalysisFailed && m_CloseReason != kCloseReasonLanguageRestart) {
         if (ui::MessageBox(this, String(kStringExitQuestion), String(kStringAppTitle),
-                           ui::kMbOkCancel | ui::kMbIconInformation) != ui::kIdOk) {
+                           ui::kMbOkCancel | ui::kMbIconQuestion) != ui::kIdOk) {
             return;  // the window stays, and so does the hold on the data folder
         }
     }
@@ -364,7 +364,7 @@ void CMainFrame::OnLanguage() {
     CZVLanguageList::Load(language, -1);
     ui::MessageBoxRequest question{CZVLanguageList::SplitText(language.switchTip, true) + L"\n" +
                                        CZVLanguageList::SplitText(language.switchTip, false),
-                                   String(kStringAppTitle), ui::kMbYesNo, {}, {}};
+                                   String(kStringAppTitle), ui::kMbYesNo | ui::kMbIconQuestion, {}, {}};
     // The tip is written in the new language and names its buttons there: the buttons
     // read so too, whatever the language the program still runs in.
     CZVResourceManagerXML pack(platform::ToPath(CZVLanguageList::GetLanguageDir() + kLanguagePackFile));

@@ -255,8 +255,9 @@ private:
     void ReportThroughWizard(int mode);
     // Data that lost a file are not reported: true after telling the user so.
     bool RefuseLostData(unsigned caption);
-    // The record reported; false, after telling the user why, when there is none to report.
-    bool QueryReportRecord(BasicInfo& record);
+    // The record reported; false, after telling the user why (in a box of the command's
+    // caption), when there is none to report.
+    bool QueryReportRecord(BasicInfo& record, unsigned caption);
     // Runs the wizard, showing the answers given (a wizard back after a failure);
     // false when the user cancelled it. Finished, the answers are the ones left.
     bool RunReportWizard(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& result,

@@ -182,17 +182,18 @@ bool CMainFrame::RefuseLostData(unsigned caption) {
     return refusal.has_value();
 }
 
-bool CMainFrame::QueryReportRecord(BasicInfo& record) {
+bool CMainFrame::QueryReportRecord(BasicInfo& record, unsigned caption) {
     if (m_StatisticModel.QueryBasicInfo(&record) == 0) {
         // With only a waveform record open the data are not wrong: reports are made
         // from statistic data, which the user has not opened.
         const bool onlyWaveform = m_StatisticPath.empty() && !m_WavePath.empty();
-        ui::MessageBox(this, Text(onlyWaveform ? kTextReportsNeedStatistics : kTextDataNotRight),
-                       Text(kTextGenerateReport), ui::kMbIconInformation);
+        ui::MessageBox(this, Text(onlyWaveform ? kTextReportsNeedStatistics : kTextDataNotRight), Text(caption),
+                       ui::kMbIconExclamation);
         return false;
     }
     return record.recordCount != 0 ||
-           ui::MessageBox(this, Text(kTextNoRecordData), Text(kTextGenerateReport), ui::kMbOkCancel) == ui::kIdOk;
+           ui::MessageBox(this, Text(kTextNoRecordData), Text(caption), ui::kMbOkCancel | ui::kMbIconQuestion) ==
+               ui::kIdOk;
 }
 
 bool CMainFrame::RunReportWizard(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& result,
@@ -234,7 +235,7 @@ void CMainFrame::ReportThroughWizard(int mode) {
     // Data that lost a file are not reported: the user hears it before the wizard asks
     // for anything, a folder among it, as Export Data tells it before its folder.
     BasicInfo record;
-    if (RefuseLostData(caption) || !QueryReportRecord(record)) {
+    if (RefuseLostData(caption) || !QueryReportRecord(record, caption)) {
         return;
     }
     // A report that failed brings its wizard back as the user left it, over the same
@@ -320,7 +321,7 @@ bool CMainFrame::InitReportWriter(IReportWriter* writer, const ReportRequest& re
         return true;
     }
     ui::MessageBox(this, writer != nullptr ? FailureText(*writer) : Text(kTextGeneralFailure), Text(caption),
-                   ui::kMbIconInformation);
+                   ui::kMbIconExclamation);
     return false;
 }
 
@@ -339,13 +340,13 @@ ReportEnd CMainFrame::RunReport(const ReportRequest& request, const std::functio
     }
     if (!outcome.success) {
         UpdateStatusText();  // a file the report found lost
-        ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconInformation);
+        ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconExclamation);
         return ReportEnd::Failed;
     }
     if (ui::MessageBox(this,
                        // Never "generated" over records it could not read without a word of them.
                        outcome.shortfall.empty() ? Text(question) : outcome.shortfall + L"\n\n" + Text(question),
-                       Text(caption), ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
+                       Text(caption), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
         // The spreadsheet report is a folder of files, the RTF report one document.
         if (request.kind == ReportKind::Spreadsheet) {
             m_Launcher.OpenFolder(outcome.output);
@@ -457,7 +458,7 @@ void CMainFrame::OnExportDone(int code) {
     const std::wstring caption = Text(kTextDataExport);
     switch (code) {
     case 0:
-        if (ui::MessageBox(this, m_OpenQuestion, caption, ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes) {
+        if (ui::MessageBox(this, m_OpenQuestion, caption, ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes) {
             if (m_OpenTarget == m_TableFolder) {
                 m_Launcher.OpenFolder(m_OpenTarget);
             } else {

@@ -126,7 +126,7 @@ void CMainFrame::OnOpenDevice() {
 bool CMainFrame::AskDiscardStatistic() {
     return m_IsStatisticLoaded == 0 ||
            ui::MessageBox(this, String(kStringDiscardStatistic), String(kStringWaveReading),
-                          ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes;
+                          ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2) == ui::kIdYes;
 }
 
 void CMainFrame::OnOpenWaveLocal() {
@@ -389,7 +389,7 @@ void CMainFrame::PlainBox(unsigned textId) {
 
 bool CMainFrame::AskDiscardWaveRecord() {
     return ui::MessageBox(this, String(kStringDiscardWave), String(kStringStatisticReading),
-                          ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes;
+                          ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2) == ui::kIdYes;
 }
 
 void CMainFrame::OpenStatistic(const std::wstring& path) {

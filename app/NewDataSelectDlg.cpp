@@ -110,7 +110,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     case CDataSelection::Description::NoBlocks:
         // Transient or alarm events may still be there.
         if (ui::MessageBox(nullptr, String(kStringNoRecordData) + String(kStringOpenAnyway), String(kStringNotice),
-                           ui::kMbYesNo | ui::kMbIconInformation) != ui::kIdYes) {
+                           ui::kMbYesNo | ui::kMbIconQuestion) != ui::kIdYes) {
             return false;
         }
         break;
@@ -261,7 +261,7 @@ void CNewDataSelectDlg::OnOK() {
     const auto [start, end] = m_Record.SelectedTimes(m_StartFrac, m_EndFrac);
     if (start == end) {
         // Nothing to choose between: a notice, and the dialog stays.
-        ui::MessageBox(this, String(kStringZeroSpan), String(kStringNotice), ui::kMbOk | ui::kMbIconInformation);
+        ui::MessageBox(this, String(kStringZeroSpan), String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return;
     }
     switch (m_Verdict) {
@@ -279,7 +279,7 @@ void CNewDataSelectDlg::OnOK() {
         // Opened at a tenth of its resolution, or slowly: only when the user says so.
         const unsigned yes = m_Verdict == MemoryCheck::Short ? kStringSlowYes : kStringIndexYes;
         if (ui::MessageBox(this, m_Notice + L"\n\n" + String(yes) + String(kStringSlowNo), String(kStringNotice),
-                           ui::kMbYesNo) != ui::kIdYes) {
+                           ui::kMbYesNo | ui::kMbIconQuestion) != ui::kIdYes) {
             return;
         }
         break;

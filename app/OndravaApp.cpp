@@ -139,7 +139,7 @@ void COndravaApp::ReportStartNotices() {
         for (const auto& dump : dumps) {
             text += (text.empty() ? L"" : L"\n") + CrashDumpNotice(dump);
         }
-        ui::MessageBox(owner, text, kApplicationName, ui::kMbOk);
+        ui::MessageBox(owner, text, kApplicationName, ui::kMbOk | ui::kMbIconExclamation);
     }
     // Their readers fell back on the built-in texts without a word.
     if (const auto damaged = std::exchange(m_DamagedLanguageFiles, {}); !damaged.empty()) {

@@ -53,7 +53,7 @@ bool CRecordFrameWndBase::Create(ui::Window& host)
         if (m_pFrame->Profile().viewId == kTellsViewerFailure) {
             auto* resources = CZVResourceManager::GetResourceManager();
             ui::MessageBox(&host, resources->LoadString(recordtext::kViewerLoadFailed),
-                           resources->LoadString(recordtext::kErrorCaption), ui::kMbOk);
+                           resources->LoadString(recordtext::kErrorCaption), ui::kMbOk | ui::kMbIconExclamation);
             return false;
         }
         // Without a viewer the frame shows nothing and every viewer step is skipped.

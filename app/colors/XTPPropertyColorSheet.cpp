@@ -85,7 +85,7 @@ bool CXTPPropertyColorSheet::Save() {
     }
     if (modified) {
         m_saved = 1;
-        ui::MessageBox(this, Text(kStringSaved), Text(kStringCaption), ui::kMbOk);
+        ui::MessageBox(this, Text(kStringSaved), Text(kStringCaption), ui::kMbOk | ui::kMbIconInformation);
     }
     return true;
 }
@@ -99,7 +99,7 @@ void CXTPPropertyColorSheet::Restore() {
 void CXTPPropertyColorSheet::OnCancel() {
     if (AnyModified()) {
         const int answer =
-            ui::MessageBox(this, Text(kStringAskSave), Text(kStringCaption), ui::kMbYesNo | ui::kMbIconInformation);
+            ui::MessageBox(this, Text(kStringAskSave), Text(kStringCaption), ui::kMbYesNo | ui::kMbIconQuestion);
         // A failed save keeps the sheet open, so that the changes are not lost unasked.
         if (answer == ui::kIdYes && !Save()) {
             return;

@@ -97,7 +97,7 @@ bool CBasicPage::CheckPictures()
     for (const int which : {1, 2}) {
         if (!IsFile(GetLogo(which))) {
             ui::MessageBox(this, WizardText(which == 1 ? kTextMainLogoMissing : kTextSubLogoMissing),
-                           WizardText(kTextPrompt), ui::kMbIconInformation);
+                           WizardText(kTextPrompt), ui::kMbIconExclamation);
             return false;
         }
     }

@@ -295,7 +295,7 @@ bool CReportFirstPage::ValidateCommon()
     if (IsDlgButtonChecked(kIdFilter) == 1) {
         const auto limits = ParseFilterLimits(GetDlgItemText(kIdFilterUpper), GetDlgItemText(kIdFilterLower));
         if (!limits) {
-            ui::MessageBox(this, WizardText(kTextBadFilter), WizardText(kTextPrompt), ui::kMbIconInformation);
+            ui::MessageBox(this, WizardText(kTextBadFilter), WizardText(kTextPrompt), ui::kMbIconExclamation);
             return false;
         }
         m_bFilter = 1;
@@ -313,7 +313,7 @@ ui::LResult CReportFirstPage::OnWizardNext()
     const double capacity = ParseLeadingDouble(GetDlgItemText(kIdMinCapacity));
     const double nominal = ParseLeadingDouble(GetDlgItemText(kIdNominal));
     if (!(nominal > 1.0) && ui::MessageBox(this, WizardText(kTextLowNominal), WizardText(kTextPrompt),
-                                           ui::kMbYesNo | ui::kMbIconInformation) != ui::kIdYes) {
+                                           ui::kMbYesNo | ui::kMbIconQuestion) != ui::kIdYes) {
         return -1;
     }
     auto* list = dynamic_cast<wxItemContainerImmutable*>(GetDlgItem(kIdLevel));

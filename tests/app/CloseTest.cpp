@@ -50,7 +50,7 @@ TEST_F(CloseTest, AsksBeforeClosingUnlessTheReasonSaysNot) {
             const ui::MessageBoxRequest& box = Boxes().shown[0];
             EXPECT_EQ(box.text, L"确定要退出Ondrava电能质量分析软件吗？") << row.name;
             EXPECT_EQ(box.caption, L"Ondrava") << row.name;
-            EXPECT_EQ(box.flags, ui::kMbOkCancel | ui::kMbIconInformation) << row.name;
+            EXPECT_EQ(box.flags, ui::kMbOkCancel | ui::kMbIconQuestion) << row.name;
         }
         EXPECT_EQ(!Frame().IsWindow(), row.closed) << row.name;
     }

@@ -32,7 +32,7 @@ TEST_F(CrashReportTest, NamesEachNewDumpOnceInOneMessageBox) {
     EXPECT_EQ(Boxes().shown[0].text, L"软件发生异常，异常信息被保存到" + first + L"中\n软件发生异常，异常信息被保存到" +
                                          second + L"中");
     EXPECT_EQ(Boxes().shown[0].caption, L"Ondrava");
-    EXPECT_EQ(Boxes().shown[0].flags, ui::kMbOk);
+    EXPECT_EQ(Boxes().shown[0].flags, ui::kMbOk | ui::kMbIconExclamation);
 
     // The next start has nothing new to say; a newer dump alone is named then.
     Boxes().Clear();

@@ -131,23 +131,39 @@ protected:
     testsupport::TempDir output;
 };
 
+// Each refusal is a warning titled after the report pressed, in statistic and in
+// waveform mode alike.
+struct ReportRefusalCase {
+    unsigned command;
+    std::wstring caption;
+};
+const ReportRefusalCase kReportRefusals[] = {
+    {kCmdExcelReport, L"导出报告内容"},
+    {kCmdWordReport, L"生成报表文件"},
+    {kCmdWaveExcelReport, L"导出报告内容"},
+    {kCmdWaveWordReport, L"生成报表文件"},
+};
+
 TEST_F(ExportCommandTest, ReportsWithoutDataSayTheDataAreNotRight) {
-    for (const unsigned id : {kCmdExcelReport, kCmdWordReport, kCmdWaveExcelReport, kCmdWaveWordReport}) {
+    for (const ReportRefusalCase& c : kReportRefusals) {
         Boxes().Clear();
-        Command(id);
-        ASSERT_EQ(Boxes().shown.size(), 1u) << id;
-        EXPECT_EQ(LastBox(), Text(6094)) << id;
-        EXPECT_EQ(Boxes().shown.back().caption, Text(6093)) << id;
+        Command(c.command);
+        ASSERT_EQ(Boxes().shown.size(), 1u) << c.command;
+        EXPECT_EQ(LastBox(), Text(6094)) << c.command;
+        EXPECT_EQ(Boxes().shown.back().caption, c.caption) << c.command;
+        EXPECT_EQ(Boxes().shown.back().flags, ui::kMbOk | ui::kMbIconExclamation) << c.command;
     }
 }
 
 TEST_F(ExportCommandTest, ReportsAskedForWithOnlyAWaveformRecordSayTheyNeedStatisticData) {
     Frame().SetWavePath(L"/数据/录波/rec1");
-    for (const unsigned id : {kCmdExcelReport, kCmdWordReport, kCmdWaveExcelReport, kCmdWaveWordReport}) {
+    for (const ReportRefusalCase& c : kReportRefusals) {
         Boxes().Clear();
-        Command(id);
-        ASSERT_EQ(Boxes().shown.size(), 1u) << id;
-        EXPECT_EQ(LastBox(), Text(6296)) << id;
+        Command(c.command);
+        ASSERT_EQ(Boxes().shown.size(), 1u) << c.command;
+        EXPECT_EQ(LastBox(), Text(6296)) << c.command;
+        EXPECT_EQ(Boxes().shown.back().caption, c.caption) << c.command;
+        EXPECT_EQ(Boxes().shown.back().flags, ui::kMbOk | ui::kMbIconExclamation) << c.command;
     }
     Frame().SetWavePath(L"");
 }

@@ -121,7 +121,7 @@ TEST_F(LanguageDlgTest, OkWithoutAUsableChoiceSaysSoAndStaysOpen) {
         ASSERT_EQ(Boxes().shown.size(), 1u) << row.name;
         EXPECT_EQ(Boxes().shown[0].text, L"切换软件语言失败！\n\n配置文件被破坏，重装软件可能会解决该问题") << row.name;
         EXPECT_EQ(Boxes().shown[0].caption, L"Ondrava") << row.name;
-        EXPECT_EQ(Boxes().shown[0].flags, ui::kMbOk) << row.name;
+        EXPECT_EQ(Boxes().shown[0].flags, ui::kMbOk | ui::kMbIconExclamation) << row.name;
         if (row.list) {
             EXPECT_EQ(ReadProgramFile("Language/Language.xml"), *row.list) << row.name;
         }

@@ -131,7 +131,8 @@ void FirstRun::Walk() {
         [&] { return !m_desktop->FindWindow([&](const TopWindow& w) { return w.id == waveChooser->id; }); }, 20s))
         << "the first waveform record's chooser did not take the folder it shows";
     ASSERT_TRUE(WaitForDialog("the question to discard the statistic data"));
-    m_desktop->Key("Return");
+    // Yes by its key: the question keeps the data on Return.
+    m_desktop->Key("alt+y");
     ASSERT_TRUE(WaitForTitleWith(records.front())) << "the first waveform record's chooser did not start in the record";
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     AwayFromButtons();

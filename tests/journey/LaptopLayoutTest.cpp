@@ -203,7 +203,8 @@ protected:
         Rect statisticTab;
         ASSERT_NO_FATAL_FAILURE(OpenWaveRecord(records.front(), statisticTab));
         ASSERT_TRUE(WaitForDialog("the question to discard the statistic data"));
-        m_desktop->Key("Return");
+        // Yes by its key: the question keeps the data on Return.
+        m_desktop->Key("alt+y");
         ASSERT_TRUE(WaitForTitleWith(records.front()));
         ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
         AwayFromButtons();

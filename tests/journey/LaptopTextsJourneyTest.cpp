@@ -216,7 +216,8 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     ASSERT_NO_FATAL_FAILURE(OpenWaveRecord(wave, statisticTab));
     // Statistic data are open: they are discarded for the record.
     ASSERT_TRUE(WaitForDialog("the question to discard the statistic data"));
-    m_desktop->Key("Return");
+    // Yes by its key: the question keeps the data on Return.
+    m_desktop->Key("alt+y");
     ASSERT_TRUE(WaitForTitleWith(wave)) << "the waveform record did not open";
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
     AwayFromButtons();

@@ -29,6 +29,8 @@ constexpr unsigned kTextOpenFailed = 10870;  // "打开录波记录失败", the 
 constexpr unsigned kTextOutOfMemory = 10156;
 constexpr unsigned kTextAnalysisError = 10490;
 constexpr unsigned kTextConfigUnusual = 10237;
+// "录波数据读取": the title of what the opening of a record tells besides its failure.
+constexpr unsigned kTextWaveReading = 6092;
 constexpr unsigned kTextFolderFailed = 10214;
 constexpr unsigned kTextExportFailedCaption = 10215;
 constexpr unsigned kTextExported = 10216;
@@ -187,7 +189,8 @@ ui::LResult CWaveMainView::OnOpenRecord(const std::wstring& path)
         m_panes->SendToPane(FirstPane(), CWaveOrginalViewFrame::kMsgLoad, 0, 0);
         // The record is shown, but the user hears that its values may be off.
         if (CWaveAnalysisManager::GetInstance()->GetConfigGrade() == kSampolyxConfigUnusual) {
-            ui::MessageBox(this, WaveText(kTextConfigUnusual), std::wstring(), ui::kMbOk | ui::kMbIconExclamation);
+            ui::MessageBox(this, WaveText(kTextConfigUnusual), WaveText(kTextWaveReading),
+                           ui::kMbOk | ui::kMbIconExclamation);
         }
         return 1;
     case WaveRunOutcome::OpenFailed:
@@ -208,7 +211,7 @@ void CWaveMainView::GiveUpAnalysis(WaveRunOutcome outcome, const std::wstring& r
 {
     const std::wstring text =
         outcome == WaveRunOutcome::Error ? WaveFillField(WaveText(kTextAnalysisError), reason) : WaveText(kTextOutOfMemory);
-    ui::MessageBox(this, text, std::wstring(), ui::kMbOk | ui::kMbIconError);
+    ui::MessageBox(this, text, WaveText(kTextWaveReading), ui::kMbOk | ui::kMbIconExclamation);
     if (m_mainWindow) {
         ui::PostMessage(m_mainWindow, ui::kMsgClose, kCloseReasonAnalysisFailed, 0);
     }
@@ -282,7 +285,7 @@ ui::LResult CWaveMainView::OnExport(const std::wstring& baseFolder)
     } else {
         if (ui::MessageBox(this, (skipped.empty() ? L"" : skipped + L"\n\n") + WaveText(kTextExported),
                            WaveText(kTextExportCaption),
-                           ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes &&
+                           ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes &&
             m_openFolder) {
             m_openFolder(m_exportDir);
         }

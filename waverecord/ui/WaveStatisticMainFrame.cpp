@@ -147,11 +147,11 @@ ui::LResult CWaveStatisticMainFrame::AddView(int kind, int direction)
 {
     switch (m_limits.CanAdd(kind)) {
     case WaveViewRefusal::TooManyViews:
-        ui::MessageBox(this, WaveText(kTextTooMany), WaveText(kTextCaption), ui::kMbOk);
+        ui::MessageBox(this, WaveText(kTextTooMany), WaveText(kTextCaption), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     case WaveViewRefusal::TooManyOfKind:
         ui::MessageBox(this, WaveFillField(WaveText(kTextKindFull), WaveText(CWaveViewLimits::NameText(kind))),
-                       WaveText(kTextCaption), ui::kMbOk);
+                       WaveText(kTextCaption), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     case WaveViewRefusal::None:
         break;
@@ -166,7 +166,7 @@ ui::LResult CWaveStatisticMainFrame::AddView(int kind, int direction)
     if (!m_panes.GetView(id)) {
         m_panes.RemovePane(id);
         Layout();
-        ui::MessageBox(this, WaveText(kTextUnknown), WaveText(kTextCaption), ui::kMbOk);
+        ui::MessageBox(this, WaveText(kTextUnknown), WaveText(kTextCaption), ui::kMbOk | ui::kMbIconExclamation);
         return 0;
     }
     m_limits.Added(kind);

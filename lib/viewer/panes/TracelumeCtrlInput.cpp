@@ -506,7 +506,7 @@ void CTracelumeCtrl::SavePicture() {
         return;
     }
     if (!SaveBitmapFile(picture, platform::ToPath(std::wstring_view(file)))) {
-        platform->ShowError(Texts().GetString(kTextSaveFailed));
+        platform->ShowError(DialogTitle(kCmdSavePicture), Texts().GetString(kTextSaveFailed));
     }
 }
 
@@ -570,7 +570,7 @@ bool CTracelumeCtrl::OnCommand(unsigned id) {
             }
             return true;
         case kCmdRemoveAllMarks:
-            if (platform != nullptr && platform->AskYesNo(Texts().GetString(kTextDeleteAllMarks))) {
+            if (platform != nullptr && platform->AskYesNo(DialogTitle(kCmdRemoveAllMarks), Texts().GetString(kTextDeleteAllMarks))) {
                 marks.RemoveAllMarks();
                 m_currentMark = -1;
                 InvalidatePanes();

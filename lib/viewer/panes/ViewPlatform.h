@@ -47,9 +47,9 @@ public:
     // The file to save a picture to; empty when the user cancels.
     virtual std::wstring AskSaveFile(const std::wstring& title, const std::wstring& filter,
                                      const std::wstring& defaultExtension) = 0;
-    // True for yes.
-    virtual bool AskYesNo(const std::wstring& text) = 0;
-    virtual void ShowError(const std::wstring& text) = 0;
+    // True for yes; No is the default. The title names the command that asks.
+    virtual bool AskYesNo(const std::wstring& title, const std::wstring& text) = 0;
+    virtual void ShowError(const std::wstring& title, const std::wstring& text) = 0;
     // The marks dialog: the index of the mark chosen, -1 for none.
     virtual int ChooseMark(IMarkManager& marks, double rate) = 0;
     virtual bool CopyToClipboard(const gfx::Bitmap& picture) = 0;

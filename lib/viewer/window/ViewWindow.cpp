@@ -220,12 +220,12 @@ std::wstring CViewWindow::AskSaveFile(const std::wstring& title, const std::wstr
     return ui::SaveFileDialog(m_viewWindow.get(), title, filter, defaultExtension, L"");
 }
 
-bool CViewWindow::AskYesNo(const std::wstring& text) {
-    return ui::MessageBox(m_viewWindow.get(), text, L"", ui::kMbYesNo | ui::kMbIconInformation) == ui::kIdYes;
+bool CViewWindow::AskYesNo(const std::wstring& title, const std::wstring& text) {
+    return ui::MessageBox(m_viewWindow.get(), text, title, ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2) == ui::kIdYes;
 }
 
-void CViewWindow::ShowError(const std::wstring& text) {
-    ui::MessageBox(m_viewWindow.get(), text, L"", ui::kMbOk | ui::kMbIconExclamation);
+void CViewWindow::ShowError(const std::wstring& title, const std::wstring& text) {
+    ui::MessageBox(m_viewWindow.get(), text, title, ui::kMbOk | ui::kMbIconExclamation);
 }
 
 int CViewWindow::ChooseMark(IMarkManager& marks, double rate) {

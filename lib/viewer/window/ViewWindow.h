@@ -36,8 +36,8 @@ public:
     void PlaceToolStrip(gfx::Point topLeft, double maxWidth, bool visible) override;
     std::wstring AskSaveFile(const std::wstring& title, const std::wstring& filter,
                              const std::wstring& defaultExtension) override;
-    bool AskYesNo(const std::wstring& text) override;
-    void ShowError(const std::wstring& text) override;
+    bool AskYesNo(const std::wstring& title, const std::wstring& text) override;
+    void ShowError(const std::wstring& title, const std::wstring& text) override;
     int ChooseMark(IMarkManager& marks, double rate) override;
     bool CopyToClipboard(const gfx::Bitmap& picture) override;
     void SetBusy(bool busy) override;

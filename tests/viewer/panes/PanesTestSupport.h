@@ -81,11 +81,15 @@ public:
         saveTitles.push_back(title);
         return saveAnswer;
     }
-    bool AskYesNo(const std::wstring& text) override {
+    bool AskYesNo(const std::wstring& title, const std::wstring& text) override {
+        questionTitles.push_back(title);
         questions.push_back(text);
         return yesAnswer;
     }
-    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    void ShowError(const std::wstring& title, const std::wstring& text) override {
+        errorTitles.push_back(title);
+        errors.push_back(text);
+    }
     int ChooseMark(IMarkManager&, double) override { return markAnswer; }
     bool CopyToClipboard(const gfx::Bitmap& picture) override {
         clipboard = {picture.Width(), picture.Height()};
@@ -105,7 +109,9 @@ public:
     bool yesAnswer = true;
     int markAnswer = -1;
     std::vector<std::wstring> questions;
+    std::vector<std::wstring> questionTitles;
     std::vector<std::wstring> errors;
+    std::vector<std::wstring> errorTitles;
     std::pair<int, int> clipboard{0, 0};
 
 private:

@@ -157,6 +157,7 @@ TEST(TestHostTest, ASaveThatFailsIsToldAndWritesNothing) {
     host.Mouse(MouseEvent::LeftDown, 50, 10);
     host.Mouse(MouseEvent::LeftUp, 250, 160);
     EXPECT_EQ(host.platform->errors.size(), 1u);
+    EXPECT_EQ(host.platform->errorTitles, std::vector<std::wstring>{L"保存成图片"});
     // A cancelled dialog neither writes nor complains.
     host.platform->saveAnswer.clear();
     host.Mouse(MouseEvent::LeftDown, 50, 10);

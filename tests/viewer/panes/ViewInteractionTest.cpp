@@ -246,6 +246,7 @@ TEST(ViewInteractionTest, ContextMenuFollowsTheOptionCtrlAndMarks) {
     v.wave().OnCommand(kCmdRemoveAllMarks);
     EXPECT_EQ(marks.GetCount(), 0);
     EXPECT_EQ(v.platform->questions.back(), L"确定删除所有标签吗？");
+    EXPECT_EQ(v.platform->questionTitles.back(), L"删除所有标签");
 }
 
 TEST(ViewInteractionTest, CtrlClickZoomsAboutThePointInsteadOfAGesture) {
