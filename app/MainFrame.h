@@ -61,7 +61,8 @@ struct ReportWizardResult;
 // How a report ended once its wizard was finished.
 enum class ReportEnd {
     Ended,     // made, or given up by the user
-    Declined,  // the user would not have files replaced: nothing written, nothing told
+    Declined,  // nothing written where the user would not have files replaced or a folder
+               // of the user's stands: another folder is chosen
     Failed,    // told in words; the wizard comes back as the user left it
 };
 
@@ -262,8 +263,11 @@ private:
     // false when the user cancelled it. Finished, the answers are the ones left.
     bool RunReportWizard(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& result,
                          std::optional<ui::ControlValues>& answers);
-    ReportEnd MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard);
-    ReportEnd MakeDocumentReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard);
+    // Makes the report of the mode into the wizard's folder, or into another one the
+    // user chooses where that one's files may not be replaced.
+    ReportEnd MakeReport(int mode, CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard);
+    ReportEnd MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record, const ReportWizardResult& wizard);
+    ReportEnd MakeDocumentReport(CReportConfig& config, const BasicInfo& record, const ReportWizardResult& wizard);
     std::wstring ReportDataPath() const;
     RecordCoverage ReportCoverage() const;
     // Fills the writer's reporter base; false, after telling why, when it cannot.

@@ -22,6 +22,7 @@
 #include "core/ProgramPaths.h"
 #include "core/SystemErrorText.h"
 #include "core/TextJoin.h"
+#include "core/TypedFolder.h"
 #include "core/ZVResourceManager.h"
 #include "export/TableExportJob.h"
 #include "export/TabulistEx.h"
@@ -31,7 +32,6 @@
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/MessageQueue.h"
-#include "report/ReplaceQuestion.h"
 #include "report/ReportConfig.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
@@ -63,7 +63,6 @@ constexpr unsigned kTextReportsNeedStatistics = 6296;
 constexpr unsigned kTextExportFailedBecause = 10458;  // "导出失败，失败原因：", then why
 constexpr unsigned kTextExportedFromIndexFiles = 10542;  // one value in ten intervals
 constexpr unsigned kTextChooseReportFolder = 6229;
-constexpr unsigned kTextSaveFailed = 10456;          // "The report could not be saved.", then why
 constexpr unsigned kTextListSeparator = 10477;       // "，", ", "
 constexpr unsigned kTextNoTable = 10523;             // "%s没有可导出的数据表。可导出数据表的视图：%s。"
 
@@ -97,26 +96,21 @@ std::optional<ReportEnd> ChooseReportFolderAgain(ui::Window* owner, ReportWizard
     if (folder.empty()) {
         return ReportEnd::Ended;
     }
-    if (const int error = MakeOutputFolder(folder); error != 0) {
-        ui::MessageBox(owner, JoinFailureText(kTextSaveFailed, error) + L"\n" + folder, Text(caption),
-                       ui::kMbIconExclamation);
+    if (const std::optional<std::wstring> failure = CReportWizardSettings::TakeOutputFolder(folder)) {
+        ui::MessageBox(owner, *failure, Text(caption), ui::kMbIconExclamation);
         return ReportEnd::Failed;
     }
-    CReportWizardSettings::WriteOutputFolder(folder);
     wizard.outputFolder = folder;
     return std::nullopt;
 }
 
-// Whether the RTF report may go where it would: where a report of its name is, only
-// once the user said Yes.
-bool MayWriteDocument(ui::Window* owner, const ReportRequest& request) {
-    const std::wstring existing = ExistingReport(request);
-    if (existing.empty()) {
-        return true;
-    }
-    const std::filesystem::path file = platform::ToPath(existing);
-    return ui::MessageBox(owner, ReplaceQuestion(file.parent_path(), {platform::FromPath(file.filename())}),
-                          Text(kTextGenerateReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
+// Puts a report's question to replace files to the user: only Yes replaces; Return,
+// Escape and closing the box keep them.
+ReplaceCheck AskBeforeReplacing(ui::Window* owner, unsigned caption) {
+    return [owner, caption](const std::wstring& question) {
+        return ui::MessageBox(owner, question, Text(caption),
+                              ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2) == ui::kIdYes;
+    };
 }
 
 // The setting a table export starts from and keeps its folder in.
@@ -246,8 +240,7 @@ void CMainFrame::ReportThroughWizard(int mode) {
     ReportEnd end = ReportEnd::Failed;
     while (end == ReportEnd::Failed && RunReportWizard(mode, config, record, wizard, answers)) {
         Invalidate();
-        end = mode == kModeSpreadsheet ? MakeSpreadsheetReport(config, record, wizard)
-                                       : MakeDocumentReport(config, record, wizard);
+        end = MakeReport(mode, config, record, wizard);
         // Data that lost a file on the way are not reported again.
         if (end == ReportEnd::Failed && RefuseLostData(caption)) {
             return;
@@ -255,59 +248,55 @@ void CMainFrame::ReportThroughWizard(int mode) {
     }
 }
 
-ReportEnd CMainFrame::MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record,
-                                            ReportWizardResult& wizard) {
-    // The workbook takes a name no file has; pictures that would replace files of the
-    // folder are asked of once they are made, and No offers the choice of folder again.
+ReportEnd CMainFrame::MakeReport(int mode, CReportConfig& config, const BasicInfo& record,
+                                 ReportWizardResult& wizard) {
+    // Files of the user's that the report would replace are asked of, a folder of the
+    // user's where its file goes is named, and either way the choice of folder is
+    // offered again (No keeps every byte).
     for (;;) {
-        ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
-        request.coverage = ReportCoverage();
-        std::unique_ptr<IReportWriter> workbook;
-        std::unique_ptr<IReportWriter> pictures;
-        if (request.workbook) {
-            workbook = m_Writers->CreateWorkbookWriter();
-        }
-        if (request.WantsPictures()) {
-            pictures =
-                m_Writers->CreatePictureWriter(request.trendPictures, request.histogramPictures, request.iticPicture);
-        }
-        for (IReportWriter* writer : {workbook.get(), pictures.get()}) {
-            if (writer != nullptr && !InitReportWriter(writer, request, config, kTextExportReport)) {
-                return ReportEnd::Failed;
-            }
-        }
-        const ReplaceCheck mayReplace = [this, &request](const std::vector<std::wstring>& names) {
-            return ui::MessageBox(this, ReplaceQuestion(platform::ToPath(request.outputPath), names),
-                                  Text(kTextExportReport), ui::kMbYesNo | ui::kMbIconQuestion) == ui::kIdYes;
-        };
-        const ReportEnd end =
-            RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get(), mayReplace); },
-                      kTextExportReport, kTextExportReportDone);
+        const ReportEnd end = mode == kModeSpreadsheet ? MakeSpreadsheetReport(config, record, wizard)
+                                                       : MakeDocumentReport(config, record, wizard);
         if (end != ReportEnd::Declined) {
             return end;
         }
-        if (const std::optional<ReportEnd> stop = ChooseReportFolderAgain(this, wizard, kTextExportReport)) {
+        if (const std::optional<ReportEnd> stop = ChooseReportFolderAgain(this, wizard, ReportCaption(mode))) {
             return *stop;
         }
     }
 }
 
-ReportEnd CMainFrame::MakeDocumentReport(CReportConfig& config, const BasicInfo& record, ReportWizardResult& wizard) {
-    // An RTF report where the report would go is replaced only once the user said Yes;
-    // No offers the choice of folder again.
-    ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
-    while (!MayWriteDocument(this, request)) {
-        if (const std::optional<ReportEnd> stop = ChooseReportFolderAgain(this, wizard, kTextGenerateReport)) {
-            return *stop;
-        }
-        request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
+ReportEnd CMainFrame::MakeSpreadsheetReport(CReportConfig& config, const BasicInfo& record,
+                                            const ReportWizardResult& wizard) {
+    ReportRequest request = BuildReportRequest(ReportKind::Spreadsheet, wizard, record, ReportDataPath(), Today());
+    request.coverage = ReportCoverage();
+    std::unique_ptr<IReportWriter> workbook;
+    std::unique_ptr<IReportWriter> pictures;
+    if (request.workbook) {
+        workbook = m_Writers->CreateWorkbookWriter();
     }
+    if (request.WantsPictures()) {
+        pictures = m_Writers->CreatePictureWriter(request.trendPictures, request.histogramPictures, request.iticPicture);
+    }
+    for (IReportWriter* writer : {workbook.get(), pictures.get()}) {
+        if (writer != nullptr && !InitReportWriter(writer, request, config, kTextExportReport)) {
+            return ReportEnd::Failed;
+        }
+    }
+    const ReplaceCheck mayReplace = AskBeforeReplacing(this, kTextExportReport);
+    return RunReport(request, [&] { return RunSpreadsheetReport(request, workbook.get(), pictures.get(), mayReplace); },
+                     kTextExportReport, kTextExportReportDone);
+}
+
+ReportEnd CMainFrame::MakeDocumentReport(CReportConfig& config, const BasicInfo& record,
+                                         const ReportWizardResult& wizard) {
+    ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, record, ReportDataPath(), Today());
     request.coverage = ReportCoverage();
     std::unique_ptr<IReportWriter> document = m_Writers->CreateDocumentWriter(request.trendSection, request.eventSection);
     if (!InitReportWriter(document.get(), request, config, kTextGenerateReport)) {
         return ReportEnd::Failed;
     }
-    return RunReport(request, [&] { return RunDocumentReport(request, *document); }, kTextGenerateReport,
+    const ReplaceCheck mayReplace = AskBeforeReplacing(this, kTextGenerateReport);
+    return RunReport(request, [&] { return RunDocumentReport(request, *document, mayReplace); }, kTextGenerateReport,
                      kTextReportDone);
 }
 
@@ -336,6 +325,9 @@ ReportEnd CMainFrame::RunReport(const ReportRequest& request, const std::functio
     }
     m_ReportResult = outcome.success ? 1 : 0;
     if (outcome.declined) {
+        if (!outcome.message.empty()) {
+            ui::MessageBox(this, outcome.message, Text(caption), ui::kMbIconExclamation);
+        }
         return ReportEnd::Declined;
     }
     if (!outcome.success) {
@@ -393,11 +385,8 @@ void CMainFrame::OnExportTable() {
     }
     m_TableFolder = folder;
     // A new folder typed into the chooser is made, as the reports make theirs.
-    std::error_code notMade;
-    std::filesystem::create_directories(platform::ToPath(folder), notMade);
-    if (notMade) {
-        ui::MessageBox(this, JoinFailureText(kTextExportFailedBecause, notMade.value()) + L"\n" + folder,
-                       Text(kTextDataExport), ui::kMbIconExclamation);
+    if (const std::optional<std::wstring> failure = MakeTypedFolder(folder, kTextExportFailedBecause)) {
+        ui::MessageBox(this, *failure, Text(kTextDataExport), ui::kMbIconExclamation);
         return;
     }
     CIni(setting.file).WriteString(setting.section, setting.key, folder.c_str());

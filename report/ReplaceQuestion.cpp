@@ -8,9 +8,14 @@
 
 namespace {
 
-constexpr unsigned kTextReplaceOne = 10543;       // the folder, the file
-constexpr unsigned kTextReplaceThese = 10544;     // the folder, the files
-constexpr unsigned kTextReplaceMany = 10545;      // the folder, how many, the first
+// A text for one name, for a few and for many.
+struct NamingTexts {
+    unsigned one;    // the folder, the name
+    unsigned these;  // the folder, the names
+    unsigned many;   // the folder, how many, the first
+};
+constexpr NamingTexts kReplaceTexts{10543, 10544, 10545};
+constexpr NamingTexts kFoldersInTheWayTexts{10548, 10549, 10550};
 constexpr unsigned kTextQuoted = 10546;           // a name in quotes
 constexpr unsigned kTextLinkedFolder = 10547;     // a link, where it leads
 constexpr unsigned kTextListSeparator = 10477;    // "，", ", "
@@ -36,20 +41,31 @@ std::wstring FolderText(const std::filesystem::path& folder)
     return FillTextFields(Text(kTextQuoted), {name});
 }
 
-}  // namespace
-
-std::wstring ReplaceQuestion(const std::filesystem::path& folder, const std::vector<std::wstring>& names)
+std::wstring Naming(const NamingTexts& texts, const std::filesystem::path& folder,
+                    const std::vector<std::wstring>& names)
 {
     const std::wstring where = FolderText(folder);
     if (names.size() == 1) {
-        return FillTextFields(Text(kTextReplaceOne), {where, names.front()});
+        return FillTextFields(Text(texts.one), {where, names.front()});
     }
     if (names.size() > kNamedFiles) {
-        return FillTextFields(Text(kTextReplaceMany), {where, std::to_wstring(names.size()), names.front()});
+        return FillTextFields(Text(texts.many), {where, std::to_wstring(names.size()), names.front()});
     }
     std::wstring listed;
     for (const std::wstring& name : names) {
         listed += (listed.empty() ? L"" : Text(kTextListSeparator)) + FillTextFields(Text(kTextQuoted), {name});
     }
-    return FillTextFields(Text(kTextReplaceThese), {where, listed});
+    return FillTextFields(Text(texts.these), {where, listed});
+}
+
+}  // namespace
+
+std::wstring ReplaceQuestion(const std::filesystem::path& folder, const std::vector<std::wstring>& names)
+{
+    return Naming(kReplaceTexts, folder, names);
+}
+
+std::wstring FoldersInTheWayText(const std::filesystem::path& folder, const std::vector<std::wstring>& names)
+{
+    return Naming(kFoldersInTheWayTexts, folder, names);
 }

@@ -1,6 +1,8 @@
 #include "report/ReportJob.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "core/SystemErrorText.h"
 #include "core/TextJoin.h"
@@ -9,6 +11,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/MemoryStatus.h"
+#include "report/ReplaceQuestion.h"
 #include "report/ReportStage.h"
 #include "terminal/DataLoss.h"
 
@@ -90,6 +93,16 @@ ReportOutcome Failed(const std::wstring& message)
     return outcome;
 }
 
+// Nothing written, and another folder to be chosen; `message` tells why, unless the
+// user's No did.
+ReportOutcome Declined(const std::wstring& message = {})
+{
+    ReportOutcome outcome;
+    outcome.declined = true;
+    outcome.message = message;
+    return outcome;
+}
+
 // Whether the process's limits (its control group's, its address space's) leave a
 // report room: past them the process fails, so a report that will not fit is
 // refused before it starts.
@@ -123,7 +136,11 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
             return Failed(GeneralFailure());
         }
         // The run's files appear in the report's folder together, or not at all.
-        CReportStage stage(platform::ToPath(request.outputPath));
+        const std::filesystem::path reportFolder = platform::ToPath(request.outputPath);
+        CReportStage stage(reportFolder);
+        if (const std::vector<std::wstring> folders = stage.FoldersInTheWay(); !folders.empty()) {
+            return Declined(FoldersInTheWayText(reportFolder, folders));
+        }
         if (const int error = stage.Open(); error != 0) {
             return Failed(JoinFailureText(kStringSaveFailed, error));
         }
@@ -137,9 +154,8 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
             return NamedInReportFolder(outcome, folder, request.outputPath);
         }
         if (const std::vector<std::wstring> replaced = stage.Replaced();
-            !replaced.empty() && mayReplace && !mayReplace(replaced)) {
-            outcome.declined = true;
-            return outcome;
+            !replaced.empty() && mayReplace && !mayReplace(ReplaceQuestion(reportFolder, replaced))) {
+            return Declined();
         }
         if (const int error = stage.Commit(); error != 0) {
             return Failed(JoinFailureText(kStringSaveFailed, error));
@@ -154,13 +170,23 @@ ReportOutcome RunSpreadsheetReport(const ReportRequest& request, IReportWriter* 
     }
 }
 
-ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& document)
+ReportOutcome RunDocumentReport(const ReportRequest& request, IReportWriter& document, const ReplaceCheck& mayReplace)
 {
     const BusyRun busy;
     const CDataLoss::Quiet quiet;
     try {
         if (!RoomForReport()) {
             return Failed(JoinFailureText(kStringSaveFailed, ENOMEM));
+        }
+        const std::filesystem::path file = platform::ToPath(request.outputPath);
+        const std::vector<std::wstring> name = {platform::FromPath(file.filename())};
+        std::error_code error;
+        if (std::filesystem::is_directory(file, error)) {
+            return Declined(FoldersInTheWayText(file.parent_path(), name));
+        }
+        if (std::filesystem::exists(std::filesystem::symlink_status(file, error)) && mayReplace &&
+            !mayReplace(ReplaceQuestion(file.parent_path(), name))) {
+            return Declined();
         }
         ReportOutcome outcome;
         if (!RunWriter(document, request.outputPath, 0, outcome)) {

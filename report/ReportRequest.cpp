@@ -1,9 +1,6 @@
 #include "report/ReportRequest.h"
 
 #include <filesystem>
-#include <system_error>
-
-#include "platform/base/Encoding.h"
 
 namespace {
 
@@ -46,23 +43,6 @@ std::wstring JoinOutputPath(const std::wstring& folder, const std::wstring& name
         return folder + name;
     }
     return folder + static_cast<wchar_t>(std::filesystem::path::preferred_separator) + name;
-}
-
-std::wstring ExistingReport(const ReportRequest& request)
-{
-    std::error_code error;
-    if (request.kind != ReportKind::Document ||
-        !std::filesystem::exists(std::filesystem::symlink_status(platform::ToPath(request.outputPath), error))) {
-        return {};
-    }
-    return request.outputPath;
-}
-
-int MakeOutputFolder(const std::wstring& folder)
-{
-    std::error_code error;
-    std::filesystem::create_directories(platform::ToPath(folder), error);
-    return error ? error.value() : 0;
 }
 
 ReportRequest BuildReportRequest(ReportKind kind, const ReportWizardResult& wizard, const BasicInfo& record,

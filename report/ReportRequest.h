@@ -59,15 +59,6 @@ std::wstring MakeReportName(const std::wstring& dataPath, const CalendarDate& da
 // The folder and the name with one separator between them.
 std::wstring JoinOutputPath(const std::wstring& folder, const std::wstring& name);
 
-// The file an RTF report would replace: the one of its name where it goes. Empty when
-// there is none, and for the spreadsheet report, whose workbook takes a name no file
-// has and whose pictures are asked of once made (CReportStage::Replaced).
-std::wstring ExistingReport(const ReportRequest& request);
-
-// Makes a report's output folder with its parents when it does not exist yet, as a
-// folder typed into the chooser may not: 0, or the errno of why it cannot be made.
-int MakeOutputFolder(const std::wstring& folder);
-
 ReportRequest BuildReportRequest(ReportKind kind, const ReportWizardResult& wizard, const BasicInfo& record,
                                  const std::wstring& dataPath, const CalendarDate& today);
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/RealPath.h"
 #include "platform/base/StaleTemporaries.h"
 #include "platform/base/UniqueName.h"
 
@@ -34,9 +35,27 @@ int ErrorOf(const std::error_code& error)
     return error.value() != 0 ? error.value() : EIO;
 }
 
+bool IsFolder(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    return entry.symlink_status(error).type() == fs::file_type::directory;
+}
+
+// Where the stage of `folder` (links followed) goes: beside it, or inside it when it
+// is a disk of its own (a mount), so that it is on the folder's disk either way.
+fs::path StageParentOf(const fs::path& folder)
+{
+    struct stat own {};
+    struct stat parent {};
+    const bool ownDisk = ::stat(platform::PathToUtf8(folder).c_str(), &own) == 0 && S_ISDIR(own.st_mode) &&
+                         ::stat(platform::PathToUtf8(folder.parent_path()).c_str(), &parent) == 0 &&
+                         own.st_dev != parent.st_dev;
+    return ownDisk ? folder : folder.parent_path();
+}
+
 }  // namespace
 
-CReportStage::CReportStage(fs::path reportFolder) : m_Folder(std::move(reportFolder)) {}
+CReportStage::CReportStage(const fs::path& reportFolder) : m_Folder(platform::RealPath(reportFolder)) {}
 
 CReportStage::~CReportStage()
 {
@@ -46,14 +65,28 @@ CReportStage::~CReportStage()
 int CReportStage::Open()
 {
     Remove();
+    int error = MakeStageIn(StageParentOf(m_Folder));
+    // A folder whose parent the user may not write into (a link to a shared folder)
+    // holds the stage itself.
+    std::error_code missing;
+    if ((error == EACCES || error == EPERM || error == EROFS) && m_StageParent != m_Folder &&
+        fs::is_directory(m_Folder, missing)) {
+        error = MakeStageIn(m_Folder);
+    }
+    return error;
+}
+
+int CReportStage::MakeStageIn(const fs::path& parent)
+{
+    m_StageParent = parent;
     // The stages of killed runs, and what other killed writers left there.
-    platform::RemoveStaleTemporariesOfEveryKind(m_Folder.parent_path());
+    platform::RemoveStaleTemporariesOfEveryKind(m_StageParent);
     static std::atomic<unsigned> counter{0};
     const std::string folderName = platform::PathToUtf8(m_Folder.filename());
     for (int attempt = 0; attempt < kStageAttempts; ++attempt) {
         const std::string name = platform::PathToUtf8(
-            m_Folder.parent_path() / platform::MakeStageName(platform::StageKind::ReportStage, folderName,
-                                                             std::to_string(counter.fetch_add(1))));
+            m_StageParent / platform::MakeStageName(platform::StageKind::ReportStage, folderName,
+                                                    std::to_string(counter.fetch_add(1))));
         const platform::StagingHold hold;
         if (::mkdir(name.c_str(), 0777) == 0) {
             m_Stage = platform::ToPath(std::string_view(name));
@@ -74,11 +107,24 @@ std::vector<std::wstring> CReportStage::Replaced() const
     for (fs::directory_iterator it(m_Stage, error), end; !m_Stage.empty() && !error && it != end; it.increment(error)) {
         const fs::path name = it->path().filename();
         std::error_code missing;
-        if (IsPicture(name) && fs::exists(fs::symlink_status(m_Folder / name, missing))) {
+        const fs::file_type type = fs::symlink_status(m_Folder / name, missing).type();
+        if (IsPicture(name) && fs::exists(fs::file_status(type)) && type != fs::file_type::directory) {
             replaced.insert(platform::FromPath(name));
         }
     }
     return {replaced.begin(), replaced.end()};
+}
+
+std::vector<std::wstring> CReportStage::FoldersInTheWay() const
+{
+    std::set<std::wstring> folders;
+    std::error_code error;
+    for (fs::directory_iterator it(m_Folder, error), end; !error && it != end; it.increment(error)) {
+        if (IsPicture(it->path().filename()) && IsFolder(*it)) {
+            folders.insert(platform::FromPath(it->path().filename()));
+        }
+    }
+    return {folders.begin(), folders.end()};
 }
 
 int CReportStage::Commit()
@@ -104,6 +150,14 @@ int CReportStage::Commit()
     if (!fs::is_directory(m_Folder, error)) {
         return error ? ErrorOf(error) : ENOTDIR;
     }
+    // A folder of the user's where a file of the run would go stays, and the run does
+    // not come.
+    for (fs::directory_iterator it(m_Stage, error), end; !error && it != end; it.increment(error)) {
+        std::error_code missing;
+        if (fs::is_directory(fs::symlink_status(m_Folder / it->path().filename(), missing))) {
+            return EISDIR;
+        }
+    }
     // Into the folder of the runs before: at once where the file system can, else
     // file by file.
     if (const std::optional<int> swapped = SwapWithFolder()) {
@@ -116,11 +170,12 @@ std::optional<int> CReportStage::SwapWithFolder()
 {
     const std::string folder = platform::PathToUtf8(m_Folder);
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
-        return std::nullopt;  // a link to a folder stays the link it is
+    if (m_StageParent == m_Folder || ::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+        return std::nullopt;  // a stage inside the folder cannot change places with it
     }
     // The stage takes the folder's files but the pictures the run replaces, as second
-    // names of the same files; the run's workbook takes a name none of them has.
+    // names of the same files; the run's workbook takes a name none of them has. A
+    // folder inside takes no second name: the folders do not change places then.
     std::set<fs::path> before;
     std::vector<fs::path> linked;
     const auto unlinkAll = [&linked] {

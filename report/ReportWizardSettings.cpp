@@ -7,6 +7,7 @@
 
 #include "core/Ini.h"
 #include "core/ProgramPaths.h"
+#include "core/TypedFolder.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/UserFolders.h"
 #include "report/ReportConfig.h"
@@ -19,6 +20,7 @@ const wchar_t* const kReport = L"Report";
 const wchar_t* const kOutputKey = L"ReportLocal";
 const wchar_t* const kSchemeKey = L"ReportCfgLoacl";
 const wchar_t* const kDefaultScheme = L"ReportConfig.rcg";
+constexpr unsigned kTextSaveFailed = 10456;  // "The report could not be saved.", then why
 
 const wchar_t* LogoKey(int which)
 {
@@ -105,6 +107,15 @@ std::wstring CReportWizardSettings::ReadOutputFolder()
 void CReportWizardSettings::WriteOutputFolder(const std::wstring& folder)
 {
     CIni(Path()).WriteString(kPosition, kOutputKey, folder.c_str());
+}
+
+std::optional<std::wstring> CReportWizardSettings::TakeOutputFolder(const std::wstring& folder)
+{
+    std::optional<std::wstring> failure = MakeTypedFolder(folder, kTextSaveFailed);
+    if (!failure) {
+        WriteOutputFolder(folder);
+    }
+    return failure;
 }
 
 std::wstring CReportWizardSettings::SchemePath()

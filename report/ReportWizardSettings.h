@@ -8,6 +8,7 @@
 // One setting is only ever set by hand: "PagePictures=PNG" in "RtfReport" makes the
 // RTF report's pages PNG pictures, for readers that cannot show metafiles.
 
+#include <optional>
 #include <string>
 
 struct RtfReportParts {
@@ -38,6 +39,9 @@ public:
     // folder (with a closing separator), which is then kept.
     static std::wstring ReadOutputFolder();
     static void WriteOutputFolder(const std::wstring& folder);
+    // The folder the user chose for a report, made when typed new (MakeTypedFolder)
+    // and kept for next time: nothing, or why it cannot be made, in words.
+    static std::optional<std::wstring> TakeOutputFolder(const std::wstring& folder);
 
     // The report scheme the wizard starts from: the one imported last, while it
     // still loads, else "ReportConfig.rcg" of the program folder.

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "platform/base/Encoding.h"
+#include "platform/base/RealPath.h"
 #include "platform/base/StaleTemporaries.h"
 
 namespace {
@@ -67,7 +68,8 @@ int CRtfTempFile::Open(const std::wstring& targetPath)
         return 0;
     }
     m_Error = 0;
-    std::filesystem::path folder = platform::ToPath(targetPath).parent_path();
+    // Beside the file the target's name leads to, on its disk.
+    std::filesystem::path folder = platform::RealPath(platform::ToPath(targetPath)).parent_path();
     if (folder.empty()) {
         folder = ".";
     }
@@ -168,7 +170,7 @@ int CRtfTempFile::CloseAndCopy(const std::wstring& targetPath)
     if (m_Error == 0) {
         const platform::StagingHold hold;
         errno = 0;
-        if (m_Access.rename(m_Path, platform::PathToUtf8(platform::ToPath(targetPath))) == 0) {
+        if (m_Access.rename(m_Path, platform::PathToUtf8(platform::RealPath(platform::ToPath(targetPath)))) == 0) {
             m_Path.clear();
             m_Staged.Forget();
             return 0;

@@ -1,8 +1,9 @@
 #pragma once
 // CRtfTempFile: the file the RTF report is written into. It is created beside the
-// target under a fresh name made exclusively (never one that exists, so a report
-// running at the same time or a file left behind is never written into), the
-// process-wide writer (CRtfWriter) is attached to it and the document started; at
+// target, where the target's name leads (links followed: on the target's own disk,
+// so that the rename is one step there), under a fresh name made exclusively (never
+// one that exists, so a report running at the same time or a file left behind is
+// never written into), the process-wide writer (CRtfWriter) is attached to it and the document started; at
 // the end the document is closed, flushed and renamed over the target. The target
 // therefore only ever holds a complete report, and an existing report at the path
 // is replaced only by a complete one.

@@ -6,7 +6,6 @@
 #include <wx/window.h>
 
 #include "core/NumberHelpers.h"
-#include "core/SystemErrorText.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/FilePicker.h"
@@ -15,7 +14,6 @@
 #include "platform/ui/WizardSheet.h"
 #include "report/FilterLimits.h"
 #include "report/ReportConfig.h"
-#include "report/ReportRequest.h"
 #include "report/ReportWizardSettings.h"
 #include "report/VoltageLevels.h"
 #include "report/ui/ReportSheet.h"
@@ -30,7 +28,6 @@ constexpr unsigned kTextImportFailed = 6224;
 constexpr unsigned kTextBadFilter = 6225;
 constexpr unsigned kTextLowNominal = 6228;
 constexpr unsigned kTextChooseFolder = 6229;
-constexpr unsigned kTextSaveFailed = 10456;  // "The report could not be saved.", then why
 
 }  // namespace
 
@@ -279,12 +276,10 @@ bool CReportFirstPage::MakeChosenFolder()
     // A folder typed into the chooser that does not exist yet is made with its
     // parents, as the table export makes its own; one that cannot be is told here,
     // and the wizard stays open with everything the user set.
-    if (const int error = MakeOutputFolder(m_strOutputDir); error != 0) {
-        ui::MessageBox(this, JoinFailureText(kTextSaveFailed, error) + L"\n" + m_strOutputDir,
-                       WizardText(kTextPrompt), ui::kMbIconExclamation);
+    if (const std::optional<std::wstring> failure = CReportWizardSettings::TakeOutputFolder(m_strOutputDir)) {
+        ui::MessageBox(this, *failure, WizardText(kTextPrompt), ui::kMbIconExclamation);
         return false;
     }
-    CReportWizardSettings::WriteOutputFolder(m_strOutputDir);
     return true;
 }
 

@@ -174,6 +174,12 @@ void FinishWizardWhenItOpens(unsigned finishText, std::function<void(wxDialog&)>
             before(dialog);
         }
         EXPECT_TRUE(ClickButton(dialog, label));
+        if (!PumpUntil([&dialog] { return !dialog.IsModal(); })) {
+            ADD_FAILURE() << "the wizard stayed open after Finish; the last box: "
+                          << (Boxes().shown.empty() ? std::string("none")
+                                                    : platform::WideToUtf8(Boxes().shown.back().text));
+            dialog.EndModal(static_cast<int>(ui::kIdCancel));
+        }
     });
 }
 

@@ -90,7 +90,9 @@ struct FolderChoice {
 
 // Finishes the report wizard the next command opens, on its first page, once its
 // Finish button (captioned with the language text `finishText`) may be pressed;
-// `before` acts on the open wizard first.
+// `before` acts on the open wizard first. A wizard that stays open after Finish (a
+// folder it could not make) fails the test, naming the last box shown, and is
+// cancelled, so that the test goes on rather than waiting for a user.
 void FinishWizardWhenItOpens(unsigned finishText, std::function<void(wxDialog&)> before = {});
 
 // While it lives, each report wizard that comes back after its report failed is

@@ -41,7 +41,6 @@
 #include "platform/ui/PaneViewRegistry.h"
 #include "platform/ui/RibbonBar.h"
 #include "platform/ui/Window.h"
-#include "report/ReplaceQuestion.h"
 #include "report/ReportConfig.h"
 #include "terminal/ConvertedFolder.h"
 #include "views/ObserverView.h"
@@ -242,7 +241,8 @@ TEST_F(ExportCommandTest, SpreadsheetReportIntoAnUnwritableFolderTellsWhy) {
     }
     EXPECT_EQ(Frame().GetReportResult(), 0);
     ASSERT_EQ(Boxes().shown.size(), 1u);
-    EXPECT_EQ(LastBox(), JoinFailureText(10456, ENOTDIR) + L"\n" + platform::FromPath(output.Path() / "file"));
+    EXPECT_EQ(LastBox(), L"保存报表失败,失败原因：\n\n该位置是同名的文件，不能建成文件夹：" +
+                             platform::FromPath(output.Path() / "file"));
     EXPECT_EQ(testsupport::ReadAll(output.Path() / "file"), "not a folder");
 }
 
@@ -347,9 +347,12 @@ TEST_F(ExportCommandTest, AnEarlierReportIsReplacedOnlyAfterTheUserSaidYes) {
                     }
                 }
                 std::sort(pictures.begin(), pictures.end());
-                return ReplaceQuestion(report, pictures);
+                EXPECT_GT(pictures.size(), 3u);
+                return L"文件夹“" + platform::FromPath(report) + L"”中已有 " + std::to_wstring(pictures.size()) +
+                       L" 个报告将替换的文件，第一个是“" + pictures.front() + L"”。是否全部替换？";
             }
-            return ReplaceQuestion(report.parent_path(), {platform::FromPath(report.filename())});
+            return L"文件夹“" + platform::FromPath(report.parent_path()) + L"”中已有“" +
+                   platform::FromPath(report.filename()) + L"”，报告将替换它。是否替换？";
         }();
         const auto isQuestion = [&](const std::wstring& text) { return text == question; };
 
@@ -539,7 +542,7 @@ TEST_F(ExportCommandTest, TableExportWritesTheViewInFrontAndTellsEveryOutcome) {
         {"into a new folder typed into the chooser", output.Path() / "新表格", 3, Text(6116), false, true},
         {"no values", output.Path() / "empty", 0, Text(6120)},
         {"a file in the folder's place", output.Path() / "file", 3,
-         JoinFailureText(10458, ENOTDIR) + L"\n" + platform::FromPath(output.Path() / "file")},
+         L"导出失败，失败原因：\n\n该位置是同名的文件，不能建成文件夹：" + platform::FromPath(output.Path() / "file")},
         {"full disk", output.Path() / "full", 3, JoinFailureText(10458, ENOSPC), true},
     };
     for (const Case& c : cases) {

@@ -14,10 +14,12 @@
 #include "platform/base/Hourglaze.h"
 #include "platform/base/MemoryStatus.h"
 #include "core/SystemErrorText.h"
+#include "core/ZVResourceManager.h"
 #include "report/ReportJob.h"
 #include "report/ReportRequest.h"
 #include "report/ReportStage.h"
 #include "terminal/DataLoss.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -145,31 +147,142 @@ TEST(ReportRequest, NameAndPathsComeFromTheDataAndToday)
     EXPECT_FALSE(rtf.workbook);
 }
 
-// The earlier report an RTF report would replace: the file of its name; nothing where
-// there is none.
-TEST(ReportRequest, TheEarlierReportItWouldReplace)
+// Switches the program's texts to a language of the program folder until it goes.
+class ReportLanguage {
+public:
+    explicit ReportLanguage(const std::string& language)
+    {
+        EXPECT_TRUE(CZVResourceManager::SetResourceFile(
+            platform::FromPath(testsupport::BuildProgramFolder() / "Language" / language / "Ondrava.xml")))
+            << language;
+    }
+    ~ReportLanguage() { CZVResourceManager::SetResourceFile(L""); }
+    ReportLanguage(const ReportLanguage&) = delete;
+    ReportLanguage& operator=(const ReportLanguage&) = delete;
+};
+
+// What the RTF run does with what stands where its file goes, in both languages,
+// before anything is written: a file of the user's is replaced only after Yes to the
+// question that names it and its folder; a folder of that name is named and kept,
+// with no question and no writer run; where nothing stands, nothing is asked.
+TEST(ReportJob, TheDocumentRunAsksBeforeItReplacesAndNeverTakesAFolder)
 {
     namespace fs = std::filesystem;
-    testsupport::TempDir out;
+    enum class Standing { Nothing, File, Folder };
     struct Case {
-        const char* name;
-        const char* file;      // in the output folder
-        const char* existing;  // in the output folder; empty: none
+        const char* row;
+        const char* language;
+        Standing standing;
+        bool yes;
+        std::wstring question[2];  // before and after the folder; empty: none asked
+        std::wstring refusal[2];   // the same; empty: none
+        bool runs;
     };
     const Case cases[] = {
-        {"no RTF report yet", "site_2026-03-01.rtf", ""},
-        {"the RTF report of the day", "site_2026-03-07.rtf", "site_2026-03-07.rtf"},
+        {"nothing there", "Chinese", Standing::Nothing, false, {}, {}, true},
+        {"a report of the name, No", "Chinese", Standing::File, false,
+         {L"文件夹“", L"”中已有“site_2026-03-07.rtf”，报告将替换它。是否替换？"}, {}, false},
+        {"a report of the name, No", "English", Standing::File, false,
+         {L"The folder \"", L"\" holds \"site_2026-03-07.rtf\", which the report would replace. Replace it?"}, {},
+         false},
+        {"a report of the name, Yes", "Chinese", Standing::File, true,
+         {L"文件夹“", L"”中已有“site_2026-03-07.rtf”，报告将替换它。是否替换？"}, {}, true},
+        {"a folder of the name", "Chinese", Standing::Folder, true, {},
+         {L"文件夹“", L"”中有文件夹“site_2026-03-07.rtf”，报告的文件要写在那里。报告从不替换文件夹，请选择其他文件夹。"},
+         false},
+        {"a folder of the name", "English", Standing::Folder, true, {},
+         {L"The folder \"", L"\" holds a folder \"site_2026-03-07.rtf\" where a file of the report goes. A report "
+                            L"never replaces a folder: please choose another folder."},
+         false},
     };
     for (const Case& c : cases) {
-        fs::remove_all(out.Path());
-        fs::create_directories(out.Path());
-        std::ofstream(out / c.file) << "report";
-        ReportWizardResult wizard;
-        wizard.outputFolder = platform::FromPath(out.Path());
-        const ReportRequest request = BuildReportRequest(ReportKind::Document, wizard, {}, L"/data/site", {2026, 3, 7});
-        const std::wstring expected =
-            std::string_view(c.existing).empty() ? std::wstring() : platform::FromPath(out / c.existing);
-        EXPECT_EQ(ExistingReport(request), expected) << c.name;
+        SCOPED_TRACE(std::string(c.row) + " (" + c.language + ")");
+        const ReportLanguage language(c.language);
+        const testsupport::TempDir out;
+        const fs::path file = out / "site_2026-03-07.rtf";
+        if (c.standing == Standing::File) {
+            std::ofstream(file) << "the user's report";
+        } else if (c.standing == Standing::Folder) {
+            out.Write("site_2026-03-07.rtf/notes.txt", "the user's notes");
+        }
+        std::vector<std::string> log;
+        FakeWriter document("document", log);
+        ReportRequest request;
+        request.kind = ReportKind::Document;
+        request.outputPath = platform::FromPath(file);
+        std::vector<std::wstring> asked;
+        const ReportOutcome outcome = RunDocumentReport(request, document, [&](const std::wstring& question) {
+            asked.push_back(question);
+            return c.yes;
+        });
+        const std::wstring folder = platform::FromPath(out.Path());
+        EXPECT_EQ(asked, c.question[0].empty() ? std::vector<std::wstring>()
+                                               : std::vector<std::wstring>{c.question[0] + folder + c.question[1]});
+        EXPECT_EQ(outcome.success, c.runs);
+        EXPECT_EQ(outcome.declined, !c.runs);
+        EXPECT_EQ(outcome.message, c.refusal[0].empty() ? std::wstring() : c.refusal[0] + folder + c.refusal[1]);
+        EXPECT_EQ(log.empty(), !c.runs) << "no writer runs where the file may not go";
+        if (c.standing == Standing::File && !c.yes) {
+            EXPECT_EQ(testsupport::ReadAll(file), "the user's report");
+        }
+        if (c.standing == Standing::Folder) {
+            EXPECT_EQ(testsupport::ReadAll(file / "notes.txt"), "the user's notes");
+        }
+    }
+}
+
+// A folder of the user's named like a picture of the spreadsheet report (a picture's
+// extension) is named, in both languages, before any writer runs, and stays whole; a
+// few are named each, many by how many and the first.
+TEST(ReportJob, TheSpreadsheetRunNamesFoldersWherePicturesGoBeforeItRuns)
+{
+    struct Case {
+        const char* row;
+        const char* language;
+        std::vector<const char*> folders;
+        std::wstring refusal[2];  // before and after the report's folder
+    };
+    const Case cases[] = {
+        {"one", "Chinese", {"Frequency.png"},
+         {L"文件夹“", L"”中有文件夹“Frequency.png”，报告的文件要写在那里。报告从不替换文件夹，请选择其他文件夹。"}},
+        {"one", "English", {"Frequency.png"},
+         {L"The folder \"", L"\" holds a folder \"Frequency.png\" where a file of the report goes. A report never "
+                            L"replaces a folder: please choose another folder."}},
+        {"two", "English", {"L2.png", "L1.png"},
+         {L"The folder \"", L"\" holds folders where files of the report go: \"L1.png\", \"L2.png\". A report never "
+                            L"replaces a folder: please choose another folder."}},
+        {"four", "Chinese", {"d.png", "a.png", "c.png", "b.png"},
+         {L"文件夹“", L"”中有 4 个文件夹在报告的文件要写的位置，第一个是“a.png”。报告从不替换文件夹，请选择其他文件夹。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.row) + " (" + c.language + ")");
+        const ReportLanguage language(c.language);
+        const testsupport::TempDir output;
+        const ReportRequest request = SpreadsheetRequest(output.Path(), true, true);
+        for (const char* folder : c.folders) {
+            output.Write(std::string("site_2026-03-01/") + folder + "/inside.txt", "the user's");
+        }
+        std::vector<std::string> log;
+        FakeWriter workbook("workbook", log);
+        FakeWriter pictures("pictures", log);
+        bool asked = false;
+        const ReportOutcome outcome = RunSpreadsheetReport(request, &workbook, &pictures, [&](const std::wstring&) {
+            asked = true;
+            return true;
+        });
+        EXPECT_TRUE(outcome.declined);
+        EXPECT_FALSE(outcome.success);
+        EXPECT_EQ(outcome.message, c.refusal[0] + request.outputPath + c.refusal[1]);
+        EXPECT_TRUE(log.empty()) << "no writer ran";
+        EXPECT_FALSE(asked);
+        for (const char* folder : c.folders) {
+            EXPECT_EQ(testsupport::ReadAll(output / (std::string("site_2026-03-01/") + folder + "/inside.txt")),
+                      "the user's");
+        }
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(output.Path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no stage beside the folder";
     }
 }
 
@@ -212,6 +325,69 @@ TEST(ReportStage, ThePicturesItWouldReplaceWhateverElseTheFolderHolds)
             std::ofstream(stage.Path() / name) << "the run's";
         }
         EXPECT_EQ(stage.Replaced(), c.replaced) << c.name;
+    }
+}
+
+// The run's files come into the report's folder wherever its name leads: onto
+// another disk (a tmpfs) through a link, the link kept; a folder of the user's that
+// stands where one of them goes is never replaced nor removed, and the run does not
+// come; nor does it when a folder of the user's is named like none of its files.
+TEST(ReportStage, ItsFilesComeOntoAnotherDiskAndNeverOverAFolder)
+{
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* row;
+        bool secondDisk;                // the folder's name a link to a folder on another disk
+        std::vector<const char*> held;  // files of the user's in the folder ("x/": a folder)
+        int commit;
+        std::vector<std::wstring> foldersInTheWay;
+    };
+    const Case cases[] = {
+        {"a picture and notes on another disk", true, {"L1.png", "notes.txt"}, 0, {}},
+        {"no picture there, on another disk", true, {"notes.txt"}, 0, {}},
+        {"a folder of a picture's name", false, {"L1.png/", "notes.txt"}, EISDIR, {L"L1.png"}},
+        {"a folder of a picture's name on another disk", true, {"L2.png/"}, EISDIR, {L"L2.png"}},
+        {"a folder named like another picture", false, {"old.png/", "L1.png"}, 0, {L"old.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        const testsupport::TempDir out;
+        const testsupport::TempDir second("/dev/shm");
+        const fs::path folder = out / "site_2026-03-07";
+        const fs::path holder = c.secondDisk ? second / "reports" : folder;
+        fs::create_directories(holder);
+        for (const std::string name : c.held) {
+            if (name.back() == '/') {
+                fs::create_directories(holder / name);
+                std::ofstream(holder / name / "inside.txt") << "the user's";
+            } else {
+                std::ofstream(holder / name) << "the user's";
+            }
+        }
+        if (c.secondDisk) {
+            fs::create_directory_symlink(holder, folder);
+        }
+        CReportStage stage(folder);
+        EXPECT_EQ(stage.FoldersInTheWay(), c.foldersInTheWay);
+        ASSERT_EQ(stage.Open(), 0);
+        for (const char* name : {"L1.png", "L2.png", "site_10-00-00.xlsx"}) {
+            std::ofstream(stage.Path() / name) << "the run's";
+        }
+        EXPECT_EQ(stage.Commit(), c.commit);
+        for (const std::string name : c.held) {
+            if (name.back() == '/') {
+                EXPECT_EQ(testsupport::ReadAll(holder / name / "inside.txt"), "the user's") << name;
+            } else if (name != "L1.png" || c.commit != 0) {
+                EXPECT_EQ(testsupport::ReadAll(holder / name), "the user's") << name;
+            }
+        }
+        if (c.commit == 0) {
+            EXPECT_EQ(testsupport::ReadAll(holder / "L1.png"), "the run's");
+            EXPECT_EQ(testsupport::ReadAll(holder / "site_10-00-00.xlsx"), "the run's");
+        } else {
+            EXPECT_FALSE(fs::exists(holder / "site_10-00-00.xlsx")) << "nothing of the run came";
+        }
+        EXPECT_EQ(fs::is_symlink(folder), c.secondDisk);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <string>
@@ -49,6 +50,47 @@ TEST_F(RtfTempFileTest, WrittenBesideTheTargetAndRenamedWhenComplete)
     EXPECT_EQ(document.substr(document.size() - 6), "\n\\par}");
     EXPECT_EQ(Entries(dir.Path()), std::set<std::string>{"报表.rtf"});
     EXPECT_EQ(file.CloseAndCopy(target), -1);
+}
+
+// The report goes where the target's name really leads, onto another disk too (a
+// tmpfs): through a folder that is a link there, and through a file that is a link
+// there, which stays the link it is. The temporary file is made beside the real
+// target, so the rename is one step on its disk.
+TEST_F(RtfTempFileTest, ALinkOntoAnotherDiskIsWrittenThrough)
+{
+    namespace fs = std::filesystem;
+    const testsupport::TempDir second("/dev/shm");
+    struct stat here {};
+    struct stat there {};
+    ASSERT_EQ(::stat(dir.Path().c_str(), &here), 0);
+    ASSERT_EQ(::stat(second.Path().c_str(), &there), 0);
+    ASSERT_NE(here.st_dev, there.st_dev) << "/dev/shm is to be another disk";
+    struct Case {
+        const char* row;
+        const char* linkName;  // in the test's folder: a link to the second disk
+        const char* linkTo;    // what it leads to there
+        const char* target;    // the report's path below the test's folder
+        const char* written;   // where the report lands below the second disk's folder
+    };
+    const Case cases[] = {
+        {"a folder that is a link", "reports", "", "reports/报表.rtf", "报表.rtf"},
+        {"a file that is a link", "报表.rtf", "kept/报表.rtf", "报表.rtf", "kept/报表.rtf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        second.Write(c.written, "an older report");
+        fs::create_symlink(second / c.linkTo, dir / c.linkName);
+        const std::wstring path = platform::FromPath(dir / c.target);
+        CRtfTempFile file;
+        ASSERT_EQ(file.Open(path), 1);
+        EXPECT_EQ(platform::ToPath(std::string_view(file.GetPath())).parent_path(),
+                  (second / c.written).parent_path());
+        EXPECT_EQ(file.CloseAndCopy(path), 0) << "errno " << file.GetError();
+        EXPECT_EQ(testsupport::ReadAll(second / c.written).rfind("{\\rtf1", 0), 0u);
+        EXPECT_TRUE(fs::is_symlink(dir / c.linkName));
+        EXPECT_EQ(Entries((second / c.written).parent_path()), std::set<std::string>{"报表.rtf"});
+        fs::remove(dir / c.linkName);
+    }
 }
 
 TEST_F(RtfTempFileTest, NamesAreCreatedExclusively)

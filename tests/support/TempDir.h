@@ -1,6 +1,6 @@
 #pragma once
-// A fresh folder below the system's temporary folder, removed with everything in it
-// when the object goes.
+// A fresh folder below the system's temporary folder (or below another folder, such
+// as one on another disk), removed with everything in it when the object goes.
 
 #include <filesystem>
 #include <string>
@@ -11,6 +11,7 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir();
+    explicit TempDir(const std::filesystem::path& under);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

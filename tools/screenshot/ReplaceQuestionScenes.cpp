@@ -69,7 +69,7 @@ const screenshot::SceneRegistrar kReplaceQuestion("report-replace-question", [](
     ui::SetMessageBoxResponder({});
     const int answered =
         ui::MessageBox(context.frame, question, CZVResourceManager::GetResourceManager()->LoadString(kTextExportReport),
-                       ui::kMbYesNo | ui::kMbIconQuestion);
+                       ui::kMbYesNo | ui::kMbIconQuestion | ui::kMbDefButton2);
     ui::SetMessageBoxResponder([](const ui::MessageBoxRequest&) { return ui::kIdOk; });
     screenshot::Settle();
     return saved && answered == ui::kIdNo;
