@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "platform/gfx/Bitmap.h"
 
@@ -133,6 +134,27 @@ gfx::Point CITICImpl::EventPosition(const gfx::Rect& plot, std::int32_t duration
     const double x = TimeX(plot, std::max<double>(1.0, duration));
     const double y = MagnitudeY(plot, magnitude);
     return {std::floor(std::clamp(x, plot.left, plot.right - 1.0)), std::floor(std::clamp(y, plot.top, plot.bottom - 1.0))};
+}
+
+std::vector<std::size_t> CITICImpl::MarksSeen(const gfx::Rect& plot) const
+{
+    // The events are drawn from the last to the first, so the first of equal marks is
+    // the one on top: the others are gone over from the first on and left out.
+    std::unordered_set<std::uint64_t> drawn;
+    std::vector<std::size_t> seen;
+    for (std::size_t i = 0; i < m_Durations.size(); ++i) {
+        const gfx::Point centre = EventPosition(plot, m_Durations[i], m_Magnitudes[i]);
+        const auto region = static_cast<std::uint64_t>(Classify(m_Durations[i], m_Magnitudes[i]));
+        const auto kind = static_cast<std::uint64_t>(m_Kinds[i]);
+        const std::uint64_t mark = static_cast<std::uint64_t>(static_cast<std::uint32_t>(centre.x)) << 32 |
+                                   static_cast<std::uint64_t>(static_cast<std::uint32_t>(centre.y)) << 4 |
+                                   region << 2 | kind;
+        if (drawn.insert(mark).second) {
+            seen.push_back(i);
+        }
+    }
+    std::reverse(seen.begin(), seen.end());
+    return seen;
 }
 
 void CITICImpl::DrawMark(gfx::Context& dc, gfx::Point centre, CIticEvent::Kind kind, gfx::Color fill)
@@ -287,7 +309,7 @@ int CITICImpl::Draw(gfx::Context& dc, int width, int height)
         // Marks of events near the plot's edges stay inside it.
         dc.Save();
         dc.IntersectClip(plot);
-        for (std::size_t i = m_Durations.size(); i-- > 0;) {
+        for (const std::size_t i : MarksSeen(plot)) {
             const Region region = Classify(m_Durations[i], m_Magnitudes[i]);
             const gfx::Color color =
                 region == Region::Above ? kAboveColor : (region == Region::Below ? kBelowColor : kInsideColor);

@@ -6,7 +6,8 @@
 // by one: two events of equal duration are two points and both are counted. Each is
 // marked by its kind (a swell, a dip, an interruption, an event of unknown kind) with a shape
 // 10 pixels across with its outline, filled in the colour of its region, and a key
-// names the shapes. An event without a usable duration (0 or less) or magnitude
+// names the shapes. Events whose marks fall on one another exactly are drawn once,
+// however many they are: a chart of tens of thousands of records stays small. An event without a usable duration (0 or less) or magnitude
 // (not a number, as from a nominal voltage of 0) cannot be placed; it is left out of
 // the chart and counted apart (GetLeftOutCount). The legend counts the events placed,
 // those of them above the upper curve and, beside them, the events read but not
@@ -106,6 +107,10 @@ private:
     void DrawAxes(gfx::Context& dc, const gfx::Rect& plot);
     void DrawCurve(gfx::Context& dc, const gfx::Rect& plot);
     void DrawKey(gfx::Context& dc, const gfx::Rect& plot);
+    // The events whose marks are seen, in the order they are drawn (the last event
+    // first): of events whose marks are the same (one centre, shape and colour, drawn
+    // without smoothing) only the one drawn last, which covers the others exactly.
+    std::vector<std::size_t> MarksSeen(const gfx::Rect& plot) const;
 
     std::vector<std::int32_t> m_Durations;
     std::vector<float> m_Magnitudes;

@@ -12,6 +12,7 @@
 #include "platform/base/Encoding.h"
 #include "platform/gfx/Bitmap.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/VectorDrawing.h"
 #include "report/ITICImpl.h"
 #include "report/ImageReporter.h"
 #include "report/ReportConfig.h"
@@ -138,6 +139,44 @@ TEST(ITIC, EventsAreDrawnInTheColourOfTheirRegion)
     }
     const gfx::Point p = bare.EventPosition(plot, 100, 60);
     EXPECT_FALSE(gfxtest::PixelNear(plain, static_cast<int>(p.x), static_cast<int>(p.y), kYellow, 0));
+}
+
+// Events whose marks fall on one another exactly (a site's repeated event) are drawn
+// once, the first event's on top as when each is drawn: the chart of tens of thousands
+// of records holds no more drawing than that of the marks seen.
+TEST(ITIC, EqualMarksAreDrawnOnceWithTheFirstOnTop)
+{
+    // The first and last events are one mark inside the curve; the second, 2 % higher,
+    // lies above it, a few pixels up, under the first.
+    const CIticEvent inside{1000, 110.0f, CIticEvent::Kind::Swell};
+    const CIticEvent above{1000, 112.0f, CIticEvent::Kind::Swell};
+    std::vector<CIticEvent> repeated = {inside, above};
+    repeated.insert(repeated.end(), 2000, inside);
+    struct Case {
+        const char* name;
+        std::vector<CIticEvent> events;
+    };
+    const Case cases[] = {{"each once", {inside, above}}, {"the first repeated 2000 times", repeated}};
+    std::vector<std::size_t> operations;
+    for (const Case& c : cases) {
+        CITICImpl chart = MakeChart();
+        chart.AddEvents(c.events);
+        chart.SetShowLabels(1);
+        gfx::Bitmap bitmap(700, 500);
+        {
+            gfx::Context dc(bitmap);
+            chart.Draw(dc, 700, 500);
+        }
+        const gfx::Rect plot = CITICImpl::PlotArea(700, 500);
+        const gfx::Point first = chart.EventPosition(plot, inside.duration, inside.magnitude);
+        ASSERT_NE(first.y, chart.EventPosition(plot, above.duration, above.magnitude).y) << c.name;
+        EXPECT_TRUE(gfxtest::PixelNear(bitmap, static_cast<int>(first.x), static_cast<int>(first.y), kBlue, 0))
+            << c.name << ": the first event's mark, inside the curve, is on top";
+        EXPECT_EQ(chart.GetDurations().size(), c.events.size()) << c.name << ": every event is kept and counted";
+        const gfx::Recording picture = chart.DrawPicture(700, 500);
+        operations.push_back(picture.Vectors()->Ops().size());
+    }
+    EXPECT_EQ(operations[1], operations[0]) << "2000 equal marks are drawn as one";
 }
 
 // Each kind of event has a mark of its own shape, 10 pixels across (more than 7 at any
