@@ -97,7 +97,9 @@ void CComtradePane::Layout(int width, int height)
         const int wrap = std::max(width - 2 * kGoneMargin, 1);
         m_pGoneNotice->SetLabelText(wxString(m_GoneText));
         m_pGoneNotice->Wrap(wrap);
-        m_pGoneNotice->SetSize(kGoneMargin, kGoneMargin, wrap, m_pGoneNotice->GetBestSize().GetHeight());
+        // As high as the pane lets it: a line's descenders (an underscore) are never cut.
+        m_pGoneNotice->SetSize(kGoneMargin, kGoneMargin, wrap,
+                               std::max(height - 2 * kGoneMargin, m_pGoneNotice->GetBestSize().GetHeight()));
     }
     const bool resized = m_Logic.ClientHeight() != height;
     m_Logic.SetClientHeight(height);

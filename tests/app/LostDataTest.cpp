@@ -18,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
+#include "lib/viewer/data/Tracelume.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/PrivateProfile.h"

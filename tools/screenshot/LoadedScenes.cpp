@@ -4,9 +4,12 @@
 // can use it after every load. Then the All Data view of it on a laptop's screen,
 // with its trend tabs in front, with its harmonic histogram tab, with its alarm
 // list, whole or of an alarm file cut short, and with its transient-event list of a
-// folder that holds damaged records.
+// folder that holds damaged records. On the smallest laptop's screen, the waveform
+// panes once the record they drew was removed from the folder, and a raw waveform
+// record opened over the sample.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <system_error>
 
@@ -18,7 +21,9 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FilePicker.h"
 #include "platform/ui/RibbonBar.h"
+#include "terminal/ComtradeModel.h"
 #include "tools/gen/SampleSite.h"
+#include "tools/gen/WaveRecord.h"
 #include "tools/screenshot/Scene.h"
 
 namespace {
@@ -28,6 +33,9 @@ constexpr int kLoadRounds = 240;
 constexpr std::uint32_t kHistogramPane = 40012;
 constexpr std::uint32_t kAlarmPane = 40004;
 constexpr std::uint32_t kTransientPane = 40001;
+constexpr std::uint32_t kVoltageWavePane = 40002;
+// Rounds of the event loop the list may take to follow a change of the folder.
+constexpr int kFollowRounds = 40;
 
 // What is wrong with the sample: its alarm file cut in the middle, as a copy stopped
 // short; damaged transient records beside its own, as a worn card leaves them.
@@ -81,10 +89,13 @@ const screenshot::SceneRegistrar kLoaded("shell-loaded", [](screenshot::SceneCon
            screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
 });
 
+// What a scene does to the sample once it is shown, before the picture: true when done.
+using AfterLoad = std::function<bool(CMainFrame& frame, const std::filesystem::path& sample)>;
+
 // The sample in the All Data view, with `pane` brought to the front where one is named;
-// of a sample with the defects LoadSample makes.
+// of a sample with the defects LoadSample makes, and what `after` does then.
 bool ShootAllData(screenshot::SceneContext& context, std::optional<std::uint32_t> pane = std::nullopt,
-                  SampleDefects defects = {}) {
+                  SampleDefects defects = {}, const AfterLoad& after = {}) {
     screenshot::SceneFolder folder;
     if (folder.Path().empty() || !LoadSample(context.frame, folder.Path() / "sample", defects) ||
         !context.frame->GetRibbonBar()->ClickButton(kCmdAllData)) {
@@ -98,7 +109,41 @@ bool ShootAllData(screenshot::SceneContext& context, std::optional<std::uint32_t
         screenshot::Settle();
         screenshot::Settle();
     }
+    if (after && !after(*context.frame, folder.Path() / "sample")) {
+        return false;
+    }
     return screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+}
+
+// The transient record the waveform panes draw removed from the folder (its files of
+// one name), and the list followed without it.
+bool RemoveShownRecord(CMainFrame& frame, const std::filesystem::path&) {
+    CComtradeModel& records = frame.GetComtradeModel();
+    if (records.GetCurrentPath().size() <= records.GetRoot().size()) {
+        return false;
+    }
+    const std::filesystem::path configuration = platform::ToPath(records.GetCurrentPath());
+    std::error_code error;
+    for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+        std::filesystem::remove(std::filesystem::path(configuration).replace_extension(extension), error);
+    }
+    for (int round = 0; round < kFollowRounds && !records.IsChosenRecordGone(); ++round) {
+        screenshot::Settle();
+    }
+    screenshot::Settle();
+    return records.IsChosenRecordGone();
+}
+
+// A raw waveform record opened over the sample, the statistic data cleared for it.
+bool OpenWaveRecordOver(CMainFrame& frame, const std::filesystem::path& sample) {
+    const std::filesystem::path record = sample.parent_path() / "waverecord";
+    if (!gen::WriteWaveRecord(record, gen::ThreePhaseWaveRecord(6400, 10.0, 0.05))) {
+        return false;
+    }
+    frame.OpenWaveRecord(platform::FromPath(record));
+    screenshot::Settle();
+    screenshot::Settle();
+    return frame.IsWaveShown() != 0 && frame.IsStatisticLoaded() == 0;
 }
 
 // The All Data view of the sample on a laptop's screen: the event lists whole, the
@@ -141,6 +186,23 @@ const screenshot::SceneRegistrar kDamagedRecordsLaptop(
 // whole.
 const screenshot::SceneRegistrar kAllDataSmallLaptop(
     "views-all-data-small-laptop", [](screenshot::SceneContext& context) { return ShootAllData(context); },
+    screenshot::kSmallLaptopScreen);
+
+// The waveform panes on the smallest laptop's screen after the record they drew was
+// removed from the folder: the list without it, the voltage pane saying it is gone
+// in its place, the status bar the data still valid.
+const screenshot::SceneRegistrar kRemovedRecordSmallLaptop(
+    "views-removed-transient-record-small-laptop",
+    [](screenshot::SceneContext& context) { return ShootAllData(context, kVoltageWavePane, {}, RemoveShownRecord); },
+    screenshot::kSmallLaptopScreen);
+
+// A raw waveform record opened over the sample with its damaged transient records (of
+// which the status bar counted the faults) on the smallest laptop's screen: the
+// title names the record, and the status bar says what it says of a record opened at a
+// fresh start, nothing more of the folder before.
+const screenshot::SceneRegistrar kWaveRecordOverDataSmallLaptop(
+    "waverecord-over-statistic-data-small-laptop",
+    [](screenshot::SceneContext& context) { return ShootAllData(context, std::nullopt, {.damagedRecords = true}, OpenWaveRecordOver); },
     screenshot::kSmallLaptopScreen);
 
 }  // namespace
