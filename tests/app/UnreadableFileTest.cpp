@@ -685,7 +685,9 @@ TEST_F(UnreadableFileTest, TheStatusBarCountsTheFaultsTheOpenNamed) {
         // A block folder gone (its 300 records) before two more (540), and a BlockCount
         // of 2000 (560 never written): three causes, each named with its count.
         const fs::path removed = m_data / ("removed" + std::to_string(language));
-        ASSERT_TRUE(gen::WriteStatisticFolder(removed, options));
+        gen::StatisticFolderOptions whole = options;
+        whole.gapAfterFolder = 0;  // folders 001 to 005, three files of 100 records each
+        ASSERT_TRUE(gen::WriteStatisticFolder(removed, whole));
         fs::remove_all(removed / "Statistic/003");
         CIni(platform::FromPath(removed / "Statistic" / "statistic.cfg")).WriteString(L"cfg", L"BlockCount", L"2000");
         OpenAndLoad(removed);
