@@ -7,6 +7,23 @@ function(ondrava_subdirectory dir)
   endif()
 endfunction()
 
+# Every test of the calling folder requires the fixture that finds the program folder
+# unchanged after the run (tests/CMakeLists.txt): scheduled once per folder, at its
+# end, when all its tests are registered.
+function(ondrava_require_unchanged_program_folder)
+  get_property(scheduled DIRECTORY PROPERTY ONDRAVA_PROGRAM_FOLDER_REQUIRED)
+  if(NOT scheduled)
+    set_property(DIRECTORY PROPERTY ONDRAVA_PROGRAM_FOLDER_REQUIRED ON)
+    cmake_language(DEFER CALL ondrava_require_program_folder_fixture)
+  endif()
+endfunction()
+function(ondrava_require_program_folder_fixture)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  if(tests)
+    set_property(TEST ${tests} APPEND PROPERTY FIXTURES_REQUIRED ondrava_program_folder)
+  endif()
+endfunction()
+
 # ondrava_window_test(NAME name TARGET executable)
 # Registers a run of a test executable that shows windows: on a desktop of its own
 # (scripts/on-desktop.sh: Xvfb with the openbox window manager, as users have one), so
@@ -17,6 +34,7 @@ function(ondrava_window_test)
   cmake_parse_arguments(W "" "NAME;TARGET" "" ${ARGN})
   add_test(NAME ${W_NAME} COMMAND ${CMAKE_SOURCE_DIR}/scripts/on-desktop.sh $<TARGET_FILE:${W_TARGET}>)
   set_tests_properties(${W_NAME} PROPERTIES LABELS gui)
+  ondrava_require_unchanged_program_folder()
 endfunction()
 
 # ondrava_test(NAME name SOURCES ... LIBS ... [GUI])
@@ -55,4 +73,5 @@ function(ondrava_test)
     list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp" "NO_AT_BRIDGE=1")
   endif()
   set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 1200)
+  ondrava_require_unchanged_program_folder()
 endfunction()

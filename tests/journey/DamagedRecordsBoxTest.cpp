@@ -46,7 +46,6 @@ std::optional<Rect> ButtonInBottomBand(const ScreenShot& shot, const Rect& dialo
 }
 
 TEST_F(DamagedRecordsOnASmallScreen, TheBoxNamingThemLiesWithinTheScreenAndItsOkIsClicked) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     const fs::path data = m_temp / "sample";
     Generate({"sample", data.string()}, m_logs / "gen.log");
     // Configurations that are no configuration, each beside a data file.

@@ -50,12 +50,6 @@ bool IsAscii(const std::string& text) {
 
 void FirstRun::Walk() {
     const fs::path languages = kProgramFolder / "Language" / "Language.xml";
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
-    m_languageList = std::make_unique<KeptFiles>(std::vector<fs::path>{languages});
-    // The program folder as the build leaves it.
-    fs::remove(kProgramFolder / "Ondrava.ini");
-    fs::copy_file(fs::path(ONDRAVA_SOURCE_DIR) / "resources" / "Language" / "Language.xml", languages,
-                  fs::copy_options::overwrite_existing);
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path sample = m_temp / "sample";
     ChildProcess made("/bin/bash", {fs::path(ONDRAVA_SOURCE_DIR) / "scripts" / "sample.sh", kProgramFolder.string(),

@@ -1,5 +1,5 @@
 // The journey's desktop and what it does there as a user: the built program started
-// from its program folder, found on screen by its ribbon's pictures, dialogs
+// from a copy of its program folder, found on screen by its ribbon's pictures, dialogs
 // waited for and answered, folders typed into the chooser, tabs and views clicked.
 // Every journey test derives its fixture from Journey.
 
@@ -26,6 +26,7 @@
 #include "tests/journey/Desktop.h"
 #include "tests/journey/ScreenShot.h"
 #include "tests/support/LanguageChoice.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TempDir.h"
 
 namespace journey {
@@ -33,7 +34,18 @@ namespace journey {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const fs::path kProgramFolder = ONDRAVA_BUILD_PROGRAM_DIR;
+// Where the test leaves its pictures and logs: its own folder of the build.
+inline fs::path TestFolder() {
+    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
+    fs::path path = folder != nullptr && *folder != '\0' ? fs::path(folder) : fs::temp_directory_path();
+    fs::create_directories(path);
+    return path;
+}
+
+// The program folder the journey starts the program from: a copy of the build's,
+// made afresh for each test, so that what the program writes there (its settings,
+// its log, the language chosen, crash dumps) never reaches build/bin.
+inline const fs::path kProgramFolder = TestFolder() / "program-folder-copy";
 // The title of the program's own boxes: questions and notices.
 const std::string kProgramName = "Ondrava";
 // The screens the program meets: a desktop's and the laptops'.
@@ -99,40 +111,6 @@ inline std::string ReadFile(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Where the test leaves its pictures and logs: its own folder of the build.
-inline fs::path TestFolder() {
-    const char* folder = std::getenv("ONDRAVA_PROGRAM_DIR");
-    fs::path path = folder != nullptr && *folder != '\0' ? fs::path(folder) : fs::temp_directory_path();
-    fs::create_directories(path);
-    return path;
-}
-
-// The program folder's files that a run of the program writes, as they were before.
-class KeptFiles {
-public:
-    explicit KeptFiles(std::vector<fs::path> files) : m_files(std::move(files)) {
-        for (const fs::path& file : m_files) {
-            if (fs::exists(file)) {
-                m_saved[file] = ReadFile(file);
-            }
-        }
-    }
-    ~KeptFiles() {
-        for (const fs::path& file : m_files) {
-            const auto saved = m_saved.find(file);
-            if (saved == m_saved.end()) {
-                std::error_code ignored;
-                fs::remove(file, ignored);
-            } else {
-                std::ofstream(file, std::ios::binary | std::ios::trunc) << saved->second;
-            }
-        }
-    }
-
-private:
-    std::vector<fs::path> m_files;
-    std::map<fs::path, std::string> m_saved;
-};
 
 // A dump of an earlier run, named as the program names its dumps after the time: a
 // name no run before has seen, so that the next start names it.
@@ -183,6 +161,7 @@ inline void Generate(const std::vector<std::string>& arguments, const fs::path& 
 class Journey : public ::testing::Test {
 protected:
     void SetUp() override {
+        testsupport::CopyProgramFolder(kProgramFolder, testsupport::Programs::Included);
         m_logs = TestFolder();
         const std::string test = PictureName();
         for (const fs::path& picture : {m_logs / (test + "-failure.png"), m_logs / "program.log"}) {
@@ -202,13 +181,10 @@ protected:
     }
 
     // Starts the program in the fixture's language: the choice the language dialog
-    // stores in the program folder's language list, given back after the test. A
-    // fixture that gives the user's locale leaves the list as it is instead.
+    // stores in the program folder's language list. A fixture that gives the user's
+    // locale leaves the list as it is instead.
     void StartProgram() {
         const fs::path languages = kProgramFolder / "Language" / "Language.xml";
-        if (!m_languageList) {
-            m_languageList = std::make_unique<KeptFiles>(std::vector<fs::path>{languages});
-        }
         if (!m_locale) {
             const std::string list = testsupport::WithLanguageChosen(ReadFile(languages), static_cast<int>(m_language));
             ASSERT_FALSE(list.empty()) << "no language list in " << languages;
@@ -686,6 +662,5 @@ protected:
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<ChildProcess> m_program;
     std::optional<TopWindow> m_frame;
-    std::unique_ptr<KeptFiles> m_languageList;
 };
 }  // namespace journey

@@ -28,8 +28,6 @@ namespace journey {
 namespace {
 
 TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log",
-                          kProgramFolder / "Ondrava_ReportedDumps.lst"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path data = m_temp / "sample";
     const fs::path wave = m_temp / "wave";
@@ -144,7 +142,6 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     // the start page, whatever was shown at the close, and the buttons that need
     // data drawn disabled.
     const fs::path earlierDump = kProgramFolder / EarlierDumpName();
-    const KeptFiles earlier({earlierDump});
     std::ofstream(earlierDump) << "dump";
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::optional<TopWindow> notice = WaitForDialog("the notice of the earlier crash");
@@ -209,7 +206,6 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
 // on: a third folder opens, and the program ends as always, quietly and without a
 // crash dump.
 TEST_F(Journey, FilesCutUnderTheProgramFailTheReportAndTheProgramGoesOn) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path output = m_temp / "rtf";
     fs::create_directories(output);
@@ -258,7 +254,6 @@ TEST_F(Journey, FilesCutUnderTheProgramFailTheReportAndTheProgramGoesOn) {
 // The other ways out, with data loaded: SIGTERM (a session's end) and the display
 // going away. Either way the program is gone in a few seconds and leaves no dump.
 TEST_F(Journey, SigtermAndALostDisplayEndTheProgramWithDataLoaded) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path data = m_temp / "sample";
     Generate({"sample", data.string()}, m_logs / "gen.log");

@@ -34,7 +34,6 @@ protected:
     // The road: the sample opened, the All Data view, its trend panel and event
     // pane, then the RTF report's wizard.
     void Drive() {
-        const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
         const fs::path data = m_temp / "sample";
         Generate({"sample", data.string()}, m_logs / "gen.log");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -172,7 +171,6 @@ protected:
     }
 
     void Drive() {
-        const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
         const fs::path data = m_temp / "sample";
         Generate({"sample", data.string()}, m_logs / "gen.log");
         ASSERT_NO_FATAL_FAILURE(StartProgram());
@@ -397,13 +395,11 @@ void ExpectRestoredOnTheScreen(const TopWindow& maximised, const ScreenSize& scr
 }
 
 TEST_F(LaptopInEnglish, ARestoredMainWindowStandsOnTheScreen) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ExpectRestoredOnTheScreen(*m_frame, m_screen, *m_desktop);
 }
 
 TEST_F(SmallScreenInEnglish, ARestoredMainWindowStandsOnTheScreen) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ExpectRestoredOnTheScreen(*m_frame, m_screen, *m_desktop);
 }

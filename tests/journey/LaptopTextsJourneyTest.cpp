@@ -159,8 +159,6 @@ protected:
 TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     ASSERT_EQ(std::system("command -v soffice > /dev/null 2>&1 && command -v pdftotext > /dev/null 2>&1"), 0)
         << "LibreOffice and poppler-utils are installed by scripts/install-deps.sh";
-    const KeptFiles kept(
-        {kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log", kProgramFolder / "WaveSystem.ini"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const Wording& words = Words();
     // The sample's three days in block folders 001 (the first 3000 records) and 002;

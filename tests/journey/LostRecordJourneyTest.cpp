@@ -28,7 +28,6 @@ std::vector<fs::path> RecordDataFiles(const fs::path& folder) {
 }
 
 TEST_F(Journey, TransientRecordsWhoseDataFilesWentAfterTheyWereShownAreNamedAndNotExported) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     const std::vector<fs::path> dumpsBefore = CrashDumps();
     const fs::path data = m_temp / "sample";
     Generate({"sample", data.string()}, m_logs / "gen.log");

@@ -10,7 +10,6 @@ namespace journey {
 namespace {
 
 TEST_F(Journey, ARibbonTooltipDoesNotStayOverTheDialogItsButtonOpens) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     RememberScratchFolder();
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     const std::optional<Rect> open = FindIcon(4132, 0);

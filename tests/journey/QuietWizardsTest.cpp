@@ -113,7 +113,6 @@ protected:
 };
 
 TEST_F(QuietWizards, BothReportWizardsWalkedPageByPageLeaveNothingOnTheErrorOutput) {
-    const KeptFiles kept({kProgramFolder / "Ondrava.ini", kProgramFolder / "OndravaLog.log"});
     const fs::path data = m_temp / "sample";
     Generate({"sample", data.string()}, m_logs / "gen.log");
     for (const char* folder : {"rtf", "xlsx"}) {
