@@ -128,7 +128,7 @@ void FirstRun::Walk() {
     // Yes by its key: the question keeps the data on Return.
     m_desktop->Key("alt+y");
     ASSERT_TRUE(WaitForTitleWith(records.front())) << "the first waveform record's chooser did not start in the record";
-    ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
+    ASSERT_TRUE(WaitForTheAnalysis()) << "the analysis did not end";
     AwayFromButtons();
     m_desktop->Settle(1s);
     EXPECT_EQ(StrayWindows(), std::vector<std::string>{}) << "with the sample's waveform record";

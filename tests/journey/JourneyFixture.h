@@ -305,6 +305,16 @@ protected:
         return dialog;
     }
 
+    // The waveform record's analysis, which runs under the busy indicator after the
+    // frame's title names the record: the indicator may be shown a moment after the
+    // title changed, so it is awaited first (a quick analysis may end unseen), and
+    // then its end. A click meanwhile would go to windows the busy work holds.
+    bool WaitForTheAnalysis() {
+        m_desktop->WaitUntil(
+            [&] { return m_desktop->FindWindow([](const TopWindow& w) { return w.Busy(); }).has_value(); }, 15s);
+        return WaitForNoDialog(180s);
+    }
+
     bool WaitForNoDialog(std::chrono::milliseconds limit = 60s) {
         return m_desktop->WaitUntil(
             [&] {

@@ -164,7 +164,7 @@ TEST_F(Journey, FromTheStartPageToTheViewsTheReportsAndOut) {
     Rect statisticTab;
     ASSERT_NO_FATAL_FAILURE(OpenWaveRecord(wave, statisticTab));
     ASSERT_TRUE(WaitForTitleWith(wave)) << "the waveform record did not open";
-    ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
+    ASSERT_TRUE(WaitForTheAnalysis()) << "the analysis did not end";
     AwayFromButtons();
     m_desktop->Settle(1s);
     ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";

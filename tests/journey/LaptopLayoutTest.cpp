@@ -204,7 +204,7 @@ protected:
         // Yes by its key: the question keeps the data on Return.
         m_desktop->Key("alt+y");
         ASSERT_TRUE(WaitForTitleWith(records.front()));
-        ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
+        ASSERT_TRUE(WaitForTheAnalysis()) << "the analysis did not end";
         AwayFromButtons();
         const std::optional<TopWindow> frame =
             m_desktop->FindWindow([&](const TopWindow& w) { return w.id == m_frame->id; });

@@ -217,7 +217,7 @@ TEST_P(LaptopTexts, TablesReportsAndTheWaveformRecordReadAsTheLanguageReads) {
     // Yes by its key: the question keeps the data on Return.
     m_desktop->Key("alt+y");
     ASSERT_TRUE(WaitForTitleWith(wave)) << "the waveform record did not open";
-    ASSERT_TRUE(WaitForNoDialog(180s)) << "the analysis did not end";
+    ASSERT_TRUE(WaitForTheAnalysis()) << "the analysis did not end";
     AwayFromButtons();
     m_desktop->Settle(2s);
 
