@@ -316,6 +316,15 @@ int main(int argc, char** argv)
                     "(target: 4)\n",
                     ratios(r.reader.First(), r.copyFresh.First()).c_str(),
                     ratios(r.reader.Later(), r.copyFresh.Later()).c_str());
+        // Each turn's processes ran one after the other, the nearest to alike that the
+        // machine's memory allows.
+        std::printf("  first runs turn by turn, map+copy into fresh memory and reader (ms):");
+        for (std::size_t turn = 0; turn < r.reader.firsts.size(); ++turn) {
+            std::printf(" %.1f and %.1f (%.2f x)%s", r.copyFresh.firsts[turn].seconds * 1e3,
+                        r.reader.firsts[turn].seconds * 1e3,
+                        r.reader.firsts[turn].seconds / r.copyFresh.firsts[turn].seconds,
+                        turn + 1 < r.reader.firsts.size() ? ";" : "\n");
+        }
         std::printf("  reader / map+copy into memory touched before: first runs %s, later runs %s\n",
                     ratios(r.reader.First(), r.copyTouched.First()).c_str(),
                     ratios(r.reader.Later(), r.copyTouched.Later()).c_str());
