@@ -25,6 +25,7 @@ constexpr std::size_t kPicturesWaitingAWorker = 2;
 // What the workers of every writer have spent (CPictureWriter::SpentSoFar), in nanoseconds.
 std::atomic<std::int64_t> g_DrawingSpent{0};
 std::atomic<std::int64_t> g_EncodingSpent{0};
+std::atomic<std::int64_t> g_StagingSpent{0};
 std::atomic<std::size_t> g_PicturesEncoded{0};
 
 // The processor time of the calling thread.
@@ -65,7 +66,7 @@ std::string CPictureWriter::Encode(const gfx::Bitmap& picture)
 CPictureWriter::Spent CPictureWriter::SpentSoFar()
 {
     return {std::chrono::nanoseconds(g_DrawingSpent.load()), std::chrono::nanoseconds(g_EncodingSpent.load()),
-            g_PicturesEncoded.load()};
+            std::chrono::nanoseconds(g_StagingSpent.load()), g_PicturesEncoded.load()};
 }
 
 CPictureWriter::~CPictureWriter()
@@ -169,11 +170,14 @@ void CPictureWriter::WriteOne(Picture& picture)
         g_EncodingSpent += (ThreadTime() - drawn).count();
         ++g_PicturesEncoded;
         errno = 0;
+        const auto staging = std::chrono::steady_clock::now();
         if (bytes.empty()) {
             error = ENOMEM;
         } else if (stage = m_Batch.Stage(platform::ToPath(picture.file), bytes); !stage) {
             error = errno != 0 ? errno : EIO;
         }
+        g_StagingSpent +=
+            std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - staging).count();
     } catch (...) {
         platform::LogCaughtException(L"CPictureWriter::WriteOne");
         const int caught = platform::CaughtExceptionError();

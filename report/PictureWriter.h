@@ -4,10 +4,10 @@
 // there too, on as many threads as the process has cores (at least two, at most
 // eight). A picture is drawn on an opaque ground (a chart's white), so its colours
 // alone are written, at the fastest level: the many pictures of a report need a
-// fraction of the default's time so. Each goes to a stage beside its file
-// (platform::AtomicWriteBatch); Finish waits for them all and puts them in place with
-// one flush of the disk, so that no picture is ever half-written and no picture waits
-// for the disk on its own. At most a few pictures wait for a worker: the caller waits
+// fraction of the default's time so. Each goes to a stage beside its file, written
+// and flushed to the disk by its worker (platform::AtomicWriteBatch); Finish waits for
+// them all and puts them in place with one flush of their folder, so that no picture
+// is ever half-written. At most a few pictures wait for a worker: the caller waits
 // rather than holding every picture of a report in memory. The surfaces of pictures
 // written serve the pictures drawn after them.
 
@@ -57,10 +57,13 @@ public:
     // The workers a writer starts.
     static unsigned Workers();
     // The processor time the writers of this process have spent so far, added up over
-    // their workers: drawing the pictures handed over as drawings, and encoding them all.
+    // their workers: drawing the pictures handed over as drawings, and encoding them all;
+    // and the time (by the clock) the workers spent staging the pictures encoded, each
+    // written and flushed to the disk.
     struct Spent {
         std::chrono::nanoseconds drawing{0};
         std::chrono::nanoseconds encoding{0};
+        std::chrono::nanoseconds staging{0};
         std::size_t pictures = 0;
     };
     static Spent SpentSoFar();

@@ -13,16 +13,18 @@ void CZVTrendCurve::SetValues(const std::vector<float>& source, float offset)
     if (source.empty()) {
         return;
     }
-    values.clear();
-    values.reserve(source.size());
+    values.assign(source.begin(), source.end());
     maximum = -1e8f;
     minimum = 1e8f;
     maxIndex = 0;
     bool first = true;
-    for (std::size_t i = 0; i < source.size(); ++i) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
         // A sample without value stays one: the marker is not shifted by the offset.
-        const float value = HasValue(source[i]) ? source[i] - offset : source[i];
-        values.push_back(value);
+        float value = values[i];
+        if (offset != 0.0f && HasValue(value)) {
+            value -= offset;
+            values[i] = value;
+        }
         if (!HasValue(value)) {
             continue;
         }

@@ -14,7 +14,7 @@ CZVTrendPic::CZVTrendPic(std::wstring picTitle, std::wstring picUnit, std::int64
 void CZVTrendPic::UpdateSummary(const CZVTrendCurve& curve)
 {
     curves.push_back(&curve);
-    Summarise();
+    Fold(curve);
 }
 
 void CZVTrendPic::SetSignedPeaks(bool signedPeaks)
@@ -38,42 +38,46 @@ void CZVTrendPic::Summarise()
     summaryMin.reset();
     summaryAvg.reset();
     maxTime = 0;
-    // The extremes compare by value, or by magnitude for signed peaks.
-    auto key = [this](float v) { return m_SignedPeaks ? std::fabs(v) : v; };
-    double sum = 0.0;
-    std::uint64_t count = 0;
+    m_Sum = 0.0;
+    m_Count = 0;
     for (const CZVTrendCurve* curve : curves) {
-        if (curve == nullptr) {
-            continue;
-        }
-        const bool values = curve->kind == CZVTrendCurve::kValues;
-        const bool givesMax = values || curve->kind == CZVTrendCurve::kMaximum;
-        const bool givesMin = values || curve->kind == CZVTrendCurve::kMinimum;
-        const bool givesAvg = values || curve->kind == CZVTrendCurve::kAverage;
-        for (std::size_t i = 0; i < curve->values.size(); ++i) {
-            const float v = curve->values[i];
-            if (!HasValue(v)) {
-                continue;
-            }
-            if (givesAvg) {
-                sum += v;
-                ++count;
-            }
-            // Of equal values the earliest gives the time (asked only of a value that may).
-            if (givesMax && (!summaryMax || key(v) >= key(*summaryMax))) {
-                const std::int64_t time = TimeAt(i);
-                if (!summaryMax || key(v) > key(*summaryMax) || time < maxTime) {
-                    summaryMax = v;
-                    maxTime = time;
-                }
-            }
-            if (givesMin && (!summaryMin || key(v) < key(*summaryMin))) {
-                summaryMin = v;
-            }
+        if (curve != nullptr) {
+            Fold(*curve);
         }
     }
-    if (count > 0) {
-        summaryAvg = static_cast<float>(sum / static_cast<double>(count));
+}
+
+void CZVTrendPic::Fold(const CZVTrendCurve& curve)
+{
+    // The extremes compare by value, or by magnitude for signed peaks.
+    auto key = [this](float v) { return m_SignedPeaks ? std::fabs(v) : v; };
+    const bool values = curve.kind == CZVTrendCurve::kValues;
+    const bool givesMax = values || curve.kind == CZVTrendCurve::kMaximum;
+    const bool givesMin = values || curve.kind == CZVTrendCurve::kMinimum;
+    const bool givesAvg = values || curve.kind == CZVTrendCurve::kAverage;
+    for (std::size_t i = 0; i < curve.values.size(); ++i) {
+        const float v = curve.values[i];
+        if (!HasValue(v)) {
+            continue;
+        }
+        if (givesAvg) {
+            m_Sum += v;
+            ++m_Count;
+        }
+        // Of equal values the earliest gives the time (asked only of a value that may).
+        if (givesMax && (!summaryMax || key(v) >= key(*summaryMax))) {
+            const std::int64_t time = TimeAt(i);
+            if (!summaryMax || key(v) > key(*summaryMax) || time < maxTime) {
+                summaryMax = v;
+                maxTime = time;
+            }
+        }
+        if (givesMin && (!summaryMin || key(v) < key(*summaryMin))) {
+            summaryMin = v;
+        }
+    }
+    if (m_Count > 0) {
+        summaryAvg = static_cast<float>(m_Sum / static_cast<double>(m_Count));
     }
 }
 

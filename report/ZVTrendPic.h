@@ -43,9 +43,15 @@ public:
     std::int64_t maxTime = 0;  // 0 without a maximum
 
 private:
+    // The summary taken afresh over every curve.
     void Summarise();
+    // Takes one more curve's values into the summary.
+    void Fold(const CZVTrendCurve& curve);
     // The time of the curve's value at `index`: start + index × step, truncated.
     std::int64_t TimeAt(std::uint64_t index) const;
 
     bool m_SignedPeaks = false;
+    // The values the average is taken over so far: their sum and their count.
+    double m_Sum = 0.0;
+    std::uint64_t m_Count = 0;
 };

@@ -74,6 +74,14 @@ char UnitKind(const std::string& unit)
     return 0;
 }
 
+// Floats enough for `count` that fill whole cache lines, so that the next array of a
+// block begins a line of its own.
+std::uint64_t FloatsInWholeLines(std::uint64_t count)
+{
+    constexpr std::uint64_t kFloatsPerLine = 64 / sizeof(float);
+    return (count + kFloatsPerLine - 1) / kFloatsPerLine * kFloatsPerLine;
+}
+
 // Values in a unit with a prefix to the unit itself. A factor of 1 changes nothing.
 void ScaleInPlace(float* values, std::uint64_t count, float factor)
 {
@@ -346,9 +354,12 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
                                          : 50.0;
         const double perRms = std::round(static_cast<double>(rate) / lineFrequency);
         m_SamplesPerRms = perRms >= 1.0 && perRms < 4294967295.0 ? static_cast<std::uint32_t>(perRms) : 1;
-        // The eight phase arrays and their RMS values; samples are read in chunks.
-        const std::uint64_t needed = count * 2 * kPhases * sizeof(float) +
-                                     count / m_SamplesPerRms * 2 * kPhases * sizeof(float);
+        // The eight channels' samples and their RMS values, each channel's from a
+        // cache line of its own; samples are read in chunks.
+        const std::uint64_t cycleRoom = count / m_SamplesPerRms;
+        const std::uint64_t sampleStride = FloatsInWholeLines(count);
+        const std::uint64_t rmsStride = FloatsInWholeLines(cycleRoom);
+        const std::uint64_t needed = (sampleStride + rmsStride) * kRequiredAnalog * sizeof(float);
         const std::uint64_t limit = MemoryLimit();
         if (needed > limit) {
             // The samples would not fit in the memory the machine has free.
@@ -364,12 +375,13 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         for (int k = 0; k < kPhases; ++k) {
             voltageFactor[k] = UnitFactor(channels[static_cast<std::size_t>(k)].unit);
             currentFactor[k] = UnitFactor(channels[static_cast<std::size_t>(k + kPhases)].unit);
-            m_Voltage[k].resize(count);
-            m_Current[k].resize(count);
-            m_VoltageRms[k].clear();
-            m_CurrentRms[k].clear();
-            m_VoltageRms[k].reserve(count / m_SamplesPerRms);
-            m_CurrentRms[k].reserve(count / m_SamplesPerRms);
+        }
+        m_Values.resize(static_cast<std::size_t>(needed / sizeof(float)));
+        std::array<float*, kRequiredAnalog> samples{};
+        std::array<float*, kRequiredAnalog> rms{};
+        for (std::size_t c = 0; c < kRequiredAnalog; ++c) {
+            samples[c] = m_Values.data() + c * sampleStride;
+            rms[c] = m_Values.data() + kRequiredAnalog * sampleStride + c * rmsStride;
         }
         // Chunks of samples small enough that a cycle's values are still in the cache
         // when its RMS values are taken.
@@ -378,36 +390,39 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
         std::uint64_t cyclesDone = 0;
         while (present < count) {
             std::array<float*, kRequiredAnalog> outputs{};
-            for (int k = 0; k < kPhases; ++k) {
-                outputs[static_cast<std::size_t>(k)] = m_Voltage[k].data() + present;
-                outputs[static_cast<std::size_t>(k + kPhases)] = m_Current[k].data() + present;
+            for (std::size_t c = 0; c < kRequiredAnalog; ++c) {
+                outputs[c] = samples[c] + present;
             }
             const std::uint64_t got = file.ReadAnalog(outputs, std::min(kChunkSamples, count - present));
             if (got == 0) {
                 break;
             }
-            for (int k = 0; k < kPhases; ++k) {
-                ScaleInPlace(m_Voltage[k].data() + present, got, voltageFactor[k]);
-                ScaleInPlace(m_Current[k].data() + present, got, currentFactor[k]);
+            for (std::size_t k = 0; k < kPhases; ++k) {
+                ScaleInPlace(samples[k] + present, got, voltageFactor[k]);
+                ScaleInPlace(samples[k + kPhases] + present, got, currentFactor[k]);
             }
             present += got;
             for (; (cyclesDone + 1) * m_SamplesPerRms <= present; ++cyclesDone) {
                 const std::uint64_t at = cyclesDone * m_SamplesPerRms;
                 std::array<const float*, kPhases> voltages{};
                 std::array<const float*, kPhases> currents{};
-                for (int k = 0; k < kPhases; ++k) {
-                    voltages[static_cast<std::size_t>(k)] = m_Voltage[k].data() + at;
-                    currents[static_cast<std::size_t>(k)] = m_Current[k].data() + at;
+                for (std::size_t k = 0; k < kPhases; ++k) {
+                    voltages[k] = samples[k] + at;
+                    currents[k] = samples[k + kPhases] + at;
                 }
                 std::array<float, kPhases> voltageRms{};
                 std::array<float, kPhases> currentRms{};
                 RmsOfPhases(voltages, m_SamplesPerRms, voltageRms);
                 RmsOfPhases(currents, m_SamplesPerRms, currentRms);
-                for (int k = 0; k < kPhases; ++k) {
-                    m_VoltageRms[k].push_back(voltageRms[static_cast<std::size_t>(k)]);
-                    m_CurrentRms[k].push_back(currentRms[static_cast<std::size_t>(k)]);
+                for (std::size_t k = 0; k < kPhases; ++k) {
+                    rms[k][cyclesDone] = voltageRms[k];
+                    rms[k + kPhases][cyclesDone] = currentRms[k];
                 }
             }
+        }
+        for (std::size_t c = 0; c < kRequiredAnalog; ++c) {
+            m_Samples[c] = {samples[c], static_cast<std::size_t>(present)};
+            m_Rms[c] = {rms[c], static_cast<std::size_t>(cyclesDone)};
         }
         // Samples of a file cut or rewritten while they were read may be zeros or
         // another record's: the record is not shown.
@@ -442,12 +457,6 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
                                                      static_cast<std::int64_t>(present),
                                                      static_cast<std::int64_t>(file.GetTotalSamples()));
             LogComtradeRecordStatus(m_Status);
-            for (int k = 0; k < kPhases; ++k) {
-                m_Voltage[k].resize(present);
-                m_Voltage[k].shrink_to_fit();
-                m_Current[k].resize(present);
-                m_Current[k].shrink_to_fit();
-            }
         }
 
         m_SampleCount = static_cast<std::uint32_t>(present);
@@ -469,12 +478,8 @@ int CK7700ComtradeAnalysis::ReadComtradeData(CComtradeFile& file)
 CK7700ComtradeAnalysis::SamplesBesideNumbers CK7700ComtradeAnalysis::LookBesideNumbers(std::uint64_t present) const
 {
     std::array<const float*, kRequiredAnalog> samples{};
-    std::array<const std::vector<float>*, kRequiredAnalog> rms{};
-    for (std::size_t k = 0; k < kPhases; ++k) {
-        samples[k] = m_Voltage[k].data();
-        samples[k + kPhases] = m_Current[k].data();
-        rms[k] = &m_VoltageRms[k];
-        rms[k + kPhases] = &m_CurrentRms[k];
+    for (std::size_t c = 0; c < kRequiredAnalog; ++c) {
+        samples[c] = m_Samples[c].data();
     }
     SamplesBesideNumbers beside;
     std::uint8_t infinite = 0;  // bit c: channel c holds an infinite sample
@@ -492,11 +497,11 @@ CK7700ComtradeAnalysis::SamplesBesideNumbers CK7700ComtradeAnalysis::LookBesideN
     // A cycle's RMS value is a number only when each of its samples is one (their
     // squares' sum, in double precision, never overflows): the cycles' values tell
     // which cycles to look into, so that the samples are gone over once, by the RMS.
-    const std::uint64_t cycles = m_VoltageRms.front().size();
+    const std::uint64_t cycles = m_Rms.front().size();
     for (std::uint64_t cycle = 0; cycle < cycles; ++cycle) {
         bool numbers = true;
-        for (const std::vector<float>* values : rms) {
-            numbers = numbers && std::isfinite((*values)[cycle]);
+        for (const std::span<const float>& values : m_Rms) {
+            numbers = numbers && std::isfinite(values[cycle]);
         }
         if (numbers) {
             beside.missing.AddMeasured(m_SamplesPerRms);
@@ -518,12 +523,9 @@ int CK7700ComtradeAnalysis::ReleaseFile()
     m_DataIdentity = {};
     m_Loaded = false;
     m_SampleCount = 0;
-    for (int k = 0; k < kPhases; ++k) {
-        m_Voltage[k] = {};
-        m_Current[k] = {};
-        m_VoltageRms[k] = {};
-        m_CurrentRms[k] = {};
-    }
+    m_Samples = {};
+    m_Rms = {};
+    m_Values = {};
     return 1;
 }
 
@@ -544,16 +546,16 @@ int CK7700ComtradeAnalysis::GetBasicInfo(BasicInfo* info)
 std::span<const float> CK7700ComtradeAnalysis::GetSeries(int kind) const
 {
     if (kind >= 1 && kind <= 4) {
-        return m_Voltage[kind - 1];
+        return m_Samples[static_cast<std::size_t>(kind - 1)];
     }
     if (kind >= 5 && kind <= 8) {
-        return m_VoltageRms[kind - 5];
+        return m_Rms[static_cast<std::size_t>(kind - 5)];
     }
     if (kind >= 9 && kind <= 12) {
-        return m_Current[kind - 9];
+        return m_Samples[static_cast<std::size_t>(kind - 9 + kPhases)];
     }
     if (kind >= 13 && kind <= 16) {
-        return m_CurrentRms[kind - 13];
+        return m_Rms[static_cast<std::size_t>(kind - 13 + kPhases)];
     }
     return {};
 }

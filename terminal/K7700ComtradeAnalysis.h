@@ -41,6 +41,9 @@ public:
 
     CK7700ComtradeAnalysis() = default;
     ~CK7700ComtradeAnalysis() override = default;
+    // Its series point into its own block of values.
+    CK7700ComtradeAnalysis(const CK7700ComtradeAnalysis&) = delete;
+    CK7700ComtradeAnalysis& operator=(const CK7700ComtradeAnalysis&) = delete;
 
     // path: the ".CFG" file or the record's base path (without extension); its files
     // found as a listing of its folder finds them (CComtradeFolderListing::FindRecord).
@@ -122,11 +125,14 @@ private:
     std::uint64_t MemoryLimit() const;
 
     std::uint32_t m_SampleCount = 0;
-    // Filled whole as the samples are decoded, so made without a zero-fill first.
-    std::array<platform::BulkVector<float>, kPhases> m_Voltage;
-    std::array<platform::BulkVector<float>, kPhases> m_Current;
-    std::array<std::vector<float>, kPhases> m_VoltageRms;
-    std::array<std::vector<float>, kPhases> m_CurrentRms;
+    // The record's values in one block, made once for the record and filled as its
+    // samples are decoded, never zero-filled first: the samples of the eight channels
+    // (U1-U4, I1-I4), each from a cache line of its own, then their cycles' RMS
+    // values. What is never written of it (a record read short of the samples it was
+    // made for) is never touched, and takes no memory.
+    platform::BulkVector<float> m_Values;
+    std::array<std::span<const float>, kRequiredAnalog> m_Samples;  // by channel, U1-U4 then I1-I4
+    std::array<std::span<const float>, kRequiredAnalog> m_Rms;
     std::wstring m_Path;   // as LoadFile was given it
     ComtradeRecordFiles m_Files;  // as LoadRecord was given them
     FileIdentities m_ReadIdentities;

@@ -21,7 +21,8 @@
 // back from its files and encoded again as the report encodes them (its filter and
 // level, on as many threads as its writer has): the bound of the report's pictures.
 // For each part, the processor time its picture writer's workers spent drawing and
-// encoding; the report with every part is held to twice that compression plus its
+// encoding, and the time they spent staging the pictures (each written and flushed to
+// the disk); the report with every part is held to twice that compression plus its
 // drawing, spread over the workers.
 // Checks free disk first and removes what it writes, also when a signal ends it.
 //
@@ -417,9 +418,9 @@ double CompressionMs(const std::vector<gfx::Bitmap>& pictures) {
 
 // The child of the parts' row (`--parts FOLDER RUNS`): opens the folder, makes the
 // spreadsheet report `runs` times with each choice of parts, as the wizard keeps it,
-// and prints "part INDEX MS PROCESS DRAWING ENCODING" for each: the milliseconds of
-// processor time the process spent, and of it its writer's workers drawing and
-// encoding; after the report with every part,
+// and prints "part INDEX MS PROCESS DRAWING ENCODING STAGING" for each: the milliseconds
+// of processor time the process spent, and of it its writer's workers drawing and
+// encoding, and the milliseconds they spent staging; after the report with every part,
 // encodes its pictures again `runs` times and prints "compression COUNT MS" for each.
 int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
     wxApp::SetInstance(new COndravaApp);
@@ -456,8 +457,9 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
                 const auto millis = [](std::chrono::nanoseconds spent) {
                     return std::chrono::duration<double, std::milli>(spent).count();
                 };
-                std::printf("part %zu %.3f %.3f %.3f %.3f\n", part, *ms, ProcessMs() - processBefore,
-                            millis(after.drawing - before.drawing), millis(after.encoding - before.encoding));
+                std::printf("part %zu %.3f %.3f %.3f %.3f %.3f\n", part, *ms, ProcessMs() - processBefore,
+                            millis(after.drawing - before.drawing), millis(after.encoding - before.encoding),
+                            millis(after.staging - before.staging));
                 std::fflush(stdout);
             }
             if (part == 0 && result == 0) {
@@ -479,9 +481,9 @@ int SheetPartsInChild(int argc, char** argv, const fs::path& folder, int runs) {
 bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
     const SelfChildRun child = RunSelfChild(self, {"--parts", folder.string(), std::to_string(runs)});
     // Each choice of parts: its milliseconds, the process's processor time, and of it
-    // the writer's workers drawing and encoding.
+    // the writer's workers drawing and encoding; the time they spent staging.
     struct Measured {
-        std::vector<double> ms, process, drawing, encoding;
+        std::vector<double> ms, process, drawing, encoding, staging;
     };
     std::vector<Measured> measured(std::size(kSheetParts));
     std::vector<double> compression;
@@ -495,12 +497,14 @@ bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
         double process = 0.0;
         double drawn = 0.0;
         double encoded = 0.0;
+        double staged = 0.0;
         fields >> word >> part >> value;
-        if (word == "part" && part < measured.size() && fields >> process >> drawn >> encoded) {
+        if (word == "part" && part < measured.size() && fields >> process >> drawn >> encoded >> staged) {
             measured[part].ms.push_back(value);
             measured[part].process.push_back(process);
             measured[part].drawing.push_back(drawn);
             measured[part].encoding.push_back(encoded);
+            measured[part].staging.push_back(staged);
         } else if (word == "compression" && value > 0.0) {
             pictures = part;
             compression.push_back(value);
@@ -533,6 +537,8 @@ bool ReportSheetParts(const char* self, const fs::path& folder, int runs) {
             row("        ", "drawing on the writer's workers", one.drawing);
             std::printf("\n");
             row("        ", "encoding on the writer's workers", one.encoding);
+            std::printf("\n");
+            row("      ", "staging on the writer's workers (by the clock)", one.staging);
             std::printf("\n");
         }
         if (part == 0) {
