@@ -29,17 +29,6 @@ constexpr std::uint32_t kPhaseBits = 0x7;  // L1, L2, L3
 
 }  // namespace
 
-std::vector<std::filesystem::path> CComtradeEvents::UnplacedRecords() const
-{
-    std::vector<std::filesystem::path> records;
-    for (std::size_t i = 0; i < points.size() && i < pointRecords.size(); ++i) {
-        if (!CITICImpl::CanPlace(points[i])) {
-            records.push_back(pointRecords[i]);
-        }
-    }
-    return records;
-}
-
 std::optional<CIticEvent> IticPointOf(const CComtradeEventFigures& figures, double nominal, std::uint32_t phaseMask)
 {
     if (figures.kind == kInrush) {
@@ -93,20 +82,15 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
     const std::wstring counting = resources->LoadString(kCountingEvents);
     CComtradeEventStore here;
     CComtradeEventStore& store = reporter.GetComtradeEventStore() != nullptr ? *reporter.GetComtradeEventStore() : here;
-    CComtradeEventStore::Records records =
-        store.Figures(platform::ToPath(reporter.GetDataPath()), reporter.GetStartTime().value_or(0),
-                      reporter.GetEndTime().value_or(0), [&counting](std::size_t done, std::size_t total) {
-                          NotifyHourglaze(report::FormatCounts(counting, {static_cast<long long>(done),
-                                                                          static_cast<long long>(total)})
-                                              .c_str());
-                      });
-
     const double nominal = reporter.GetFloatField();
-    events.listed += records.figures.size();
-    for (CComtradeRecordFigures& record : records.figures) {
+    const std::uint32_t phaseMask = reporter.GetPhaseMask();
+    // Each record is counted as it is handed over; of its path, only a point that cannot
+    // be placed keeps it.
+    const auto count = [&events, nominal, phaseMask](CComtradeRecordFigures&& record) {
+        ++events.listed;
         if (!record.Read()) {
-            events.notRead.push_back(record.status);
-            continue;
+            events.notRead.push_back(std::move(record.status));
+            return;
         }
         if (record.status.HasWords()) {
             events.noted.push_back(record.status);
@@ -120,14 +104,22 @@ void CollectComtradeEvents(const CBaseReporter& reporter, CComtradeEvents& event
         if (!record.figures.partial.IsRead()) {
             events.partial.push_back(record.figures.partial);
         }
-        if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, reporter.GetPhaseMask())) {
+        if (const std::optional<CIticEvent> point = IticPointOf(record.figures, nominal, phaseMask)) {
             events.points.push_back(*point);
-            events.pointRecords.push_back(std::move(record.record));
+            if (!CITICImpl::CanPlace(*point)) {
+                events.unplacedRecords.push_back(std::move(record.record));
+            }
         }
-    }
+    };
+    const std::vector<UnreadableFile> unlisted = store.EachFigures(
+        platform::ToPath(reporter.GetDataPath()), reporter.GetStartTime().value_or(0),
+        reporter.GetEndTime().value_or(0), count, [&counting](std::size_t done, std::size_t total) {
+            NotifyHourglaze(
+                report::FormatCounts(counting, {static_cast<long long>(done), static_cast<long long>(total)}).c_str());
+        });
     // The folders whose records cannot be known are not left out without a word.
-    events.listed += records.unlisted.size();
-    for (const UnreadableFile& folder : records.unlisted) {
+    events.listed += unlisted.size();
+    for (const UnreadableFile& folder : unlisted) {
         events.notRead.push_back(ComtradeRecordStatus::Unreadable({folder.file, folder.error}));
     }
     // Named in the order of their names, which is their time's within a folder.

@@ -41,15 +41,15 @@ struct CComtradeEvents {
     std::array<std::uint32_t, 4> counts{};
     std::uint32_t unknownKind = 0;  // the records read of no known kind
     std::vector<CIticEvent> points;
-    std::vector<std::filesystem::path> pointRecords;  // the configuration file of each point's record
+    // The configuration file of the record of each point that cannot be placed on the
+    // chart (CITICImpl::CanPlace), in the order of the points.
+    std::vector<std::filesystem::path> unplacedRecords;
     std::vector<ComtradeRecordStatus> notRead;        // the records not read, in the order listed
     std::vector<ComtradeRecordStatus> noted;          // the records read with a note (no event kind), in that order
     std::size_t listed = 0;                           // the records of the period
     std::vector<ComtradeRecordStatus> partial;        // of the records read, those read in part, with why
 
     std::size_t ReadCount() const { return listed - notRead.size(); }
-    // The records of the points that cannot be placed on the chart (CITICImpl::CanPlace).
-    std::vector<std::filesystem::path> UnplacedRecords() const;
 };
 
 // The ITIC point of a record's event of a voltage kind (or of no known kind), from its

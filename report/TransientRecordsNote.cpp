@@ -74,7 +74,7 @@ std::wstring TransientRecordsNote(const CComtradeEvents& events, const std::file
             note += (note.empty() ? L"" : L"\n") + FillCountedText(NoteText("CurrentNotPlaced"), currents, {std::to_wstring(currents)});
         }
         std::vector<std::wstring> lines;
-        for (const std::filesystem::path& record : events.UnplacedRecords()) {
+        for (const std::filesystem::path& record : events.unplacedRecords) {
             lines.push_back(platform::FromPath(BelowFolder(record, dataFolder)));
         }
         AppendList(note, NoteText("NotPlaced"), lines);

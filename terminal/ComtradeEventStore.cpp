@@ -94,41 +94,38 @@ std::uint64_t MemoryPerReader(unsigned readers)
 
 }  // namespace
 
-CComtradeEventStore::Stored CComtradeEventStore::Stored::Of(Kept kept)
+CComtradeEventStore::Compact CComtradeEventStore::Compact::Of(CComtradeEventFigures figures,
+                                                              ComtradeRecordStatus status)
 {
     const auto shared = [](ComtradeRecordStatus status) {
         return status == ComtradeRecordStatus{} ? nullptr
                                                 : std::make_shared<const ComtradeRecordStatus>(std::move(status));
     };
-    const CComtradeEventFigures& figures = kept.figures;
     return {figures.kind,
             figures.phase,
             figures.duration,
             figures.lowest,
             figures.highest,
-            shared(std::move(kept.figures.partial)),
-            shared(std::move(kept.status)),
-            kept.identities,
-            kept.checkedAt};
+            shared(std::move(figures.partial)),
+            shared(std::move(status))};
 }
 
-CComtradeEventStore::Kept CComtradeEventStore::Stored::Expanded() const
+CComtradeRecordFigures CComtradeEventStore::Compact::Expanded(const std::string& record) const
 {
-    Kept kept;
-    kept.figures.kind = kind;
-    kept.figures.phase = phase;
-    kept.figures.duration = duration;
-    kept.figures.lowest = lowest;
-    kept.figures.highest = highest;
+    CComtradeRecordFigures expanded;
+    expanded.record = record;
+    expanded.figures.kind = kind;
+    expanded.figures.phase = phase;
+    expanded.figures.duration = duration;
+    expanded.figures.lowest = lowest;
+    expanded.figures.highest = highest;
     if (partial) {
-        kept.figures.partial = *partial;
+        expanded.figures.partial = *partial;
     }
     if (status) {
-        kept.status = *status;
+        expanded.status = *status;
     }
-    kept.identities = identities;
-    kept.checkedAt = checkedAt;
-    return kept;
+    return expanded;
 }
 
 CComtradeEventStore::~CComtradeEventStore()
@@ -241,73 +238,96 @@ std::optional<CComtradeEventStore::Followed> CComtradeEventStore::Follow(const s
 CComtradeEventStore::Records CComtradeEventStore::Figures(const std::filesystem::path& root, std::int64_t from,
                                                           std::int64_t to, const Progress& progress)
 {
-    FinishReadingAhead(progress);
     Records result;
+    result.unlisted = EachFigures(
+        root, from, to, [&result](CComtradeRecordFigures&& record) { result.figures.push_back(std::move(record)); },
+        progress);
+    return result;
+}
+
+std::vector<UnreadableFile> CComtradeEventStore::EachFigures(const std::filesystem::path& root, std::int64_t from,
+                                                             std::int64_t to, const EachRecord& each,
+                                                             const Progress& progress)
+{
+    FinishReadingAhead(progress);
+    std::vector<Planned> planned;
+    std::vector<UnreadableFile> unlisted;
     std::shared_ptr<Job> job;
     {
         const std::lock_guard hold(m_Lock);
         LookAtFolder(root);
-        job = Plan(from, to, result);
+        unlisted = m_Listing.Unlisted();
+        job = Plan(from, to, &planned);
     }
-    if (job->total == 0) {
-        return result;
+    std::vector<std::thread> threads;
+    if (job->total != 0) {
+        threads = StartReaders(*job, false);
+        if (threads.empty()) {
+            job->ReadRecords();
+        }
+        job->WaitForAll(planned.size() - job->total, progress);
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
     }
-    std::vector<std::thread> threads = StartReaders(*job, false);
-    if (threads.empty()) {
-        job->ReadRecords();
+    auto read = job->records.begin();
+    for (Planned& record : planned) {
+        each(record.kept ? record.kept->Expanded(record.record) : (read++)->kept.figures.Expanded(record.record));
+        record = {};
     }
-    job->WaitForAll(result.figures.size() - job->total, progress);
-    for (std::thread& thread : threads) {
-        thread.join();
+    planned = {};
+    if (job->total != 0) {
+        KeepRead(*job);
     }
-    for (const Reading& reading : job->records) {
-        CComtradeRecordFigures& figures = result.figures[reading.index];
-        figures.figures = reading.kept.figures;
-        figures.status = reading.kept.status;
-    }
-    KeepRead(*job);
-    return result;
+    return unlisted;
 }
 
-std::shared_ptr<CComtradeEventStore::Job> CComtradeEventStore::Plan(std::int64_t from, std::int64_t to, Records& result)
+std::shared_ptr<CComtradeEventStore::Job> CComtradeEventStore::Plan(std::int64_t from, std::int64_t to,
+                                                                    std::vector<Planned>* planned)
 {
     // The records to read, of the folders at these paths (the paths copied: the listing
     // may look again while they are read); made into their files as they are read. The
-    // records to read are made in one block, room for every record of the period made once.
-    std::vector<Reading> readings;
-    std::deque<ReadFolder> folders;
+    // records planned and those to read are each made in one block, room for each made
+    // once.
     const std::uint64_t look = m_Listing.Looks();
-    result.unlisted = m_Listing.Unlisted();
-    std::size_t inPeriod = 0;
-    for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-        inPeriod += static_cast<std::size_t>(std::count_if(
-            folder.records.begin(), folder.records.end(), [from, to](const CComtradeFolderListing::Record& record) {
-                return record.time.m_seconds >= from && record.time.m_seconds <= to;
-            }));
+    const auto inPeriod = [from, to](const CComtradeFolderListing::Record& record) {
+        return record.time.m_seconds >= from && record.time.m_seconds <= to;
+    };
+    if (planned != nullptr) {
+        std::size_t count = 0;
+        for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
+            count += static_cast<std::size_t>(std::count_if(folder.records.begin(), folder.records.end(), inPeriod));
+        }
+        planned->reserve(count);
     }
-    result.figures.reserve(inPeriod);
-    readings.reserve(inPeriod);
+    std::vector<std::pair<const CComtradeFolderListing::Folder*, const CComtradeFolderListing::Record*>> toRead;
     std::string key;
     for (const CComtradeFolderListing::Folder& folder : m_Listing.Folders()) {
-        const ReadFolder* readFolder = nullptr;
         for (const CComtradeFolderListing::Record& record : folder.records) {
-            if (record.time.m_seconds < from || record.time.m_seconds > to) {
+            if (!inPeriod(record)) {
                 continue;
             }
             const auto found = m_Kept.find(EventStoreKeyOf(folder.path, record, key));
-            if (found != m_Kept.end() && StillAsKept(folder, record, found->second, look)) {
-                Kept kept = found->second.Expanded();
-                result.figures.push_back({key, std::move(kept.figures), std::move(kept.status)});
-                continue;
+            const bool kept = found != m_Kept.end() && StillAsKept(folder, record, found->second, look);
+            if (!kept) {
+                toRead.emplace_back(&folder, &record);
             }
-            if (readFolder == nullptr) {
-                auto held = std::make_shared<platform::FolderLock>();
-                readFolder = &folders.emplace_back(
-                    ReadFolder{folder.path, held->Hold(folder.path) ? std::move(held) : nullptr});
+            if (planned != nullptr) {
+                planned->push_back({key, kept ? std::optional<Compact>(found->second.figures) : std::nullopt});
             }
-            readings.push_back({result.figures.size(), readFolder, folder.watch >= 0, record, {}});
-            result.figures.push_back({key, {}, {}});
         }
+    }
+    std::vector<Reading> readings;
+    readings.reserve(toRead.size());
+    std::deque<ReadFolder> folders;
+    const CComtradeFolderListing::Folder* lastFolder = nullptr;
+    for (const auto& [folder, record] : toRead) {
+        if (folder != lastFolder) {
+            auto held = std::make_shared<platform::FolderLock>();
+            folders.push_back(ReadFolder{folder->path, held->Hold(folder->path) ? std::move(held) : nullptr});
+            lastFolder = folder;
+        }
+        readings.push_back({&folders.back(), folder->watch >= 0, *record, {}});
     }
     return std::make_shared<Job>(std::move(readings), std::move(folders), look, m_Reading, m_RecordRead);
 }
@@ -318,12 +338,15 @@ void CComtradeEventStore::KeepRead(Job& job)
     const std::lock_guard keeping(job.keeping);
     // Every record finished before it is taken: the records can go with the taking.
     const bool complete = job.Complete();
-    std::vector<Taken> taken = job.TakeFinished();
     // What the folder's listing found since is not overwritten with what was read before:
     // the records of a folder listed again since they were read are read again.
     std::unordered_map<std::string, std::uint64_t> listedAt;
     std::uint64_t listedAtLook = job.look;
-    for (std::size_t from = 0; from < taken.size(); from += kRecordsKeptAtOnce) {
+    for (std::size_t from = 0; from < job.states.size(); from += kRecordsKeptAtOnce) {
+        std::vector<Taken> taken = job.TakeFinished(from, kRecordsKeptAtOnce);
+        if (taken.empty()) {
+            continue;
+        }
         const std::lock_guard hold(m_Lock);
         if (job.reading != m_Reading) {
             break;
@@ -336,19 +359,17 @@ void CComtradeEventStore::KeepRead(Job& job)
             }
             listedAtLook = look;
         }
-        const std::size_t end = std::min(taken.size(), from + kRecordsKeptAtOnce);
-        for (std::size_t i = from; i < end; ++i) {
+        for (Taken& record : taken) {
             if (look != job.look) {
-                const auto folder = listedAt.find(taken[i].folder->path.native());
+                const auto folder = listedAt.find(record.folder->path.native());
                 if (folder == listedAt.end() || folder->second > job.look) {
                     continue;
                 }
             }
-            m_Kept.insert_or_assign(std::move(taken[i].key), std::move(taken[i].stored));
+            m_Kept.insert_or_assign(std::move(record.key), std::move(record.stored));
         }
     }
     if (complete) {
-        taken = {};
         job.records = {};
         job.folders = {};
         // What the readers' threads took and gave back, thousands of records' samples.
@@ -386,18 +407,18 @@ CComtradeEventStore::Job::Job(std::vector<Reading> records, std::deque<ReadFolde
 {
 }
 
-std::vector<CComtradeEventStore::Taken> CComtradeEventStore::Job::TakeFinished()
+std::vector<CComtradeEventStore::Taken> CComtradeEventStore::Job::TakeFinished(std::size_t first, std::size_t count)
 {
     std::vector<Taken> taken;
     std::string key;
-    for (std::size_t i = 0; i < states.size(); ++i) {
+    for (std::size_t i = first; i < states.size() && i < first + count; ++i) {
         State finished = State::Finished;
         if (!states[i].compare_exchange_strong(finished, State::Taken)) {
             continue;
         }
         Reading& reading = records[i];
         taken.push_back({EventStoreKeyOf(reading.folder->path, reading.record, key), reading.folder,
-                         Stored::Of(std::move(reading.kept))});
+                         std::move(reading.kept)});
     }
     return taken;
 }
@@ -408,14 +429,13 @@ void CComtradeEventStore::Job::ReadRecords()
     reader.SetMemoryLimit(memoryPerReader);
     for (std::size_t i; !stopped.load() && (i = next.fetch_add(1)) < total;) {
         Reading& record = records[i];
-        Kept& result = record.kept;
+        Stored& result = record.kept;
         ComtradeRecordFiles files;
         try {
             files = CComtradeFolderListing::FilesOf(record.folder->path, record.watched, record.record);
             files.folder = record.folder->held;
             CComtradeRecordFigures read = ReadComtradeEventFigures(reader, files);
-            result.figures = read.figures;
-            result.status = std::move(read.status);
+            result.figures = Compact::Of(std::move(read.figures), std::move(read.status));
             // What the files were when they were opened, before they were read: a file
             // that changes while it is read is read again next time.
             result.identities = IdentitiesRead(reader, files);
@@ -423,10 +443,10 @@ void CComtradeEventStore::Job::ReadRecords()
         } catch (...) {
             platform::LogCaughtException(L"CComtradeEventStore::Job::ReadRecords");
             reader.ReleaseFile();
-            result.figures = {};
             result.identities = {};  // read again at the next look at its folder
             const int error = platform::CaughtExceptionError();
-            result.status = ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO});
+            result.figures =
+                Compact::Of({}, ComtradeRecordStatus::Unreadable({files.configuration, error != 0 ? error : EIO}));
         }
         if (recordRead) {
             recordRead(record.folder->path / record.record.configuration);
@@ -495,8 +515,7 @@ void CComtradeEventStore::ReadAhead(std::int64_t from, std::int64_t to)
     std::shared_ptr<Job> job;
     {
         const std::lock_guard hold(m_Lock);
-        Records planned;
-        job = Plan(from, to, planned);
+        job = Plan(from, to, nullptr);
     }
     if (job->total == 0) {
         return;

@@ -75,6 +75,8 @@ public:
     CComtradeEventStore(const CComtradeEventStore&) = delete;
     CComtradeEventStore& operator=(const CComtradeEventStore&) = delete;
 
+    // A record's figures as a report takes them, one at a time.
+    using EachRecord = std::function<void(CComtradeRecordFigures&& record)>;
     // What a report takes of the folder's records of its period.
     struct Records {
         std::vector<CComtradeRecordFigures> figures;  // in the order listed
@@ -99,6 +101,11 @@ public:
     // `to` (calendar seconds, both included).
     Records Figures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
                     const Progress& progress = {});
+    // The same, each record handed to `each` in the order listed once every record is
+    // read, made as it is handed: the tens of thousands of a folder are never all
+    // expanded at once. Returns the folders that cannot be listed.
+    std::vector<UnreadableFile> EachFigures(const std::filesystem::path& root, std::int64_t from, std::int64_t to,
+                                            const EachRecord& each, const Progress& progress = {});
     // The kept folder `root` looked at again (what a report's look finds, told of
     // through the watch: only the folders that changed are listed again): nothing when
     // no folder of it was listed again after the listing's look `since` (0: the open's
@@ -120,19 +127,10 @@ public:
     void WaitForStoppedReadings();
 
 private:
-    // A record's figures, status and files as read.
-    struct Kept {
-        CComtradeEventFigures figures;
-        ComtradeRecordStatus status;
-        // What its configuration, data and side file were when it was read.
-        std::array<std::optional<platform::FileIdentity>, 3> identities;
-        std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were
-    };
-    // The same as the store holds it between reports, its configuration's path being the
-    // key: compact, for the tens of thousands of records a folder holds. The statuses
-    // of a record that reads whole with every sample measured, most records, are kept
-    // as nothing.
-    struct Stored {
+    // A record's figures and status as the store holds them: compact, for the tens of
+    // thousands of records a folder holds. The statuses of a record that reads whole
+    // with every sample measured, most records, are held as nothing.
+    struct Compact {
         std::int32_t kind = -1;
         std::int32_t phase = -1;
         std::int32_t duration = 0;
@@ -140,11 +138,24 @@ private:
         std::array<float, CComtradeEventFigures::kPhases> highest{};
         std::shared_ptr<const ComtradeRecordStatus> partial;
         std::shared_ptr<const ComtradeRecordStatus> status;
-        std::array<std::optional<platform::FileIdentity>, 3> identities;
-        std::uint64_t checkedAt = 0;
 
-        static Stored Of(Kept kept);
-        Kept Expanded() const;
+        static Compact Of(CComtradeEventFigures figures, ComtradeRecordStatus status);
+        // As a report takes them, of the record whose configuration is `record`.
+        CComtradeRecordFigures Expanded(const std::string& record) const;
+    };
+    // A record's figures, status and files as read, its configuration's path being the
+    // key it is kept by between reports.
+    struct Stored {
+        Compact figures;
+        // What its configuration, data and side file were when it was read.
+        std::array<std::optional<platform::FileIdentity>, 3> identities;
+        std::uint64_t checkedAt = 0;  // the listing's look that found its files as they were
+    };
+    // A record of a report's period: its configuration's path and, when kept, its
+    // figures; the others are the job's records to read, in the same order.
+    struct Planned {
+        std::string record;
+        std::optional<Compact> kept;
     };
     // A folder records of which are read: its path, as the listing had it, and the
     // folder held open while they are read, their files found there by name (none
@@ -153,14 +164,12 @@ private:
         std::filesystem::path path;
         std::shared_ptr<const platform::FolderLock> held;
     };
-    // A record to read: its place among the figures given, its files and what their
-    // reading found.
+    // A record to read: its files and what their reading found.
     struct Reading {
-        std::size_t index = 0;
         const ReadFolder* folder = nullptr;
         bool watched = false;
         CComtradeFolderListing::Record record;
-        Kept kept;
+        Stored kept;
     };
     // A record read, ready to be kept: its key, its folder (to tell whether that was
     // listed again since) and its figures as stored.
@@ -182,9 +191,10 @@ private:
         void Stop();
         // Whether every record was read.
         bool Complete() const { return done.load() == total; }
-        // The records read and not taken before, made ready to be kept; each is taken
-        // once, and a record finished after this call is not among them.
-        std::vector<Taken> TakeFinished();
+        // Of the `count` records from `first` on, those read and not taken before, made
+        // ready to be kept; each is taken once, and a record finished after this call is
+        // not among them.
+        std::vector<Taken> TakeFinished(std::size_t first, std::size_t count);
 
         std::vector<Reading> records;
         std::deque<ReadFolder> folders;  // those `records` point into
@@ -206,15 +216,15 @@ private:
         std::mutex doneLock;
         std::condition_variable allDone;
     };
-    // The records of the listing of a time from `from` to `to`: those kept given in
-    // `result`, the others with a place among its figures and to be read.
-    std::shared_ptr<Job> Plan(std::int64_t from, std::int64_t to, Records& result);
+    // The records of the listing of a time from `from` to `to` that are not kept, to be
+    // read; every record of that time, in the order listed, in `planned` when it is given.
+    std::shared_ptr<Job> Plan(std::int64_t from, std::int64_t to, std::vector<Planned>* planned);
     // Starts threads that read the job's records, as many as they are worth, behind the
     // program's other threads or not: none when none can be started.
     static std::vector<std::thread> StartReaders(Job& job, bool behindOthers);
     // Keeps what the job read and no one took yet, of the records whose folder was not
     // listed again since they were read, as long as the job's reading was not stopped
-    // or its folder let go: taken in under m_Lock a few hundred at a time.
+    // or its folder let go: made ready and taken in under m_Lock a few hundred at a time.
     void KeepRead(Job& job);
     // The reading ahead, when one was started: helps read its rest, keeps what it read
     // and ends it.

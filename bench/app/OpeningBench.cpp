@@ -30,7 +30,9 @@
 // Besides, the sample folder (three days of a K7700 with its three transient records)
 // is opened as it is and with 1000, 5000, 20,000 and 50,000 transient records, as a terminal
 // holds after a month in the field (and a busy site's after a year): the open looks at every record, and the folders with
-// more are held to open within 0.5 s of the first. For these, each open also tells
+// more are held to open within 0.5 s of the first. From 5000 records on, the open's
+// cost per record (whole, and less the 3-record open) is printed beside that of the
+// folders before, held to within 1.3 x of the 5000-record folder's. For these, each open also tells
 // the longest the user's thread went without handling its events after the Return
 // key (a timer of a few milliseconds notes each of its turns): as long, no window of
 // the program could repaint.
@@ -637,6 +639,49 @@ bool Report(const char* what, const std::vector<Run>& runs, double extraMs, doub
 
 // The slow drive's opens: the longest stretch without a paint of the busy window, and
 // how long the opens took.
+// The open's median time to its return over a folder of many transient records.
+struct OpenPerRecord {
+    int records = 0;
+    double warmMs = 0.0;
+    double freshMs = 0.0;
+};
+// From this many transient records on, the open's cost per record stays within
+// kFlatRatio of the first such folder's.
+constexpr int kFlatFrom = 5000;
+constexpr double kFlatRatio = 1.3;
+
+double MedianOpen(const std::vector<Run>& runs) {
+    std::vector<double> open;
+    for (const Run& run : runs) {
+        open.push_back(run.open);
+    }
+    return Median(open);
+}
+
+// The open's cost per record of each folder measured so far, beside each other, the
+// last held to the first: whole (the open's median over its records) and net of the
+// open of the sample with its own 3 records (the median of the fresh processes), which
+// the records beside it add to.
+void ReportOpenPerRecord(const std::vector<OpenPerRecord>& measured, const std::optional<double>& sampleOpenMs) {
+    const auto row = [&](const char* what, double OpenPerRecord::*ms, bool net) {
+        const auto cost = [&](const OpenPerRecord& one) {
+            return ((one.*ms) - (net ? *sampleOpenMs : 0.0)) * 1000.0 / one.records;
+        };
+        std::printf("  open per record, %-32s", what);
+        for (const OpenPerRecord& one : measured) {
+            std::printf(" %6d: %6.1f us", one.records, cost(one));
+        }
+        const double ratio = cost(measured.back()) / cost(measured.front());
+        std::printf("; %.2f x the first (target at most %.1f x): %s\n", ratio, kFlatRatio,
+                    ratio <= kFlatRatio ? "holds" : "MISSED");
+    };
+    row("warm, whole", &OpenPerRecord::warmMs, false);
+    row("fresh process, whole", &OpenPerRecord::freshMs, false);
+    if (sampleOpenMs) {
+        row("fresh, less the 3-record open", &OpenPerRecord::freshMs, true);
+    }
+}
+
 void ReportSlowDrive(const char* what, const std::vector<Run>& runs, const Heard& heard) {
     if (runs.empty() || heard.stillest.size() != runs.size()) {
         std::printf("%s failed\n", what);
@@ -744,6 +789,8 @@ int main(int argc, char** argv) {
     // The open of the sample with its own transient records (median of the fresh
     // processes), which the sample with many more is held to.
     std::optional<double> sampleOpenMs;
+    // The open's cost per record of the folders of kFlatFrom records or more, in order.
+    std::vector<OpenPerRecord> perRecord;
     for (const Folder& folder : folders) {
         if (!chosen.empty() && std::find(chosen.begin(), chosen.end(), folder.name) == chosen.end()) {
             continue;
@@ -831,6 +878,10 @@ int main(int argc, char** argv) {
                 }
                 result = Report(warmName.c_str(), warm, 0.0, estimateMb, target) ? result : 1;
                 result = Report(freshName.c_str(), fresh, 0.0, estimateMb, target) ? result : 1;
+                if (folder.transients >= kFlatFrom && !busy && !warm.empty() && !fresh.empty()) {
+                    perRecord.push_back({folder.transients, MedianOpen(warm), MedianOpen(fresh)});
+                    ReportOpenPerRecord(perRecord, sampleOpenMs);
+                }
             } else {
                 char besides[160];
                 std::snprintf(besides, sizeof besides,

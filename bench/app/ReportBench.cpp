@@ -12,8 +12,9 @@
 // all of them, and at its most during each report (looked at every 2 ms by a thread
 // of its own; target 150 MB), and each folder
 // held to its target: within 1 s of the 3-record folder's median. From 5000 records
-// on, the RTF report's time per record is printed beside the first such folder's
-// (target: within 1.3 x). Over the sample
+// on, the RTF report's time per record (whole, and less the 3-record folder's
+// median) is printed beside that of each such folder before (target: within 1.3 x of
+// the first's). Over the sample
 // with its 3 records, the spreadsheet report is made besides with every part on (the
 // workbook, the trend, histogram and ITIC pictures) and with each part alone, five
 // times each in a child of its own (`--parts FOLDER RUNS`): where its time goes; beside
@@ -608,9 +609,9 @@ int main(int argc, char** argv) {
     std::optional<double> sheetSample;
     struct PerRecord {
         int records;
-        double median, first;  // microseconds
+        double medianMs, firstMs;
     };
-    std::optional<PerRecord> wordPerRecord;
+    std::vector<PerRecord> wordPerRecord;  // of each folder of kFlatFrom records or more, in order
     for (const int count : counts) {
         const fs::path data = scratch / "sample";
         std::error_code error;
@@ -662,18 +663,25 @@ int main(int argc, char** argv) {
         };
         peakLine("RTF report", runs.wordPeak);
         peakLine("spreadsheet report", runs.sheetPeak);
-        // The cost per record, beside that of the first folder of kFlatFrom records or more.
+        // The cost per record, beside that of the folders of kFlatFrom records or more before.
         if (count >= kFlatFrom) {
-            const double perRecord = Median(runs.word) * 1000.0 / count;
-            const double firstPerRecord = runs.word.front() * 1000.0 / count;
-            if (!wordPerRecord) {
-                wordPerRecord = {count, perRecord, firstPerRecord};
+            wordPerRecord.push_back({count, Median(runs.word), runs.word.front()});
+            // Microseconds a record, of the whole report or less the 3-record folder's median.
+            const auto row = [&wordPerRecord](const char* what, double PerRecord::*ms, double lessMs) {
+                const auto cost = [&](const PerRecord& one) { return (one.*ms - lessMs) * 1000.0 / one.records; };
+                std::printf("  RTF report per record, %-34s", what);
+                for (const PerRecord& one : wordPerRecord) {
+                    std::printf(" %6d: %6.1f us", one.records, cost(one));
+                }
+                const double ratio = cost(wordPerRecord.back()) / cost(wordPerRecord.front());
+                std::printf("; %.2f x the first (target at most %.1f x): %s\n", ratio, kFlatRatio,
+                            ratio <= kFlatRatio ? "holds" : "MISSED");
+            };
+            row("median", &PerRecord::medianMs, 0.0);
+            row("first", &PerRecord::firstMs, 0.0);
+            if (wordSample) {
+                row("median, less the 3-record median", &PerRecord::medianMs, *wordSample);
             }
-            std::printf("  RTF report per record: median %.1f us, first %.1f us; at %d records %.1f and %.1f us: %.2f "
-                        "and %.2f x (target at most %.1f x)\n",
-                        perRecord, firstPerRecord, wordPerRecord->records, wordPerRecord->median,
-                        wordPerRecord->first, perRecord / wordPerRecord->median,
-                        firstPerRecord / wordPerRecord->first, kFlatRatio);
         }
         if (count == kSampleTransients && !ReportSheetParts(argv[0], data, kRuns)) {
             result = 1;

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -316,12 +319,12 @@ TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
     chart.GetDecade(3000);
     const gfx::Rect plot = CITICImpl::PlotArea(700, 500);
     for (const Case& c : cases) {
-        const fs::path record = sub / (gen::ComtradeRecordName("TR", c.time) + ".CFG");
-        const auto at = std::find(events.pointRecords.begin(), events.pointRecords.end(), record);
-        ASSERT_NE(at, events.pointRecords.end()) << c.name;
-        const CIticEvent& event = events.points[static_cast<std::size_t>(at - events.pointRecords.begin())];
-        EXPECT_EQ(event.kind, c.kind) << c.name;
-        EXPECT_EQ(event.duration, c.duration) << c.name;
+        // Its record's point, the one of its kind and duration.
+        const auto ofRecord = [&c](const CIticEvent& event) {
+            return event.kind == c.kind && event.duration == c.duration;
+        };
+        ASSERT_EQ(std::count_if(events.points.begin(), events.points.end(), ofRecord), 1) << c.name;
+        const CIticEvent& event = *std::find_if(events.points.begin(), events.points.end(), ofRecord);
         EXPECT_NEAR(event.magnitude, c.percent, 0.5) << c.name;
         // Its mark where its worst phase puts it, none where L1 would have.
         const gfx::Point point = chart.EventPosition(plot, c.duration, static_cast<float>(c.percent));
@@ -341,3 +344,68 @@ TEST(TransientRecordsReport, TheIticChartPlacesAnEventByItsWorstPhase)
 }
 
 }  // namespace
+
+// A folder of hundreds of records, read by the report's readers on several threads:
+// once the first is read, another's data file is cut to half and a third's files are
+// removed. The report hands each record over once all are read and counts every one
+// listed: the one cut is read as far as it goes and named as read in part, its figures
+// those of the samples its file still held when it was read; the one removed is named
+// with why and counted as not read; the others are all counted. The next report takes
+// the folder as it is then: the record removed is no longer listed.
+TEST(TransientRecordsReport, ARecordCutAndAnotherRemovedWhileTheReportReadsThemAreNamedAndTheRestCounted)
+{
+    OpenedReportFolder folder;
+    const fs::path sub = folder.folder / "COMTRADE" / "002";
+    constexpr int kDips = 300;
+    std::vector<fs::path> dips;
+    for (int i = 0; i < kDips; ++i) {
+        const gen::DateTime time{2026, 3, 1, 1, 40 + i / 60, i % 60, 0};
+        const fs::path base = sub / gen::ComtradeRecordName("TR", time);
+        ASSERT_TRUE(gen::WriteComtradePhaseEvent(base, 2, 1, 200, gen::kReportNominalVoltage, 0.5, time));
+        dips.push_back(fs::path(base).replace_extension(".CFG"));
+    }
+    // The last two are read last: every reader has finished a record before them.
+    const fs::path cut = fs::path(dips[kDips - 2]).replace_extension(".DAT");
+    const fs::path gone = dips[kDips - 1];
+    const std::uintmax_t cutTo = fs::file_size(cut) / 2;
+    std::once_flag changed;
+    std::atomic<int> readers{0};
+    CComtradeEventStore store(platform::FileWatch::SystemNotices(), [&](const fs::path&) {
+        ++readers;
+        std::call_once(changed, [&] {
+            fs::resize_file(cut, cutTo);
+            for (const char* extension : {".CFG", ".DAT", ".INF"}) {
+                fs::remove(fs::path(gone).replace_extension(extension));
+            }
+        });
+    });
+
+    CWordReporter word;
+    const Written written = WriteWordReport(folder, store, word);
+    ASSERT_TRUE(written.ok) << platform::WideToUtf8(word.GetReportName());
+    EXPECT_EQ(fs::file_size(cut), cutTo) << "the data file as it was read";
+    const CComtradeEvents& events = word.GetComtradeEvents();
+    EXPECT_EQ(readers.load(), 5 + kDips);
+    EXPECT_EQ(events.listed, std::size_t{5 + kDips});
+    ASSERT_EQ(events.notRead.size(), 1u);
+    EXPECT_EQ(events.notRead[0].file, gone);
+    EXPECT_EQ(events.notRead[0].error, ENOENT);
+    ASSERT_EQ(events.partial.size(), 1u);
+    EXPECT_EQ(events.partial[0].file, cut);
+    EXPECT_EQ(events.partial[0].damage, ComtradeDamage::DataShort);
+    EXPECT_EQ(word.GetComtradeCounts(), (std::array<std::uint32_t, 4>{1, 2 + kDips - 1, 1, 1}))
+        << "every dip read, the one cut among them";
+    // Each dip read placed at its depth, the one cut too (its event lies in the half kept).
+    const auto halfDepth = [](const CIticEvent& event) {
+        return event.kind == CIticEvent::Kind::Dip && event.duration == 200 && std::abs(event.magnitude - 50.0f) < 1.0f;
+    };
+    EXPECT_EQ(std::count_if(events.points.begin(), events.points.end(), halfDepth), kDips - 1);
+    EXPECT_TRUE(events.unplacedRecords.empty());
+
+    CWordReporter next;
+    ASSERT_TRUE(WriteWordReport(folder, store, next).ok);
+    EXPECT_EQ(next.GetComtradeEvents().listed, std::size_t{5 + kDips - 1}) << "the record removed is no longer listed";
+    EXPECT_TRUE(next.GetComtradeUnreadable().empty());
+    ASSERT_EQ(next.GetComtradeEvents().partial.size(), 1u);
+    EXPECT_EQ(next.GetComtradeEvents().partial[0].file, cut);
+}
