@@ -47,7 +47,7 @@ constexpr unsigned kStringGroupLeavesNone = 10685;
 constexpr unsigned kStringIndexYes = 10686;          // Yes: open from the index files
 constexpr unsigned kStringMissingStretches = 10405;
 constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
-constexpr unsigned kStringOpenData = 32772;        // "打开数据": the busy indicator's title while the folder is read
+constexpr unsigned kStringReadingTitle = 32772;  // "打开数据": the busy indicator's title while the folder is read
 // The busy indicator's bar over the reading of the folder, the item files counted.
 constexpr double kReadingProgress = 100.0;
 
@@ -112,7 +112,7 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path, wxWindow* owner) {
     // the busy indicator: the window keeps answering however many files the folder
     // holds and however slow its drive. What the reading found is told here, after it.
     SelectionReading reading;
-    const BusyJobResult job = RunBusyJob(owner, L"CNewDataSelectDlg::SetDataPath", String(kStringOpenData),
+    const BusyJobResult job = RunBusyJob(owner, L"CNewDataSelectDlg::SetDataPath", String(kStringReadingTitle),
                                          [&reading, path] { reading = ReadForSelection(path, kReadingProgress); });
     if (!job.Done()) {
         ui::MessageBox(nullptr, job.Text(), String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
