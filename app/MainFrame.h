@@ -317,7 +317,9 @@ private:
     LoadFaults FindLoadFaults() const;
     // Names what FindLoadFaults finds in one box.
     void TellUnreadableFiles();
-    void RemoveEmptyItem(std::uint32_t itemId);
+    // The items whose series may hold nothing but zeros and do: no view is offered
+    // for them. Reads their series (the load's worker).
+    std::vector<std::uint32_t> FindEmptyItems();
 
     // The workers and the messages they send (MainFrameWorkers.cpp).
     // Converts into the folder, or into the user's cache where the folder cannot be
@@ -366,6 +368,7 @@ private:
     std::vector<std::wstring> m_SelectionFaults;
     double m_Progress = 0.0;  // written by the load worker only
     BasicInfo m_RecordInfo;
+    std::vector<std::uint32_t> m_EmptyItems;  // written by the load worker: FindEmptyItems of the data loaded
     std::vector<CZVBoardInfo> m_Snapshots;
     std::thread m_hCollectThread;
     std::stop_source m_CollectStop;

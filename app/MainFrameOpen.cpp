@@ -273,8 +273,20 @@ void CMainFrame::CheckAndOpen() {
         }
         // Item files that no longer hold the records of the block files they were
         // converted from (one cut, emptied or removed since) are converted again:
-        // opened as they are, they would offer a record of nothing.
-        if (m_IsPrepared == 0 && CGlobalModel::ItemFilesFallShort(m_DataPath)) {
+        // opened as they are, they would offer a record of nothing. Each item file and
+        // block file is sized for it, behind the busy indicator.
+        bool fallShort = false;
+        if (m_IsPrepared == 0) {
+            const auto count = [&fallShort, dataPath = m_DataPath] {
+                fallShort = CGlobalModel::ItemFilesFallShort(dataPath);
+            };
+            const BusyJobResult job = RunBusyJob(GetWx(), L"CMainFrame::CheckAndOpen", String(kStringOpenData), count);
+            if (!job.Done()) {
+                ui::MessageBox(this, job.Text(), String(kStringAppTitle), ui::kMbOk | ui::kMbIconExclamation);
+                return;
+            }
+        }
+        if (fallShort) {
             COndravaLog::GetInstance()->Write(L"CMainFrame::CheckAndOpen: the item files of " + m_DataPath +
                                               L" hold fewer records than its block files; they are converted again");
             config.SetItemFolder(std::wstring(), std::wstring());
@@ -394,7 +406,7 @@ bool CMainFrame::AskDiscardWaveRecord() {
 
 void CMainFrame::OpenStatistic(const std::wstring& path) {
     CNewDataSelectDlg dialog;
-    if (!dialog.SetDataPath(path)) {
+    if (!dialog.SetDataPath(path, GetWx())) {
         if (!dialog.IsDataDamaged()) {
             return;
         }
@@ -466,8 +478,8 @@ std::optional<std::wstring> CMainFrame::FinishLoad(const BusyJobResult& job) {
     UpdateTitle();
     UpdateStatusText();
     m_RecordInfo = std::move(info);
-    for (const std::uint32_t item : kMaybeEmptyItems) {
-        RemoveEmptyItem(item);
+    for (const std::uint32_t item : m_EmptyItems) {
+        std::erase(m_RecordInfo.viewIds, item);
     }
     m_IsStatisticLoaded = 1;
     LockDataFolder(m_StatisticPath);
@@ -525,15 +537,19 @@ void CMainFrame::DropFailedLoad() {
     UpdateStatusText();
 }
 
-void CMainFrame::RemoveEmptyItem(std::uint32_t itemId) {
-    // Whether the series holds a value its view would show as other than zero; the
-    // reader stops at the first one.
-    CNonZeroProbe probe;
-    auto* series = static_cast<IZVDataManager*>(&probe);
-    m_StatisticModel.GetData(0, 0, 0, 0, itemId, reinterpret_cast<QueryWord>(series));
-    if (!probe.Found()) {
-        std::erase(m_RecordInfo.viewIds, itemId);
+std::vector<std::uint32_t> CMainFrame::FindEmptyItems() {
+    std::vector<std::uint32_t> empty;
+    for (const std::uint32_t item : kMaybeEmptyItems) {
+        // Whether the series holds a value its view would show as other than zero;
+        // the reader stops at the first one.
+        CNonZeroProbe probe;
+        auto* series = static_cast<IZVDataManager*>(&probe);
+        m_StatisticModel.GetData(0, 0, 0, 0, item, reinterpret_cast<QueryWord>(series));
+        if (!probe.Found()) {
+            empty.push_back(item);
+        }
     }
+    return empty;
 }
 
 void CMainFrame::StopHarmonicCollector() {

@@ -127,6 +127,8 @@ void CMainFrame::LoadStatistic(const std::wstring& path, DataSelectInfo selectio
     request.param2 = kSecondModelBudget;
     m_Controller.Notify(&request);
     AdvanceProgress(kSecondModelBudget);
+    // Read here, so that the window only leaves their views out once the load ends.
+    m_EmptyItems = FindEmptyItems();
 
     ui::SendMessage(this, kMsgStartCollect, 0, 0);
     CollectSnapshots(selection.StartTime, selection.EndTime);

@@ -4,18 +4,20 @@
 #include <cmath>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include <wx/button.h>
 #include <wx/window.h>
 
 #include "app/AppText.h"
+#include "controls/BusyJob.h"
 #include "controls/ControlDrawing.h"
 #include "core/TextJoin.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/MemoryStatus.h"
 #include "platform/ui/MessageBox.h"
 #include "report/CoverageText.h"
-#include "terminal/GlobalModel.h"
+#include "terminal/SelectionReading.h"
 #include "terminal/UnreadableFile.h"
 
 namespace {
@@ -45,6 +47,9 @@ constexpr unsigned kStringGroupLeavesNone = 10685;
 constexpr unsigned kStringIndexYes = 10686;          // Yes: open from the index files
 constexpr unsigned kStringMissingStretches = 10405;
 constexpr unsigned kStringUnreadableFile = 10568;  // "统计数据文件无法读取，数据不能打开：", then the file and why
+constexpr unsigned kStringReadingTitle = 32772;  // "打开数据": the busy indicator's title while the folder is read
+// The busy indicator's bar over the reading of the folder, the item files counted.
+constexpr double kReadingProgress = 100.0;
 
 constexpr std::int64_t kDay = 86400;
 // The room the span and size label keeps beside and below its text.
@@ -101,9 +106,21 @@ CNewDataSelectDlg::CNewDataSelectDlg()
 
 platform::MemoryStatus CNewDataSelectDlg::QueryMemory() const { return platform::GetMemoryStatus(); }
 
-bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
+bool CNewDataSelectDlg::SetDataPath(const std::wstring& path, wxWindow* owner) {
     m_DataDamaged = false;
-    switch (m_Record.Read(path)) {
+    // The description, every item file's size and the block folders are read behind
+    // the busy indicator: the window keeps answering however many files the folder
+    // holds and however slow its drive. What the reading found is told here, after it.
+    SelectionReading reading;
+    const BusyJobResult job = RunBusyJob(owner, L"CNewDataSelectDlg::SetDataPath", String(kStringReadingTitle),
+                                         [&reading, path] { reading = ReadForSelection(path, kReadingProgress); });
+    if (!job.Done()) {
+        ui::MessageBox(nullptr, job.Text(), String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
+        return false;
+    }
+    m_Record = std::move(reading.record);
+    m_ReadsBlockFiles = reading.readsBlockFiles;
+    switch (reading.description) {
     case CDataSelection::Description::Damaged:
         m_DataDamaged = true;
         return false;
@@ -117,17 +134,11 @@ bool CNewDataSelectDlg::SetDataPath(const std::wstring& path) {
     case CDataSelection::Description::Usable:
         break;
     }
-    std::optional<UnreadableFile> unreadable;
-    m_Record.SetPresentBlocks(CGlobalModel::CountRecords(path, &m_ReadsBlockFiles, &unreadable));
-    m_Record.FindGaps(path, CGlobalModel::RecordsFromBlockFiles(m_ReadsBlockFiles));
-    if (m_Record.GetUnreadableBlockFile()) {
-        unreadable = m_Record.GetUnreadableBlockFile();
-    }
-    if (unreadable) {
+    if (reading.unreadable) {
         // A pipe would block the load and a device never end it; a file that cannot be
         // read would pass for a record of nothing: refused, by name and why.
-        LogUnreadableFile(*unreadable);
-        ui::MessageBox(nullptr, String(kStringUnreadableFile) + L"\n" + UnreadableFileText(*unreadable),
+        LogUnreadableFile(*reading.unreadable);
+        ui::MessageBox(nullptr, String(kStringUnreadableFile) + L"\n" + UnreadableFileText(*reading.unreadable),
                        String(kStringNotice), ui::kMbOk | ui::kMbIconExclamation);
         return false;
     }

@@ -1,12 +1,12 @@
 #pragma once
 // CNewDataSelectDlg: the modal dialog (template 127) shown before statistic data is
-// loaded. SetDataPath reads the folder's time range and block description, asks the
-// readers how many blocks are really there and proposes a stretch that fits the
-// memory; the dialog then shows the record, lets the user narrow the stretch with a
-// two-thumb slider while it shows the chosen span, size and memory need, and
-// GetSelection hands the chosen stretch to the load. OK closes only on a stretch of
-// some length, after asking when it is not held whole, and never on one the
-// process's limits leave no room for.
+// loaded. SetDataPath reads the folder's time range and block description and asks
+// the readers how many blocks are really there, behind the busy indicator, then
+// proposes a stretch that fits the memory; the dialog then shows the record, lets the
+// user narrow the stretch with a two-thumb slider while it shows the chosen span, size
+// and memory need, and GetSelection hands the chosen stretch to the load. OK closes
+// only on a stretch of some length, after asking when it is not held whole, and never
+// on one the process's limits leave no room for.
 
 #include <cstdint>
 #include <string>
@@ -23,9 +23,12 @@ class CNewDataSelectDlg : public ui::Dialog {
 public:
     CNewDataSelectDlg();
 
-    // False ends the open: the record is damaged (IsDataDamaged) or holds no
-    // statistic data and the user declined to open it anyway.
-    bool SetDataPath(const std::wstring& path);
+    // False ends the open: the record is damaged (IsDataDamaged), holds no statistic
+    // data and the user declined to open it anyway, a data file cannot be read, or the
+    // reading could not run (the last two told in a box). The folder is read on a
+    // worker while the busy indicator shows over `owner` (null: the top window); the
+    // questions and boxes come after it, on the window thread.
+    bool SetDataPath(const std::wstring& path, wxWindow* owner = nullptr);
     bool IsDataDamaged() const { return m_DataDamaged; }
     DataSelectInfo GetSelection() const { return m_Record.GetSelection(m_StartFrac, m_EndFrac); }
     // What the chosen stretch covers of the recorded records, for the reports.

@@ -44,9 +44,10 @@ std::unique_ptr<CK7700ZVViewAnalysis> CGlobalModel::MakeTrendReader(std::uint32_
 }
 
 std::uint64_t CGlobalModel::CountRecords(const std::wstring& folder, bool* blockFiles,
-                                         std::optional<UnreadableFile>* unreadable)
+                                         std::optional<UnreadableFile>* unreadable, double progressBudget)
 {
-    const std::optional<std::uint64_t> items = CK7700StatisticAnalysis::CountRecords(folder, unreadable);
+    const std::optional<std::uint64_t> items =
+        CK7700StatisticAnalysis::CountRecords(folder, unreadable, progressBudget);
     if (blockFiles != nullptr) {
         *blockFiles = !items.has_value();
     }

@@ -36,9 +36,11 @@ public:
     // reader the model would load it with finds them: the converted item files when
     // the folder has them all, else the block files. `blockFiles`, when given, tells
     // which of the two it is; `unreadable`, when given, the first item file that
-    // cannot be read.
+    // cannot be read. `progressBudget`: the share of the busy indicator's bar the
+    // count of the item files moves it by (0: it tells nothing).
     static std::uint64_t CountRecords(const std::wstring& folder, bool* blockFiles = nullptr,
-                                      std::optional<UnreadableFile>* unreadable = nullptr);
+                                      std::optional<UnreadableFile>* unreadable = nullptr,
+                                      double progressBudget = 0.0);
     // Whether the converted item files of `folder` hold fewer records than its block
     // files (one cut, emptied or removed since the conversion): they no longer stand
     // for the block files and are to be converted again.

@@ -311,14 +311,23 @@ bool CK7700StatisticAnalysis::VisitItemFiles(const std::function<bool(const Loca
 }
 
 std::optional<std::uint64_t> CK7700StatisticAnalysis::CountRecords(const std::wstring& folder,
-                                                                   std::optional<UnreadableFile>* unreadable)
+                                                                   std::optional<UnreadableFile>* unreadable,
+                                                                   double progressBudget)
 {
     CK7700StatisticAnalysis reader;
     if (reader.LoadFile(folder, 0) == 0) {
         return std::nullopt;
     }
+    std::vector<Location> locations;
+    reader.VisitItemFiles([&locations](const Location& location) {
+        locations.push_back(location);
+        return true;
+    });
+    // Each file asked for its size is a step of the busy indicator: on a drive the
+    // system has not read, each costs the drive's time, and a folder holds hundreds.
+    const double step = locations.empty() ? 0.0 : progressBudget / static_cast<double>(locations.size());
     std::uint64_t fewest = std::numeric_limits<std::uint64_t>::max();
-    reader.VisitItemFiles([&](const Location& location) {
+    for (const Location& location : locations) {
         const std::optional<fs::path> file =
             platform::FindNoCase(platform::ToPath(reader.m_ItemFolder), location.fileName + L".data");
         std::uint64_t size = 0;
@@ -334,8 +343,10 @@ std::optional<std::uint64_t> CK7700StatisticAnalysis::CountRecords(const std::ws
         // A record holds the three block types of every channel.
         const std::uint64_t recordBytes = static_cast<std::uint64_t>(location.channel) * 12;
         fewest = std::min<std::uint64_t>(fewest, size / recordBytes);
-        return true;
-    });
+        if (step > 0.0) {
+            IncreaseHourglaze(step);
+        }
+    }
     return fewest == std::numeric_limits<std::uint64_t>::max() ? 0 : fewest;
 }
 

@@ -61,9 +61,11 @@ public:
     // The whole records that the item files of `folder` hold from their start (the
     // shortest file decides); nothing when the folder is not completely converted.
     // An item file that cannot be read holds none; the first such file, and why,
-    // goes to `unreadable` when given.
+    // goes to `unreadable` when given. `progressBudget`: the share of the busy
+    // indicator's bar the count moves it by, a step per file (0: it tells nothing).
     static std::optional<std::uint64_t> CountRecords(const std::wstring& folder,
-                                                     std::optional<UnreadableFile>* unreadable = nullptr);
+                                                     std::optional<UnreadableFile>* unreadable = nullptr,
+                                                     double progressBudget = 0.0);
 
     // The harmonic collector's summary cells, when the program has them: a fixed
     // cube (not owned), or a source asked for the current cube at every lookup.

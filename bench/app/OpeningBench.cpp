@@ -369,6 +369,9 @@ int OpenInChild(int argc, char** argv, const fs::path& folder, int runs, const C
             }
             const Clock::time_point okPressed = *user.Pressed();
             const Clock::time_point returned = Clock::now();
+            // The load's busy window: the folder's reading before the data selection
+            // shows one of its own.
+            std::erase_if(busyPaints, [okPressed](Clock::time_point paint) { return paint < okPressed; });
             run.open = std::chrono::duration<double, std::milli>(returned - okPressed).count();
             run.busyStill = LongestStill(okPressed, busyPaints, returned);
             run.busyShown = busyPaints.empty()

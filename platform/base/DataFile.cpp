@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -45,10 +47,38 @@ int WithRoomForDescriptors(Open open)
     return fd;
 }
 
+// Looked at on every open: without a listener that costs one load.
+std::atomic<bool> g_heard{false};
+std::mutex g_listenerLock;
+std::function<void(const std::filesystem::path&)> g_listener;
+
+void TellListener(const std::filesystem::path& path)
+{
+    if (!g_heard.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::function<void(const std::filesystem::path&)> listener;
+    {
+        const std::lock_guard lock(g_listenerLock);
+        listener = g_listener;
+    }
+    if (listener) {
+        listener(path);
+    }
+}
+
 }  // namespace
+
+void SetDataFileOpenListener(std::function<void(const std::filesystem::path&)> listener)
+{
+    const std::lock_guard lock(g_listenerLock);
+    g_heard.store(static_cast<bool>(listener));
+    g_listener = std::move(listener);
+}
 
 DataFile::DataFile(const std::filesystem::path& path, const FolderLock* folder) : m_Path(path)
 {
+    TellListener(path);
     WaitAsSlowDriveOpens();
     // The name looked up in the folder held, else the path from where the process stands.
     const bool inFolder = folder != nullptr && folder->IsHeld();

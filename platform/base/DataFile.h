@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -76,5 +77,10 @@ private:
     std::filesystem::path m_Path;
     FileIdentity m_Identity;
 };
+
+// Tells `listener` of each data file opened from now on, before it is opened, on the
+// thread that opens it: the tests that hold the window thread to opening none hear
+// every open. Null: none is told. The program sets none. Any thread.
+void SetDataFileOpenListener(std::function<void(const std::filesystem::path&)> listener);
 
 }  // namespace platform

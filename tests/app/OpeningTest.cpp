@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -46,6 +47,7 @@
 #include "lib/viewer/data/LineStyleInfo.h"
 #include "lib/viewer/data/RowItem.h"
 #include "lib/viewer/data/Tracelume.h"
+#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/Hourglaze.h"
 #include "platform/base/PrivateProfile.h"
@@ -66,6 +68,7 @@
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/ConvertedFolder.h"
 #include "terminal/DescriptionFaultText.h"
+#include "terminal/UnreadableFile.h"
 #include "tests/support/LanguageChoice.h"
 #include "tests/support/StageNames.h"
 #include "tests/support/TempDir.h"
@@ -1030,10 +1033,136 @@ TEST_F(OpeningTest, TheWindowPaintsWhileTheLoadRuns) {
     EXPECT_TRUE(Frame().IsStatisticLoaded());
 }
 
+// The folder is read for the data selection behind the busy indicator: from the
+// chooser's Return to the data selection the window thread opens no data file (the
+// count of the records opens every item file, on a worker), and the data selection
+// offers the record whole as before; so too for item files a conversion made, each
+// sized beside its block files before they are taken.
+TEST_F(OpeningTest, TheWindowThreadOpensNoDataFileOnTheWayToTheDataSelection) {
+    struct Case {
+        const char* name;
+        const wchar_t* model;
+        const char* itemFolder;  // below the statistic folder
+    };
+    const Case cases[] = {{"K7900 with its item files", L"K7900", ""},
+                          {"K7800 converted already", L"PQ-K7800", "newfiles"}};
+    testsupport::TempDir dir;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / ("row" + std::to_string(row++));
+        gen::StatisticFolderOptions options = Record(c.model);
+        options.items = gen::AllStatisticItems();
+        options.preConvert = 1;
+        WriteTerminal(folder, options);
+        ASSERT_TRUE(gen::WriteItemFiles(folder / "Statistic" / c.itemFolder, options));
+        // The folder's data files opened on the window thread before the data
+        // selection came (it is counted there); its description files are no data.
+        const std::set<fs::path> descriptions = {"recordinfo.cfg", "recordset.ini", "Statistic/statistic.cfg"};
+        std::vector<std::string> onWindowThread;
+        std::atomic<int> itemFilesBehind{0};
+        platform::SetDataFileOpenListener([&](const fs::path& file) {
+            const fs::path inFolder = file.lexically_relative(folder);
+            if (inFolder.empty() || *inFolder.begin() == ".." || descriptions.count(inFolder) != 0) {
+                return;
+            }
+            if (!ui::IsUiThread()) {
+                itemFilesBehind += file.extension() == ".data" ? 1 : 0;
+            } else if (m_selections == 0) {
+                onWindowThread.push_back(inFolder.string());
+            }
+        });
+        Open(folder);
+        platform::SetDataFileOpenListener(nullptr);
+        EXPECT_EQ(m_selections, 1);
+        EXPECT_EQ(m_selectedBlocks, 120u);
+        EXPECT_TRUE(Frame().IsStatisticLoaded());
+        EXPECT_TRUE(Boxes().shown.empty());
+        EXPECT_GT(itemFilesBehind.load(), 0) << "the item files were not read at all";
+        EXPECT_EQ(onWindowThread, std::vector<std::string>{});
+    }
+}
+
+// An item file cut or replaced while the folder is read for the data selection (as
+// the worker opens the first of them): the selection offers the records the files
+// still hold, or the open is refused with the file named and why; nothing crashes.
+TEST_F(OpeningTest, AnItemFileChangedWhileTheFolderIsReadIsTakenAsItIsThen) {
+    enum class Change { Halved, Pipe, Folder };
+    struct Case {
+        const char* name;
+        Change change;
+        int error;                // 0: no box
+        std::uint64_t offered;    // records the data selection offers; 0: none shown
+    };
+    const Case cases[] = {
+        {"cut to half its records", Change::Halved, 0, 60},
+        {"a pipe in its place", Change::Pipe, EINVAL, 0},
+        {"a folder in its place", Change::Folder, EISDIR, 0},
+    };
+    testsupport::TempDir dir;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreshFrame();
+        const fs::path folder = dir / ("row" + std::to_string(row++));
+        gen::StatisticFolderOptions options = Record(L"K7900");
+        options.items = gen::AllStatisticItems();
+        WriteTerminal(folder, options);
+        ASSERT_TRUE(gen::WriteItemFiles(folder / "Statistic", options));
+        std::mutex lock;
+        std::optional<fs::path> changed;
+        platform::SetDataFileOpenListener([&](const fs::path& file) {
+            const std::lock_guard guard(lock);
+            if (changed || ui::IsUiThread() || file.extension() != ".data") {
+                return;
+            }
+            // A file the reading has not come to yet.
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder / "Statistic")) {
+                if (entry.path().extension() == ".data" && entry.path().filename() != file.filename()) {
+                    changed = entry.path();
+                    break;
+                }
+            }
+            if (!changed) {
+                return;
+            }
+            std::error_code error;
+            switch (c.change) {
+            case Change::Halved:
+                fs::resize_file(*changed, fs::file_size(*changed, error) / 2, error);
+                break;
+            case Change::Pipe:
+                fs::remove(*changed, error);
+                ::mkfifo(changed->c_str(), 0600);
+                break;
+            case Change::Folder:
+                fs::remove(*changed, error);
+                fs::create_directory(*changed, error);
+                break;
+            }
+        });
+        Open(folder);
+        platform::SetDataFileOpenListener(nullptr);
+        ASSERT_TRUE(changed.has_value());
+        if (c.offered == 0) {
+            EXPECT_EQ(m_selections, 0);
+            EXPECT_EQ(BoxTexts(),
+                      std::vector<std::wstring>{String(10568) + L"\n" + UnreadableFileText({*changed, c.error})});
+            EXPECT_FALSE(Frame().IsStatisticLoaded());
+        } else {
+            EXPECT_EQ(m_selections, 1);
+            EXPECT_EQ(m_selectedBlocks, c.offered);
+            EXPECT_TRUE(Boxes().shown.empty());
+            EXPECT_TRUE(Frame().IsStatisticLoaded());
+        }
+    }
+}
+
 // On a slow drive the system has not read, the busy window moves at least every
 // quarter of a second from its first paint to its end, with block files and with item
 // files: the load tells its progress file by file and, within a file, stretch by
-// stretch, where it told it only between its stages. The folder is opened once from
+// stretch, where it told it only between its stages; and so does the reading of the
+// folder before the data selection, file by file. The folder is opened once from
 // the fast drive first, as the program makes the panes' views while idle after its
 // start: what is measured is the drive's, not the making of the views.
 TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
@@ -1050,6 +1179,14 @@ TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
         const char* name;
         bool itemFiles;
     };
+    // The longest stretch between two of the times, and from the first to the last.
+    const auto stillest = [](const std::vector<Clock::time_point>& times) {
+        double longest = 0.0;
+        for (std::size_t i = 1; i < times.size(); ++i) {
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(times[i] - times[i - 1]).count());
+        }
+        return std::pair{longest, std::chrono::duration<double, std::milli>(times.back() - times.front()).count()};
+    };
     for (const Case& c : {Case{"block files", false}, Case{"item files", true}}) {
         SCOPED_TRACE(c.name);
         testsupport::TempDir dir;
@@ -1061,35 +1198,56 @@ TEST_F(OpeningTest, TheBusyWindowMovesWhileASlowDriveIsRead) {
         }
         Open(dir / "data");
         ASSERT_TRUE(Frame().IsStatisticLoaded());
+        // The busy window of the reading before the data selection, to its end, then
+        // that of the load, from its first step (it alone moves the bar to a place)
+        // to its end.
         std::mutex lock;
+        std::vector<Clock::time_point> reading;
         std::vector<Clock::time_point> paints;
+        bool readingEnded = false;
+        bool loading = false;
         std::optional<Clock::time_point> ended;
         App().GetBusyIndicator()->SetPaintListener([&] {
             const std::lock_guard guard(lock);
-            paints.push_back(Clock::now());
+            (loading ? paints : reading).push_back(Clock::now());
         });
+        m_indicator.onUpdate = [&] {
+            const std::lock_guard guard(lock);
+            if (!loading) {
+                loading = true;
+                paints.assign(1, Clock::now());
+            }
+        };
         m_indicator.onEnd = [&] {
             const std::lock_guard guard(lock);
+            if (!readingEnded) {
+                readingEnded = true;
+                reading.push_back(Clock::now());
+            }
             ended = Clock::now();
         };
         platform::SetSlowDrive(platform::SlowDrive{std::chrono::milliseconds(2), std::chrono::milliseconds(1), 4e6});
         Open(dir / "data");
         platform::SetSlowDrive(std::nullopt);
         App().GetBusyIndicator()->SetPaintListener(nullptr);
+        m_indicator.onUpdate = nullptr;
         m_indicator.onEnd = nullptr;
         ASSERT_TRUE(Frame().IsStatisticLoaded());
         const std::lock_guard guard(lock);
         ASSERT_TRUE(ended.has_value());
         ASSERT_GE(paints.size(), 2u);
         paints.push_back(*ended);
-        double longest = 0.0;
-        for (std::size_t i = 1; i < paints.size(); ++i) {
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(paints[i] - paints[i - 1]).count());
-        }
-        const double open = std::chrono::duration<double, std::milli>(*ended - paints.front()).count();
+        const auto [longest, open] = stillest(paints);
         EXPECT_GE(open, 1000.0) << "the drive did not slow the open";
         EXPECT_LE(longest, kStillestBusyWindowMs)
             << "the busy window stood still for " << longest << " ms of " << open << " ms";
+        const auto [readingLongest, readingTook] = stillest(reading);
+        if (c.itemFiles) {
+            EXPECT_GE(readingTook, 500.0) << "the drive did not slow the reading of the item files";
+        }
+        EXPECT_LE(readingLongest, kStillestBusyWindowMs)
+            << "the busy window of the reading stood still for " << readingLongest << " ms of " << readingTook
+            << " ms";
     }
 }
 

@@ -1,8 +1,13 @@
-// Scenes of the open road: the data selection dialog over a generated week of
-// statistic data (the stretch narrowed by the slider), with the memory to spare and on
-// a loaded machine, and the board selection of a terminal with three measuring boards.
+// Scenes of the open road: the busy window while the folder chosen is read for the
+// data selection, the data selection dialog over a generated week of statistic data
+// (the stretch narrowed by the slider), with the memory to spare and on a loaded
+// machine, and the board selection of a terminal with three measuring boards.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+
+#include <wx/timer.h>
 
 #include "app/MainFrame.h"
 #include "app/NewDataSelectDlg.h"
@@ -10,7 +15,11 @@
 #include "tools/screenshot/Scene.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/MemoryStatus.h"
+#include "platform/base/SlowDrive.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BusyIndicator.h"
 #include "platform/ui/MessageQueue.h"
+#include "tools/gen/ItemFiles.h"
 #include "tools/gen/StatisticFolder.h"
 
 namespace {
@@ -58,6 +67,44 @@ const screenshot::SceneRegistrar kDataSelection("opening-data-selection", [](scr
 const screenshot::SceneRegistrar kDataSelectionBusy("opening-data-selection-busy",
                                                     [](screenshot::SceneContext& context) {
     return ShootDataSelection(context, {16 * kSceneGiB * 15 / 100, 16 * kSceneGiB});
+});
+
+// The busy window over the frame while a K7900's folder of item files is read for the
+// data selection, its bar part way: a slow drive keeps it up long enough to be seen.
+const screenshot::SceneRegistrar kReading("opening-reading", [](screenshot::SceneContext& context) {
+    screenshot::SceneFolder folder;
+    gen::StatisticFolderOptions options;
+    options.deviceType = L"K7900";
+    options.items = gen::AllStatisticItems();
+    options.records = 60;
+    options.startYear = 2026;
+    options.startMonth = 3;
+    options.startDay = 1;
+    const std::filesystem::path data = folder.Path() / "data";
+    if (folder.Path().empty() || !gen::WriteStatisticFolder(data, options) ||
+        !gen::WriteItemFiles(data / "Statistic", options)) {
+        return false;
+    }
+    const ui::BusyIndicator* busy = static_cast<ui::Application*>(wxTheApp)->GetBusyIndicator();
+    constexpr int kShownPercent = 30;
+    bool saved = false;
+    // Looks on the window thread while the reading goes on, until its bar has moved.
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!saved && busy->IsShowing() && busy->ShownPercent() >= kShownPercent) {
+            look.Stop();
+            screenshot::Settle();
+            saved = screenshot::SaveFromScreen(context.frame->GetWx(), context.file);
+            platform::SetSlowDrive(std::nullopt);
+        }
+    });
+    look.Start(20);
+    platform::SetSlowDrive(platform::SlowDrive{std::chrono::milliseconds(10), std::chrono::milliseconds(0), 0.0});
+    CNewDataSelectDlg dialog;
+    dialog.SetDataPath(platform::FromPath(data), context.frame->GetWx());
+    look.Stop();
+    platform::SetSlowDrive(std::nullopt);
+    return saved;
 });
 
 const screenshot::SceneRegistrar kBoards("opening-board-selection", [](screenshot::SceneContext& context) {
