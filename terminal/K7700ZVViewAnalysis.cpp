@@ -654,10 +654,10 @@ void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
     if (m_SeriesBehind.empty()) {
         m_SeriesBehindLostFiles = m_Loader->LostFileCount();
     }
-    const CSeriesBehind::Records records{static_cast<std::int64_t>(m_RecordCount),
-                                         static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
-    m_SeriesBehind.push_back(
-        std::make_unique<CSeriesBehind>(std::move(files), records, inRecord, m_Loader->PauseWarmup()));
+    const BlockRecords records{static_cast<std::int64_t>(m_RecordCount),
+                               static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
+    m_SeriesBehind.push_back(std::make_unique<CSeriesBehind>(std::move(files), ReadBlockSeries(records), inRecord,
+                                                             m_Loader->PauseWarmup()));
 }
 
 void CK7700ZVViewAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
