@@ -882,8 +882,10 @@ IDevFileAnalysis::Behind CK7700StatisticAnalysis::AwaitBehind(const SeriesWords&
     if (!place || !SeriesBehindStillGood()) {
         return Behind::NotHere;
     }
+    // The window reads no page of an item file: a series the work has not come to yet
+    // is read next, and waited for.
     for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
-        switch (behind->Await(*place, until)) {
+        switch (behind->Await(*place, until, CItemSeriesBehind::Queued::PutFirst)) {
         case CItemSeriesBehind::State::Read:
             return Behind::Read;
         case CItemSeriesBehind::State::Reading:

@@ -15,7 +15,8 @@
 // set off to be read behind (those of the views behind the one in front) are read
 // whole on a thread of their own over the item files the reader holds
 // (CItemSeriesBehind), and given as the reader gives them while their file is still
-// the one mapped.
+// the one mapped; one asked for before the work came to it is read next, and waited
+// for, so that the views' pieces read no page of the files themselves.
 
 #include <array>
 #include <chrono>

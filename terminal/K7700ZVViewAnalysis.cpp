@@ -676,7 +676,7 @@ IDevFileAnalysis::Behind CK7700ZVViewAnalysis::AwaitBehind(const SeriesWords& se
         return Behind::NotHere;
     }
     for (const std::unique_ptr<CSeriesBehind>& behind : m_SeriesBehind) {
-        switch (behind->Await(*inRecord, until)) {
+        switch (behind->Await(*inRecord, until, CSeriesBehind::Queued::TakeOff)) {
         case CSeriesBehind::State::Read:
             return Behind::Read;
         case CSeriesBehind::State::Reading:

@@ -45,14 +45,22 @@ void CSeriesBehindOver<Files>::PutFirst(std::span<const std::uint64_t> series)
 
 template <class Files>
 typename CSeriesBehindOver<Files>::State CSeriesBehindOver<Files>::Await(std::uint64_t series,
-                                                                       std::chrono::steady_clock::time_point until)
+                                                                       std::chrono::steady_clock::time_point until,
+                                                                       Queued queued)
 {
     std::unique_lock hold(m_Lock);
-    m_Changed.wait_until(hold, until, [this, series] { return m_Reading != series; });
+    const bool waitsInQueue = queued == Queued::PutFirst;
+    if (waitsInQueue) {
+        m_ToRead.PutFirst(std::span(&series, 1));
+    }
+    const auto underWay = [this, series, waitsInQueue] {
+        return m_Reading == series || (waitsInQueue && m_ToRead.Holds(series));
+    };
+    m_Changed.wait_until(hold, until, [&underWay] { return !underWay(); });
     if (!m_Spoilt && m_Given.count(series) != 0) {
         return State::Read;
     }
-    if (!m_Spoilt && m_Reading == series) {
+    if (!m_Spoilt && underWay()) {
         return State::Reading;
     }
     m_ToRead.TakeOff(series);

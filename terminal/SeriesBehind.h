@@ -8,7 +8,8 @@
 // as its reader counts it, and read by the reading its reader hands over. The series
 // are read one after another, the last added first: the views' own pieces read from
 // the first on, and the two meet. One the reader wants before the work has come to it
-// is taken off the work: the reader reads it itself, at once. A series is given once
+// is taken off the work, for the reader to read it itself at once, or put first and
+// waited for, as the reader asks. A series is given once
 // the files it was read from are found as they were mapped; a file found lost spoils
 // the work: no series is given then, and whoever asked reads them over the files as
 // it knows them. Its destruction stops the work and waits for it.
@@ -56,9 +57,13 @@ public:
     // Those of the series the work has not come to yet are read next, the last of
     // them first; the others are not added.
     void PutFirst(std::span<const std::uint64_t> series);
-    // How far the series is; while the work reads it, waits for it until `until`. One
-    // the work has not come to yet is taken off it: NotHere.
-    State Await(std::uint64_t series, std::chrono::steady_clock::time_point until);
+    // What Await does with a series the work has not come to yet.
+    enum class Queued {
+        TakeOff,   // takes it off the work: the asker reads it itself (NotHere)
+        PutFirst,  // the work reads it next, and it is waited for as one being read
+    };
+    // How far the series is; while the work reads it, waits for it until `until`.
+    State Await(std::uint64_t series, std::chrono::steady_clock::time_point until, Queued queued);
     // The values of records [begin, end) of a series read, appended to `out`; false when
     // it is not read (or the range lies outside its records). A series taken to its
     // last record is let go.

@@ -443,9 +443,9 @@ std::vector<double> ItemSeriesOf(CK7700StatisticAnalysis& reader, const IDevFile
 // Series set off to be read behind are read whole from the item files on the work's
 // thread, from the last set off back, and given as a reader that reads them itself
 // gives them: once each (the next asks read it again), and one asked before the work
-// came to it is taken off the work and read where it is asked. A series the reader
-// works out otherwise (a 95 % value) or that the folder lacks (a phase it does not
-// measure) is not read behind. A load ends the work and drops what it read.
+// came to it is read next and waited for, not read where it is asked. A series the
+// reader works out otherwise (a 95 % value) or that the folder lacks (a phase it does
+// not measure) is not read behind. A load ends the work and drops what it read.
 TEST(ItemReader, SeriesReadBehindAreThoseReadWhereTheyAreAsked)
 {
     using Words = IDevFileAnalysis::SeriesWords;
@@ -498,13 +498,14 @@ TEST(ItemReader, SeriesReadBehindAreThoseReadWhereTheyAreAsked)
         }
     }
 
-    // The work reads the last set off first: the first is still to come when asked.
+    // The work reads the last set off first: the first, still to come when asked, is
+    // read next and waited for.
     const std::vector<Words> more = {{0, 0, 0, 0, 1}, {1, 1, 0, 0, 1}, {2, 2, 0, 0, 1}};
     reader.ReadBehind(more);
-    EXPECT_NE(reader.AwaitBehind(more.front(), std::chrono::steady_clock::time_point::max()), Behind::Reading);
-    reader.WaitForSeriesBehind();
-    EXPECT_EQ(reader.AwaitBehind(more.front(), now()), Behind::NotHere);
+    EXPECT_EQ(reader.AwaitBehind(more.front(), std::chrono::steady_clock::time_point::max()), Behind::Read);
     EXPECT_EQ(ItemSeriesOf(reader, more.front()), whole(more.front()));
+    EXPECT_EQ(reader.AwaitBehind(more.front(), now()), Behind::NotHere);
+    reader.WaitForSeriesBehind();
     EXPECT_EQ(reader.AwaitBehind(more.back(), now()), Behind::Read);
 
     ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
