@@ -52,6 +52,8 @@ public:
     // set off anew.
     virtual void ReadBehindFirst(std::span<const SeriesWords>) {}
     // How far a series set off behind has come; while it is read, waited for until
-    // `until`. One the work has not come to yet is taken off it (NotHere).
+    // `until`. One the work has not come to yet is taken off it (NotHere), or, by the
+    // item reader, whose asker reads no page of its files, read next and waited for
+    // like one being read.
     virtual Behind AwaitBehind(const SeriesWords&, std::chrono::steady_clock::time_point) { return Behind::NotHere; }
 };

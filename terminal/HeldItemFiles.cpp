@@ -1,5 +1,6 @@
 #include "terminal/HeldItemFiles.h"
 
+#include <algorithm>
 #include <new>
 
 bool CHeldItemFiles::LoadHeld(const HeldFiles& files)
@@ -23,4 +24,25 @@ bool CHeldItemFiles::LoadHeld(const HeldFiles& files)
         return false;
     }
     return true;
+}
+
+const platform::MappedRegion& CHeldItemFiles::Read(std::size_t file)
+{
+    if (m_ReadFirst == m_ReadEnd) {
+        m_ReadFirst = file;
+        m_ReadEnd = file + 1;
+    } else {
+        m_ReadFirst = std::min(m_ReadFirst, file);
+        m_ReadEnd = std::max(m_ReadEnd, file + 1);
+    }
+    return m_Mapped.Region(file);
+}
+
+bool CHeldItemFiles::ReadsStillHeld()
+{
+    // The files not read since are looked at through the watch's notices alone.
+    const bool held = m_Mapped.StillHeld(m_ReadFirst, m_ReadEnd);
+    m_ReadFirst = 0;
+    m_ReadEnd = 0;
+    return held;
 }

@@ -3,8 +3,8 @@
 // of its own (the work behind the window, CWorkBehindOver): each file mapped anew as
 // the reader mapped it, and watched as it was then. A file the reader found lost holds
 // no value here, and one cut, rewritten, replaced or gone since the reader mapped it
-// is found lost at the first look (ReadsStillHeld), which also asks each file's size
-// after the reads: a cut the kernel zeroed without a fault is found so.
+// is found lost at the first look (ReadsStillHeld), which also asks the size of each
+// file read since the last look: a cut the kernel zeroed without a fault is found so.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,12 +35,17 @@ public:
     bool LoadHeld(const HeldFiles& files);
     // Whether every file is still the one mapped: false when one was found cut, changed
     // or gone since the last look (it is lost then, and noted).
-    bool ReadsStillHeld() { return m_Mapped.StillHeld(); }
-    // The bytes of file `file` (by its place in the HeldFiles), empty for one the reader
-    // had found lost or that holds nothing; and whether it was found lost here.
-    const platform::MappedRegion& Region(std::size_t file) const { return m_Mapped.Region(file); }
+    bool ReadsStillHeld();
+    // The bytes of file `file` (by its place in the HeldFiles), to be read now: empty
+    // for one the reader had found lost or that holds nothing. The next look asks its
+    // size.
+    const platform::MappedRegion& Read(std::size_t file);
+    // Whether the file was found lost here.
     bool IsLost(std::size_t file) const { return m_Mapped.IsLost(file); }
 
 private:
     CWatchedMappings m_Mapped;
+    // The files read since the last look: [m_ReadFirst, m_ReadEnd).
+    std::size_t m_ReadFirst = 0;
+    std::size_t m_ReadEnd = 0;
 };

@@ -52,7 +52,7 @@ bool CItemFiguresBehind::Piece(CHeldItemFiles& files, const std::stop_token& sto
         return false;
     }
     const Series& series = m_Series[m_Next++];
-    const platform::MappedRegion& region = files.Region(series.file);
+    const platform::MappedRegion& region = files.Read(series.file);
     const std::size_t floats = files.IsLost(series.file) ? 0 : region.Size() / 4;
     std::array<std::vector<float>, 4> values;
     // One pass over the records takes the values of every statistic.

@@ -130,6 +130,38 @@ float FloatAt(const unsigned char* bytes)
     return StatisticValue(value);
 }
 
+// Where a series read behind lies, in one number: its item file's mapping, the floats
+// from one record to the next and its value's place in a record.
+constexpr std::size_t kLargestStep = 0xFFFF;
+
+std::uint64_t SeriesPlace(std::size_t mapping, std::size_t step, std::uint32_t valueIndex)
+{
+    return (static_cast<std::uint64_t>(mapping) << 32) | (static_cast<std::uint64_t>(step) << 16) | valueIndex;
+}
+
+// A series read behind: a value a record from its item file, as the reader gives it.
+void ReadItemSeries(CHeldItemFiles& files, std::uint64_t place, std::vector<float>& values,
+                    const std::stop_token& stop)
+{
+    const auto mapping = static_cast<std::size_t>(place >> 32);
+    const auto step = static_cast<std::size_t>((place >> 16) & kLargestStep);
+    const auto valueIndex = static_cast<std::size_t>(place & kLargestStep);
+    const platform::MappedRegion& region = files.Read(mapping);
+    const std::size_t floats = files.IsLost(mapping) ? 0 : region.Size() / 4;
+    values.clear();
+    constexpr std::size_t kRecordsBetweenLooks = 4096;
+    std::size_t looked = 0;
+    for (std::size_t at = valueIndex; at < floats; at += step) {
+        values.push_back(FloatAt(region.Data() + 4 * at));
+        if (++looked == kRecordsBetweenLooks) {
+            looked = 0;
+            if (stop.stop_requested()) {
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 int CK7700StatisticAnalysis::SetQueryParams(const std::array<std::uint32_t, 10>& words)
@@ -150,6 +182,8 @@ int CK7700StatisticAnalysis::SetOption(std::uint32_t value)
 int CK7700StatisticAnalysis::ReleaseFile()
 {
     ForgetFigures();
+    m_SeriesBehind.clear();
+    m_SeriesBehindFiles = 0;
     m_Items.clear();
     m_Mapped.Clear();
     m_MappedFiles.clear();
@@ -542,6 +576,16 @@ std::optional<std::vector<float>> CK7700StatisticAnalysis::Series(std::uint32_t 
                                                                   std::int32_t order, std::uint32_t subValue,
                                                                   std::uint32_t viewId)
 {
+    if (!m_SeriesBehind.empty() && m_RecordCount != 0 && m_First != m_End) {
+        const std::optional<Location> location = Resolve(phase, blockType, order, subValue, viewId);
+        const std::optional<std::size_t> mapping = location ? MappedItemFile(*location) : std::nullopt;
+        if (mapping) {
+            if (std::optional<std::vector<float>> behind =
+                    TakeSeriesBehind(*mapping, 3 * static_cast<std::size_t>(location->channel), location->valueIndex)) {
+                return behind;
+            }
+        }
+    }
     std::vector<float> series;
     const std::optional<Visit> visit = VisitSeries(phase, blockType, order, subValue, viewId, [&series](float value) {
         series.push_back(value);
@@ -781,4 +825,122 @@ int CK7700StatisticAnalysis::GetData(QueryWord phaseWord, QueryWord blockTypeWor
         platform::LogCaughtException(L"CK7700StatisticAnalysis::GetData");
         return 0;
     }
+}
+
+std::optional<std::uint64_t> CK7700StatisticAnalysis::SeriesInFiles(const SeriesWords& series)
+{
+    if (series.blockType == 3 || m_RecordCount == 0 || m_First == m_End ||
+        !PhaseInMaskOrNeutral(m_Info.phaseMask, series.phase, series.viewId)) {
+        return std::nullopt;
+    }
+    const std::optional<Location> location =
+        Resolve(series.phase, series.blockType, series.order, series.subValue, series.viewId);
+    const std::optional<std::size_t> mapping = location ? MappedItemFile(*location) : std::nullopt;
+    const std::size_t step = location ? 3 * static_cast<std::size_t>(location->channel) : 0;
+    if (!mapping || step > kLargestStep) {
+        return std::nullopt;
+    }
+    return SeriesPlace(*mapping, step, location->valueIndex);
+}
+
+std::vector<std::uint64_t> CK7700StatisticAnalysis::SeriesInFiles(std::span<const SeriesWords> series)
+{
+    std::vector<std::uint64_t> places;
+    for (const SeriesWords& words : series) {
+        if (const std::optional<std::uint64_t> place = SeriesInFiles(words)) {
+            places.push_back(*place);
+        }
+    }
+    return places;
+}
+
+void CK7700StatisticAnalysis::ReadBehind(std::span<const SeriesWords> series)
+{
+    const std::vector<std::uint64_t> places = SeriesInFiles(series);
+    if (places.empty()) {
+        return;
+    }
+    // The last work holds every file mapped: it takes them, unless it has ended.
+    if (SeriesBehindStillGood() && m_SeriesBehindFiles == m_Mapped.Count() && m_SeriesBehind.back()->Add(places)) {
+        return;
+    }
+    if (m_SeriesBehind.empty()) {
+        m_SeriesBehindLostFiles = m_Mapped.LostCount();
+    }
+    CHeldItemFiles::HeldFiles files;
+    for (std::size_t mapping = 0; mapping < m_Mapped.Count(); ++mapping) {
+        const platform::MappedRegion& region = m_Mapped.Region(mapping);
+        files.files.push_back(
+            {region.Path(), region.Offset(), region.Size(), region.Identity(), m_Mapped.IsLost(mapping)});
+    }
+    m_SeriesBehindFiles = m_Mapped.Count();
+    m_SeriesBehind.push_back(
+        std::make_unique<CItemSeriesBehind>(std::move(files), ReadItemSeries, places, platform::PageWarmup::Pause()));
+}
+
+void CK7700StatisticAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
+{
+    if (!SeriesBehindStillGood()) {
+        return;
+    }
+    m_SeriesBehind.back()->PutFirst(SeriesInFiles(series));
+}
+
+IDevFileAnalysis::Behind CK7700StatisticAnalysis::AwaitBehind(const SeriesWords& series,
+                                                              std::chrono::steady_clock::time_point until)
+{
+    const std::optional<std::uint64_t> place = SeriesInFiles(series);
+    if (!place || !SeriesBehindStillGood()) {
+        return Behind::NotHere;
+    }
+    // The window reads no page of an item file: a series the work has not come to yet
+    // is read next, and waited for.
+    for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+        switch (behind->Await(*place, until, CItemSeriesBehind::Queued::PutFirst)) {
+        case CItemSeriesBehind::State::Read:
+            return Behind::Read;
+        case CItemSeriesBehind::State::Reading:
+            return Behind::Reading;
+        case CItemSeriesBehind::State::NotHere:
+            break;
+        }
+    }
+    return Behind::NotHere;
+}
+
+bool CK7700StatisticAnalysis::SeriesBehindStillGood()
+{
+    std::erase_if(m_SeriesBehind,
+                  [](const std::unique_ptr<CItemSeriesBehind>& behind) { return behind->Spent(); });
+    if (m_SeriesBehind.empty()) {
+        return false;
+    }
+    // The watch's notices alone: the size of a file is asked when its series is taken.
+    m_Mapped.StillHeld(0, 0);
+    if (m_Mapped.LostCount() != m_SeriesBehindLostFiles) {
+        m_SeriesBehind.clear();
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<float>> CK7700StatisticAnalysis::TakeSeriesBehind(std::size_t mapping, std::size_t step,
+                                                                           std::uint32_t valueIndex)
+{
+    if (step > kLargestStep || !SeriesBehindStillGood()) {
+        return std::nullopt;
+    }
+    // Read behind from the file as it was mapped, if it still is: its size now covers
+    // what was read, and no notice told of a change since.
+    m_Mapped.StillHeld(mapping, mapping + 1);
+    if (m_Mapped.IsLost(mapping)) {
+        return std::nullopt;
+    }
+    const std::uint64_t place = SeriesPlace(mapping, step, valueIndex);
+    for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+        if (std::optional<std::vector<float>> values = behind->TakeWhole(place)) {
+            return values;
+        }
+    }
+    return std::nullopt;
 }

@@ -11,7 +11,12 @@
 // never as the zeros or the other data found in its place, and the loss is noted
 // (CDataLoss). A histogram that asks to be worked out behind (WorksBehind) has the
 // figures of its chart's series read from the item files on a thread of their own
-// (CItemFiguresBehind), and is told they are not ready yet until they are in.
+// (CItemFiguresBehind), and is told they are not ready yet until they are in. Series
+// set off to be read behind (those of the views behind the one in front) are read
+// whole on a thread of their own over the item files the reader holds
+// (CItemSeriesBehind), and given as the reader gives them while their file is still
+// the one mapped; one asked for before the work came to it is read next, and waited
+// for, so that the views' pieces read no page of the files themselves.
 
 #include <array>
 #include <chrono>
@@ -21,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +34,7 @@
 #include "platform/base/PrivateProfile.h"
 #include "terminal/DevFileAnalysis.h"
 #include "terminal/ItemFiguresBehind.h"
+#include "terminal/SeriesBehind.h"
 #include "terminal/UnreadableFile.h"
 #include "terminal/WatchedMappings.h"
 
@@ -52,6 +59,9 @@ public:
     int SetQueryParams(const std::array<std::uint32_t, 10>& words) override;
     // Keeps the busy indicator's share of the next load (percent).
     int SetOption(std::uint32_t value) override;
+    void ReadBehind(std::span<const SeriesWords> series) override;
+    void ReadBehindFirst(std::span<const SeriesWords> series) override;
+    Behind AwaitBehind(const SeriesWords& series, std::chrono::steady_clock::time_point until) override;
     // The series' values to the manager; without a manager, whether there is such a
     // series to read (its item file mapped), without reading it, as the trend reader
     // answers: a view asks so of every order of every harmonic family.
@@ -91,6 +101,13 @@ protected:
     {
         if (m_FiguresBehind) {
             m_FiguresBehind->WaitUntil(std::chrono::steady_clock::time_point::max());
+        }
+    }
+    // Waits until the series set off behind are read, without taking them.
+    void WaitForSeriesBehind()
+    {
+        for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+            behind->WaitUntilEnded();
         }
     }
 
@@ -149,6 +166,17 @@ private:
     template <class Take>
     std::optional<Visit> VisitSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order,
                                      std::uint32_t subValue, std::uint32_t viewId, Take&& take);
+    // Where a series read behind lies: its item file's mapping, the floats from one
+    // record to the next and its value's place in a record, in one number; nothing for
+    // one read otherwise (a 95 % value, a phase the folder lacks) or not mapped.
+    std::optional<std::uint64_t> SeriesInFiles(const SeriesWords& series);
+    std::vector<std::uint64_t> SeriesInFiles(std::span<const SeriesWords> series);
+    // The values of a series read behind, while its item file is still the one mapped.
+    std::optional<std::vector<float>> TakeSeriesBehind(std::size_t mapping, std::size_t step,
+                                                       std::uint32_t valueIndex);
+    // Whether series are read behind and no item file was found lost since the first
+    // work was set off (which ends the works and drops what they read).
+    bool SeriesBehindStillGood();
     // Whether Series would give the series (not nothing), without reading it.
     bool HasSeries(std::uint32_t phase, std::uint32_t blockType, std::int32_t order, std::uint32_t subValue,
                    std::uint32_t viewId);
@@ -186,4 +214,10 @@ private:
     std::unique_ptr<CItemFiguresBehind> m_FiguresBehind;
     std::size_t m_FiguresLostFiles = 0;
     bool m_FiguresBehindFailed = false;
+    // The works that read series behind, in the order set off (a work that has ended
+    // takes no more: the next series go to a new one); the item files found lost when
+    // the first was set off, and the mappings the last holds.
+    std::vector<std::unique_ptr<CItemSeriesBehind>> m_SeriesBehind;
+    std::size_t m_SeriesBehindLostFiles = 0;
+    std::size_t m_SeriesBehindFiles = 0;
 };

@@ -654,10 +654,10 @@ void CK7700ZVViewAnalysis::ReadBehind(std::span<const SeriesWords> series)
     if (m_SeriesBehind.empty()) {
         m_SeriesBehindLostFiles = m_Loader->LostFileCount();
     }
-    const CSeriesBehind::Records records{static_cast<std::int64_t>(m_RecordCount),
-                                         static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
-    m_SeriesBehind.push_back(
-        std::make_unique<CSeriesBehind>(std::move(files), records, inRecord, m_Loader->PauseWarmup()));
+    const BlockRecords records{static_cast<std::int64_t>(m_RecordCount),
+                               static_cast<std::uint64_t>(m_BlockSize) * m_BlockTypeCount};
+    m_SeriesBehind.push_back(std::make_unique<CSeriesBehind>(std::move(files), ReadBlockSeries(records), inRecord,
+                                                             m_Loader->PauseWarmup()));
 }
 
 void CK7700ZVViewAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
@@ -676,7 +676,7 @@ IDevFileAnalysis::Behind CK7700ZVViewAnalysis::AwaitBehind(const SeriesWords& se
         return Behind::NotHere;
     }
     for (const std::unique_ptr<CSeriesBehind>& behind : m_SeriesBehind) {
-        switch (behind->Await(*inRecord, until)) {
+        switch (behind->Await(*inRecord, until, CSeriesBehind::Queued::TakeOff)) {
         case CSeriesBehind::State::Read:
             return Behind::Read;
         case CSeriesBehind::State::Reading:

@@ -64,6 +64,7 @@
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ComtradeDataManager.h"
 #include "terminal/HarmDataCollector.h"
+#include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/RecordDataManager.h"
 #include "terminal/SOEEventDataManager.h"
 #include "terminal/ConvertedFolder.h"
@@ -1608,6 +1609,39 @@ TEST_F(OpeningTest, TheTrendTabsBehindTheOneInFrontAreMadeReadyOnceItIsDrawn) {
     ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
     EXPECT_TRUE(readyButTheHistograms().empty());
     openAndPrepare(dir / "first", true);
+    for (std::uint32_t id = 40006; id <= 40012; ++id) {
+        references.ExpectTheSameInTheTab(id, dir.Path());
+    }
+}
+
+// The trend tabs behind the one in front over a folder whose item files the program
+// reads have their series read behind the window, by the item reader's work: once
+// made ready, each brought to the front draws and exports what a view that took the
+// load at once does.
+TEST_F(OpeningTest, TrendTabsBehindOverItemFilesDrawWhatAViewShownAtTheLoadDoes) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "items", options);
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "items" / "Statistic", options));
+    CDockPaneMgr& panes = Frame().GetPaneManager();
+    const auto allReady = [&panes] {
+        for (std::uint32_t id = 40007; id <= 40012; ++id) {
+            if (panes.GetView(id) == nullptr || panes.GetPaneObserver(id)->IsStale()) {
+                return false;
+            }
+        }
+        return !panes.IsPreparing();
+    };
+    Open(dir / "items");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    ASSERT_NE(dynamic_cast<CK7700StatisticAnalysis*>(Frame().GetStatisticModel().GetAnalysis()), nullptr)
+        << "the block files were read";
+    ASSERT_TRUE(PumpUntil(allReady)) << "the tabs behind were not made ready";
+    ReferenceViews references(panes.GetView(40006)->GetWx()->GetClientSize());
+    Open(dir / "items");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    ASSERT_TRUE(PumpUntil(allReady)) << "the tabs behind were not made ready";
     for (std::uint32_t id = 40006; id <= 40012; ++id) {
         references.ExpectTheSameInTheTab(id, dir.Path());
     }

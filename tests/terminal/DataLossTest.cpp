@@ -626,7 +626,7 @@ TEST_F(DataLossTest, WorkBehindGivesNothingOverAFileChangedSinceTheReaderMappedI
          [&](CDataFileLoader& loader, const std::function<void()>& change) {
              const std::uint64_t series[] = {4 * 1234, blockSize + 4 * 1234};
              change();
-             CSeriesBehind behind(loader.Held(), {3 * kRecordsPerBlockFile, recordBytes}, series,
+             CSeriesBehind behind(loader.Held(), ReadBlockSeries({3 * kRecordsPerBlockFile, recordBytes}), series,
                                   loader.PauseWarmup());
              behind.WaitUntilEnded();
              std::optional<Given> given;
@@ -1102,6 +1102,7 @@ TEST_F(DataLossTest, AnItemFileLostAfterTheLoadReadsAsNoValueAndIsNoted)
 class ItemReaderOfFiguresBehind : public CK7700StatisticAnalysis {
 public:
     using CK7700StatisticAnalysis::WaitForFiguresBehind;
+    using CK7700StatisticAnalysis::WaitForSeriesBehind;
 };
 
 // The histograms' figures read from the item files behind the window hold nothing of
@@ -1178,6 +1179,91 @@ TEST_F(DataLossTest, HistogramFiguresReadBehindFromItemFilesHoldNothingOfAFileLo
                 cut.apply(file);
             }
             EXPECT_EQ(figures(reader, true), expected) << name;
+            EXPECT_EQ(Lost(), file) << name;
+        }
+    }
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::Unknown);
+}
+
+// Series read behind from the item files (those of the views behind the one in front)
+// hold nothing of an item file lost meanwhile: lost before the work was set off, from
+// another thread as the work starts and reads, or once it has ended but before its
+// series were taken. The lost file's series holds no value, the file is noted, and
+// the other files' series are those read before.
+TEST_F(DataLossTest, SeriesReadBehindFromItemFilesHoldNothingOfAFileLostMeanwhile)
+{
+    using Words = IDevFileAnalysis::SeriesWords;
+    enum class When { BeforeTheWork, WhileItReads, BeforeItsSeriesAreTaken };
+    struct Moment {
+        When when;
+        const char* name;
+    };
+    constexpr Moment kMoments[] = {{When::BeforeTheWork, "before the work"},
+                                   {When::WhileItReads, "from another thread while the work reads"},
+                                   {When::BeforeItsSeriesAreTaken, "before its series are taken"}};
+    // The averages of the voltage harmonics of orders 1 to 6 (items 26 to 31), 48 bytes
+    // a record each.
+    gen::StatisticFolderOptions options;
+    options.items = {26, 27, 28, 29, 30, 31};
+    options.records = 20000;
+    testsupport::TempDir dir;
+    ASSERT_TRUE(gen::WriteStatisticFolder(dir.Path(), options));
+    GlobalDataConfig::get_mutable_instance().SetKind(CGlobalDataConfig::K7700);
+    const fs::path items = dir / "Statistic" / "newfiles";
+    std::vector<Words> series;
+    for (std::int32_t order = 1; order <= 6; ++order) {
+        series.push_back({0, 2, order, 1, 2000});
+    }
+    constexpr std::size_t kLostSeries = 2;
+    const auto given = [](CK7700StatisticAnalysis& reader, const Words& words) {
+        CRecordDataManager manager;
+        EXPECT_EQ(reader.GetData(words.phase, words.blockType, static_cast<std::uint32_t>(words.order),
+                                 words.subValue, words.viewId, reinterpret_cast<QueryWord>(&manager)),
+                  1);
+        return GivenValues(manager);
+    };
+    for (const Moment& moment : kMoments) {
+        for (const Cut& cut : Cuts()) {
+            const std::string name = std::string(cut.name) + ", " + moment.name;
+            CDataLoss::Instance().Forget();
+            ASSERT_TRUE(gen::WriteItemFiles(items, options)) << name;
+            ItemReaderOfFiguresBehind reader;
+            reader.SetQueryParams(terminaltest::QueryWords(0, static_cast<std::uint32_t>(options.records)));
+            ASSERT_EQ(reader.LoadFile(Wide(dir.Path()), 1), 1) << name;
+            std::vector<std::vector<float>> expected;
+            {
+                CK7700StatisticAnalysis before;
+                before.SetQueryParams(terminaltest::QueryWords(0, static_cast<std::uint32_t>(options.records)));
+                ASSERT_EQ(before.LoadFile(Wide(dir.Path()), 1), 1) << name;
+                for (const Words& words : series) {
+                    expected.push_back(given(before, words));
+                    ASSERT_EQ(expected.back().size(), options.records) << name;
+                }
+            }
+            expected[kLostSeries].assign(options.records, kLost);
+            const auto lost = reader.Resolve(0, 2, series[kLostSeries].order, 1, 2000);
+            ASSERT_TRUE(lost) << name;
+            const fs::path file = items / (lost->fileName + L".data");
+
+            std::thread cutting;
+            if (moment.when == When::BeforeTheWork) {
+                cut.apply(file);
+            }
+            reader.ReadBehind(series);
+            if (moment.when == When::WhileItReads) {
+                cutting = std::thread([&cut, &file] { cut.apply(file); });
+            }
+            if (cutting.joinable()) {
+                cutting.join();
+            }
+            reader.WaitForSeriesBehind();
+            if (moment.when == When::BeforeItsSeriesAreTaken) {
+                cut.apply(file);
+            }
+            for (std::size_t at = 0; at < series.size(); ++at) {
+                reader.AwaitBehind(series[at], std::chrono::steady_clock::time_point::max());
+                EXPECT_EQ(given(reader, series[at]), expected[at]) << name << ", order " << series[at].order;
+            }
             EXPECT_EQ(Lost(), file) << name;
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -421,6 +422,96 @@ TEST(ItemReader, HistogramFiguresReadBehindAreThoseReadWhereTheyAreAsked)
             }
         }
         EXPECT_GT(notReadyAnswers, 0) << c.row << ": the figures were read where they were asked";
+    }
+}
+
+// The item reader with the moment its series read behind are in, before they are taken.
+class ItemReaderOfSeriesBehind : public CK7700StatisticAnalysis {
+public:
+    using CK7700StatisticAnalysis::WaitForSeriesBehind;
+};
+
+std::vector<double> ItemSeriesOf(CK7700StatisticAnalysis& reader, const IDevFileAnalysis::SeriesWords& words)
+{
+    CRecordDataManager manager;
+    EXPECT_EQ(reader.GetData(words.phase, words.blockType, static_cast<std::uint32_t>(words.order), words.subValue,
+                             words.viewId, reinterpret_cast<QueryWord>(&manager)),
+              1);
+    return Values(manager);
+}
+
+// Series set off to be read behind are read whole from the item files on the work's
+// thread, from the last set off back, and given as a reader that reads them itself
+// gives them: once each (the next asks read it again), and one asked before the work
+// came to it is read next and waited for, not read where it is asked. A series the
+// reader works out otherwise (a 95 % value) or that the folder lacks (a phase it does
+// not measure) is not read behind. A load ends the work and drops what it read.
+TEST(ItemReader, SeriesReadBehindAreThoseReadWhereTheyAreAsked)
+{
+    using Words = IDevFileAnalysis::SeriesWords;
+    using Behind = IDevFileAnalysis::Behind;
+    ItemFolder folder(12, {2, 7});
+    ItemReaderOfSeriesBehind reader;
+    CK7700StatisticAnalysis direct;
+    for (CK7700StatisticAnalysis* one : {static_cast<CK7700StatisticAnalysis*>(&reader), &direct}) {
+        one->SetQueryParams(ItemQuery(0, 12));
+        ASSERT_EQ(one->LoadFile(folder.Path(), 1), 1);
+    }
+    struct Case {
+        Words words;
+        bool readBehind;
+    };
+    const Case cases[] = {
+        {{0, 2, 0, 0, 1}, true},     {{1, 0, 0, 0, 1}, true},      {{2, 1, 5, 2, 2000}, true},
+        {{4, 2, 0, 0, 13013}, true}, {{0, 0, 0, 1, 25}, true},     {{1, 3, 0, 0, 1}, false},
+        {{5, 2, 0, 0, 1}, false},
+    };
+    std::vector<Words> series;
+    for (const Case& c : cases) {
+        series.push_back(c.words);
+    }
+    const auto now = std::chrono::steady_clock::now;
+    const auto whole = [&direct](const Words& words) {
+        CRecordDataManager manager;
+        direct.GetData(words.phase, words.blockType, static_cast<std::uint32_t>(words.order), words.subValue,
+                       words.viewId, reinterpret_cast<QueryWord>(&manager));
+        return Values(manager);
+    };
+
+    reader.ReadBehind(series);
+    reader.WaitForSeriesBehind();
+    for (const Case& c : cases) {
+        const Words& words = c.words;
+        SCOPED_TRACE("view " + std::to_string(words.viewId) + ", phase " + std::to_string(words.phase) +
+                     ", block type " + std::to_string(words.blockType));
+        if (c.readBehind) {
+            ASSERT_EQ(whole(words).size(), 12u);
+        }
+        EXPECT_EQ(reader.AwaitBehind(words, now()), c.readBehind ? Behind::Read : Behind::NotHere);
+        CRecordDataManager manager;
+        reader.GetData(words.phase, words.blockType, static_cast<std::uint32_t>(words.order), words.subValue,
+                       words.viewId, reinterpret_cast<QueryWord>(&manager));
+        EXPECT_EQ(Values(manager), whole(words));
+        EXPECT_EQ(reader.AwaitBehind(words, now()), Behind::NotHere) << "a series is given once";
+        if (c.readBehind) {
+            EXPECT_EQ(ItemSeriesOf(reader, words), whole(words));
+        }
+    }
+
+    // The work reads the last set off first: the first, still to come when asked, is
+    // read next and waited for.
+    const std::vector<Words> more = {{0, 0, 0, 0, 1}, {1, 1, 0, 0, 1}, {2, 2, 0, 0, 1}};
+    reader.ReadBehind(more);
+    EXPECT_EQ(reader.AwaitBehind(more.front(), std::chrono::steady_clock::time_point::max()), Behind::Read);
+    EXPECT_EQ(ItemSeriesOf(reader, more.front()), whole(more.front()));
+    EXPECT_EQ(reader.AwaitBehind(more.front(), now()), Behind::NotHere);
+    reader.WaitForSeriesBehind();
+    EXPECT_EQ(reader.AwaitBehind(more.back(), now()), Behind::Read);
+
+    ASSERT_EQ(reader.LoadFile(folder.Path(), 1), 1);
+    for (const Words& words : more) {
+        EXPECT_EQ(reader.AwaitBehind(words, now()), Behind::NotHere);
+        EXPECT_EQ(ItemSeriesOf(reader, words), whole(words));
     }
 }
 

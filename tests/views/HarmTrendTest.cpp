@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <map>
 #include <numeric>
+#include <span>
+#include <sstream>
 
 #include "ViewsTestSupport.h"
 #include "core/ZVResourceManager.h"
@@ -462,6 +465,78 @@ TEST_F(HarmTrendTest, RowsShowTheItemFilesByOrderAndPhase)
         EXPECT_EQ(rig.frame.RequestRange(1001, 0, 0), 3) << c.row;
         EXPECT_EQ(rig.viewer.GetDataLength(), static_cast<std::int64_t>(viewstest::HarmTrendFolder::kRecords)) << c.row;
     }
+}
+
+// The reader the frame sees, its answers about the series read behind counted.
+class BehindAnswers final : public IDevFileAnalysis {
+public:
+    explicit BehindAnswers(IDevFileAnalysis& reader) : m_Reader(reader) {}
+    int LoadFile(std::wstring folder, std::uint32_t requireCache) override
+    {
+        return m_Reader.LoadFile(std::move(folder), requireCache);
+    }
+    int ReleaseFile() override { return m_Reader.ReleaseFile(); }
+    int GetBasicInfo(BasicInfo* info) override { return m_Reader.GetBasicInfo(info); }
+    int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override
+    {
+        return m_Reader.GetData(w0, w1, w2, w3, w4, w5);
+    }
+    int GetItemData(std::vector<ItemRequest*>& requests) override { return m_Reader.GetItemData(requests); }
+    int SetQueryParams(const std::array<std::uint32_t, 10>& words) override { return m_Reader.SetQueryParams(words); }
+    int SetOption(std::uint32_t value) override { return m_Reader.SetOption(value); }
+    void ReadBehind(std::span<const SeriesWords> series) override { m_Reader.ReadBehind(series); }
+    void ReadBehindFirst(std::span<const SeriesWords> series) override { m_Reader.ReadBehindFirst(series); }
+    Behind AwaitBehind(const SeriesWords& series, std::chrono::steady_clock::time_point until) override
+    {
+        const Behind answer = m_Reader.AwaitBehind(series, until);
+        ++answers[answer];
+        return answer;
+    }
+
+    std::map<Behind, int> answers;
+
+private:
+    IDevFileAnalysis& m_Reader;
+};
+
+// A harmonic trend that takes a load in pieces over the item files, its reading set
+// off behind, has every series read by the work on its thread: each piece waits for
+// its series (one the work has not come to yet is read next), none is read where the
+// pieces ask, and the rows show the item files' values, as after a load at once.
+TEST_F(HarmTrendTest, ALoadInPiecesOverItemFilesTakesEverySeriesFromTheWorkBehind)
+{
+    using Behind = IDevFileAnalysis::Behind;
+    viewstest::HarmTrendFolder folder;
+    viewstest::CountingModel counting(folder.model);
+    ASSERT_NE(folder.model.GetAnalysis(), nullptr);
+    BehindAnswers reader(*folder.model.GetAnalysis());
+    counting.analysis = &reader;
+    FrameRig once(&folder.model, &folder.second);
+    FrameRig pieces(&counting, &folder.second);
+    for (FrameRig* rig : {&once, &pieces}) {
+        rig->frame.OnUpdate(CHarmTrendFrame::kEventLoaded, 0, 0);
+        rig->Select(2000);
+        rig->frame.Panel().OnPhaseClick(3, true);
+    }
+    once.frame.OnUpdate(CHarmTrendFrame::kEventLoaded, 0, 0);
+    ASSERT_EQ(once.frame.ShownKeys().size(), 2u) << "the first order on L1 and N";
+
+    counting.reads = 0;
+    ASSERT_TRUE(pieces.frame.BeginLoadInSteps());
+    ASSERT_TRUE(pieces.frame.SetReadingBehindOff());
+    while (pieces.frame.NextLoadStep()) {
+    }
+    EXPECT_EQ(reader.answers[Behind::NotHere], 0) << "a series was read where the pieces asked for it";
+    EXPECT_EQ(reader.answers[Behind::Read], 2);
+    EXPECT_EQ(counting.reads, 2) << "the series taken once each";
+    EXPECT_EQ(pieces.frame.ShownKeys(), once.frame.ShownKeys());
+    for (const CRecordSeriesKey& key : once.frame.ShownKeys()) {
+        const std::uint32_t slot = harmtrend::SlotOf(key);
+        EXPECT_EQ(Samples(pieces.frame.Grid().FindSummary(key.phase, slot)),
+                  Samples(once.frame.Grid().FindSummary(key.phase, slot)))
+            << "order " << key.word1 << ", phase " << key.phase;
+    }
+    EXPECT_EQ(pieces.Rows().size(), once.Rows().size());
 }
 
 // What the selection alone decides: duplicate orders, several kinds at once, an
