@@ -228,6 +228,8 @@ void CMainFrame::InstallModels() {
     };
     m_ComtradeModel.SetNotifyMarshal(marshal);
     m_SOEModel.SetNotifyMarshal(marshal);
+    // The alarm list's file is read by the loading worker, not where the list lives.
+    m_SOEModel.ReadAlarmsOnOpen(true);
     m_StatisticModel.SetNotifyMarshal(marshal);
     m_SecondStatisticModel.SetNotifyMarshal(marshal);
 

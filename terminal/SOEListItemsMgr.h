@@ -14,6 +14,11 @@
 
 class CSOEListItemsMgr : public IZVDataManager {
 public:
+    CSOEListItemsMgr() = default;
+    // Moved whole: the rows read on a worker, handed to the list.
+    CSOEListItemsMgr(CSOEListItemsMgr&&) = default;
+    CSOEListItemsMgr& operator=(CSOEListItemsMgr&&) = default;
+
     // Empties the list; the manager stays usable.
     void Release() override;
     std::uint64_t GetCount() override { return m_RowCount; }

@@ -49,6 +49,7 @@ int CSOEModel::OpenData(void* item)
         Release();
         path.clear();
         m_Unreadable.reset();
+        m_ReadOnOpenAlarms.reset();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
         break;
     default:
@@ -71,6 +72,7 @@ void CSOEModel::OpenFolder(const CCtrlItem& request)
     Release();
     path.clear();
     m_Unreadable.reset();
+    m_ReadOnOpenAlarms.reset();
     const std::filesystem::path folder = platform::ToPath(request.text);
     // The first "*.soe" file of the "SOE" sub-folder; other files there are not events.
     // Without a file, what stands under such a name (a folder, a pipe, a link to
@@ -110,7 +112,25 @@ void CSOEModel::OpenFolder(const CCtrlItem& request)
     const std::wstring recordSet = TerminalFile(folder, L"recordset.ini");
     ReadSysInfor(recordSet, m_RecordSet);
     ReadWiring(recordSet, m_RecordSet);
+    if (m_ReadOnOpen) {
+        m_ReadOnOpenAlarms = ReadListedAlarms();
+    }
     Notify(ctrl::kOpenSoe, request.param1, request.param2);
+}
+
+CSOEModel::ListedAlarms CSOEModel::ReadListedAlarms()
+{
+    ListedAlarms alarms;
+    GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&alarms.blocks)));
+    IZVDataManager count;
+    GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
+    alarms.count = count.GetParam();
+    return alarms;
+}
+
+std::optional<CSOEModel::ListedAlarms> CSOEModel::TakeListedAlarms()
+{
+    return std::exchange(m_ReadOnOpenAlarms, std::nullopt);
 }
 
 bool CSOEModel::Load()
@@ -156,8 +176,8 @@ int CSOEModel::QueryBasicInfo(BasicInfo* info)
     if (info == nullptr || analysis == nullptr) {
         return 0;
     }
+    // The reader has no basic info of its own: nothing of the file is needed here.
     analysis->SetQueryParams(QueryWords());
-    Load();
     analysis->GetBasicInfo(info);
     info->wiringName = m_RecordSet.wiringName;
     info->phaseMask = m_RecordSet.phaseMask;

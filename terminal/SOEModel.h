@@ -19,6 +19,7 @@
 #include "terminal/CtrlItem.h"
 #include "terminal/DataModel.h"
 #include "terminal/SOEDamage.h"
+#include "terminal/SOEListItemsMgr.h"
 #include "terminal/Subject.h"
 #include "terminal/UnreadableFile.h"
 
@@ -33,7 +34,7 @@ public:
     int OpenData(void* request) override;
     // The IDataModel default: loads the file on first use, then asks the reader.
     int GetData(QueryWord w0, QueryWord w1, QueryWord w2, QueryWord w3, QueryWord w4, QueryWord w5) override;
-    // Opens the file and fills the wiring of the folder (the reader has no basic info).
+    // The wiring of the folder (the reader has no basic info); the file stays as it is.
     int QueryBasicInfo(BasicInfo* info) override;
 
     const std::wstring& GetFilePath() const { return path; }
@@ -53,6 +54,24 @@ public:
     // and found sound.
     bool AlarmsKnown() const { return !m_Unreadable && !GetDamage(); }
 
+    // The alarms as the list shows them: the blocks in the selection's range, and the
+    // alarms they hold.
+    struct ListedAlarms {
+        CSOEListItemsMgr blocks;
+        std::uint32_t count = 0;
+    };
+    // Reads the listed alarms now, opening the file when it is not open.
+    ListedAlarms ReadListedAlarms();
+    // Whether an open reads the listed alarms where it runs, before the views are
+    // told: the program's load opens the folder on its worker, and the views, on
+    // the window thread, take what it read (TakeListedAlarms) instead of reading the
+    // file there. Without it the file is opened at its first reading (a view's, a
+    // report's).
+    void ReadAlarmsOnOpen(bool read) { m_ReadOnOpen = read; }
+    // What the last open read for the views, handed over once; nothing when it read
+    // nothing or it was taken.
+    std::optional<ListedAlarms> TakeListedAlarms();
+
 private:
     void OpenFolder(const CCtrlItem& request);
     std::array<std::uint32_t, 10> QueryWords() const;
@@ -62,6 +81,9 @@ private:
     BasicInfo m_RecordSet;
     std::optional<UnreadableFile> m_Unreadable;
     std::optional<std::pair<std::int64_t, std::int64_t>> m_RecordingPeriod;
+    bool m_ReadOnOpen = false;
+    // Written by the open before it tells the views, taken by them while it waits.
+    std::optional<ListedAlarms> m_ReadOnOpenAlarms;
 };
 
 // What the alarm list, the box after the load and the report say of the misdated

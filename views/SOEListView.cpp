@@ -1,6 +1,8 @@
 #include "views/SOEListView.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <wx/window.h>
 
@@ -116,16 +118,20 @@ int CSOEListView::OnUpdate(std::uint32_t event, std::uintptr_t, std::uintptr_t)
 
 void CSOEListView::Load()
 {
-    m_Items.Release();
-    m_pDataModel->GetData(0, 0, 0, 0, 0, reinterpret_cast<QueryWord>(static_cast<IZVDataManager*>(&m_Items)));
+    auto* model = dynamic_cast<CSOEModel*>(m_pDataModel);
+    if (model == nullptr) {
+        return;
+    }
+    // The program's load read them behind the window; elsewhere they are read here.
+    std::optional<CSOEModel::ListedAlarms> read = model->TakeListedAlarms();
+    CSOEModel::ListedAlarms alarms = read ? std::move(*read) : model->ReadListedAlarms();
+    m_Items = std::move(alarms.blocks);
     m_LastId = -1;
     m_Items.RebuildVisible();
     if (m_pList != nullptr) {
         m_pList->SetItems(&m_Items);
     }
-    IZVDataManager count;
-    m_pDataModel->GetData(0, 0, 0, 0, 3, reinterpret_cast<QueryWord>(&count));
-    views::SendCaption(views::kCaptionSoeList, Caption(count.GetParam()));
+    views::SendCaption(views::kCaptionSoeList, Caption(alarms.count));
     if (m_Items.GetCount() > 0) {
         SelectRow(0);
     } else {

@@ -86,6 +86,8 @@
 #include "views/HarmTrendFrame.h"
 #include "views/RecordFrameWnd.h"
 #include "views/RecordHarmTrendFrm.h"
+#include "views/SOEListView.h"
+#include "views/SOEVirtualList.h"
 #include "views/VolHarmonicHistogramsFrm.h"
 
 namespace apptest {
@@ -1081,6 +1083,53 @@ TEST_F(OpeningTest, TheWindowThreadOpensNoDataFileOnTheWayToTheDataSelection) {
         EXPECT_TRUE(Boxes().shown.empty());
         EXPECT_GT(itemFilesBehind.load(), 0) << "the item files were not read at all";
         EXPECT_EQ(onWindowThread, std::vector<std::string>{});
+    }
+}
+
+// The alarm list's file is read by the load's worker behind the busy indicator: the
+// window thread opens no file of the SOE folder during the open, and the list shows
+// what the worker read; a folder in the file's place is found there too.
+TEST_F(OpeningTest, TheWindowThreadOpensNoAlarmFileDuringTheLoad) {
+    struct Case {
+        const char* name;
+        bool folderInPlace;  // a folder where the alarm file stands
+        int rows;            // the alarm list's rows after the load
+    };
+    const Case cases[] = {{"an alarm file of two blocks", false, 7}, {"a folder in the alarm file's place", true, 0}};
+    testsupport::TempDir dir;
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir / ("alarms" + std::to_string(row++));
+        WriteTerminal(folder, Record(L"K7900"));
+        if (c.folderInPlace) {
+            fs::remove(folder / "SOE/K7700.soe");
+            fs::create_directory(folder / "SOE/K7700.soe");
+        }
+        std::mutex lock;
+        std::vector<std::string> onWindowThread;
+        int behind = 0;
+        platform::SetDataFileOpenListener([&](const fs::path& file) {
+            const fs::path inFolder = file.lexically_relative(folder);
+            if (inFolder.empty() || *inFolder.begin() != "SOE") {
+                return;
+            }
+            const std::lock_guard guard(lock);
+            if (ui::IsUiThread()) {
+                onWindowThread.push_back(inFolder.string());
+            } else {
+                ++behind;
+            }
+        });
+        Open(folder);
+        platform::SetDataFileOpenListener(nullptr);
+        EXPECT_TRUE(Frame().IsStatisticLoaded());
+        EXPECT_EQ(onWindowThread, std::vector<std::string>{});
+        EXPECT_GT(behind, 0) << "the alarm file was not read at all";
+        const auto* alarms = dynamic_cast<CSOEListView*>(Frame().GetPaneManager().GetView(40004));
+        ASSERT_NE(alarms, nullptr);
+        ASSERT_NE(alarms->GetList(), nullptr);
+        EXPECT_EQ(alarms->GetList()->GetItemCount(), c.rows);
     }
 }
 
