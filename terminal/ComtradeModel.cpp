@@ -76,24 +76,11 @@ int CComtradeModel::OpenData(void* item)
         OpenFolder(request);
         break;
     case ctrl::kComtradeRecord:
-        path = m_Root + request.text;
-        m_RecordLost = false;
-        m_RecordGone = false;
-        // Looked at again: its files may have gone or changed since the open.
-        m_RecordStatus = {};
-        if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
-            // Found where it is now: its folder may have moved before the list followed it.
-            if (files->configuration.parent_path().lexically_normal() != platform::ToPath(path).parent_path().lexically_normal()) {
-                path = m_Root + RecordBelowRoot(files->configuration);
-            }
-            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
-        } else {
-            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
+        // Chosen and read already, on the list's worker: taken as it was read.
+        if (m_ReadAhead != request.text) {
+            ChooseRecord(request.text);
         }
-        if (m_RecordStatus.HasWords()) {
-            LogComtradeRecordStatus(m_RecordStatus);
-        }
-        Release();
+        m_ReadAhead.reset();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
@@ -107,6 +94,8 @@ int CComtradeModel::OpenData(void* item)
         ForgetShownRecords();
         m_RecordLost = false;
         m_RecordGone = false;
+        m_RecordRefused = false;
+        m_ReadAhead.reset();
         path.clear();
         Release();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
@@ -115,6 +104,39 @@ int CComtradeModel::OpenData(void* item)
         break;
     }
     return 1;
+}
+
+void CComtradeModel::ReadRecordAhead(const std::wstring& below)
+{
+    ChooseRecord(below);
+    if (analysis != nullptr) {
+        LoadRecord();
+    }
+    m_ReadAhead = below;
+}
+
+void CComtradeModel::ChooseRecord(const std::wstring& below)
+{
+    m_ReadAhead.reset();
+    path = m_Root + below;
+    m_RecordLost = false;
+    m_RecordGone = false;
+    m_RecordRefused = false;
+    // Looked at again: its files may have gone or changed since the open.
+    m_RecordStatus = {};
+    if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
+        // Found where it is now: its folder may have moved before the list followed it.
+        if (files->configuration.parent_path().lexically_normal() != platform::ToPath(path).parent_path().lexically_normal()) {
+            path = m_Root + RecordBelowRoot(files->configuration);
+        }
+        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
+    } else {
+        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
+    }
+    if (m_RecordStatus.HasWords()) {
+        LogComtradeRecordStatus(m_RecordStatus);
+    }
+    Release();
 }
 
 void CComtradeModel::OpenFolder(CCtrlItem& request)
@@ -131,6 +153,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     ForgetShownRecords();
     m_RecordLost = false;
     m_RecordGone = false;
+    m_RecordRefused = false;
+    m_ReadAhead.reset();
     path = request.text;
     Release();
     if (request.param1 != 0) {
@@ -185,8 +209,9 @@ bool CComtradeModel::LoadRecord()
         return true;
     }
     // A record whose data file was lost stays unshown until another is chosen: a load
-    // again would show what the file holds now as that record. So does one gone.
-    if (m_RecordLost || m_RecordGone) {
+    // again would show what the file holds now as that record. So does one gone, and
+    // one its reading refused: it is read once for each choice.
+    if (m_RecordLost || m_RecordGone || m_RecordRefused) {
         return false;
     }
     const std::optional<ShownState> shown = LookAtShownRecord();
@@ -202,6 +227,7 @@ bool CComtradeModel::LoadRecord()
         SetRecordStatus(record->GetStatus());
     }
     if (read == 0) {
+        m_RecordRefused = true;
         m_RecordLost = record != nullptr && record->GetStatus().damage == ComtradeDamage::DataChanged;
         analysis->ReleaseFile();
         // Shown before, it was whole: what keeps it from loading now befell its data
@@ -395,6 +421,7 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
         if (at != listing.end() && m_RecordGone) {
             // Back where it was: shown again, read afresh.
             m_RecordGone = false;
+            m_RecordRefused = false;
             comeBack = true;
         } else if (at != listing.end()) {
             // What its reading found stands over the look's.
