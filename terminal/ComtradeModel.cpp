@@ -86,9 +86,7 @@ int CComtradeModel::OpenData(void* item)
     case ctrl::kCloseAll:
         EndFollowLook();
         m_Root.clear();
-        m_Listing.reset();
-        m_ReadStatuses.clear();
-        m_Unlisted.clear();
+        ForgetListing();
         m_RecordStatus = {};
         m_EventStore.Forget();
         ForgetShownRecords();
@@ -144,9 +142,7 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     EndFollowLook();
     ForgetLoggedFaults();
     m_Root = request.text;
-    m_Listing.reset();
-    m_ReadStatuses.clear();
-    m_Unlisted.clear();
+    ForgetListing();
     m_RecordStatus = {};
     // Without waiting for it: what it read stays kept when the same folder opens again.
     m_EventStore.StopReading();
@@ -175,8 +171,11 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     // The folder's listing and its watch serve the reports from now on.
     CComtradeFolderListing listing(folder);
     ComtradeScan scan = ScanComtradeRecords(listing, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
-    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(scan.records));
-    m_Unlisted = std::move(scan.unlisted);
+    {
+        const std::lock_guard hold(m_ListingLock);
+        m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(scan.records));
+        m_Unlisted = std::move(scan.unlisted);
+    }
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
     m_FollowedLook = 0;
@@ -286,6 +285,14 @@ bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
     m_RecordLost = true;
     analysis->ReleaseFile();
     return false;
+}
+
+void CComtradeModel::ForgetListing()
+{
+    const std::lock_guard hold(m_ListingLock);
+    m_Listing.reset();
+    m_ReadStatuses.clear();
+    m_Unlisted.clear();
 }
 
 void CComtradeModel::ForgetShownRecords()
@@ -407,12 +414,16 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             }
         }
     }
-    m_ReadStatuses.clear();
-    m_Unlisted.clear();
+    std::vector<UnreadableFile> unlisted;
     for (const CComtradeFolderListing::Folder& folder : followed.folders) {
         if (folder.error != 0) {
-            m_Unlisted.push_back({folder.path, folder.error});
+            unlisted.push_back({folder.path, folder.error});
         }
+    }
+    {
+        const std::lock_guard hold(m_ListingLock);
+        m_ReadStatuses.clear();
+        m_Unlisted = std::move(unlisted);
     }
     bool comeBack = false;
     if (!chosen.empty()) {
@@ -441,7 +452,10 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             }
         }
     }
-    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
+    {
+        const std::lock_guard hold(m_ListingLock);
+        m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
+    }
     Notify(ctrl::kComtradeListFollowed, 0, 0);
     if (comeBack) {
         Notify(ctrl::kComtradeRecord, 0, 0);
@@ -479,6 +493,7 @@ void CComtradeModel::LetGoOfChosenRecord()
 void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 {
     m_RecordStatus = status;
+    const std::lock_guard hold(m_ListingLock);
     if (!m_Listing) {
         return;
     }
@@ -499,6 +514,7 @@ void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
 {
     std::vector<ComtradeRecordStatus> faults;
+    const std::lock_guard hold(m_ListingLock);
     for (const UnreadableFile& folder : m_Unlisted) {
         faults.push_back(ComtradeRecordStatus::Unreadable(folder));
     }

@@ -143,6 +143,7 @@ private:
     bool LoadRecord();
     // The chosen record is not shown: its data file is noted lost. False.
     bool LoseRecord(const std::filesystem::path& dataFile);
+    void ForgetListing();
     void ForgetShownRecords();
     struct ShownState {
         std::filesystem::path dataFile;
@@ -194,7 +195,10 @@ private:
     std::optional<std::wstring> m_ReadAhead;
     // The records as the open or the last look at the folder listed them, and the
     // statuses the readings of those chosen since found otherwise (by their path below
-    // the root; a look takes them into the listing it makes).
+    // the root; a look takes them into the listing it makes). Changed under the lock
+    // and read under it off the thread that changes them: the status bar asks for the
+    // faults (GetRecordFaults) while a worker reads the record chosen or the folder.
+    mutable std::mutex m_ListingLock;
     std::shared_ptr<const std::vector<CComtradeListItem>> m_Listing;
     std::map<std::string, ComtradeRecordStatus> m_ReadStatuses;
     std::vector<UnreadableFile> m_Unlisted;  // folders that cannot be listed
