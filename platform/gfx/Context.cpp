@@ -484,6 +484,32 @@ void Context::DrawBitmap(const Bitmap& bitmap, double x, double y, double opacit
     DrawBitmap(bitmap, whole, Rect::FromSize(x, y, whole.Width(), whole.Height()), opacity);
 }
 
+namespace {
+
+// Whether the part left..right x top..bottom of a picture lands on `dest` pixel for
+// pixel: the source is that whole-pixel part, as large as `dest`, which lies on whole
+// pixels of the target.
+bool IsWholePixelCopy(cairo_t* cr, const Rect& source, const Rect& dest, int left, int top, int right, int bottom) {
+    if (source.left != left || source.top != top || source.right != right || source.bottom != bottom ||
+        dest.Width() != right - left || dest.Height() != bottom - top) {
+        return false;
+    }
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    double x = dest.left;
+    double y = dest.top;
+    cairo_user_to_device(cr, &x, &y);
+    double offsetX = 0;
+    double offsetY = 0;
+    cairo_surface_get_device_offset(cairo_get_group_target(cr), &offsetX, &offsetY);
+    x += offsetX;
+    y += offsetY;
+    return matrix.xx == 1 && matrix.yy == 1 && matrix.xy == 0 && matrix.yx == 0 && x == std::round(x) &&
+           y == std::round(y);
+}
+
+}  // namespace
+
 void Context::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& dest, double opacity) {
     // The source part in whole pixels, inside the bitmap.
     const int left = std::max(0, static_cast<int>(std::floor(source.left)));
@@ -491,6 +517,18 @@ void Context::DrawBitmap(const Bitmap& bitmap, const Rect& source, const Rect& d
     const int right = std::min(bitmap.Width(), static_cast<int>(std::ceil(source.right)));
     const int bottom = std::min(bitmap.Height(), static_cast<int>(std::ceil(source.bottom)));
     if (bitmap.IsEmpty() || right <= left || bottom <= top || dest.IsEmpty() || opacity <= 0) {
+        return;
+    }
+    if (m_vector == nullptr && IsWholePixelCopy(m_cr, source, dest, left, top, right, bottom)) {
+        // Pixel for pixel no pixel beside the part is sampled, so the picture is drawn
+        // as it is: a window's target takes it without first copying the part into a
+        // picture of its own (a full-size copy at every paint of a window).
+        cairo_save(m_cr);
+        cairo_rectangle(m_cr, dest.left, dest.top, dest.Width(), dest.Height());
+        cairo_clip(m_cr);
+        cairo_set_source_surface(m_cr, bitmap.Surface(), dest.left - left, dest.top - top);
+        cairo_paint_with_alpha(m_cr, std::min(1.0, opacity));
+        cairo_restore(m_cr);
         return;
     }
     // A part of its own, so that stretching takes no colour from pixels beside it.

@@ -233,6 +233,49 @@ TEST(ContextTest, BitmapsStretchFromTheirSourcePartOntoTheDestination) {
     EXPECT_TRUE(PixelNear(target, 35, 10, kWhite));
 }
 
+TEST(ContextTest, APartDrawnPixelForPixelShowsThatPartAndNothingBesideIt) {
+    // Two rows of four colours; each case draws a part of them and names what the
+    // target's row 1 then holds from x = 0 (w: white, untouched).
+    const Color green{0, 255, 0};
+    const Color black{0, 0, 0};
+    Bitmap picture(4, 2);
+    const Color top[] = {kRed, green, kBlue, black};
+    for (int x = 0; x < 4; ++x) {
+        picture.SetPixel(x, 0, top[x]);
+        picture.SetPixel(x, 1, Color{255, 255, 0});
+    }
+    struct Case {
+        const char* name;
+        Rect source;
+        Point at;
+        Point moved;  // the context's origin
+        const char* row;
+    };
+    const Case cases[] = {
+        {"the whole picture", Rect{0, 0, 4, 2}, Point{2, 1}, Point{0, 0}, "wwrgbkw"},
+        {"its middle", Rect{1, 0, 3, 2}, Point{1, 1}, Point{0, 0}, "wgbwwww"},
+        {"its middle, the origin moved", Rect{1, 0, 3, 1}, Point{1, 0}, Point{3, 1}, "wwwwgbw"},
+        {"its right end at the left edge", Rect{2, 0, 4, 1}, Point{0, 1}, Point{0, 0}, "bkwwwww"},
+    };
+    const auto colorOf = [&](char letter) {
+        return letter == 'r' ? kRed : letter == 'g' ? green : letter == 'b' ? kBlue : letter == 'k' ? black : kWhite;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap target = WhiteBitmap(7, 3);
+        {
+            Context context(target);
+            context.Translate(c.moved.x, c.moved.y);
+            const Rect dest = Rect::FromSize(c.at.x, c.at.y, c.source.Width(), c.source.Height());
+            context.DrawBitmap(picture, c.source, dest);
+        }
+        for (int x = 0; x < 7; ++x) {
+            EXPECT_TRUE(PixelNear(target, x, 1, colorOf(c.row[x]), 0)) << "x = " << x;
+        }
+        EXPECT_TRUE(PixelNear(target, 3, 0, kWhite, 0)) << "nothing above the part";
+    }
+}
+
 TEST(ContextTest, ClippingLimitsDrawingUntilRestore) {
     Bitmap bitmap = WhiteBitmap(40, 20);
     {
