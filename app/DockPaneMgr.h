@@ -72,9 +72,9 @@ public:
     static std::vector<std::wstring> TableViewNames();
     // The event list in front widens its pane to what it needs (FitEventPane), and
     // each trend pane in front gets its view, made now if it has none, and the view
-    // the load it missed; the load waits while a busy job runs (the models may be
-    // loading), until the next call. Runs by itself after every change of the panes
-    // in front.
+    // the load it missed (TakeMissedLoad); the load waits while a busy job runs (the
+    // models may be loading), until the next call. Runs by itself after every change
+    // of the panes in front.
     void UpdateFrontViews();
     // Once the trend view in front has painted, each trend tab behind it gets its
     // view, made out of sight at the size of the page it will show in, and the load
@@ -146,6 +146,9 @@ private:
     IObserverViewBase* ObserverOf(std::uint32_t id) const;
     // The trend pane's observer, made on first asking.
     CPaneObserver& PaneObserver(std::uint32_t id);
+    // The trend view in front takes the load it missed, its series read behind the
+    // window where its reader can.
+    void TakeMissedLoad(std::uint32_t id);
     // UpdateFrontViews at the next turn of the event loop, once however often asked.
     void ScheduleFrontViews();
     // Every view goes; the observers let go of them first.
