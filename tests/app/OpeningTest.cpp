@@ -1647,6 +1647,65 @@ TEST_F(OpeningTest, TrendTabsBehindOverItemFilesDrawWhatAViewShownAtTheLoadDoes)
     }
 }
 
+// The trend view in front over a folder whose item files the program reads misses
+// the load while it runs: after it, its series are read from the item files by the
+// work behind the window while a busy window shows (the work maps the files it reads
+// then), and the view takes them as read. The window thread opens no data file
+// meanwhile, and the view shows the load when the open is over.
+TEST_F(OpeningTest, TheTrendViewInFrontOverItemFilesHasItsSeriesReadBehindTheWindowAfterTheLoad) {
+    testsupport::TempDir dir;
+    gen::StatisticFolderOptions options = Record(L"K7900");
+    options.items = gen::AllStatisticItems();
+    WriteTerminal(dir / "items", options);
+    ASSERT_TRUE(gen::WriteItemFiles(dir / "items" / "Statistic", options));
+    // The views are made at the first open; the second is the one looked at.
+    Open(dir / "items");
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    enum class Phase { BeforeTheLoad, Loading, LoadEnded, BusyAfterTheLoad, Over };
+    std::mutex lock;
+    Phase phase = Phase::BeforeTheLoad;
+    std::vector<std::string> onWindowThread;
+    int itemFilesBehind = 0;
+    m_indicator.onUpdate = [&] {
+        const std::lock_guard guard(lock);
+        phase = phase == Phase::BeforeTheLoad ? Phase::Loading : phase;
+    };
+    m_indicator.onEnd = [&] {
+        const std::lock_guard guard(lock);
+        phase = phase == Phase::Loading ? Phase::LoadEnded : phase == Phase::BusyAfterTheLoad ? Phase::Over : phase;
+    };
+    m_indicator.onStart = [&] {
+        const std::lock_guard guard(lock);
+        phase = phase == Phase::LoadEnded ? Phase::BusyAfterTheLoad : phase;
+    };
+    platform::SetDataFileOpenListener([&](const fs::path& file) {
+        const std::lock_guard guard(lock);
+        if ((phase != Phase::LoadEnded && phase != Phase::BusyAfterTheLoad) ||
+            file.lexically_relative(dir.Path()).empty()) {
+            return;
+        }
+        if (ui::IsUiThread()) {
+            onWindowThread.push_back(file.filename().string());
+        } else if (phase == Phase::BusyAfterTheLoad) {
+            itemFilesBehind += file.extension() == ".data" ? 1 : 0;
+        }
+    });
+    m_pick = Wide(dir / "items");
+    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+    platform::SetDataFileOpenListener(nullptr);
+    m_indicator.onStart = nullptr;
+    m_indicator.onUpdate = nullptr;
+    m_indicator.onEnd = nullptr;
+    Drain();
+    ASSERT_TRUE(Frame().IsStatisticLoaded());
+    const std::lock_guard guard(lock);
+    EXPECT_GT(itemFilesBehind, 0) << "no item file was read behind a busy window after the load";
+    EXPECT_EQ(onWindowThread, std::vector<std::string>{});
+    CPaneObserver* front = Frame().GetPaneManager().GetPaneObserver(40006);
+    ASSERT_NE(front, nullptr);
+    EXPECT_FALSE(front->IsStale());
+}
+
 // A trend tab brought to the front before the tabs behind were made ready takes the
 // load it missed in the click: its first paint shows the load, not what the view
 // held before.
