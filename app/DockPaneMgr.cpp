@@ -349,7 +349,8 @@ void CDockPaneMgr::TakeMissedLoad(std::uint32_t id) {
                    entry != nullptr ? CZVResourceManager::GetResourceManager()->LoadString(entry->caption)
                                     : std::wstring(),
                    [&wait] {
-                       // The indicator moves with the series read, and stays alive while one is.
+                       // The indicator moves as the series are read, and is drawn
+                       // again while one is.
                        for (double read = 0.0; read < 1.0;) {
                            read = wait(std::chrono::steady_clock::now() + kIndicatorStep);
                            UpdateHourglaze(100.0 * read);

@@ -44,12 +44,12 @@ public:
     bool SetWorkBehindOff();
     // For a view in front that missed the load, and whose pieces have their series
     // read behind where it can wait for them (WaitsForWorkBehind; not a view that
-    // sets its own work off, WorksBehind): its first
-    // piece lists what it shows and the series are set off on a thread of their own;
-    // answers what waits, off the window, until that work has read them (nothing
-    // when there is none: CatchUp then reads what is left). CatchUp afterwards takes
-    // what was read. Such a view in front misses a load that runs behind the busy
-    // indicator, to take it so after it.
+    // sets its own work off, WorksBehind): its first piece lists what it shows and
+    // the series are set off on a thread of their own; answers what waits, off the
+    // window, until that work has read them (nothing when there is none: CatchUp
+    // then reads what is left). CatchUp afterwards takes what was read. Such a view
+    // in front misses a load that runs behind the busy indicator, to take it so
+    // after it.
     IDevFileAnalysis::BehindWait SetFrontWorkBehindOff();
     // A load came that the view has not taken whole.
     bool IsStale() const { return m_Stale; }
