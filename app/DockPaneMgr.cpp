@@ -338,24 +338,48 @@ void CDockPaneMgr::UpdateFrontViews() {
     m_UpdatingFrontViews = false;
 }
 
+IDevFileAnalysis::BehindWait CDockPaneMgr::SetFrontSeriesOff() {
+    std::vector<IDevFileAnalysis::BehindWait> waits;
+    for (const auto& [id, observer] : m_Observers) {
+            if (!m_Manager.IsPaneSelected(id)) {
+            continue;
+        }
+        if (IDevFileAnalysis::BehindWait wait = observer->SetFrontWorkBehindOff()) {
+            waits.push_back(std::move(wait));
+        }
+    }
+    if (waits.empty()) {
+        return {};
+    }
+    return [waits = std::move(waits)](std::chrono::steady_clock::time_point until) {
+        double read = 0.0;
+        for (const IDevFileAnalysis::BehindWait& wait : waits) {
+            read += wait(until);
+        }
+        return read / static_cast<double>(waits.size());
+    };
+}
+
+void CDockPaneMgr::AwaitSeriesBehind(const IDevFileAnalysis::BehindWait& wait, double from, double to) {
+    // The indicator moves as the series are read, and is drawn again while one is.
+    for (double read = 0.0; read < 1.0;) {
+        read = wait(std::chrono::steady_clock::now() + kIndicatorStep);
+        UpdateHourglaze(from + (to - from) * read);
+    }
+}
+
 void CDockPaneMgr::TakeMissedLoad(std::uint32_t id) {
     CPaneObserver& observer = PaneObserver(id);
     // The window reads no page of the data files: the series the view shows are read
     // on a thread of their own while the busy indicator shows, and the view then
-    // takes them as read.
+    // takes them as read. (After a load the view in front was set off while the load
+    // ran, and its pieces are under way: it only takes them here.)
     if (IDevFileAnalysis::BehindWait wait = observer.SetFrontWorkBehindOff()) {
         const PaneEntry* entry = Entry(id);
         RunBusyJob(m_pFrame->GetWx(), L"CDockPaneMgr::TakeMissedLoad",
                    entry != nullptr ? CZVResourceManager::GetResourceManager()->LoadString(entry->caption)
                                     : std::wstring(),
-                   [&wait] {
-                       // The indicator moves as the series are read, and is drawn
-                       // again while one is.
-                       for (double read = 0.0; read < 1.0;) {
-                           read = wait(std::chrono::steady_clock::now() + kIndicatorStep);
-                           UpdateHourglaze(100.0 * read);
-                       }
-                   });
+                   [&wait] { AwaitSeriesBehind(wait, 0.0, 100.0); });
     }
     observer.CatchUp();
 }

@@ -113,12 +113,7 @@ private:
 class NotingIndicator : public platform::IHourglaze {
 public:
     explicit NotingIndicator(platform::IHourglaze& shown) : m_shown(shown) {}
-    void Start(void* owner) override {
-        if (onStart) {
-            onStart();
-        }
-        m_shown.Start(owner);
-    }
+    void Start(void* owner) override { m_shown.Start(owner); }
     void Update(double percent) override;
     void Increase(double step) override { m_shown.Increase(step); }
     void Notify(const std::wstring& text) override;
@@ -132,7 +127,6 @@ public:
 
     std::vector<double> positions;
     std::vector<std::wstring> notes;
-    std::function<void()> onStart;   // on the window thread, before the indicator shows
     std::function<void()> onUpdate;  // on the worker, before the indicator moves
     std::function<void()> onEnd;     // on the worker, before the indicator ends
 

@@ -21,6 +21,7 @@
 #include <new>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
@@ -1647,12 +1648,12 @@ TEST_F(OpeningTest, TrendTabsBehindOverItemFilesDrawWhatAViewShownAtTheLoadDoes)
     }
 }
 
-// The trend view in front over a folder whose item files the program reads misses
-// the load while it runs: after it, its series are read from the item files by the
-// work behind the window while a busy window shows (the work maps the files it reads
-// then), and the view takes them as read. The window thread opens no data file
+// The trend view in front over a folder whose item files the program reads has its
+// series read from the item files by the work behind the window, on a thread of its
+// own (which maps the files it reads then), while the load's busy window shows; the
+// view takes them as read after the load. The window thread opens no item file
 // meanwhile, and the view shows the load when the open is over.
-TEST_F(OpeningTest, TheTrendViewInFrontOverItemFilesHasItsSeriesReadBehindTheWindowAfterTheLoad) {
+TEST_F(OpeningTest, TheTrendViewInFrontOverItemFilesHasItsSeriesReadBehindTheWindowInTheLoad) {
     testsupport::TempDir dir;
     gen::StatisticFolderOptions options = Record(L"K7900");
     options.items = gen::AllStatisticItems();
@@ -1661,45 +1662,43 @@ TEST_F(OpeningTest, TheTrendViewInFrontOverItemFilesHasItsSeriesReadBehindTheWin
     // The views are made at the first open; the second is the one looked at.
     Open(dir / "items");
     ASSERT_TRUE(Frame().IsStatisticLoaded());
-    enum class Phase { BeforeTheLoad, Loading, LoadEnded, BusyAfterTheLoad, Over };
     std::mutex lock;
-    Phase phase = Phase::BeforeTheLoad;
+    std::optional<std::thread::id> loader;  // the load's worker, while it runs
+    bool loadEnded = false;
     std::vector<std::string> onWindowThread;
     int itemFilesBehind = 0;
     m_indicator.onUpdate = [&] {
         const std::lock_guard guard(lock);
-        phase = phase == Phase::BeforeTheLoad ? Phase::Loading : phase;
+        if (!loader && !loadEnded) {
+            loader = std::this_thread::get_id();
+        }
     };
     m_indicator.onEnd = [&] {
         const std::lock_guard guard(lock);
-        phase = phase == Phase::Loading ? Phase::LoadEnded : phase == Phase::BusyAfterTheLoad ? Phase::Over : phase;
-    };
-    m_indicator.onStart = [&] {
-        const std::lock_guard guard(lock);
-        phase = phase == Phase::LoadEnded ? Phase::BusyAfterTheLoad : phase;
+        if (loader && std::this_thread::get_id() == *loader) {
+            loader.reset();
+            loadEnded = true;
+        }
     };
     platform::SetDataFileOpenListener([&](const fs::path& file) {
         const std::lock_guard guard(lock);
-        if ((phase != Phase::LoadEnded && phase != Phase::BusyAfterTheLoad) ||
-            file.lexically_relative(dir.Path()).empty()) {
+        if (!loader || file.lexically_relative(dir.Path()).empty() || file.extension() != ".data") {
             return;
         }
         if (ui::IsUiThread()) {
             onWindowThread.push_back(file.filename().string());
-        } else if (phase == Phase::BusyAfterTheLoad) {
-            itemFilesBehind += file.extension() == ".data" ? 1 : 0;
+        } else if (std::this_thread::get_id() != *loader) {
+            ++itemFilesBehind;
         }
     });
-    m_pick = Wide(dir / "items");
-    ASSERT_TRUE(Frame().GetRibbonBar()->ClickButton(kCmdOpenLocal));
+    Open(dir / "items");
     platform::SetDataFileOpenListener(nullptr);
-    m_indicator.onStart = nullptr;
     m_indicator.onUpdate = nullptr;
     m_indicator.onEnd = nullptr;
-    Drain();
     ASSERT_TRUE(Frame().IsStatisticLoaded());
     const std::lock_guard guard(lock);
-    EXPECT_GT(itemFilesBehind, 0) << "no item file was read behind a busy window after the load";
+    EXPECT_TRUE(loadEnded);
+    EXPECT_GT(itemFilesBehind, 0) << "no item file was read behind the window while the load ran";
     EXPECT_EQ(onWindowThread, std::vector<std::string>{});
     CPaneObserver* front = Frame().GetPaneManager().GetPaneObserver(40006);
     ASSERT_NE(front, nullptr);
