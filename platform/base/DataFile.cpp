@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <utility>
 
@@ -47,9 +48,11 @@ int WithRoomForDescriptors(Open open)
     return fd;
 }
 
-// Looked at on every open: without a listener that costs one load.
+// Looked at on every open: without a listener that costs one load. The listener is
+// called under the lock shared, so that one replaced is called no more once the
+// replacing returns (it may refer to what its setter lets go of then).
 std::atomic<bool> g_heard{false};
-std::mutex g_listenerLock;
+std::shared_mutex g_listenerLock;
 std::function<void(const std::filesystem::path&)> g_listener;
 
 void TellListener(const std::filesystem::path& path)
@@ -57,13 +60,9 @@ void TellListener(const std::filesystem::path& path)
     if (!g_heard.load(std::memory_order_relaxed)) {
         return;
     }
-    std::function<void(const std::filesystem::path&)> listener;
-    {
-        const std::lock_guard lock(g_listenerLock);
-        listener = g_listener;
-    }
-    if (listener) {
-        listener(path);
+    const std::shared_lock lock(g_listenerLock);
+    if (g_listener) {
+        g_listener(path);
     }
 }
 
@@ -71,7 +70,7 @@ void TellListener(const std::filesystem::path& path)
 
 void SetDataFileOpenListener(std::function<void(const std::filesystem::path&)> listener)
 {
-    const std::lock_guard lock(g_listenerLock);
+    const std::unique_lock lock(g_listenerLock);
     g_heard.store(static_cast<bool>(listener));
     g_listener = std::move(listener);
 }
