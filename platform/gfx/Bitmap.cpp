@@ -16,8 +16,6 @@ bool IsUsable(cairo_surface_t* surface) {
            cairo_image_surface_get_width(surface) > 0 && cairo_image_surface_get_height(surface) > 0;
 }
 
-bool IsOpaque(cairo_surface_t* surface) { return cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24; }
-
 std::uint32_t* PixelAddress(cairo_surface_t* surface, int x, int y) {
     unsigned char* row = cairo_image_surface_get_data(surface) +
                          static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(surface);
@@ -46,17 +44,13 @@ cairo_status_t WritePngBytes(void* closure, const unsigned char* data, unsigned 
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height) : Bitmap(width, height, CAIRO_FORMAT_ARGB32) {}
-
-Bitmap Bitmap::Opaque(int width, int height) { return Bitmap(width, height, CAIRO_FORMAT_RGB24); }
-
-Bitmap::Bitmap(int width, int height, cairo_format_t format) {
+Bitmap::Bitmap(int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    cairo_surface_t* surface = NewImageSurface(width, height, format);
+    cairo_surface_t* surface = NewImageSurface(width, height);
     if (IsUsable(surface)) {
-        m_surface = surface;  // new image surfaces are transparent, or black without alpha
+        m_surface = surface;  // new image surfaces are transparent
     } else {
         cairo_surface_destroy(surface);
     }
@@ -135,10 +129,6 @@ Color Bitmap::PixelAt(int x, int y) const {
     }
     cairo_surface_flush(m_surface);
     const std::uint32_t pixel = *PixelAddress(m_surface, x, y);
-    if (IsOpaque(m_surface)) {
-        return Color{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                     static_cast<std::uint8_t>(pixel)};
-    }
     const std::uint32_t alpha = pixel >> 24;
     if (alpha == 0) {
         return Color{0, 0, 0, 0};
@@ -155,10 +145,9 @@ void Bitmap::SetPixel(int x, int y, Color color) {
         return;
     }
     cairo_surface_flush(m_surface);
-    const std::uint32_t alpha = IsOpaque(m_surface) ? 255 : color.a;
-    auto premultiplied = [&](std::uint8_t value) { return (static_cast<std::uint32_t>(value) * alpha + 127) / 255; };
-    *PixelAddress(m_surface, x, y) = (alpha << 24) | (premultiplied(color.r) << 16) | (premultiplied(color.g) << 8) |
-                                     premultiplied(color.b);
+    auto premultiplied = [&](std::uint8_t value) { return (static_cast<std::uint32_t>(value) * color.a + 127) / 255; };
+    *PixelAddress(m_surface, x, y) = (static_cast<std::uint32_t>(color.a) << 24) | (premultiplied(color.r) << 16) |
+                                     (premultiplied(color.g) << 8) | premultiplied(color.b);
     cairo_surface_mark_dirty_rectangle(m_surface, x, y, 1, 1);
 }
 

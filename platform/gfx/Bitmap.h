@@ -1,7 +1,5 @@
 #pragma once
-// An off-screen picture: 32-bit pixels with alpha, all transparent when made; or,
-// made opaque, without alpha, black when made, as a window's pixels are laid out
-// (which the window system then takes without converting them).
+// An off-screen picture: 32-bit pixels with alpha, all transparent when made.
 // Drawn into through a gfx::Context, drawn onto others with Context::DrawBitmap,
 // read from and written to PNG. An empty bitmap (no size, or a failed load) draws
 // nothing and saves nothing.
@@ -21,9 +19,6 @@ public:
     Bitmap() = default;
     // Empty when a side is not positive or the memory cannot be had.
     Bitmap(int width, int height);
-    // An opaque one: what is drawn into it lands on its pixels as on an opaque
-    // background, and a colour set keeps no alpha. Empty as above.
-    static Bitmap Opaque(int width, int height);
     ~Bitmap();
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
@@ -34,8 +29,7 @@ public:
     int Width() const;
     int Height() const;
 
-    // Straight-alpha colour of one pixel (opaque in an opaque bitmap); transparent
-    // black outside the bitmap.
+    // Straight-alpha colour of one pixel; transparent black outside the bitmap.
     Color PixelAt(int x, int y) const;
     void SetPixel(int x, int y, Color color);
 
@@ -60,7 +54,6 @@ public:
 
 private:
     explicit Bitmap(cairo_surface_t* surface);
-    Bitmap(int width, int height, cairo_format_t format);
 
     cairo_surface_t* m_surface = nullptr;
 };

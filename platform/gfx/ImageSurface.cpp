@@ -57,25 +57,25 @@ MappedPixels MapPixels(std::size_t bytes) {
 
 }  // namespace
 
-cairo_surface_t* NewImageSurface(int width, int height, cairo_format_t format) {
-    const int stride = cairo_format_stride_for_width(format, width);
+cairo_surface_t* NewImageSurface(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
     const bool fits = width > 0 && height > 0 && width <= kLongestImageSide && height <= kLongestImageSide &&
                       stride > 0 && static_cast<long long>(stride) * height <= INT_MAX;
     const std::size_t bytes = fits ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) : 0;
     if (bytes < kHugePageBytes) {
-        return cairo_image_surface_create(format, width, height);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     const MappedPixels pixels = MapPixels(bytes);
     if (pixels.address == nullptr) {
-        return cairo_image_surface_create(format, width, height);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels.address),
-                                                                   format, width, height, stride);
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
     auto* owned = new MappedPixels(pixels);
     if (cairo_surface_set_user_data(surface, &kMappedPixelsKey, owned, UnmapPixels) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         UnmapPixels(owned);
-        return cairo_image_surface_create(format, width, height);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     }
     return surface;
 }

@@ -8,8 +8,8 @@
 
 namespace gfx {
 
-// A surface of that size, transparent in ARGB32, black in RGB24; a surface in an
-// error state when it cannot be had (as cairo_image_surface_create gives).
-cairo_surface_t* NewImageSurface(int width, int height, cairo_format_t format = CAIRO_FORMAT_ARGB32);
+// A transparent ARGB32 surface of that size; a surface in an error state when it
+// cannot be had (as cairo_image_surface_create gives).
+cairo_surface_t* NewImageSurface(int width, int height);
 
 }  // namespace gfx

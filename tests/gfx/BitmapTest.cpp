@@ -73,57 +73,6 @@ TEST(BitmapTest, PicturesOfEverySizeStartTransparentAndTakeColourUpToTheirLastPi
     }
 }
 
-TEST(BitmapTest, AnOpaquePictureShowsWhatAPictureWithAlphaShowsOverItsBackground) {
-    // The same drawing into an opaque picture and into one with alpha, each first
-    // covered with the background, both then drawn onto white; the row of pixels each
-    // case samples holds the same colours in both, those named here.
-    const Color background{240, 240, 220};
-    struct Case {
-        const char* name;
-        void (*draw)(gfx::Context&);
-        Color expected[3];  // at x = 1, 5 and 9 of row 2
-    };
-    const Case cases[] = {
-        {"nothing", [](gfx::Context&) {}, {{240, 240, 220}, {240, 240, 220}, {240, 240, 220}}},
-        {"an opaque fill", [](gfx::Context& dc) { dc.FillRect(gfx::Rect{4, 0, 8, 4}, Color{200, 0, 0}); },
-         {{240, 240, 220}, {200, 0, 0}, {240, 240, 220}}},
-        {"a translucent fill", [](gfx::Context& dc) { dc.FillRect(gfx::Rect{0, 0, 6, 4}, Color{0, 0, 255, 128}); },
-         {{119, 119, 237}, {119, 119, 237}, {240, 240, 220}}},
-        {"a line across",
-         [](gfx::Context& dc) {
-             dc.SetPen(gfx::Pen{Color{0, 128, 0}});
-             dc.DrawLine({0, 2}, {12, 2});
-         },
-         {{0, 128, 0}, {0, 128, 0}, {0, 128, 0}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        Bitmap opaque = Bitmap::Opaque(12, 4);
-        Bitmap withAlpha(12, 4);
-        ASSERT_FALSE(opaque.IsEmpty());
-        EXPECT_EQ((Color{0, 0, 0}), opaque.PixelAt(11, 3)) << "black when made";
-        for (Bitmap* picture : {&opaque, &withAlpha}) {
-            gfx::Context dc(*picture);
-            dc.FillRect(gfx::Rect{0, 0, 12, 4}, background);
-            c.draw(dc);
-        }
-        for (const Bitmap* picture : {&opaque, &withAlpha}) {
-            Bitmap shown(12, 4);
-            gfx::Context dc(shown);
-            dc.FillRect(gfx::Rect{0, 0, 12, 4}, Color{255, 255, 255});
-            dc.DrawBitmap(*picture, 0, 0);
-            const char* which = picture == &opaque ? "opaque" : "with alpha";
-            EXPECT_TRUE(PixelNear(shown, 1, 2, c.expected[0], 1)) << which;
-            EXPECT_TRUE(PixelNear(shown, 5, 2, c.expected[1], 1)) << which;
-            EXPECT_TRUE(PixelNear(shown, 9, 2, c.expected[2], 1)) << which;
-            EXPECT_TRUE(PixelNear(*picture, 5, 2, c.expected[1], 1)) << which << ", read from the picture itself";
-        }
-    }
-    Bitmap opaque = Bitmap::Opaque(2, 1);
-    opaque.SetPixel(0, 0, Color{200, 100, 50, 128});
-    EXPECT_EQ((Color{200, 100, 50}), opaque.PixelAt(0, 0)) << "a colour set keeps no alpha";
-}
-
 TEST(BitmapTest, PngWrittenToAFileReadsBackWithTheSamePixels) {
     Bitmap bitmap(6, 5);
     {

@@ -52,7 +52,7 @@ gfx::Bitmap& CFramePicture::Take(int width, int height, bool& holdsLastFrame) {
         const int wider = std::max(width, shared.pixels.Width());
         const int higher = std::max(height, shared.pixels.Height());
         shared.pixels = {};
-        shared.pixels = gfx::Bitmap::Opaque(wider, higher);
+        shared.pixels = gfx::Bitmap(wider, higher);
     }
     m_picture = gfx::Bitmap::SharingPixelsOf(shared.pixels, width, height);
     shared.holder = m_picture.IsEmpty() ? nullptr : this;

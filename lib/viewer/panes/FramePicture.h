@@ -6,9 +6,6 @@
 // of trend views, while only the control in front paints. A control that paints
 // takes the memory (warm from the control before it, made larger when it is too
 // small); one whose memory another took draws its frame again at its next paint.
-// The picture is opaque (a frame covers it with its background first), in the
-// pixel layout of a window: a paint hands it to the window system as it is, where a
-// picture with alpha would first be converted into fresh memory of the same size.
 // User-interface thread only.
 
 #include "platform/gfx/Bitmap.h"
