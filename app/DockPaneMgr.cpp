@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <functional>
 #include <utility>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "app/PanePlaceholder.h"
 #include "controls/BusyJob.h"
 #include "core/ZVResourceManager.h"
-#include "platform/base/Hourglaze.h"
 #include "platform/ui/Frame.h"
 #include "platform/ui/MessageQueue.h"
 #include "platform/ui/OutOfSightRealize.h"
@@ -27,9 +25,6 @@ namespace {
 // How long one step of making a waiting view's native parts runs: a click that comes
 // meanwhile waits for its end.
 constexpr std::chrono::milliseconds kRealizeStepTime{4};
-// The busy indicator over the series the view in front waits for is drawn again at
-// least this often.
-constexpr std::chrono::milliseconds kIndicatorStep{100};
 
 enum class Group { Left, Right, Bottom };
 
@@ -274,8 +269,7 @@ CPaneObserver* CDockPaneMgr::GetPaneObserver(std::uint32_t id) const {
 CPaneObserver& CDockPaneMgr::PaneObserver(std::uint32_t id) {
     std::unique_ptr<CPaneObserver>& observer = m_Observers[id];
     if (!observer) {
-        observer = std::make_unique<CPaneObserver>([this, id] { return m_Manager.IsPaneSelected(id); },
-                                                   [] { return IsBusyJobRunning(); });
+        observer = std::make_unique<CPaneObserver>([this, id] { return m_Manager.IsPaneSelected(id); });
     }
     return *observer;
 }
@@ -332,56 +326,10 @@ void CDockPaneMgr::UpdateFrontViews() {
     // paint) finds the data the models hold.
     if (!IsBusyJobRunning()) {
         for (const std::uint32_t id : front) {
-            TakeMissedLoad(id);
+            PaneObserver(id).CatchUp();
         }
     }
     m_UpdatingFrontViews = false;
-}
-
-IDevFileAnalysis::BehindWait CDockPaneMgr::SetFrontSeriesOff() {
-    std::vector<IDevFileAnalysis::BehindWait> waits;
-    for (const auto& [id, observer] : m_Observers) {
-            if (!m_Manager.IsPaneSelected(id)) {
-            continue;
-        }
-        if (IDevFileAnalysis::BehindWait wait = observer->SetFrontWorkBehindOff()) {
-            waits.push_back(std::move(wait));
-        }
-    }
-    if (waits.empty()) {
-        return {};
-    }
-    return [waits = std::move(waits)](std::chrono::steady_clock::time_point until) {
-        double read = 0.0;
-        for (const IDevFileAnalysis::BehindWait& wait : waits) {
-            read += wait(until);
-        }
-        return read / static_cast<double>(waits.size());
-    };
-}
-
-void CDockPaneMgr::AwaitSeriesBehind(const IDevFileAnalysis::BehindWait& wait, double from, double to) {
-    // The indicator moves as the series are read, and is drawn again while one is.
-    for (double read = 0.0; read < 1.0;) {
-        read = wait(std::chrono::steady_clock::now() + kIndicatorStep);
-        UpdateHourglaze(from + (to - from) * read);
-    }
-}
-
-void CDockPaneMgr::TakeMissedLoad(std::uint32_t id) {
-    CPaneObserver& observer = PaneObserver(id);
-    // The window reads no page of the data files: the series the view shows are read
-    // on a thread of their own while the busy indicator shows, and the view then
-    // takes them as read. (After a load the view in front was set off while the load
-    // ran, and its pieces are under way: it only takes them here.)
-    if (IDevFileAnalysis::BehindWait wait = observer.SetFrontWorkBehindOff()) {
-        const PaneEntry* entry = Entry(id);
-        RunBusyJob(m_pFrame->GetWx(), L"CDockPaneMgr::TakeMissedLoad",
-                   entry != nullptr ? CZVResourceManager::GetResourceManager()->LoadString(entry->caption)
-                                    : std::wstring(),
-                   [&wait] { AwaitSeriesBehind(wait, 0.0, 100.0); });
-    }
-    observer.CatchUp();
 }
 
 void CDockPaneMgr::PrepareHiddenViews() {

@@ -29,7 +29,6 @@
 
 #include "app/IdleSteps.h"
 #include "app/PaneObserver.h"
-#include "terminal/DevFileAnalysis.h"
 #include "platform/ui/DockingPaneManager.h"
 #include "platform/ui/Message.h"
 #include "terminal/PaneManager.h"
@@ -73,20 +72,10 @@ public:
     static std::vector<std::wstring> TableViewNames();
     // The event list in front widens its pane to what it needs (FitEventPane), and
     // each trend pane in front gets its view, made now if it has none, and the view
-    // the load it missed (TakeMissedLoad); the load waits while a busy job runs (the
-    // models may be loading), until the next call. Runs by itself after every change
-    // of the panes in front.
+    // the load it missed; the load waits while a busy job runs (the models may be
+    // loading), until the next call. Runs by itself after every change of the panes
+    // in front.
     void UpdateFrontViews();
-    // While the load runs behind the busy indicator, once the models hold its data:
-    // each made trend view in front that missed it lists what it shows and has its
-    // series set off behind the window (CPaneObserver::SetFrontWorkBehindOff).
-    // Answers what waits, off the window, until they are read (nothing when none
-    // was set off): the load's worker waits so, and the views take what was read
-    // after the load.
-    IDevFileAnalysis::BehindWait SetFrontSeriesOff();
-    // Waits for the series so set off, moving the busy indicator from `from` to
-    // `to` percent as they are read; on the busy job's worker.
-    static void AwaitSeriesBehind(const IDevFileAnalysis::BehindWait& wait, double from, double to);
     // Once the trend view in front has painted, each trend tab behind it gets its
     // view, made out of sight at the size of the page it will show in, and the load
     // it missed, a view or a piece of a load at a time when the program is idle
@@ -157,9 +146,6 @@ private:
     IObserverViewBase* ObserverOf(std::uint32_t id) const;
     // The trend pane's observer, made on first asking.
     CPaneObserver& PaneObserver(std::uint32_t id);
-    // The trend view in front takes the load it missed, its series read behind the
-    // window where its reader can.
-    void TakeMissedLoad(std::uint32_t id);
     // UpdateFrontViews at the next turn of the event loop, once however often asked.
     void ScheduleFrontViews();
     // Every view goes; the observers let go of them first.

@@ -107,10 +107,6 @@ CMainFrame::CMainFrame() : m_wndView(std::make_unique<CChildView>()), m_WaveView
         OnStartCollect();
         return 0;
     });
-    OnMessage(kMsgFrontSeriesOff, [this](ui::WParam, ui::LParam wait) {
-        *reinterpret_cast<IDevFileAnalysis::BehindWait*>(wait) = m_PaneMgr.SetFrontSeriesOff();
-        return 0;
-    });
     OnMessage(kMsgCollectFailed, [this](ui::WParam error, ui::LParam) {
         OnCollectFailed(static_cast<int>(error));
         return 0;

@@ -93,10 +93,6 @@ inline constexpr unsigned kMsgConvertDone = 0x52C;
 // Sent by the load worker once the models are loaded (no parameters): the frame
 // starts the harmonic collector.
 inline constexpr unsigned kMsgStartCollect = 0x52D;
-// Sent by the load worker once the models are loaded; lParam an
-// IDevFileAnalysis::BehindWait to fill: the trend views in front have their series
-// set off behind the window, and the worker waits for them with what it is given.
-inline constexpr unsigned kMsgFrontSeriesOff = 0x532;
 // Posted by the harmonic collector's worker when its collection failed; wParam the
 // system error behind it (errno; 0 when none is known): the frame tells the user.
 inline constexpr unsigned kMsgCollectFailed = 0x530;

@@ -56,13 +56,11 @@ constexpr unsigned kStringCollectionFailed = 10460;  // "谐波数据统计失�
 constexpr int kNoConverter = -1;
 
 // Where the load's progress goes, in percent: the event data first, then the
-// record data in what is left, then the second model, then the series of the trend
-// views in front.
+// record data in what is left, then the second model.
 constexpr std::uint32_t kComtradeBudget = 10;
 constexpr double kAlarmStep = 10.0;
-constexpr std::uint32_t kEventAndRecordBudget = 85;
+constexpr std::uint32_t kEventAndRecordBudget = 90;
 constexpr std::uint32_t kSecondModelBudget = 5;
-constexpr double kFrontSeriesBudget = 5.0;
 
 using apptext::String;
 
@@ -131,14 +129,6 @@ void CMainFrame::LoadStatistic(const std::wstring& path, DataSelectInfo selectio
     AdvanceProgress(kSecondModelBudget);
     // Read here, so that the window only leaves their views out once the load ends.
     m_EmptyItems = FindEmptyItems();
-    // The window reads no page of the data files: the series of the trend views in
-    // front are read behind it now, and the views take them as read after the load.
-    IDevFileAnalysis::BehindWait frontSeries;
-    ui::SendMessage(this, kMsgFrontSeriesOff, 0, reinterpret_cast<ui::LParam>(&frontSeries));
-    if (frontSeries) {
-        CDockPaneMgr::AwaitSeriesBehind(frontSeries, m_Progress, m_Progress + kFrontSeriesBudget);
-    }
-    AdvanceProgress(kFrontSeriesBudget);
 
     ui::SendMessage(this, kMsgStartCollect, 0, 0);
     CollectSnapshots(selection.StartTime, selection.EndTime);

@@ -6,8 +6,7 @@
 #include "terminal/CtrlItem.h"
 #include "views/LoadInSteps.h"
 
-CPaneObserver::CPaneObserver(std::function<bool()> inFront, std::function<bool()> busy)
-    : m_InFront(std::move(inFront)), m_Busy(std::move(busy)) {}
+CPaneObserver::CPaneObserver(std::function<bool()> inFront) : m_InFront(std::move(inFront)) {}
 
 void CPaneObserver::Bind() {
     m_pView->m_pDataModel = m_pDataModel;
@@ -20,8 +19,7 @@ int CPaneObserver::OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uin
         // The view starts anew at either: what it took of an earlier load is gone.
         m_InPieces = false;
     }
-    if (event == ctrl::kOpenStatistic &&
-        (m_pView == nullptr || !m_InFront() || (ReadsFrontBehind() && m_Busy && m_Busy()))) {
+    if (event == ctrl::kOpenStatistic && (m_pView == nullptr || !m_InFront())) {
         m_Stale = true;
         // The load's share of the progress is counted all the same.
         IncreaseHourglaze(static_cast<double>(static_cast<std::uint32_t>(param2)));
@@ -83,23 +81,6 @@ bool CPaneObserver::SetWorkBehindOff() {
     }
     Bind();
     return pieces->SetWorkBehindOff();
-}
-
-bool CPaneObserver::ReadsFrontBehind() {
-    if (m_pView == nullptr) {
-        return false;
-    }
-    Bind();
-    const auto* pieces = dynamic_cast<const ILoadInSteps*>(m_pView);
-    return pieces != nullptr && !pieces->WorksBehind() && pieces->WaitsForWorkBehind();
-}
-
-IDevFileAnalysis::BehindWait CPaneObserver::SetFrontWorkBehindOff() {
-    const auto* pieces = dynamic_cast<const ILoadInSteps*>(m_pView);
-    if (!m_Stale || m_InPieces || !ReadsFrontBehind() || !CatchUpStep() || !SetWorkBehindOff()) {
-        return {};
-    }
-    return pieces->WorkBehindWaiter();
 }
 
 bool CPaneObserver::CatchUpStep() {

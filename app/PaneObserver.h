@@ -16,14 +16,12 @@
 #include <cstdint>
 #include <functional>
 
-#include "terminal/DevFileAnalysis.h"
 #include "terminal/ObserverViewBase.h"
 
 class CPaneObserver : public IObserverViewBase {
 public:
-    // `inFront` answers whether the pane's tab is in front, `busy` whether a busy job
-    // runs (a load behind the busy indicator).
-    explicit CPaneObserver(std::function<bool()> inFront, std::function<bool()> busy = {});
+    // `inFront` answers whether the pane's tab is in front.
+    explicit CPaneObserver(std::function<bool()> inFront);
 
     int OnUpdate(std::uint32_t event, std::uintptr_t param1, std::uintptr_t param2) override;
 
@@ -42,15 +40,6 @@ public:
     // For a view taking the load in pieces: sets the work on what its first piece
     // listed off on a thread of its own (ILoadInSteps::SetWorkBehindOff); whether it did.
     bool SetWorkBehindOff();
-    // For a view in front that missed the load, and whose pieces have their series
-    // read behind where it can wait for them (WaitsForWorkBehind; not a view that
-    // sets its own work off, WorksBehind): its first piece lists what it shows and
-    // the series are set off on a thread of their own; answers what waits, off the
-    // window, until that work has read them (nothing when there is none: CatchUp
-    // then reads what is left). CatchUp afterwards takes what was read. Such a view
-    // in front misses a load that runs behind the busy indicator, to take it so
-    // after it.
-    IDevFileAnalysis::BehindWait SetFrontWorkBehindOff();
     // A load came that the view has not taken whole.
     bool IsStale() const { return m_Stale; }
     // The view has taken the first pieces of the load it missed, not all of them yet.
@@ -58,11 +47,8 @@ public:
 
 private:
     void Bind();
-    // The view takes its series read behind, in pieces (see SetFrontWorkBehindOff).
-    bool ReadsFrontBehind();
 
     std::function<bool()> m_InFront;
-    std::function<bool()> m_Busy;
     IObserverViewBase* m_pView = nullptr;
     bool m_Stale = false;
     // The view has taken the first pieces of the load.

@@ -6,7 +6,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,15 +56,4 @@ public:
     // item reader, whose asker reads no page of its files, read next and waited for
     // like one being read.
     virtual Behind AwaitBehind(const SeriesWords&, std::chrono::steady_clock::time_point) { return Behind::NotHere; }
-    // Waits, on any thread and without touching the reader, until series set off
-    // behind are read or `until` has come; answers the share of them read (1 when all
-    // are, or none is to come).
-    using BehindWait = std::function<double(std::chrono::steady_clock::time_point until)>;
-    // What waits so for those of the series set off behind (the work reads them
-    // next): a view in front has its series read so while the busy indicator shows,
-    // and then takes them as read. Nothing where the reader reads no such series
-    // behind.
-    virtual BehindWait BehindWaiter(std::span<const SeriesWords>) { return {}; }
-    // Whether the reader gives such a waiter for the series it reads behind.
-    virtual bool WaitsBehind() const { return false; }
 };

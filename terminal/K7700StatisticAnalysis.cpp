@@ -875,7 +875,7 @@ void CK7700StatisticAnalysis::ReadBehind(std::span<const SeriesWords> series)
     }
     m_SeriesBehindFiles = m_Mapped.Count();
     m_SeriesBehind.push_back(
-        std::make_shared<CItemSeriesBehind>(std::move(files), ReadItemSeries, places, platform::PageWarmup::Pause()));
+        std::make_unique<CItemSeriesBehind>(std::move(files), ReadItemSeries, places, platform::PageWarmup::Pause()));
 }
 
 void CK7700StatisticAnalysis::ReadBehindFirst(std::span<const SeriesWords> series)
@@ -895,7 +895,7 @@ IDevFileAnalysis::Behind CK7700StatisticAnalysis::AwaitBehind(const SeriesWords&
     }
     // The window reads no page of an item file: a series the work has not come to yet
     // is read next, and waited for.
-    for (const std::shared_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+    for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
         switch (behind->Await(*place, until, CItemSeriesBehind::Queued::PutFirst)) {
         case CItemSeriesBehind::State::Read:
             return Behind::Read;
@@ -908,18 +908,10 @@ IDevFileAnalysis::Behind CK7700StatisticAnalysis::AwaitBehind(const SeriesWords&
     return Behind::NotHere;
 }
 
-IDevFileAnalysis::BehindWait CK7700StatisticAnalysis::BehindWaiter(std::span<const SeriesWords> series)
-{
-    if (!SeriesBehindStillGood()) {
-        return {};
-    }
-    return AwaitEachBehind(m_SeriesBehind, SeriesInFiles(series));
-}
-
 bool CK7700StatisticAnalysis::SeriesBehindStillGood()
 {
     std::erase_if(m_SeriesBehind,
-                  [](const std::shared_ptr<CItemSeriesBehind>& behind) { return behind->Spent(); });
+                  [](const std::unique_ptr<CItemSeriesBehind>& behind) { return behind->Spent(); });
     if (m_SeriesBehind.empty()) {
         return false;
     }
@@ -945,7 +937,7 @@ std::optional<std::vector<float>> CK7700StatisticAnalysis::TakeSeriesBehind(std:
         return std::nullopt;
     }
     const std::uint64_t place = SeriesPlace(mapping, step, valueIndex);
-    for (const std::shared_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+    for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
         if (std::optional<std::vector<float>> values = behind->TakeWhole(place)) {
             return values;
         }

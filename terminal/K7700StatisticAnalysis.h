@@ -62,8 +62,6 @@ public:
     void ReadBehind(std::span<const SeriesWords> series) override;
     void ReadBehindFirst(std::span<const SeriesWords> series) override;
     Behind AwaitBehind(const SeriesWords& series, std::chrono::steady_clock::time_point until) override;
-    BehindWait BehindWaiter(std::span<const SeriesWords> series) override;
-    bool WaitsBehind() const override { return true; }
     // The series' values to the manager; without a manager, whether there is such a
     // series to read (its item file mapped), without reading it, as the trend reader
     // answers: a view asks so of every order of every harmonic family.
@@ -108,7 +106,7 @@ protected:
     // Waits until the series set off behind are read, without taking them.
     void WaitForSeriesBehind()
     {
-        for (const std::shared_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
+        for (const std::unique_ptr<CItemSeriesBehind>& behind : m_SeriesBehind) {
             behind->WaitUntilEnded();
         }
     }
@@ -218,9 +216,8 @@ private:
     bool m_FiguresBehindFailed = false;
     // The works that read series behind, in the order set off (a work that has ended
     // takes no more: the next series go to a new one); the item files found lost when
-    // the first was set off, and the mappings the last holds. Shared with a waiter
-    // (BehindWaiter), which may outlive them here.
-    std::vector<std::shared_ptr<CItemSeriesBehind>> m_SeriesBehind;
+    // the first was set off, and the mappings the last holds.
+    std::vector<std::unique_ptr<CItemSeriesBehind>> m_SeriesBehind;
     std::size_t m_SeriesBehindLostFiles = 0;
     std::size_t m_SeriesBehindFiles = 0;
 };

@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -93,31 +92,6 @@ private:
     bool m_Spoilt = false;
     CWorkBehindOver<Files> m_Work;  // last: stopped and waited for before the members it uses go
 };
-
-// What waits, until a time it is given, for each of `series` to be read by one of
-// the works (a work reads one it has not come to yet next) or to be none of theirs,
-// and answers the share of them done; on any thread, touching nothing but the works.
-template <class Files>
-std::function<double(std::chrono::steady_clock::time_point)> AwaitEachBehind(
-    std::vector<std::shared_ptr<CSeriesBehindOver<Files>>> works, std::vector<std::uint64_t> series)
-{
-    using Behind = CSeriesBehindOver<Files>;
-    return [works = std::move(works), series = std::move(series),
-            done = std::size_t{0}](std::chrono::steady_clock::time_point until) mutable {
-        for (; done < series.size(); ++done) {
-            for (const std::shared_ptr<Behind>& work : works) {
-                const typename Behind::State state = work->Await(series[done], until, Behind::Queued::PutFirst);
-                if (state == Behind::State::Reading) {
-                    return static_cast<double>(done) / static_cast<double>(series.size());
-                }
-                if (state == Behind::State::Read) {
-                    break;
-                }
-            }
-        }
-        return 1.0;
-    };
-}
 
 // The series of the trend reader's block files, each named by its byte offset inside
 // the record.

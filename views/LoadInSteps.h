@@ -9,8 +9,6 @@
 // new load or the data going meanwhile start the view anew and end the pieces.
 // User-interface thread only.
 
-#include "terminal/DevFileAnalysis.h"
-
 class ILoadInSteps {
 public:
     // The load's first piece; true while pieces remain.
@@ -28,11 +26,6 @@ public:
     // For a view brought to the front while its pieces remain: the work on its own
     // series comes before that on any other view's, set off now if it was not yet.
     virtual void PutWorkBehindFirst() {}
-    // Once the work is set off: what waits, off the window, until it has read what
-    // the pieces are still to take; nothing when there is no such work.
-    virtual IDevFileAnalysis::BehindWait WorkBehindWaiter() const { return {}; }
-    // Whether such a waiter is to be had for the view's series (its reader waits so).
-    virtual bool WaitsForWorkBehind() const { return false; }
 
 protected:
     ~ILoadInSteps() = default;

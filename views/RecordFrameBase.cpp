@@ -292,26 +292,6 @@ void CRecordFrameBase::PutReadingBehindFirst()
     reader->ReadBehindFirst(series);
 }
 
-bool CRecordFrameBase::ReadingBehindWaits() const
-{
-    const IDevFileAnalysis* reader =
-        m_Observer.m_pDataModel != nullptr ? m_Observer.m_pDataModel->GetAnalysis() : nullptr;
-    return reader != nullptr && reader->WaitsBehind();
-}
-
-IDevFileAnalysis::BehindWait CRecordFrameBase::ReadingBehindWaiter() const
-{
-    IDevFileAnalysis* reader = m_Observer.m_pDataModel != nullptr ? m_Observer.m_pDataModel->GetAnalysis() : nullptr;
-    if (!m_PiecesDue || !m_BehindSetOff || m_ReadUpTo > 0 || reader == nullptr) {
-        return {};
-    }
-    std::vector<IDevFileAnalysis::SeriesWords> series;
-    for (auto listed = m_ToRead.rbegin(); listed != m_ToRead.rend(); ++listed) {
-        series.push_back(SeriesWords(listed->key));
-    }
-    return reader->BehindWaiter(series);
-}
-
 void CRecordFrameBase::ReadPiece()
 {
     const Collected& series = m_ToRead.back();

@@ -24,7 +24,6 @@
 
 #include "core/ColorPicker.h"
 #include "export/ExportSource.h"
-#include "terminal/DevFileAnalysis.h"
 #include "views/RecordFrameProfile.h"
 #include "views/RecordManagerGrid.h"
 #include "views/RecordSeriesKey.h"
@@ -97,12 +96,6 @@ public:
     // frame brought to the front, which reads what is left of them at once. Sets them
     // off when they were not yet.
     void PutReadingBehindFirst();
-    // Once the series are set off behind: what waits, off the window, until the work
-    // has read those the pieces have not begun (nothing where the reader reads no
-    // such series behind). The pieces then only take what was read.
-    IDevFileAnalysis::BehindWait ReadingBehindWaiter() const;
-    // Whether the model's reader gives such a waiter.
-    bool ReadingBehindWaits() const;
     // Points the shown series at summary (false) or full-resolution data of the
     // requested range.
     virtual void RebuildRange(bool fullResolution) = 0;

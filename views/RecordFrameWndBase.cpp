@@ -175,16 +175,6 @@ void CRecordFrameWndBase::PutWorkBehindFirst()
     m_pFrame->PutReadingBehindFirst();
 }
 
-IDevFileAnalysis::BehindWait CRecordFrameWndBase::WorkBehindWaiter() const
-{
-    return m_pFrame->ReadingBehindWaiter();
-}
-
-bool CRecordFrameWndBase::WaitsForWorkBehind() const
-{
-    return m_pFrame->ReadingBehindWaits();
-}
-
 void CRecordFrameWndBase::ReleaseViewer()
 {
     // The frame lets go of its record: its panel empties without laying this window out.

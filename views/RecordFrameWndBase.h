@@ -48,8 +48,6 @@ public:
     bool NextLoadStep() override;
     bool SetWorkBehindOff() override;
     void PutWorkBehindFirst() override;
-    IDevFileAnalysis::BehindWait WorkBehindWaiter() const override;
-    bool WaitsForWorkBehind() const override;
 
     ITracelume* Viewer() const { return m_pViewer; }
     // The panel's width when expanded: kPanelWidth, or more where the toolkit's

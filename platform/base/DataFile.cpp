@@ -8,7 +8,6 @@
 #include <atomic>
 #include <cerrno>
 #include <mutex>
-#include <shared_mutex>
 #include <string>
 #include <utility>
 
@@ -48,11 +47,9 @@ int WithRoomForDescriptors(Open open)
     return fd;
 }
 
-// Looked at on every open: without a listener that costs one load. The listener is
-// called under the lock shared, so that one replaced is called no more once the
-// replacing returns (it may refer to what its setter lets go of then).
+// Looked at on every open: without a listener that costs one load.
 std::atomic<bool> g_heard{false};
-std::shared_mutex g_listenerLock;
+std::mutex g_listenerLock;
 std::function<void(const std::filesystem::path&)> g_listener;
 
 void TellListener(const std::filesystem::path& path)
@@ -60,9 +57,13 @@ void TellListener(const std::filesystem::path& path)
     if (!g_heard.load(std::memory_order_relaxed)) {
         return;
     }
-    const std::shared_lock lock(g_listenerLock);
-    if (g_listener) {
-        g_listener(path);
+    std::function<void(const std::filesystem::path&)> listener;
+    {
+        const std::lock_guard lock(g_listenerLock);
+        listener = g_listener;
+    }
+    if (listener) {
+        listener(path);
     }
 }
 
@@ -70,7 +71,7 @@ void TellListener(const std::filesystem::path& path)
 
 void SetDataFileOpenListener(std::function<void(const std::filesystem::path&)> listener)
 {
-    const std::unique_lock lock(g_listenerLock);
+    const std::lock_guard lock(g_listenerLock);
     g_heard.store(static_cast<bool>(listener));
     g_listener = std::move(listener);
 }

@@ -80,9 +80,7 @@ private:
 
 // Tells `listener` of each data file opened from now on, before it is opened, on the
 // thread that opens it: the tests that hold the window thread to opening none hear
-// every open. Null: none is told. Once it returns, the listener it replaced is called
-// no more (a call under way has ended). The program sets none. Any thread; not from
-// within a listener.
+// every open. Null: none is told. The program sets none. Any thread.
 void SetDataFileOpenListener(std::function<void(const std::filesystem::path&)> listener);
 
 }  // namespace platform

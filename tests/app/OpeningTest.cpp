@@ -21,7 +21,6 @@
 #include <new>
 #include <optional>
 #include <set>
-#include <thread>
 
 #include <wx/aui/auibook.h>
 #include <wx/checkbox.h>
@@ -1745,63 +1744,6 @@ TEST_F(OpeningTest, TrendTabsBehindOverItemFilesDrawWhatAViewShownAtTheLoadDoes)
     for (std::uint32_t id = 40006; id <= 40012; ++id) {
         references.ExpectTheSameInTheTab(id, dir.Path());
     }
-}
-
-// The trend view in front over a folder whose item files the program reads has its
-// series read from the item files by the work behind the window, on a thread of its
-// own (which maps the files it reads then), while the load's busy window shows; the
-// view takes them as read after the load. The window thread opens no item file
-// meanwhile, and the view shows the load when the open is over.
-TEST_F(OpeningTest, TheTrendViewInFrontOverItemFilesHasItsSeriesReadBehindTheWindowInTheLoad) {
-    testsupport::TempDir dir;
-    gen::StatisticFolderOptions options = Record(L"K7900");
-    options.items = gen::AllStatisticItems();
-    WriteTerminal(dir / "items", options);
-    ASSERT_TRUE(gen::WriteItemFiles(dir / "items" / "Statistic", options));
-    // The views are made at the first open; the second is the one looked at.
-    Open(dir / "items");
-    ASSERT_TRUE(Frame().IsStatisticLoaded());
-    std::mutex lock;
-    std::optional<std::thread::id> loader;  // the load's worker, while it runs
-    bool loadEnded = false;
-    std::vector<std::string> onWindowThread;
-    int itemFilesBehind = 0;
-    m_indicator.onUpdate = [&] {
-        const std::lock_guard guard(lock);
-        if (!loader && !loadEnded) {
-            loader = std::this_thread::get_id();
-        }
-    };
-    m_indicator.onEnd = [&] {
-        const std::lock_guard guard(lock);
-        if (loader && std::this_thread::get_id() == *loader) {
-            loader.reset();
-            loadEnded = true;
-        }
-    };
-    platform::SetDataFileOpenListener([&](const fs::path& file) {
-        const std::lock_guard guard(lock);
-        if (!loader || file.lexically_relative(dir.Path()).empty() || file.extension() != ".data") {
-            return;
-        }
-        if (ui::IsUiThread()) {
-            onWindowThread.push_back(file.filename().string());
-        } else if (std::this_thread::get_id() != *loader) {
-            ++itemFilesBehind;
-        }
-    });
-    Open(dir / "items");
-    platform::SetDataFileOpenListener(nullptr);
-    m_indicator.onUpdate = nullptr;
-    m_indicator.onEnd = nullptr;
-    ASSERT_TRUE(Frame().IsStatisticLoaded());
-    const std::lock_guard guard(lock);
-    EXPECT_TRUE(loadEnded);
-    EXPECT_GT(itemFilesBehind, 0) << "no item file was read behind the window while the load ran";
-    EXPECT_EQ(onWindowThread, std::vector<std::string>{});
-    CPaneObserver* front = Frame().GetPaneManager().GetPaneObserver(40006);
-    ASSERT_NE(front, nullptr);
-    EXPECT_FALSE(front->IsStale());
 }
 
 // A trend tab brought to the front before the tabs behind were made ready takes the

@@ -2,8 +2,6 @@
 // at once, and first puts the work on its own series ahead of the other tabs' work.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,19 +30,8 @@ public:
         return true;
     }
     void PutWorkBehindFirst() override { calls.push_back("first"); }
-    IDevFileAnalysis::BehindWait WorkBehindWaiter() const override {
-        return [this](std::chrono::steady_clock::time_point) {
-            waited = true;
-            return 1.0;
-        };
-    }
-    bool WorksBehind() const override { return ownWork; }
-    bool WaitsForWorkBehind() const override { return waits; }
 
     int pieces = 3;
-    bool ownWork = false;
-    bool waits = true;
-    mutable bool waited = false;
     std::vector<std::string> calls;
 };
 
@@ -78,51 +65,6 @@ TEST(PaneObserver, AViewThatTookNoPieceTakesTheWholeLoadAtTheFront) {
     observer.CatchUp();
     EXPECT_EQ(view.calls, (Calls{"whole load"}));
     EXPECT_FALSE(observer.IsStale());
-}
-
-// A load that comes while a busy job runs reaches a view in front whose series are
-// read behind only after the job: the view then lists its series and sets them off,
-// and hands over what waits for them off the window; the pieces take the rest once
-// that wait is over. A view that sets its own work off, or whose reader gives nothing
-// to wait for, takes the load as it comes, and one that took no piece gets nothing
-// to wait for.
-TEST(PaneObserver, AViewInFrontTakesALoadBehindABusyJobAfterItsSeriesWereReadOffTheWindow) {
-    struct Case {
-        const char* row;
-        bool ownWork;
-        bool waits;
-        bool busy;
-        Calls atTheLoad;
-        bool waiter;
-        Calls afterCatchUp;
-    };
-    const Case cases[] = {
-        {"series read behind, busy", false, true, true, {}, true, {"list", "set off", "first", "piece", "piece", "piece"}},
-        {"series read behind, not busy", false, true, false, {"whole load"}, false, {"whole load"}},
-        {"its own work, busy", true, true, true, {"whole load"}, false, {"whole load"}},
-        {"a reader that gives no waiter, busy", false, false, true, {"whole load"}, false, {"whole load"}},
-    };
-    for (const Case& c : cases) {
-        bool busy = c.busy;
-        PiecesView view;
-        view.ownWork = c.ownWork;
-        view.waits = c.waits;
-        CPaneObserver observer([] { return true; }, [&busy] { return busy; });
-        observer.SetView(&view);
-        observer.OnUpdate(ctrl::kOpenStatistic, 0, 0);
-        EXPECT_EQ(view.calls, c.atTheLoad) << c.row;
-        busy = false;
-        const IDevFileAnalysis::BehindWait wait = observer.SetFrontWorkBehindOff();
-        EXPECT_EQ(static_cast<bool>(wait), c.waiter) << c.row;
-        if (wait) {
-            EXPECT_EQ(view.calls, (Calls{"list", "set off"})) << c.row;
-            wait(std::chrono::steady_clock::now());
-            EXPECT_TRUE(view.waited) << c.row;
-        }
-        observer.CatchUp();
-        EXPECT_EQ(view.calls, c.afterCatchUp) << c.row;
-        EXPECT_FALSE(observer.IsStale()) << c.row;
-    }
 }
 
 }  // namespace

@@ -1188,20 +1188,18 @@ TEST_F(DataLossTest, HistogramFiguresReadBehindFromItemFilesHoldNothingOfAFileLo
 // Series read behind from the item files (those of the views behind the one in front)
 // hold nothing of an item file lost meanwhile: lost before the work was set off, from
 // another thread as the work starts and reads, or once it has ended but before its
-// series were taken, also while another thread waits for the work. The lost
-// file's series holds no value, the file is noted, and
+// series were taken. The lost file's series holds no value, the file is noted, and
 // the other files' series are those read before.
 TEST_F(DataLossTest, SeriesReadBehindFromItemFilesHoldNothingOfAFileLostMeanwhile)
 {
     using Words = IDevFileAnalysis::SeriesWords;
-    enum class When { BeforeTheWork, WhileItReads, WhileAWaiterWaits, BeforeItsSeriesAreTaken };
+    enum class When { BeforeTheWork, WhileItReads, BeforeItsSeriesAreTaken };
     struct Moment {
         When when;
         const char* name;
     };
     constexpr Moment kMoments[] = {{When::BeforeTheWork, "before the work"},
                                    {When::WhileItReads, "from another thread while the work reads"},
-                                   {When::WhileAWaiterWaits, "while another thread waits for the work"},
                                    {When::BeforeItsSeriesAreTaken, "before its series are taken"}};
     // The averages of the voltage harmonics of orders 1 to 6 (items 26 to 31), 48 bytes
     // a record each.
@@ -1257,13 +1255,6 @@ TEST_F(DataLossTest, SeriesReadBehindFromItemFilesHoldNothingOfAFileLostMeanwhil
             }
             if (cutting.joinable()) {
                 cutting.join();
-            }
-            if (moment.when == When::WhileAWaiterWaits) {
-                IDevFileAnalysis::BehindWait wait = reader.BehindWaiter(series);
-                ASSERT_TRUE(wait) << name;
-                std::thread waiting([&wait] { wait(std::chrono::steady_clock::time_point::max()); });
-                cut.apply(file);
-                waiting.join();
             }
             reader.WaitForSeriesBehind();
             if (moment.when == When::BeforeItsSeriesAreTaken) {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "platform/base/Encoding.h"
 #include "terminal/GlobalDataConfig.h"
@@ -515,17 +513,6 @@ TEST(ItemReader, SeriesReadBehindAreThoseReadWhereTheyAreAsked)
         EXPECT_EQ(reader.AwaitBehind(words, now()), Behind::NotHere);
         EXPECT_EQ(ItemSeriesOf(reader, words), whole(words));
     }
-
-    // What waits for the work on another thread outlives the reader's hold on it: the
-    // data let go meanwhile, it still ends, and nothing it waited for is given.
-    reader.ReadBehind(more);
-    IDevFileAnalysis::BehindWait wait = reader.BehindWaiter(more);
-    ASSERT_TRUE(wait);
-    ASSERT_EQ(reader.ReleaseFile(), 1);
-    double read = 0.0;
-    std::thread([&] { read = wait(std::chrono::steady_clock::time_point::max()); }).join();
-    EXPECT_EQ(read, 1.0);
-    EXPECT_FALSE(reader.BehindWaiter(more)) << "nothing is set off after the data went";
 }
 
 // The energies (views 20-22) keep one value set. Their 95 % value is one answer,

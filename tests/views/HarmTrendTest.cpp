@@ -8,12 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <numeric>
 #include <span>
 #include <sstream>
-#include <thread>
 
 #include "ViewsTestSupport.h"
 #include "core/ZVResourceManager.h"
@@ -494,10 +492,6 @@ public:
         ++answers[answer];
         return answer;
     }
-    BehindWait BehindWaiter(std::span<const SeriesWords> series) override
-    {
-        return m_Reader.BehindWaiter(series);
-    }
 
     std::map<Behind, int> answers;
 
@@ -543,53 +537,6 @@ TEST_F(HarmTrendTest, ALoadInPiecesOverItemFilesTakesEverySeriesFromTheWorkBehin
             << "order " << key.word1 << ", phase " << key.phase;
     }
     EXPECT_EQ(pieces.Rows().size(), once.Rows().size());
-}
-
-// A harmonic trend in front that missed a load over the item files has its series
-// read while another thread waits for them: once that wait is over, each piece takes
-// its series as read, none is read where the pieces ask nor waited for there, and
-// the rows show what a load at once shows.
-TEST_F(HarmTrendTest, AFrontLoadOverItemFilesIsReadWhileAnotherThreadWaits)
-{
-    using Behind = IDevFileAnalysis::Behind;
-    viewstest::HarmTrendFolder folder;
-    viewstest::CountingModel counting(folder.model);
-    ASSERT_NE(folder.model.GetAnalysis(), nullptr);
-    BehindAnswers reader(*folder.model.GetAnalysis());
-    counting.analysis = &reader;
-    FrameRig once(&folder.model, &folder.second);
-    FrameRig front(&counting, &folder.second);
-    for (FrameRig* rig : {&once, &front}) {
-        rig->frame.OnUpdate(CHarmTrendFrame::kEventLoaded, 0, 0);
-        rig->Select(2000);
-        rig->frame.Panel().OnPhaseClick(3, true);
-    }
-    once.frame.OnUpdate(CHarmTrendFrame::kEventLoaded, 0, 0);
-    ASSERT_EQ(once.frame.ShownKeys().size(), 2u) << "the first order on L1 and N";
-
-    ASSERT_TRUE(front.frame.BeginLoadInSteps());
-    EXPECT_FALSE(front.frame.ReadingBehindWaiter()) << "nothing is set off yet";
-    ASSERT_TRUE(front.frame.SetReadingBehindOff());
-    IDevFileAnalysis::BehindWait wait = front.frame.ReadingBehindWaiter();
-    ASSERT_TRUE(wait) << "nothing to wait for off the window";
-    double read = 0.0;
-    std::thread([&] { read = wait(std::chrono::steady_clock::time_point::max()); }).join();
-    EXPECT_EQ(read, 1.0);
-    counting.reads = 0;
-    while (front.frame.NextLoadStep()) {
-    }
-    EXPECT_EQ(reader.answers[Behind::Read], 2);
-    EXPECT_EQ(reader.answers[Behind::Reading], 0) << "a piece waited for the work";
-    EXPECT_EQ(reader.answers[Behind::NotHere], 0) << "a series was read where the pieces asked for it";
-    EXPECT_EQ(counting.reads, 2) << "the series taken once each";
-    EXPECT_EQ(front.frame.ShownKeys(), once.frame.ShownKeys());
-    for (const CRecordSeriesKey& key : once.frame.ShownKeys()) {
-        const std::uint32_t slot = harmtrend::SlotOf(key);
-        EXPECT_EQ(Samples(front.frame.Grid().FindSummary(key.phase, slot)),
-                  Samples(once.frame.Grid().FindSummary(key.phase, slot)))
-            << "order " << key.word1 << ", phase " << key.phase;
-    }
-    EXPECT_EQ(front.Rows().size(), once.Rows().size());
 }
 
 // What the selection alone decides: duplicate orders, several kinds at once, an
