@@ -76,24 +76,37 @@ int CComtradeModel::OpenData(void* item)
         OpenFolder(request);
         break;
     case ctrl::kComtradeRecord:
-        // Chosen and read already, on the list's worker: taken as it was read.
-        if (m_ReadAhead != request.text) {
-            ChooseRecord(request.text);
+        path = m_Root + request.text;
+        m_RecordLost = false;
+        m_RecordGone = false;
+        // Looked at again: its files may have gone or changed since the open.
+        m_RecordStatus = {};
+        if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
+            // Found where it is now: its folder may have moved before the list followed it.
+            if (files->configuration.parent_path().lexically_normal() != platform::ToPath(path).parent_path().lexically_normal()) {
+                path = m_Root + RecordBelowRoot(files->configuration);
+            }
+            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
+        } else {
+            SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
         }
-        m_ReadAhead.reset();
+        if (m_RecordStatus.HasWords()) {
+            LogComtradeRecordStatus(m_RecordStatus);
+        }
+        Release();
         Notify(ctrl::kComtradeRecord, request.param1, request.param2);
         break;
     case ctrl::kCloseAll:
         EndFollowLook();
         m_Root.clear();
-        ForgetListing();
+        m_Listing.reset();
+        m_ReadStatuses.clear();
+        m_Unlisted.clear();
         m_RecordStatus = {};
         m_EventStore.Forget();
         ForgetShownRecords();
         m_RecordLost = false;
         m_RecordGone = false;
-        m_RecordRefused = false;
-        m_ReadAhead.reset();
         path.clear();
         Release();
         Notify(ctrl::kCloseAll, request.param1, request.param2);
@@ -104,53 +117,20 @@ int CComtradeModel::OpenData(void* item)
     return 1;
 }
 
-void CComtradeModel::ReadRecordAhead(const std::wstring& below)
-{
-    ChooseRecord(below);
-    if (analysis != nullptr) {
-        LoadRecord();
-    }
-    m_ReadAhead = below;
-}
-
-void CComtradeModel::ChooseRecord(const std::wstring& below)
-{
-    m_ReadAhead.reset();
-    path = m_Root + below;
-    m_RecordLost = false;
-    m_RecordGone = false;
-    m_RecordRefused = false;
-    // Looked at again: its files may have gone or changed since the open.
-    m_RecordStatus = {};
-    if (const std::optional<ComtradeRecordFiles> files = m_EventStore.FilesOf(platform::ToPath(path))) {
-        // Found where it is now: its folder may have moved before the list followed it.
-        if (files->configuration.parent_path().lexically_normal() != platform::ToPath(path).parent_path().lexically_normal()) {
-            path = m_Root + RecordBelowRoot(files->configuration);
-        }
-        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(*files));
-    } else {
-        SetRecordStatus(CK7700ComtradeAnalysis::CheckRecord(platform::ToPath(path)));
-    }
-    if (m_RecordStatus.HasWords()) {
-        LogComtradeRecordStatus(m_RecordStatus);
-    }
-    Release();
-}
-
 void CComtradeModel::OpenFolder(CCtrlItem& request)
 {
     EndFollowLook();
     ForgetLoggedFaults();
     m_Root = request.text;
-    ForgetListing();
+    m_Listing.reset();
+    m_ReadStatuses.clear();
+    m_Unlisted.clear();
     m_RecordStatus = {};
     // Without waiting for it: what it read stays kept when the same folder opens again.
     m_EventStore.StopReading();
     ForgetShownRecords();
     m_RecordLost = false;
     m_RecordGone = false;
-    m_RecordRefused = false;
-    m_ReadAhead.reset();
     path = request.text;
     Release();
     if (request.param1 != 0) {
@@ -171,11 +151,8 @@ void CComtradeModel::OpenFolder(CCtrlItem& request)
     // The folder's listing and its watch serve the reports from now on.
     CComtradeFolderListing listing(folder);
     ComtradeScan scan = ScanComtradeRecords(listing, QueryTime(query, 8), QueryTime(query, 10), m_FilesPerFolder);
-    {
-        const std::lock_guard hold(m_ListingLock);
-        m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(scan.records));
-        m_Unlisted = std::move(scan.unlisted);
-    }
+    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(scan.records));
+    m_Unlisted = std::move(scan.unlisted);
     m_ScanScale = scan.scanScale;
     m_EventStore.Keep(std::move(listing));
     m_FollowedLook = 0;
@@ -208,9 +185,8 @@ bool CComtradeModel::LoadRecord()
         return true;
     }
     // A record whose data file was lost stays unshown until another is chosen: a load
-    // again would show what the file holds now as that record. So does one gone, and
-    // one its reading refused: it is read once for each choice.
-    if (m_RecordLost || m_RecordGone || m_RecordRefused) {
+    // again would show what the file holds now as that record. So does one gone.
+    if (m_RecordLost || m_RecordGone) {
         return false;
     }
     const std::optional<ShownState> shown = LookAtShownRecord();
@@ -226,7 +202,6 @@ bool CComtradeModel::LoadRecord()
         SetRecordStatus(record->GetStatus());
     }
     if (read == 0) {
-        m_RecordRefused = true;
         m_RecordLost = record != nullptr && record->GetStatus().damage == ComtradeDamage::DataChanged;
         analysis->ReleaseFile();
         // Shown before, it was whole: what keeps it from loading now befell its data
@@ -285,14 +260,6 @@ bool CComtradeModel::LoseRecord(const std::filesystem::path& dataFile)
     m_RecordLost = true;
     analysis->ReleaseFile();
     return false;
-}
-
-void CComtradeModel::ForgetListing()
-{
-    const std::lock_guard hold(m_ListingLock);
-    m_Listing.reset();
-    m_ReadStatuses.clear();
-    m_Unlisted.clear();
 }
 
 void CComtradeModel::ForgetShownRecords()
@@ -414,16 +381,12 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             }
         }
     }
-    std::vector<UnreadableFile> unlisted;
+    m_ReadStatuses.clear();
+    m_Unlisted.clear();
     for (const CComtradeFolderListing::Folder& folder : followed.folders) {
         if (folder.error != 0) {
-            unlisted.push_back({folder.path, folder.error});
+            m_Unlisted.push_back({folder.path, folder.error});
         }
-    }
-    {
-        const std::lock_guard hold(m_ListingLock);
-        m_ReadStatuses.clear();
-        m_Unlisted = std::move(unlisted);
     }
     bool comeBack = false;
     if (!chosen.empty()) {
@@ -432,7 +395,6 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
         if (at != listing.end() && m_RecordGone) {
             // Back where it was: shown again, read afresh.
             m_RecordGone = false;
-            m_RecordRefused = false;
             comeBack = true;
         } else if (at != listing.end()) {
             // What its reading found stands over the look's.
@@ -452,10 +414,7 @@ void CComtradeModel::TakeFollowed(FollowLook& look)
             }
         }
     }
-    {
-        const std::lock_guard hold(m_ListingLock);
-        m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
-    }
+    m_Listing = std::make_shared<const std::vector<CComtradeListItem>>(std::move(listing));
     Notify(ctrl::kComtradeListFollowed, 0, 0);
     if (comeBack) {
         Notify(ctrl::kComtradeRecord, 0, 0);
@@ -493,7 +452,6 @@ void CComtradeModel::LetGoOfChosenRecord()
 void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 {
     m_RecordStatus = status;
-    const std::lock_guard hold(m_ListingLock);
     if (!m_Listing) {
         return;
     }
@@ -514,7 +472,6 @@ void CComtradeModel::SetRecordStatus(const ComtradeRecordStatus& status)
 std::vector<ComtradeRecordStatus> CComtradeModel::GetRecordFaults() const
 {
     std::vector<ComtradeRecordStatus> faults;
-    const std::lock_guard hold(m_ListingLock);
     for (const UnreadableFile& folder : m_Unlisted) {
         faults.push_back(ComtradeRecordStatus::Unreadable(folder));
     }

@@ -3,9 +3,7 @@
 // records below a terminal folder's "COMTRADE" sub-folders (names
 // "<xx>_<yyyymmdd>_<hhmmss>_<mmm>", filtered by the selection's time range) and,
 // once a record is chosen, lets the waveform panes pull its series through the
-// COMTRADE reader. The list has the record it chooses read on a worker first
-// (ReadRecordAhead): the panes then pull the series read, and the window thread reads
-// none of its files. The data file of each record shown is watched from then on
+// COMTRADE reader. The data file of each record shown is watched from then on
 // (CDataFileWatch): a record chosen again whose data file changed since, or that
 // cannot be loaded any more (its data file removed or cut to nothing), is not shown
 // as that record, and the loss is noted (CDataLoss), so that exports and reports of
@@ -121,20 +119,12 @@ public:
     // starts the next look, on a thread of its own (the sub-folders that changed since
     // the listing last followed the folder listed again and their records looked at).
     bool FollowFolder();
-    // Chooses the record `below` the folder ("/COMTRADE/001/<name>.CFG") and reads it,
-    // on the caller's thread (a worker, while the window waits), telling no view: the
-    // choice of the same record that comes next (kComtradeRecord) takes it as read, so
-    // that the panes that hear of it draw it without reading any of its files.
-    void ReadRecordAhead(const std::wstring& below);
     // Told, on the thread that looked, when a look found a change (for the window to
     // take it without waiting for its next look). Set before any open.
     void SetFollowListener(std::function<void()> listener) { m_FollowListener = std::move(listener); }
 
 private:
     void OpenFolder(CCtrlItem& request);
-    // The record `below` the folder is the one chosen, looked at (its files may have
-    // gone or changed since the open) and not read yet.
-    void ChooseRecord(const std::wstring& below);
     void ListRecords(IComtradeRecordSink& sink);
     // The chosen record's status, also in its line of the listing.
     void SetRecordStatus(const ComtradeRecordStatus& status);
@@ -143,7 +133,6 @@ private:
     bool LoadRecord();
     // The chosen record is not shown: its data file is noted lost. False.
     bool LoseRecord(const std::filesystem::path& dataFile);
-    void ForgetListing();
     void ForgetShownRecords();
     struct ShownState {
         std::filesystem::path dataFile;
@@ -190,15 +179,9 @@ private:
     CDataFileWatch m_Watch;
     bool m_RecordLost = false;  // the chosen record's data file was lost: it is not shown
     bool m_RecordGone = false;  // the chosen record went from the folder: it is not shown
-    bool m_RecordRefused = false;  // the chosen record's reading refused it: not read again
-    // The record read ahead of its choice (ReadRecordAhead), below the folder.
-    std::optional<std::wstring> m_ReadAhead;
     // The records as the open or the last look at the folder listed them, and the
     // statuses the readings of those chosen since found otherwise (by their path below
-    // the root; a look takes them into the listing it makes). Changed under the lock
-    // and read under it off the thread that changes them: the status bar asks for the
-    // faults (GetRecordFaults) while a worker reads the record chosen or the folder.
-    mutable std::mutex m_ListingLock;
+    // the root; a look takes them into the listing it makes).
     std::shared_ptr<const std::vector<CComtradeListItem>> m_Listing;
     std::map<std::string, ComtradeRecordStatus> m_ReadStatuses;
     std::vector<UnreadableFile> m_Unlisted;  // folders that cannot be listed

@@ -4,11 +4,9 @@
 #include <set>
 #include <string>
 
-#include "controls/BusyJob.h"
 #include "core/ZVResourceManager.h"
 #include "platform/base/Encoding.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ScrollBars.h"
 #include "terminal/ComtradeModel.h"
 #include "terminal/Controller.h"
@@ -189,18 +187,13 @@ void CComtradeListView::OpenRecord(long row)
     }
     m_Selected = row;
     const auto line = static_cast<std::size_t>(row);
-    auto* model = dynamic_cast<CComtradeModel*>(m_pDataModel);
     if (m_pController != nullptr) {
         CCtrlItem item;
         item.code = ctrl::kComtradeRecord;
         item.text = platform::Utf8ToWide(m_Rows.Record(line).path);
-        if (model != nullptr && !ReadRecord(*model, item.text)) {
-            // Nothing chosen: the same line chosen again tries again.
-            m_Selected = -1;
-            return;
-        }
         m_pController->Notify(&item);
     }
+    const auto* model = dynamic_cast<const CComtradeModel*>(m_pDataModel);
     if (model == nullptr) {
         return;
     }
@@ -219,15 +212,4 @@ void CComtradeListView::OpenRecord(long row)
     if (!m_Listing && !status.IsRead() && status.damage != ComtradeDamage::DataChanged) {
         views::SendRecordStatus(status);
     }
-}
-
-bool CComtradeListView::ReadRecord(CComtradeModel& model, const std::wstring& record)
-{
-    const std::wstring title = viewtext::Load(viewtext::kTransientEvents);
-    const BusyJobResult job = RunBusyJob(GetWx(), L"CComtradeListView::ReadRecord", title,
-                                         [&model, record] { model.ReadRecordAhead(record); });
-    if (!job.Done()) {
-        ui::MessageBox(this, job.Text(), title, ui::kMbOk | ui::kMbIconExclamation);
-    }
-    return job.Done();
 }

@@ -1,8 +1,7 @@
 #pragma once
 // CComtradeListView: the transient-event list pane (view 40001). It lists the
 // COMTRADE records of the opened folder by time and opens the record of every
-// line the user or the program selects, read on a worker behind the busy indicator.
-// A record that is damaged or cannot be read is
+// line the user or the program selects. A record that is damaged or cannot be read is
 // marked so in its line with a few words of why, as the open found it and, once
 // chosen, as its reading found it; the user is told which file and why: at once when
 // he chose it, in the one box after the load (by the main window) for those the open
@@ -10,14 +9,11 @@
 // open (kComtradeListFollowed): it shows the records where they are now, the one
 // chosen still chosen.
 
-#include <string>
 #include <vector>
 
 #include "views/EventView.h"
 #include "views/PaneWidth.h"
 #include "views/data/ComtradeListManager.h"
-
-class CComtradeModel;
 
 namespace ui {
 class ListView;
@@ -51,10 +47,6 @@ private:
     void Show();
     void Layout(int width);
     void OpenRecord(long row);
-    // Has the model read the record chosen (below the folder) on a worker, behind the
-    // busy indicator, for the panes to draw: the window thread reads none of its files.
-    // False when it could not be read there (the user is told why).
-    bool ReadRecord(CComtradeModel& model, const std::wstring& record);
 
     ui::ListView* m_pList = nullptr;
     CComtradeListManager m_Rows;

@@ -4,7 +4,6 @@
 // file copied over the one open) and the next action taken. The program goes on: the report or the
 // export fails with the message naming the file and leaves nothing behind, and
 // another folder opens as before.
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,7 +19,6 @@
 #include "app/NewDataSelectDlg.h"
 #include "app/OndravaApp.h"
 #include "lib/viewer/data/Tracelume.h"
-#include "platform/base/DataFile.h"
 #include "platform/base/Encoding.h"
 #include "platform/base/FileIdentity.h"
 #include "platform/base/PrivateProfile.h"
@@ -339,51 +337,6 @@ TEST_F(LostDataTest, AComtradeRecordShownAndRemovedSinceIsToldGoneAndTheReportsC
         EXPECT_TRUE(pane->GetGoneText().empty());
         EXPECT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "another record drawn";
         EXPECT_TRUE(pane->GetViewer()->GetHwnd()->IsShown());
-    }
-}
-
-// A COMTRADE record shown, another chosen, then the first chosen again, its data file
-// changed while the worker reads it again (as it opens the configuration): the record
-// is lost data as when it changed before it was chosen, its data file noted and named
-// in its line, and the pane draws nothing of it.
-TEST_F(LostDataTest, AComtradeRecordChangedWhileItIsReadAgainBehindTheWindowIsLost) {
-    int row = 0;
-    for (const testsupport::DataFileChange& change : testsupport::kDataFileChanges) {
-        SCOPED_TRACE(change.name);
-        const fs::path folder = WriteFolder(Holds::BlockFiles, 30 + ++row);
-        OpenFolder(folder);
-        CComtradeModel& records = Frame().GetComtradeModel();
-        Frame().GetPaneManager().SelectPane(kTransientListPane);
-        Frame().GetPaneManager().SelectPane(kTransientVoltagePane);
-        ASSERT_TRUE(PumpUntil([&records] { return records.GetCurrentPath().size() > records.GetRoot().size(); }));
-        Drain();
-        auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(kTransientListPane));
-        auto* pane = dynamic_cast<CComtradePane*>(Frame().GetPaneManager().GetView(kTransientVoltagePane));
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(pane, nullptr);
-        ASSERT_GT(list->GetRows().Count(), 1u);
-        const fs::path cfg = platform::ToPath(records.GetCurrentPath());
-        const fs::path dat = fs::path(cfg).replace_extension(".DAT");
-        list->SelectRow(1);
-        Drain();
-        ASSERT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "the other record drawn";
-
-        std::atomic<bool> changed{false};
-        platform::SetDataFileOpenListener([&](const fs::path& file) {
-            if (file == cfg && !ui::IsUiThread() && !changed.exchange(true)) {
-                change.apply(dat);
-            }
-        });
-        list->SelectRow(0);
-        Drain();
-        platform::SetDataFileOpenListener(nullptr);
-        ASSERT_TRUE(changed.load()) << "the record was read again behind the window";
-        ASSERT_TRUE(CDataLoss::Instance().First());
-        EXPECT_EQ(*CDataLoss::Instance().First(), dat);
-        EXPECT_EQ(records.GetRecordStatus().damage, ComtradeDamage::DataChanged);
-        EXPECT_EQ(list->GetRows().Status(0).damage, ComtradeDamage::DataChanged);
-        EXPECT_EQ(pane->GetLogic().GetWaveformRow(), nullptr) << "nothing of it drawn";
-        CDataLoss::Instance().Forget();
     }
 }
 

@@ -63,7 +63,6 @@
 #include "platform/ui/Profile.h"
 #include "platform/ui/RibbonBar.h"
 #include "terminal/ComtradeDataManager.h"
-#include "terminal/ComtradeModel.h"
 #include "terminal/HarmDataCollector.h"
 #include "terminal/K7700StatisticAnalysis.h"
 #include "terminal/RecordDataManager.h"
@@ -81,8 +80,6 @@
 #include "tools/gen/StatisticFolder.h"
 #include "tools/gen/TerminalMedium.h"
 #include "tools/gen/WaveRecord.h"
-#include "views/ComtradeListView.h"
-#include "views/ComtradePane.h"
 #include "views/DlgHarmMain.h"
 #include "views/DlgHarmScrollView.h"
 #include "views/HarmBar.h"
@@ -1134,53 +1131,6 @@ TEST_F(OpeningTest, TheWindowThreadOpensNoAlarmFileDuringTheLoad) {
         ASSERT_NE(alarms->GetList(), nullptr);
         EXPECT_EQ(alarms->GetList()->GetItemCount(), c.rows);
     }
-}
-
-// The transient records chosen in the list, the first as the load lists the records
-// and another as the user picks it, are read behind the window: the window thread
-// opens none of their files (configuration, data, side file), and the voltage pane
-// draws each record chosen.
-TEST_F(OpeningTest, TheWindowThreadOpensNoFileOfATransientRecordChosenInTheList) {
-    testsupport::TempDir dir;
-    const fs::path folder = dir / "terminal";
-    WriteTerminal(folder, Record(L"K7900"));
-    gen::ComtradeOptions later;
-    later.first = {2024, 3, 5, 9, 15, 0, 0};
-    later.trigger = {2024, 3, 5, 9, 15, 0, 100};
-    const std::string laterName = gen::ComtradeRecordName("AB", later.first);
-    ASSERT_TRUE(gen::WriteComtradeRecord(folder / "COMTRADE/001" / laterName, later));
-    std::mutex lock;
-    std::vector<std::string> onWindowThread;
-    platform::SetDataFileOpenListener([&](const fs::path& file) {
-        const fs::path inFolder = file.lexically_relative(folder);
-        if (!inFolder.empty() && *inFolder.begin() == "COMTRADE" && ui::IsUiThread()) {
-            const std::lock_guard guard(lock);
-            onWindowThread.push_back(inFolder.string());
-        }
-    });
-    Open(folder);
-    ASSERT_TRUE(Frame().IsStatisticLoaded());
-    CComtradeModel& records = Frame().GetComtradeModel();
-    Frame().GetPaneManager().SelectPane(40001);
-    Frame().GetPaneManager().SelectPane(40002);
-    EXPECT_TRUE(PumpUntil([&records] { return records.GetCurrentPath().size() > records.GetRoot().size(); }));
-    Drain();
-    auto* list = dynamic_cast<CComtradeListView*>(Frame().GetPaneManager().GetView(40001));
-    auto* pane = dynamic_cast<CComtradePane*>(Frame().GetPaneManager().GetView(40002));
-    ASSERT_NE(list, nullptr);
-    ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(list->GetRows().Count(), 2u);
-    EXPECT_EQ(list->GetSelectedRow(), 0);
-    EXPECT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "the first record drawn";
-
-    list->SelectRow(1);
-    Drain();
-    platform::SetDataFileOpenListener(nullptr);
-    EXPECT_EQ(records.GetCurrentPath(), Wide(folder / "COMTRADE/001" / (laterName + ".CFG")));
-    EXPECT_TRUE(records.GetRecordStatus().IsRead());
-    EXPECT_NE(pane->GetLogic().GetWaveformRow(), nullptr) << "the record picked drawn";
-    EXPECT_TRUE(Boxes().shown.empty());
-    EXPECT_EQ(onWindowThread, std::vector<std::string>{});
 }
 
 // An item file cut or replaced while the folder is read for the data selection (as
